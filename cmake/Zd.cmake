@@ -1,0 +1,34 @@
+# Project-wide helpers.
+
+set(ZD_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+
+# zd_add_library(NAME DIR [PUBLIC libs...])
+# A library made of every .cpp/.h below DIR (sub-folders included), so that
+# adding a file needs no edit here.
+function(zd_add_library name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${ZD_WARNINGS})
+  target_compile_definitions(${name} PRIVATE QT_NO_CAST_FROM_ASCII QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+endfunction()
+
+# zd_add_tests(LIBS libs...)
+# One test program per tests/<subsystem>/test_*.cpp in the current folder.
+function(zd_add_tests)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
+  get_filename_component(sub ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  foreach(t ${tests})
+    get_filename_component(base ${t} NAME_WE)
+    set(target ${sub}_${base})
+    add_executable(${target} ${t})
+    target_compile_options(${target} PRIVATE ${ZD_WARNINGS})
+    target_link_libraries(${target} PRIVATE zdtestsupport ${ARG_LIBS} Qt6::Test)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  endforeach()
+endfunction()

@@ -1,0 +1,405 @@
+#include "core/Database.h"
+
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/SqlParams.h"
+
+#include <QAtomicInt>
+#include <QSqlDriver>
+#include <QSqlError>
+
+namespace {
+
+QAtomicInt g_connectionCounter;
+const int kMaxCachedStatements = 200;
+
+QString driverText(const QSqlError &e)
+{
+    QString t = e.databaseText().trimmed();
+    if (t.isEmpty())
+        t = e.driverText().trimmed();
+    if (t.isEmpty())
+        t = e.text().trimmed();
+    return t;
+}
+
+} // namespace
+
+TDBParameter DBParam(const QString &name, const QVariant &value) { return {name, value}; }
+TxDBParameter xDBParam(const QString &name, const QByteArray &data) { return {name, data}; }
+
+QHash<QString, QString> ParseConnectionString(const QString &text)
+{
+    QHash<QString, QString> items;
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        const int eq = text.indexOf(QLatin1Char('='), i);
+        if (eq < 0)
+            break;
+        const QString key = text.mid(i, eq - i).trimmed().toLower();
+        int j = eq + 1;
+        while (j < n && text.at(j) == QLatin1Char(' '))
+            ++j;
+        QString value;
+        if (j < n && text.at(j) == QLatin1Char('"')) {
+            ++j;
+            while (j < n) {
+                if (text.at(j) == QLatin1Char('"')) {
+                    if (j + 1 < n && text.at(j + 1) == QLatin1Char('"')) {
+                        value += QLatin1Char('"');
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                value += text.at(j++);
+            }
+            const int semi = text.indexOf(QLatin1Char(';'), j);
+            i = semi < 0 ? n : semi + 1;
+        } else {
+            const int semi = text.indexOf(QLatin1Char(';'), eq + 1);
+            value = text.mid(eq + 1, (semi < 0 ? n : semi) - eq - 1);
+            i = semi < 0 ? n : semi + 1;
+        }
+        if (!key.isEmpty() && !items.contains(key))
+            items.insert(key, value);
+    }
+    return items;
+}
+
+QString ConnValue(const QString &value)
+{
+    if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) &&
+        !value.startsWith(QLatin1Char(' ')) && !value.endsWith(QLatin1Char(' ')))
+        return value;
+    QString v = value;
+    v.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + v + QLatin1Char('"');
+}
+
+TDatabase::TDatabase()
+    : m_name(QStringLiteral("zd%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+TDatabase::~TDatabase()
+{
+    closeDb();
+    m_db = QSqlDatabase();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+}
+
+void TDatabase::closeDb()
+{
+    m_cache.clear();
+    m_transLevel = 0;
+    if (m_db.isValid() && m_db.isOpen())
+        m_db.close();
+}
+
+bool TDatabase::Connect(const QString &connectionString)
+{
+    try {
+        Open(connectionString);
+        return true;
+    } catch (const EDatabaseError &e) {
+        ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(e.message()));
+        return false;
+    }
+}
+
+void TDatabase::Open(const QString &connectionString)
+{
+    closeDb();
+    m_connStr = connectionString;
+    const auto items = ParseConnectionString(connectionString);
+    const QString provider = items.value(QStringLiteral("provider"));
+    if (provider.compare(QStringLiteral("PostgreSQL"), Qt::CaseInsensitive) == 0)
+        m_dialect = SqlDialect(SqlEngine::PostgreSQL);
+    else if (provider.compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0)
+        m_dialect = SqlDialect(SqlEngine::SQLite);
+    else
+        throw EDatabaseError(QStringLiteral("未知的数据库提供者: %1").arg(provider));
+
+    m_db = QSqlDatabase();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+    m_db = QSqlDatabase::addDatabase(m_dialect.driverName(), m_name);
+    if (!m_db.isValid())
+        throw EDatabaseError(QStringLiteral("数据库驱动 %1 不可用").arg(m_dialect.driverName()));
+
+    const QString source = items.value(QStringLiteral("data source"));
+    if (m_dialect.isSQLite()) {
+        if (source.isEmpty())
+            throw EDatabaseError(QStringLiteral("没有指定数据库文件"));
+        m_db.setDatabaseName(source);
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+    } else {
+        m_db.setHostName(source);
+        bool ok = false;
+        const int port = items.value(QStringLiteral("port")).toInt(&ok);
+        m_db.setPort(ok ? port : 5432);
+        m_db.setDatabaseName(items.value(QStringLiteral("initial catalog")));
+        m_db.setUserName(items.value(QStringLiteral("user id")));
+        m_db.setPassword(items.value(QStringLiteral("password")));
+        m_db.setConnectOptions(QStringLiteral(
+            "connect_timeout=120;options='-c statement_timeout=300000 -c DateStyle=ISO'"));
+    }
+    if (!m_db.open()) {
+        const QString msg = driverText(m_db.lastError());
+        m_db.close();
+        throw EDatabaseError(msg);
+    }
+    if (m_dialect.isSQLite()) {
+        rawExec(QStringLiteral("pragma journal_mode=wal"));
+        rawExec(QStringLiteral("pragma synchronous=normal"));
+        rawExec(QStringLiteral("pragma foreign_keys=on"));
+    }
+}
+
+bool TDatabase::Connected() const { return m_db.isValid() && m_db.isOpen(); }
+
+void TDatabase::SetConnected(bool connected)
+{
+    if (connected)
+        ensureOpen();
+    else
+        closeDb();
+}
+
+void TDatabase::ensureOpen()
+{
+    if (Connected())
+        return;
+    if (m_connStr.isEmpty())
+        throw EDatabaseError(QStringLiteral("数据库未连接"));
+    Open(m_connStr);
+}
+
+void TDatabase::rawExec(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        fail(driverText(q.lastError()), sql);
+}
+
+void TDatabase::fail(const QString &driverMessage, const QString &sql) const
+{
+    throw EDatabaseError(driverMessage + QStringLiteral("\r\n") + sql);
+}
+
+QSqlQuery &TDatabase::prepared(const QString &sql, QStringList *markers)
+{
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end()) {
+        if (m_cache.size() >= kMaxCachedStatements)
+            m_cache.clear();
+        auto p = std::make_shared<Prepared>();
+        const ParsedStatement parsed = ParseNamedParameters(sql);
+        p->query = QSqlQuery(m_db);
+        p->query.setForwardOnly(true);
+        if (!p->query.prepare(parsed.sql))
+            fail(driverText(p->query.lastError()), sql);
+        p->markers = parsed.markers;
+        it = m_cache.insert(sql, p);
+    }
+    *markers = it.value()->markers;
+    return it.value()->query;
+}
+
+void TDatabase::bindAll(QSqlQuery &q, const QStringList &markers, const QString &sql,
+                        const TDBParameters &params, const TxDBParameters &blobs)
+{
+    QHash<QString, QVariant> values;
+    for (const auto &p : params) {
+        const QString key = p.name.toLower();
+        if (!markers.contains(key))
+            fail(QStringLiteral("参数 %1 不在语句中").arg(p.name), sql);
+        values.insert(key, m_dialect.toDb(p.value));
+    }
+    for (const auto &b : blobs) {
+        const QString key = b.name.toLower();
+        if (!markers.contains(key))
+            fail(QStringLiteral("参数 %1 不在语句中").arg(b.name), sql);
+        values.insert(key, b.data.isNull() ? QVariant(QMetaType(QMetaType::QByteArray))
+                                           : QVariant(b.data));
+    }
+    for (int i = 0; i < markers.size(); ++i) {
+        auto it = values.constFind(markers.at(i));
+        if (it == values.constEnd())
+            fail(QStringLiteral("参数 %1 没有值").arg(markers.at(i)), sql);
+        q.bindValue(i, it.value());
+    }
+}
+
+int TDatabase::ExecSQL(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs)
+{
+    ensureOpen();
+    if (params.isEmpty() && blobs.isEmpty() && !sql.contains(QLatin1Char(':'))) {
+        // Nothing to bind: run it as it stands (PostgreSQL cannot prepare DDL).
+        QSqlQuery q(m_db);
+        if (!q.exec(sql))
+            fail(driverText(q.lastError()), sql);
+        return q.numRowsAffected();
+    }
+    QStringList markers;
+    QSqlQuery &q = prepared(sql, &markers);
+    bindAll(q, markers, sql, params, blobs);
+    if (!q.exec()) {
+        const QString msg = driverText(q.lastError());
+        q.finish();
+        fail(msg, sql);
+    }
+    const int rows = q.numRowsAffected();
+    q.finish();
+    return rows;
+}
+
+void TDatabase::Execute(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs)
+{
+    ExecSQL(sql, params, blobs);
+}
+
+QSqlQuery TDatabase::OpenQuery(const QString &sql, const TDBParameters &params)
+{
+    ensureOpen();
+    const ParsedStatement parsed = ParseNamedParameters(sql);
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (parsed.markers.isEmpty() && params.isEmpty()) {
+        if (!q.exec(sql))
+            fail(driverText(q.lastError()), sql);
+        return q;
+    }
+    if (!q.prepare(parsed.sql))
+        fail(driverText(q.lastError()), sql);
+    bindAll(q, parsed.markers, sql, params, {});
+    if (!q.exec())
+        fail(driverText(q.lastError()), sql);
+    return q;
+}
+
+bool TDatabase::ExecIgnoringError(const QString &sql, const TDBParameters &params)
+{
+    if (m_transLevel == 0) {
+        try {
+            ExecSQL(sql, params);
+            return true;
+        } catch (const EDatabaseError &) {
+            return false;
+        }
+    }
+    BeginTrans();
+    try {
+        ExecSQL(sql, params);
+        CommitTrans();
+        return true;
+    } catch (const EDatabaseError &) {
+        RollbackTrans();
+        return false;
+    }
+}
+
+int TDatabase::BeginTrans()
+{
+    ensureOpen();
+    if (m_transLevel == 0)
+        rawExec(m_dialect.beginStatement());
+    else
+        rawExec(QStringLiteral("savepoint zd_sp%1").arg(m_transLevel));
+    return ++m_transLevel;
+}
+
+void TDatabase::CommitTrans()
+{
+    if (m_transLevel <= 0)
+        throw EDatabaseError(QStringLiteral("没有活动的事务"));
+    if (m_transLevel == 1)
+        rawExec(QStringLiteral("commit"));
+    else
+        rawExec(QStringLiteral("release savepoint zd_sp%1").arg(m_transLevel - 1));
+    --m_transLevel;
+}
+
+void TDatabase::RollbackTrans()
+{
+    if (m_transLevel <= 0)
+        throw EDatabaseError(QStringLiteral("没有活动的事务"));
+    const int level = m_transLevel--;
+    if (level == 1) {
+        rawExec(QStringLiteral("rollback"));
+    } else {
+        rawExec(QStringLiteral("rollback to savepoint zd_sp%1").arg(level - 1));
+        rawExec(QStringLiteral("release savepoint zd_sp%1").arg(level - 1));
+    }
+}
+
+QString TDatabase::ConnProperty(const QString &item) const
+{
+    return ParseConnectionString(m_connStr).value(item.trimmed().toLower());
+}
+
+bool TDatabase::IsSqlServer() const
+{
+    // Only the file engine is "not a server"; the name must match exactly.
+    return Provider() != QStringLiteral("SQLite");
+}
+
+QString TDatabase::DateLiteral(const QDate &date) const
+{
+    return QLatin1Char('\'') + SqlDialect::dateText(date) + QLatin1Char('\'');
+}
+
+QDateTime TDatabase::ServerNow()
+{
+    QSqlQuery q = OpenQuery(QStringLiteral("select ") + m_dialect.nowExpression());
+    if (!q.next())
+        return QDateTime::currentDateTime();
+    QDateTime dt = SqlDialect::parseDateTime(q.value(0));
+    const QTime t = dt.time();
+    dt.setTime(QTime(t.hour(), t.minute(), t.second()));
+    return dt;
+}
+
+namespace {
+TDatabase *g_override = nullptr;
+}
+
+TDatabase &AppDatabase()
+{
+    if (g_override)
+        return *g_override;
+    static TDatabase db;
+    return db;
+}
+
+void SetAppDatabase(TDatabase *db) { g_override = db; }
+
+void ShowDeleteRefused(const QString &driverMessage)
+{
+    ShowInfo(QStringLiteral("为了数据的完整性,现在不能删除该记录.\r\n因为至少有一个表已经关联到该记录,"
+                            "除非先删除关联表中的记录.\r\n如果是清除演示数据,请选择菜单里相应的功能来操作. "
+                            "以下是原文描述:\r\n\r\n") +
+             driverMessage);
+}
+
+Transaction::Transaction(TDatabase &db) : m_db(db) { m_db.BeginTrans(); }
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            m_db.RollbackTrans();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    m_db.CommitTrans();
+    m_done = true;
+}

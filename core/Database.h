@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/SqlDialect.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+// A named parameter of a statement (":Name" marker); an invalid or null value is SQL NULL.
+struct TDBParameter
+{
+    QString name;
+    QVariant value;
+};
+
+// A named binary parameter (blob).
+struct TxDBParameter
+{
+    QString name;
+    QByteArray data;
+};
+
+using TDBParameters = QList<TDBParameter>;
+using TxDBParameters = QList<TxDBParameter>;
+
+TDBParameter DBParam(const QString &name, const QVariant &value);
+TxDBParameter xDBParam(const QString &name, const QByteArray &data);
+
+// Splits "Key=Value;Key=Value" connection text; values may be double-quoted.
+QHash<QString, QString> ParseConnectionString(const QString &text);
+// Quotes a value that would otherwise break the connection text.
+QString ConnValue(const QString &value);
+
+// The one database connection of the process (or of a test).
+class TDatabase
+{
+public:
+    TDatabase();
+    ~TDatabase();
+    TDatabase(const TDatabase &) = delete;
+    TDatabase &operator=(const TDatabase &) = delete;
+
+    // Opens the connection; on failure shows "连接时失败,提示如下:" and returns false.
+    bool Connect(const QString &connectionString);
+    // Like Connect, but throws EDatabaseError instead of showing a box.
+    void Open(const QString &connectionString);
+    bool Connected() const;
+    void SetConnected(bool connected);
+    QString ConnectionString() const { return m_connStr; }
+
+    int ExecSQL(const QString &sql, const TDBParameters &params = {},
+                const TxDBParameters &blobs = {});
+    void Execute(const QString &sql, const TDBParameters &params = {},
+                 const TxDBParameters &blobs = {});
+    // Runs a statement that returns rows; the query is positioned before the first row.
+    // Throws EDatabaseError with the driver's message and the statement.
+    QSqlQuery OpenQuery(const QString &sql, const TDBParameters &params = {});
+    // Runs a statement whose failure the caller ignores, inside a savepoint when a
+    // transaction is open (PostgreSQL would otherwise abort the whole transaction).
+    bool ExecIgnoringError(const QString &sql, const TDBParameters &params = {});
+
+    int BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    int TransLevel() const { return m_transLevel; }
+
+    QString ConnProperty(const QString &item) const;
+    QString Provider() const { return ConnProperty(QStringLiteral("Provider")); }
+    QString DataSource() const { return ConnProperty(QStringLiteral("Data Source")); }
+    bool IsSqlServer() const;
+    QString DateLiteral(const QDate &date) const;
+    QDateTime ServerNow();
+
+    const SqlDialect &Dialect() const { return m_dialect; }
+    QSqlDatabase &Db() { return m_db; }
+    QString ConnectionName() const { return m_name; }
+
+private:
+    void ensureOpen();
+    void closeDb();
+    QSqlQuery &prepared(const QString &sql, QStringList *markers);
+    void bindAll(QSqlQuery &q, const QStringList &markers, const QString &sql,
+                 const TDBParameters &params, const TxDBParameters &blobs);
+    [[noreturn]] void fail(const QString &driverMessage, const QString &sql) const;
+    void rawExec(const QString &sql);
+
+    QString m_name;
+    QString m_connStr;
+    QSqlDatabase m_db;
+    SqlDialect m_dialect;
+    int m_transLevel = 0;
+    struct Prepared
+    {
+        QSqlQuery query;
+        QStringList markers;
+    };
+    QHash<QString, std::shared_ptr<Prepared>> m_cache;
+};
+
+// The process-wide connection. Tests may put another one in its place.
+TDatabase &AppDatabase();
+void SetAppDatabase(TDatabase *db); // nullptr restores the process default
+
+// The delete refusal box for a driver message of a refused delete.
+void ShowDeleteRefused(const QString &driverMessage);
+
+// Rolls back in its destructor unless commit() was reached.
+class Transaction
+{
+public:
+    explicit Transaction(TDatabase &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    TDatabase &m_db;
+    bool m_done = false;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+// Everything that differs between the two engines lives here.
+enum class SqlEngine { SQLite, PostgreSQL };
+
+class SqlDialect
+{
+public:
+    explicit SqlDialect(SqlEngine engine = SqlEngine::SQLite) : m_engine(engine) {}
+    SqlEngine engine() const { return m_engine; }
+    bool isSQLite() const { return m_engine == SqlEngine::SQLite; }
+    bool isPostgres() const { return m_engine == SqlEngine::PostgreSQL; }
+    QString driverName() const;
+
+    // "col <op> :param" where text anywhere in the column matches regardless of case.
+    QString likeOperator() const;                  // "like" / "ilike"
+    QString nowExpression() const;                 // the server's local clock
+    QString beginStatement() const;                // starts a write transaction
+    QString castText(const QString &expr) const;   // expression as text
+    QString castInteger(const QString &expr) const;
+    // A value as the engine stores it (dates as text on SQLite, date-times to the second).
+    QVariant toDb(const QVariant &value) const;
+
+    static QString dateText(const QDate &d);        // yyyy-MM-dd
+    static QString dateTimeText(const QDateTime &d); // yyyy-MM-dd HH:mm:ss
+    static QDateTime parseDateTime(const QVariant &v);
+    static QDate parseDate(const QVariant &v);
+
+private:
+    SqlEngine m_engine;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/Database.h"
+
+#include <QString>
+#include <QTest>
+#include <memory>
+
+namespace zdtest {
+
+// Every data-layer test runs once per engine: call from initTestCase_data().
+// Rows: "sqlite" always; "pg" too (it is skipped when no test server is configured,
+// and fails when ZD_TEST_PG_REQUIRED is set but the server cannot be reached).
+void addEngineRows();
+
+bool pgConfigured();
+bool pgRequired();
+
+// A fresh, empty database of one engine, installed as AppDatabase while it lives.
+// SQLite: a file in a temporary folder; PostgreSQL: a new database on the test server,
+// dropped again by the destructor.
+class TestDb
+{
+public:
+    explicit TestDb(const QString &engine);
+    ~TestDb();
+    TestDb(const TestDb &) = delete;
+    TestDb &operator=(const TestDb &) = delete;
+
+    TDatabase &db() { return *m_db; }
+    QString connectionString() const { return m_connStr; }
+    QString engine() const { return m_engine; }
+    // Another connection to the same database (a second program).
+    std::unique_ptr<TDatabase> secondConnection() const;
+
+private:
+    QString m_engine;
+    QString m_connStr;
+    QString m_pgName;
+    QString m_dir;
+    std::unique_ptr<TDatabase> m_db;
+};
+
+// PostgreSQL connection text for a database on the test server.
+QString pgConnectionString(const QString &database);
+
+} // namespace zdtest
+
+// Opens a fresh database for the engine of the current global data row, or skips.
+#define ZD_FRESH_DB(var)                                                                         \
+    QFETCH_GLOBAL(QString, engine);                                                              \
+    if (engine == QLatin1String("pg") && !zdtest::pgConfigured()) {                              \
+        if (zdtest::pgRequired())                                                                \
+            QFAIL("PostgreSQL test server required but not configured");                         \
+        QSKIP("no PostgreSQL test server");                                                      \
+    }                                                                                            \
+    zdtest::TestDb var(engine)
