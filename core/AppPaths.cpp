@@ -63,9 +63,4 @@ QString DefaultDatabasePath()
     return userFolder(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + name;
 }
 
-void PrepareDatabaseFile(const QString &path)
-{
-    Q_UNUSED(path);
-}
-
 } // namespace AppPaths

@@ -16,8 +16,4 @@ void SetProgramFilePathOverride(const QString &programFilePath);
 QString ConfigFilePath();      // cfg.ini
 QString DefaultDatabasePath(); // the program's file name with the extension ".db"
 
-// Runs before the program connects to a database file (the default one or a chosen
-// one): the place where a missing file is given the schema. Does nothing so far.
-void PrepareDatabaseFile(const QString &path);
-
 } // namespace AppPaths

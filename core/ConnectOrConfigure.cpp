@@ -1,6 +1,7 @@
 #include "core/ConnectOrConfigure.h"
 
-#include "core/AppPaths.h"
+#include "core/Errors.h"
+#include "core/schema/SchemaInstaller.h"
 #include "core/Configer.h"
 #include "core/Database.h"
 
@@ -14,8 +15,14 @@ void prepareFile(const QString &connectionString)
     if (items.value(QStringLiteral("provider"))
             .compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0) {
         const QString file = items.value(QStringLiteral("data source"));
-        if (!file.isEmpty())
-            AppPaths::PrepareDatabaseFile(file);
+        if (file.isEmpty())
+            return;
+        // A missing file gets the full schema before anything reads it; when it cannot be
+        // made, the connection attempt that follows reports why.
+        try {
+            EnsureDatabaseFile(file);
+        } catch (const EDatabaseError &) {
+        }
     }
 }
 

@@ -44,8 +44,9 @@ void CreateDatabaseFile(const QString &path)
     const QFileInfo target(path);
     if (target.exists() && target.size() > 0)
         throw EDatabaseError(QStringLiteral("数据库文件已存在: %1").arg(path));
-    if (!QDir().mkpath(target.absolutePath()))
-        throw EDatabaseError(QStringLiteral("不能创建目录: %1").arg(target.absolutePath()));
+    // A typed path into a folder that does not exist is a mistake to report, not to create.
+    if (!target.absoluteDir().exists())
+        throw EDatabaseError(QStringLiteral("目录不存在: %1").arg(target.absolutePath()));
 
     const QString temp = target.absoluteFilePath() + QStringLiteral(".new");
     removeFileSet(temp);

@@ -327,7 +327,10 @@ void TestSchema::databaseFileCreatedOnce()
     if (engine != QLatin1String("sqlite"))
         QSKIP("a file database");
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("sub/zdstore.db"));
+    // A folder that does not exist is reported, not created.
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                             EnsureDatabaseFile(dir.filePath(QStringLiteral("sub/zdstore.db"))));
+    const QString path = dir.filePath(QStringLiteral("zdstore.db"));
     QVERIFY(EnsureDatabaseFile(path));
     QVERIFY(QFile::exists(path));
     QVERIFY(!QFile::exists(path + QStringLiteral(".new")));

@@ -97,6 +97,7 @@ QString sqliteTemplate()
     if (g_sqliteTemplate.isEmpty()) {
         cleanUpAtExit();
         g_sqliteTemplateDir = QDir::tempPath() + QLatin1Char('/') + uniqueName("zdtpl");
+        QDir().mkpath(g_sqliteTemplateDir);
         const QString path = g_sqliteTemplateDir + QStringLiteral("/schema.db");
         CreateDatabaseFile(path);
         g_sqliteTemplate = path;
