@@ -852,6 +852,14 @@ bool TDataSet::passesFilter(int storageRow)
     return true;
 }
 
+void TDataSet::fieldLayoutChanged()
+{
+    if (!Active())
+        return;
+    notify([](TDataLink *l) { l->BeginReset(); });
+    notify([](TDataLink *l) { l->EndReset(); });
+}
+
 void TDataSet::rebuildView(bool keepCurrent)
 {
     const int keepRow = keepCurrent ? currentRow() : -1;
@@ -951,8 +959,11 @@ QString TDataSet::Sort() const { return m_sortText; }
 
 void TDataSet::SetSortKeys(const QList<TSortKey> &keys)
 {
+    // A closed set takes the keys as they are: its fields may come with the open.
     std::vector<SortColumn> cols;
     for (const TSortKey &k : keys) {
+        if (!Active())
+            break;
         const TField *f = FieldByName(k.field);
         if (f->IsBlob())
             throw EDatabaseError(QStringLiteral("不能按字段 '%1' 排序").arg(k.field));

@@ -255,6 +255,7 @@ private:
     // View maintenance.
     void rebuildView(bool keepCurrent);
     bool passesFilter(int storageRow);
+    void fieldLayoutChanged();
 
     // Link notifications (held back while controls are disabled).
     template <class Fn>

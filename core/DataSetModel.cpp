@@ -83,6 +83,8 @@ void TDataSetModel::SetCurrentRow(int row)
         m_dataSet->SetRecNo(row + 1);
     } catch (const EAbort &) {
         // A refused post keeps the row being edited current.
+    } catch (const EDatabaseError &e) {
+        ShowInfo(e.message());
     }
 }
 

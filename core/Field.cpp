@@ -12,7 +12,32 @@ TField::TField(TFieldType type, int defaultSize) : m_type(type), m_size(defaultS
 
 TField::~TField() = default;
 
-void TField::SetVisible(bool visible) { m_visible = visible; }
+void TField::SetVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    if (m_dataSet)
+        m_dataSet->fieldLayoutChanged();
+}
+
+void TField::SetDisplayLabel(const QString &label)
+{
+    if (label == m_label)
+        return;
+    m_label = label;
+    if (m_dataSet)
+        m_dataSet->fieldLayoutChanged();
+}
+
+void TField::SetDisplayFormat(const QString &format)
+{
+    if (format == m_displayFormat)
+        return;
+    m_displayFormat = format;
+    if (m_dataSet)
+        m_dataSet->fieldLayoutChanged();
+}
 
 int TField::DisplayWidth() const
 {

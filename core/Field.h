@@ -51,8 +51,9 @@ public:
     void SetFieldName(const QString &name) { m_name = name; }
     // The label, or the field name when no label was given.
     QString DisplayLabel() const { return m_label.isEmpty() ? m_name : m_label; }
-    void SetDisplayLabel(const QString &label) { m_label = label; }
+    void SetDisplayLabel(const QString &label);
     bool Visible() const { return m_visible; }
+    // Grids bound to the data set follow changes of visibility, label and format.
     void SetVisible(bool visible);
     int Size() const { return m_size; }
     void SetSize(int size) { m_size = size; }
@@ -60,7 +61,7 @@ public:
     void SetDisplayWidth(int width) { m_displayWidth = width; }
     // A picture such as "0.00" or "#,##0.00" for numbers, "yyyy-mm-dd" for dates.
     const QString &DisplayFormat() const { return m_displayFormat; }
-    void SetDisplayFormat(const QString &format) { m_displayFormat = format; }
+    void SetDisplayFormat(const QString &format);
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
     TFieldType DataType() const { return m_type; }

@@ -119,6 +119,7 @@ private slots:
     void criteriaReset();
     void batchSendsOneReset();
     void checkDataSetActive();
+    void progressEventHasTwoNames();
 };
 
 void TestDataSet::fieldDefSizes_data()
@@ -638,6 +639,27 @@ void TestDataSet::checkDataSetActive()
     ds.CreateDataSet();
     QVERIFY(CheckDataSetActive(ds, true));
     QCOMPARE(msgs.count(), 1);
+}
+
+void TestDataSet::progressEventHasTwoNames()
+{
+    class TReport : public TZdClientDataSet
+    {
+    public:
+        void run()
+        {
+            for (int i = 1; i <= 3; ++i)
+                DoProgress(3, i);
+            SetLostTime(1.5);
+        }
+    };
+    TReport r;
+    QList<int> seen;
+    r.CalcProgressEvent = [&seen](int count, int pos) { seen << count * 10 + pos; };
+    QVERIFY(bool(r.OnProgress));
+    r.run();
+    QCOMPARE(seen, (QList<int>{31, 32, 33}));
+    QCOMPARE(r.LostTime(), 1.5);
 }
 
 QTEST_GUILESS_MAIN(TestDataSet)

@@ -74,6 +74,9 @@ void TestDataSetModel::columnsAndCells()
     QVERIFY(!(m.flags(m.index(0, 0)) & Qt::ItemIsEditable));
     QCOMPARE(m.FieldOfColumn(1), l.QtyFld);
     QCOMPARE(m.ColumnOfField(l.IdFld), -1);
+    l.IdFld->SetVisible(true);
+    QCOMPARE(m.columnCount(), 3);
+    QCOMPARE(m.ColumnOfField(l.IdFld), 0);
 }
 
 void TestDataSetModel::testerOnFilteredSortedEditedSet()
