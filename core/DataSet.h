@@ -259,7 +259,16 @@ private:
 
     // Link notifications (held back while controls are disabled).
     template <class Fn>
-    void notify(Fn fn);
+    void notify(Fn fn)
+    {
+        if (m_disableCount > 0) {
+            m_resetPending = true;
+            return;
+        }
+        const auto links = m_links;
+        for (TDataLink *l : links)
+            fn(l);
+    }
 
     std::vector<std::unique_ptr<TField>> m_fields;
     std::vector<std::unique_ptr<TField>> m_retiredFields;  // dynamic fields of an earlier open
