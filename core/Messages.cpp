@@ -72,7 +72,7 @@ bool CheckDataSetActive(bool active, bool)
 
 namespace {
 
-// Amounts past 15 digits in fen get two more groups (万亿, 亿亿) in the same pattern.
+// Amounts past 15 digits in fen go on in the 万亿 group (拾万亿, 佰万亿).
 const int kPositions = 17;
 const QString kUnits = QStringLiteral("亿仟佰拾万仟佰拾亿仟佰拾万仟佰拾元角分");
 
@@ -108,10 +108,15 @@ QString AmountInCapitals(double amount)
     // An empty 万 group between 亿 and a non-zero 仟 must keep its 零
     // (100,003,000 is 壹亿零叁仟元整); the plain 亿万 step would drop it.
     static const QRegularExpression yiWanDigit(QStringLiteral("亿万(?=[壹贰叁肆伍陆柒捌玖])"));
+    // Likewise an empty 亿 group between 万亿 and a non-zero digit (1,000,030,000,000 is
+    // 壹万亿零叁仟万元整), which the 零亿 step would drop.
+    static const QRegularExpression wanYiDigit(QStringLiteral("万零亿(?=[壹贰叁肆伍陆柒捌玖])"));
     for (const auto &step : kSteps) {
         const QString from = QString::fromUtf16(step[0]);
         if (from == QStringLiteral("亿万"))
             s.replace(yiWanDigit, QStringLiteral("亿零"));
+        else if (from == QStringLiteral("零亿"))
+            s.replace(wanYiDigit, QStringLiteral("万亿零"));
         s.replace(from, QString::fromUtf16(step[1]));
     }
 

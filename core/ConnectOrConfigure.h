@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+class TConfiger;
+class TDatabase;
+
+// Shows the connection dialog on the settings; true when the user confirmed it (the
+// dialog has then saved them), false when the user gave up.
+using ConfigDialogRunner = std::function<bool(TConfiger &settings)>;
+
+// The start-up loop: connect with the settings, and while that fails (the failure box
+// has been shown) let the user change them. Returns whether the database is connected.
+bool ConnectOrConfigure(TDatabase &db, TConfiger &settings, const ConfigDialogRunner &runDialog);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "core/Messages.h"
+
+// Shows a message request as a modal box over the active window; the title is the
+// request's own or else the application's.
+MsgAnswer ShowMessageBox(const MsgRequest &request);
+
+// Makes every ShowMessage of the program a real box (done once at program start).
+void InstallMessageBoxes();

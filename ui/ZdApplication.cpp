@@ -1,0 +1,71 @@
+#include "ui/ZdApplication.h"
+
+#include "core/Errors.h"
+#include "core/Messages.h"
+
+#include <cxxabi.h>
+#include <cstdlib>
+#include <typeinfo>
+
+namespace {
+
+void defaultReporter(const QString &, const QString &message) { ShowInfo(message); }
+
+ErrorReporter &reporter()
+{
+    static ErrorReporter r = defaultReporter;
+    return r;
+}
+
+QString className(const std::type_info &type)
+{
+    int status = 0;
+    char *name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    const QString result = QString::fromUtf8(status == 0 && name ? name : type.name());
+    std::free(name);
+    return result;
+}
+
+void report(const QString &exceptionClass, const QString &message)
+{
+    try {
+        reporter()(exceptionClass, message);
+    } catch (...) {
+        // A failing reporter must not take the event loop down with it.
+    }
+}
+
+} // namespace
+
+ZdApplication::ZdApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool ZdApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportCurrentException();
+    }
+    return false;
+}
+
+ErrorReporter ZdApplication::SetErrorReporter(ErrorReporter r)
+{
+    ErrorReporter old = reporter();
+    reporter() = r ? std::move(r) : ErrorReporter(defaultReporter);
+    return old;
+}
+
+void ZdApplication::ReportCurrentException()
+{
+    try {
+        throw;
+    } catch (const EAbort &) {
+    } catch (const EDatabaseError &e) {
+        report(className(typeid(e)), e.message());
+    } catch (const std::exception &e) {
+        report(className(typeid(e)), QString::fromUtf8(e.what()));
+    } catch (...) {
+        report(QStringLiteral("unknown"), QStringLiteral("unknown exception"));
+    }
+}
