@@ -173,8 +173,9 @@ void TestInstaller::failingInstallLeavesNothing()
 
 void TestInstaller::badNameRefusedBeforeAnySql_data()
 {
+    // "%1" is a database that a statement built from the name would drop.
     QTest::addColumn<QString>("name");
-    QTest::newRow("injection") << "x\"; drop database victim; --";
+    QTest::newRow("injection") << "x\"; drop database %1; --";
     QTest::newRow("digit first") << "9lives";
     QTest::newRow("too long") << QString(64, QLatin1Char('z'));
     QTest::newRow("empty") << "";
@@ -184,26 +185,35 @@ void TestInstaller::badNameRefusedBeforeAnySql()
 {
     ZD_REQUIRE_PG();
     QFETCH(QString, name);
-    int loads = 0;
-    TSetupInstaller installer([&loads](TDatabase &) { ++loads; });
+    const QString victim = zdtest::uniqueDatabaseName();
+    m_created << victim;
+    TSetupInstaller installer([](TDatabase &) {});
     installer.Connect(zdtest::pgLogin());
-    const QStringList before = zdtest::pgDatabases();
+    installer.Install(victim, QString());
+    name.replace(QStringLiteral("%1"), victim);
+
+    int loads = 0;
+    TSetupInstaller refusing([&loads](TDatabase &) { ++loads; });
+    refusing.Connect(zdtest::pgLogin());
     QString message;
     try {
-        installer.Install(name, QStringLiteral("select 1"));
+        refusing.Install(name, QStringLiteral("select 1"));
     } catch (const EDatabaseError &e) {
         message = e.message();
     }
     QVERIFY(message.startsWith(QStringLiteral("数据库名")));
     message.clear();
     try {
-        installer.Uninstall(name, QStringLiteral("select 1"));
+        refusing.Uninstall(name, QStringLiteral("drop database ") + victim);
     } catch (const EDatabaseError &e) {
         message = e.message();
     }
     QVERIFY(message.startsWith(QStringLiteral("数据库名")));
     QCOMPARE(loads, 0);
-    QCOMPARE(zdtest::pgDatabases(), before);
+    const QStringList databases = zdtest::pgDatabases();
+    QVERIFY(databases.contains(victim));
+    // PostgreSQL would have cut a long name to 63 bytes.
+    QVERIFY(!databases.contains(name.left(63)));
 }
 
 void TestInstaller::cleanupTestCase()
