@@ -287,8 +287,9 @@ void TmainFrm::BitBtn1Click() { close(); }
 
 void TmainFrm::startProgramAndClose()
 {
-    close();
+    // Told before the window closes: with the last window gone the program ends.
     const QString program = TSetupScript::ProgramPath(m_env.folder, m_script.app);
     if (program.isEmpty() || !m_env.startProgram || !m_env.startProgram(program))
         showError(QStringLiteral("无法启动程序 %1").arg(program.isEmpty() ? m_script.app : program));
+    close();
 }

@@ -137,7 +137,10 @@ void TestInstaller::installThenUninstall()
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("a;b"));
     }
-    installer.Uninstall(name, QString());
+    // A failing detach script stops before the drop.
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, installer.Uninstall(name, QStringLiteral("select 1; not sql")));
+    QVERIFY(zdtest::pgDatabases().contains(name));
+    installer.Uninstall(name, QStringLiteral("select 1"));
     QVERIFY(!zdtest::pgDatabases().contains(name));
 }
 

@@ -19,7 +19,7 @@ namespace {
 // A wizard folder with its script file, a cfg.ini path and a recorder of started programs.
 struct WizardFolder
 {
-    explicit WizardFolder(const QString &sql0 = QString(), const QString &sql1 = QString())
+    explicit WizardFolder(const QString &sql0 = QString(), const QString &app = QStringLiteral("zdstore"))
         : db(zdtest::uniqueDatabaseName())
     {
         env.folder = dir.path();
@@ -33,8 +33,8 @@ struct WizardFolder
         QFile f(env.scriptFile);
         if (f.open(QIODevice::WriteOnly)) {
             QStringEncoder gbk("GBK");
-            f.write(gbk.encode(QStringLiteral("[zd]\napp=zdstore\ndb=%1\nsql0=%2\nsql1=%3\n")
-                                   .arg(db, sql0, sql1)));
+            f.write(gbk.encode(QStringLiteral("[zd]\napp=%1\ndb=%2\nsql0=%3\nsql1=\n")
+                                   .arg(app, db, sql0)));
         }
     }
     ~WizardFolder()
@@ -87,6 +87,7 @@ private slots:
     void connectionFailure();
     void clientRole_data();
     void clientRole();
+    void programOutsideTheFolderIsNotStarted();
     void installAndUninstall_data();
     void installAndUninstall();
     void failingInstallWritesNothing();
@@ -225,6 +226,23 @@ void TestMainFrm::clientRole()
         QVERIFY(frm->isVisible());
         QVERIFY(!installEnabled(frm.get()));
     }
+}
+
+void TestMainFrm::programOutsideTheFolderIsNotStarted()
+{
+    ZD_REQUIRE_PG();
+    WizardFolder folder(QString(), QStringLiteral("../../bin/sh"));
+    zdtest::ScriptedMessages msgs;
+    const auto frm = TmainFrm::Create(folder.env);
+    frm->show();
+    enterLogin(frm.get(), zdtest::pgLogin());
+    control<QRadioButton>(frm.get(), "RadioButton2")->click();
+    msgs.expect(MsgAnswer::Ok);
+    control<QPushButton>(frm.get(), "BitBtn2")->click();
+    QCOMPARE(msgs.count(), 2);
+    QCOMPARE(msgs.last(), QStringLiteral("无法启动程序 ../../bin/sh"));
+    QVERIFY(folder.started.isEmpty());
+    QVERIFY(!frm->isVisible());
 }
 
 void TestMainFrm::installAndUninstall_data()
