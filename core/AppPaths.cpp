@@ -24,7 +24,8 @@ bool programDirWritable()
 
 QString userFolder(QStandardPaths::StandardLocation location)
 {
-    const QString dir = QStandardPaths::writableLocation(location) + QLatin1Char('/') + kUserSubfolder;
+    const QString dir =
+        QStandardPaths::writableLocation(location) + QLatin1Char('/') + kUserSubfolder;
     QDir().mkpath(dir);
     return dir;
 }

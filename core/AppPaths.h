@@ -13,8 +13,8 @@ QString ProgramFilePath();
 // Tests put the "program" elsewhere; an empty text restores the real one.
 void SetProgramFilePathOverride(const QString &programFilePath);
 
-QString ConfigFilePath();          // cfg.ini
-QString DefaultDatabasePath();     // the program's file name with the extension ".db"
+QString ConfigFilePath();      // cfg.ini
+QString DefaultDatabasePath(); // the program's file name with the extension ".db"
 
 // Runs before the program connects to a database file (the default one or a chosen
 // one): the place where a missing file is given the schema. Does nothing so far.

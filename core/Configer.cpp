@@ -72,7 +72,10 @@ TConfiger::TConfiger(const QString &iniFileName)
 
 TConfiger::~TConfiger() = default;
 
-QString TConfiger::FileName() const { return m_ini->FileName(); }
+QString TConfiger::FileName() const
+{
+    return m_ini->FileName();
+}
 
 QString TConfiger::PostgresConnectionString(const QString &user, const QString &password,
                                             const QString &database, const QString &server,
@@ -120,7 +123,10 @@ bool TConfiger::SaveConfig()
     return ini.UpdateFile();
 }
 
-QString TConfiger::SaveError() const { return m_ini->ErrorString(); }
+QString TConfiger::SaveError() const
+{
+    return m_ini->ErrorString();
+}
 
 QString TConfiger::ConnectionString()
 {
@@ -133,8 +139,8 @@ QString TConfiger::ConnectionString()
 
 QString TConfiger::JqzConnectionString()
 {
-    const QString address = jqzUrl + QStringLiteral("?user=") +
-                            QString::fromLatin1(QUrl::toPercentEncoding(jqzUser));
+    const QString address =
+        jqzUrl + QStringLiteral("?user=") + QString::fromLatin1(QUrl::toPercentEncoding(jqzUser));
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))

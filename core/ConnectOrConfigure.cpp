@@ -11,8 +11,8 @@ namespace {
 void prepareFile(const QString &connectionString)
 {
     const auto items = ParseConnectionString(connectionString);
-    if (items.value(QStringLiteral("provider")).compare(QStringLiteral("SQLite"),
-                                                        Qt::CaseInsensitive) == 0) {
+    if (items.value(QStringLiteral("provider"))
+            .compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0) {
         const QString file = items.value(QStringLiteral("data source"));
         if (!file.isEmpty())
             AppPaths::PrepareDatabaseFile(file);

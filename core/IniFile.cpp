@@ -14,7 +14,10 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 QByteArray trimBlanks(const QByteArray &s)
 {
@@ -28,7 +31,10 @@ QByteArray trimBlanks(const QByteArray &s)
 
 } // namespace
 
-TIniFile::TIniFile(const QString &fileName) : m_fileName(fileName) { Reload(); }
+TIniFile::TIniFile(const QString &fileName) : m_fileName(fileName)
+{
+    Reload();
+}
 
 void TIniFile::Reload()
 {
@@ -203,7 +209,8 @@ void TIniFile::WriteBytes(const QString &section, const QString &key, const QByt
         return;
     }
     int at = sectionAt + 1;
-    for (int i = sectionAt + 1; i < m_lines.size() && m_lines.at(i).type != LineType::Section; ++i) {
+    for (int i = sectionAt + 1; i < m_lines.size() && m_lines.at(i).type != LineType::Section;
+         ++i) {
         if (m_lines.at(i).type == LineType::Key)
             at = i + 1;
     }

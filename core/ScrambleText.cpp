@@ -21,8 +21,7 @@ QString ReadScrambled(const TIniFile &ini, const QString &section, const QString
     return QString::fromUtf8(ScrambleText(ini.ReadBytes(section, key)));
 }
 
-void WriteScrambled(TIniFile &ini, const QString &section, const QString &key,
-                    const QString &value)
+void WriteScrambled(TIniFile &ini, const QString &section, const QString &key, const QString &value)
 {
     ini.WriteBytes(section, key, ScrambleText(value.toUtf8()));
 }

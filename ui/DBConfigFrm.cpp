@@ -1,7 +1,7 @@
 #include "ui/DBConfigFrm.h"
 
-#include "core/ConnectOrConfigure.h"
 #include "core/Configer.h"
+#include "core/ConnectOrConfigure.h"
 #include "core/Messages.h"
 
 #include <QApplication>
@@ -67,8 +67,7 @@ TDBConfigFrm::TDBConfigFrm(TConfiger &settings, QWidget *parent)
     m_server = addEdit(serverForm, QStringLiteral("服务器"), QStringLiteral("mssqlServerEdit1"));
     m_database = addEdit(serverForm, QStringLiteral("数据库名"), QStringLiteral("mssqlDbEdit1"));
     m_user = addEdit(serverForm, QStringLiteral("登陆名"), QStringLiteral("mssqlUserEdit1"));
-    m_password =
-        addEdit(serverForm, QStringLiteral("密 码"), QStringLiteral("mssqlPwEdit1"), true);
+    m_password = addEdit(serverForm, QStringLiteral("密 码"), QStringLiteral("mssqlPwEdit1"), true);
     m_port = addEdit(serverForm, QStringLiteral("端口"), QStringLiteral("mssqlPortEdit1"));
     m_port->setText(QStringLiteral("5432"));
     m_smartConnect = new QCheckBox(QStringLiteral("采用智能连接"));
@@ -89,8 +88,7 @@ TDBConfigFrm::TDBConfigFrm(TConfiger &settings, QWidget *parent)
     fileRow->addWidget(m_jetFileButton);
     fileForm->addRow(QStringLiteral("数据库文件:"), fileRow);
     m_jetUser = addEdit(fileForm, QStringLiteral("用户名:"), QStringLiteral("jetUserEdit1"));
-    m_jetPassword =
-        addEdit(fileForm, QStringLiteral("密码:"), QStringLiteral("jetPwEdit1"), true);
+    m_jetPassword = addEdit(fileForm, QStringLiteral("密码:"), QStringLiteral("jetPwEdit1"), true);
     m_jetDefault = new QCheckBox(QStringLiteral("使用默认连接"));
     m_jetDefault->setObjectName(QStringLiteral("jetDefaultCheckBox1"));
     fileForm->addRow(m_jetDefault);

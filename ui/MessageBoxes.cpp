@@ -7,16 +7,25 @@ MsgAnswer ShowMessageBox(const MsgRequest &request)
 {
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (request.kind) {
-    case MsgKind::Information: icon = QMessageBox::Information; break;
-    case MsgKind::Warning: icon = QMessageBox::Warning; break;
-    case MsgKind::Question: icon = QMessageBox::Question; break;
-    case MsgKind::Error: icon = QMessageBox::Critical; break;
+    case MsgKind::Information:
+        icon = QMessageBox::Information;
+        break;
+    case MsgKind::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case MsgKind::Question:
+        icon = QMessageBox::Question;
+        break;
+    case MsgKind::Error:
+        icon = QMessageBox::Critical;
+        break;
     }
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     QMessageBox::StandardButton first = QMessageBox::Ok;
     QMessageBox::StandardButton escape = QMessageBox::Ok;
     switch (request.buttons) {
-    case MsgButtons::Ok: break;
+    case MsgButtons::Ok:
+        break;
     case MsgButtons::OkCancel:
         buttons = QMessageBox::Ok | QMessageBox::Cancel;
         escape = QMessageBox::Cancel;
@@ -29,19 +38,25 @@ MsgAnswer ShowMessageBox(const MsgRequest &request)
     }
     const QString title =
         request.title.isEmpty() ? QGuiApplication::applicationDisplayName() : request.title;
-    QMessageBox box(icon, title, DisplayText(request.text), buttons,
-                    QApplication::activeWindow());
+    QMessageBox box(icon, title, DisplayText(request.text), buttons, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText); // driver messages and statements may hold '<'
     box.setDefaultButton(first);
     box.setEscapeButton(escape);
     box.exec();
     const auto *clicked = box.clickedButton();
     switch (clicked ? box.standardButton(box.clickedButton()) : escape) {
-    case QMessageBox::Ok: return MsgAnswer::Ok;
-    case QMessageBox::Yes: return MsgAnswer::Yes;
-    case QMessageBox::No: return MsgAnswer::No;
-    default: return request.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    case QMessageBox::Ok:
+        return MsgAnswer::Ok;
+    case QMessageBox::Yes:
+        return MsgAnswer::Yes;
+    case QMessageBox::No:
+        return MsgAnswer::No;
+    default:
+        return request.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
     }
 }
 
-void InstallMessageBoxes() { SetMessageHandler(ShowMessageBox); }
+void InstallMessageBoxes()
+{
+    SetMessageHandler(ShowMessageBox);
+}

@@ -3,13 +3,16 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <typeinfo>
 
 namespace {
 
-void defaultReporter(const QString &, const QString &message) { ShowInfo(message); }
+void defaultReporter(const QString &, const QString &message)
+{
+    ShowInfo(message);
+}
 
 ErrorReporter &reporter()
 {

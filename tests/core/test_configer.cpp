@@ -1,6 +1,6 @@
 #include "core/AppPaths.h"
-#include "core/ConnectOrConfigure.h"
 #include "core/Configer.h"
+#include "core/ConnectOrConfigure.h"
 #include "core/Database.h"
 #include "core/IniFile.h"
 #include "core/ScrambleText.h"
@@ -27,7 +27,10 @@ public:
         connect(&m_server, &QTcpServer::newConnection, this, &FakeBroker::accept);
         m_server.listen(QHostAddress::LocalHost);
     }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/jqz").arg(m_server.serverPort()); }
+    QString url() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/jqz").arg(m_server.serverPort());
+    }
     QByteArray requestLine() const { return m_request.left(m_request.indexOf("\r\n")); }
 
     static QByteArray ok(const QByteArray &body)
@@ -108,8 +111,7 @@ void TestConfiger::filesBesideTheProgram()
 void TestConfiger::userFoldersWhenProgramFolderIsNotWritable()
 {
     AppPaths::SetProgramFilePathOverride(QStringLiteral("/nonexistent/zd/bin/zdstore"));
-    const QString config =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     QCOMPARE(AppPaths::ConfigFilePath(), config + QStringLiteral("/zdstore/cfg.ini"));
     QCOMPARE(AppPaths::DefaultDatabasePath(), data + QStringLiteral("/zdstore/zdstore.db"));
@@ -268,7 +270,8 @@ void TestConfiger::lastLoginId()
     QCOMPARE(TConfiger::GetLastLoginId(), QString());
     TConfiger::SetLastLoginId(QStringLiteral("王五"));
     QCOMPARE(TConfiger::GetLastLoginId(), QStringLiteral("王五"));
-    QCOMPARE(TConfiger::OpenIniFile()->ReadString(QStringLiteral("LOGIN"), QStringLiteral("lastloginid")),
+    QCOMPARE(TConfiger::OpenIniFile()->ReadString(QStringLiteral("LOGIN"),
+                                                  QStringLiteral("lastloginid")),
              QStringLiteral("王五"));
     // Saving the connection keeps it.
     TConfiger c;
@@ -302,12 +305,14 @@ void TestConfiger::broker_data()
 {
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("expected"); // empty: the lookup fails with its message
-    QTest::newRow("five lines") << FakeBroker::ok("srv\r\n6000\r\nu1\r\np;w\r\nstock\r\n")
-                                << "Provider=PostgreSQL;Data Source=srv;Port=6000;User ID=u1;"
-                                   "Password=\"p;w\";Initial Catalog=stock;Persist Security Info=True";
-    QTest::newRow("no final line end") << FakeBroker::ok("srv\n6000\nu1\npw\nstock")
-                                       << "Provider=PostgreSQL;Data Source=srv;Port=6000;User ID=u1;"
-                                          "Password=pw;Initial Catalog=stock;Persist Security Info=True";
+    QTest::newRow("five lines")
+        << FakeBroker::ok("srv\r\n6000\r\nu1\r\np;w\r\nstock\r\n")
+        << "Provider=PostgreSQL;Data Source=srv;Port=6000;User ID=u1;"
+           "Password=\"p;w\";Initial Catalog=stock;Persist Security Info=True";
+    QTest::newRow("no final line end")
+        << FakeBroker::ok("srv\n6000\nu1\npw\nstock")
+        << "Provider=PostgreSQL;Data Source=srv;Port=6000;User ID=u1;"
+           "Password=pw;Initial Catalog=stock;Persist Security Info=True";
     QTest::newRow("empty port") << FakeBroker::ok("srv\n\nu1\npw\nstock\n")
                                 << "Provider=PostgreSQL;Data Source=srv;Port=5432;User ID=u1;"
                                    "Password=pw;Initial Catalog=stock;Persist Security Info=True";
@@ -316,7 +321,8 @@ void TestConfiger::broker_data()
     QTest::newRow("port not a number") << FakeBroker::ok("srv\n60a0\nu1\npw\nstock\n") << "";
     QTest::newRow("http error")
         << QByteArray("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 23\r\n"
-                      "Connection: close\r\n\r\nsrv\n1\nu1\npw\nstock\n") << "";
+                      "Connection: close\r\n\r\nsrv\n1\nu1\npw\nstock\n")
+        << "";
 }
 
 void TestConfiger::broker()
@@ -341,8 +347,7 @@ void TestConfiger::brokerSendsEncodedUser()
     c.jqzUrl = server.url();
     c.jqzUser = QStringLiteral("a b&c=d/张");
     QVERIFY(!c.JqzConnectionString().isEmpty());
-    QCOMPARE(server.requestLine(),
-             QByteArray("GET /jqz?user=a%20b%26c%3Dd%2F%E5%BC%A0 HTTP/1.1"));
+    QCOMPARE(server.requestLine(), QByteArray("GET /jqz?user=a%20b%26c%3Dd%2F%E5%BC%A0 HTTP/1.1"));
 }
 
 void TestConfiger::brokerUnreachable()

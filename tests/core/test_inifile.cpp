@@ -11,7 +11,11 @@ class TestIniFile : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { QDir(m_dir.path()).removeRecursively(); QDir().mkpath(m_dir.path()); }
+    void init()
+    {
+        QDir(m_dir.path()).removeRecursively();
+        QDir().mkpath(m_dir.path());
+    }
     void scrambleUsesKeyPositions();
     void scrambleIsItsOwnInverse();
     void everyByteSurvivesTheFile();
@@ -122,8 +126,7 @@ void TestIniFile::typedValuesAreStoredUnescaped()
         WriteScrambled(ini, QStringLiteral("db"), QStringLiteral("mssqlPw"), value);
         QVERIFY(ini.UpdateFile());
     }
-    QCOMPARE(readFile(path()),
-             QByteArray("[db]\nmssqlPw=") + ScrambleText(value.toUtf8()) + '\n');
+    QCOMPARE(readFile(path()), QByteArray("[db]\nmssqlPw=") + ScrambleText(value.toUtf8()) + '\n');
     QCOMPARE(ReadScrambled(TIniFile(path()), QStringLiteral("db"), QStringLiteral("mssqlPw")),
              value);
 }
@@ -133,7 +136,8 @@ void TestIniFile::namesIgnoreCase()
     writeFile(path(), "[DB]\nCONNSTR=abc\n");
     TIniFile ini(path());
     QVERIFY(ini.SectionExists(QStringLiteral("db")));
-    QCOMPARE(ini.ReadString(QStringLiteral("Db"), QStringLiteral("connStr")), QStringLiteral("abc"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Db"), QStringLiteral("connStr")),
+             QStringLiteral("abc"));
     ini.WriteString(QStringLiteral("db"), QStringLiteral("ConnStr"), QStringLiteral("xyz"));
     QVERIFY(ini.UpdateFile());
     // The existing line is changed in place, its spelling kept; no second key appears.
@@ -176,11 +180,13 @@ void TestIniFile::untouchedLinesArePreserved()
 
 void TestIniFile::handEditedLines()
 {
-    writeFile(path(), "  [ db ]  \nmssqlServer = host one \t\n\tmssqlDb=a=b\n;mssqlUser=no\nnoequals\n");
+    writeFile(path(),
+              "  [ db ]  \nmssqlServer = host one \t\n\tmssqlDb=a=b\n;mssqlUser=no\nnoequals\n");
     TIniFile ini(path());
     QCOMPARE(ini.ReadString(QStringLiteral("db"), QStringLiteral("mssqlServer")),
              QStringLiteral("host one"));
-    QCOMPARE(ini.ReadString(QStringLiteral("db"), QStringLiteral("mssqlDb")), QStringLiteral("a=b"));
+    QCOMPARE(ini.ReadString(QStringLiteral("db"), QStringLiteral("mssqlDb")),
+             QStringLiteral("a=b"));
     QVERIFY(!ini.ValueExists(QStringLiteral("db"), QStringLiteral("mssqlUser")));
     QCOMPARE(ini.ReadString(QStringLiteral("db"), QStringLiteral("missing"), QStringLiteral("d")),
              QStringLiteral("d"));

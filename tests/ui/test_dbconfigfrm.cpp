@@ -129,10 +129,9 @@ void TestDBConfigFrm::defaultConnectionDisablesFileControls()
     TConfiger settings;
     TDBConfigFrm dlg(settings);
     auto *check = child<QCheckBox>(dlg, "jetDefaultCheckBox1");
-    const QList<QWidget *> controls = {child<QWidget>(dlg, "jetfileEdit1"),
-                                       child<QWidget>(dlg, "jetUserEdit1"),
-                                       child<QWidget>(dlg, "jetPwEdit1"),
-                                       child<QWidget>(dlg, "jetFileButton1")};
+    const QList<QWidget *> controls = {
+        child<QWidget>(dlg, "jetfileEdit1"), child<QWidget>(dlg, "jetUserEdit1"),
+        child<QWidget>(dlg, "jetPwEdit1"), child<QWidget>(dlg, "jetFileButton1")};
     const QPalette app = QApplication::palette();
     QVERIFY(check->isChecked());
     for (QWidget *w : controls)
@@ -195,10 +194,9 @@ void TestDBConfigFrm::okSavesTheSettings()
     QCOMPARE(saved.jetfile, QStringLiteral("/d/x.db"));
     QCOMPARE(saved.jqzUrl, QStringLiteral("http://b/jqz"));
     QCOMPARE(saved.jqzUser, QStringLiteral("ju"));
-    QCOMPARE(saved.ConnectionString(),
-             TConfiger::PostgresConnectionString(QStringLiteral("zd"), QStringLiteral("p;w"),
-                                                 QStringLiteral("stock"), QStringLiteral("db1"),
-                                                 6000));
+    QCOMPARE(saved.ConnectionString(), TConfiger::PostgresConnectionString(
+                                           QStringLiteral("zd"), QStringLiteral("p;w"),
+                                           QStringLiteral("stock"), QStringLiteral("db1"), 6000));
 }
 
 void TestDBConfigFrm::enterMovesToTheNextControl()

@@ -115,18 +115,21 @@ void TestZdApplication::defaultReporterShowsTheMessage()
 
 void TestZdApplication::messageBoxes_data()
 {
-    QTest::addColumn<int>("call"); // 0 ShowInfo, 1 ConfirmDelete, 2 ConfirmYesNo
+    QTest::addColumn<int>("call");  // 0 ShowInfo, 1 ConfirmDelete, 2 ConfirmYesNo
     QTest::addColumn<int>("click"); // the standard button, 0 for Esc
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("text");
-    QTest::newRow("info") << 0 << int(QMessageBox::Ok) << true << int(QMessageBox::Information) << "\n保存成功\t";
+    QTest::newRow("info") << 0 << int(QMessageBox::Ok) << true << int(QMessageBox::Information)
+                          << "\n保存成功\t";
     QTest::newRow("delete ok") << 1 << int(QMessageBox::Ok) << true << int(QMessageBox::Warning)
                                << "\n您确定要删除 仓库 吗?\t\t";
-    QTest::newRow("delete cancel") << 1 << int(QMessageBox::Cancel) << false << int(QMessageBox::Warning)
-                                   << "\n您确定要删除 仓库 吗?\t\t";
-    QTest::newRow("yes") << 2 << int(QMessageBox::Yes) << true << int(QMessageBox::Question) << "\n继续?";
-    QTest::newRow("no") << 2 << int(QMessageBox::No) << false << int(QMessageBox::Question) << "\n继续?";
+    QTest::newRow("delete cancel") << 1 << int(QMessageBox::Cancel) << false
+                                   << int(QMessageBox::Warning) << "\n您确定要删除 仓库 吗?\t\t";
+    QTest::newRow("yes") << 2 << int(QMessageBox::Yes) << true << int(QMessageBox::Question)
+                         << "\n继续?";
+    QTest::newRow("no") << 2 << int(QMessageBox::No) << false << int(QMessageBox::Question)
+                        << "\n继续?";
     QTest::newRow("escape") << 2 << 0 << false << int(QMessageBox::Question) << "\n继续?";
 }
 
