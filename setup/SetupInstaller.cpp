@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Errors.h"
+#include "core/schema/SchemaInstaller.h"
 #include "setup/SqlScript.h"
 
 #include <QSqlError>
@@ -30,7 +31,10 @@ QString quotedName(const QString &database)
 
 } // namespace
 
-TSetupInstaller::TSetupInstaller(SchemaLoader loadSchema) : m_loadSchema(std::move(loadSchema)) {}
+TSetupInstaller::TSetupInstaller(SchemaLoader loadSchema)
+    : m_loadSchema(loadSchema ? std::move(loadSchema) : SchemaLoader(InstallSchema))
+{
+}
 
 TSetupInstaller::~TSetupInstaller() = default;
 
@@ -97,8 +101,7 @@ void TSetupInstaller::Install(const QString &database, const QString &script)
         TDatabase db;
         db.Open(ConnectionString(m_login, database));
         Transaction tx(db);
-        if (m_loadSchema)
-            m_loadSchema(db);
+        m_loadSchema(db);
         for (const QString &s : statements)
             runScriptStatement(db, s);
         tx.commit();

@@ -20,7 +20,8 @@ struct TServerLogin
 class TSetupInstaller
 {
 public:
-    // Fills a new, empty database with the schema and its required rows.
+    // Fills a new, empty database with the schema and its required rows; an empty
+    // one stands for the program's own schema.
     using SchemaLoader = std::function<void(TDatabase &)>;
 
     explicit TSetupInstaller(SchemaLoader loadSchema = {});

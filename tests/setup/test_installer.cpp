@@ -136,6 +136,9 @@ void TestInstaller::installThenUninstall()
         QSqlQuery q = db.OpenQuery(QStringLiteral("select Note from sitenote"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("a;b"));
+        q = db.OpenQuery(QStringLiteral("select count(*) from operator where LoginId = 'sa'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
     }
     // A failing detach script stops before the drop.
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, installer.Uninstall(name, QStringLiteral("select 1; not sql")));

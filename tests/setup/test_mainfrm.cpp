@@ -279,7 +279,7 @@ void TestMainFrm::installAndUninstall()
     QCOMPARE(folder.started.size(), answerOk ? 1 : 0);
     QCOMPARE(frm->isVisible(), !answerOk);
 
-    // zdstore opens what the wizard wrote, and finds the operator "sa".
+    // zdstore opens what the wizard wrote and finds the operator "sa" and the script's table.
     TConfiger cfg(folder.env.settingsFile);
     QCOMPARE(cfg.providerIdx, 0);
     QCOMPARE(cfg.mssqlDb, folder.db);
@@ -289,6 +289,9 @@ void TestMainFrm::installAndUninstall()
         QSqlQuery q = db.OpenQuery(QStringLiteral("select Dir from sitefolder"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), folder.dir.path());
+        q = db.OpenQuery(QStringLiteral("select count(*) from operator where LoginId = 'sa'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
     }
     const TIniFile ini(folder.env.settingsFile);
     QCOMPARE(ini.ReadBool(QStringLiteral("db"), QStringLiteral("mssqlAsServer"), false), true);
