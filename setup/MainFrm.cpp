@@ -56,10 +56,14 @@ std::unique_ptr<TmainFrm> TmainFrm::Create(const TSetupEnv &env)
         ShowMessage({MsgKind::Information, MsgButtons::Ok, kNoScript, {}});
         return nullptr;
     }
-    return std::unique_ptr<TmainFrm>(new TmainFrm(env, TSetupScript::Read(env.scriptFile, env.folder)));
+    return std::unique_ptr<TmainFrm>(
+        new TmainFrm(env, TSetupScript::Read(env.scriptFile, env.folder)));
 }
 
-QString TmainFrm::Title() { return QStringLiteral("ZDWARE SQL Server Wizard 1.3"); }
+QString TmainFrm::Title()
+{
+    return QStringLiteral("ZDWARE SQL Server Wizard 1.3");
+}
 
 TmainFrm::TmainFrm(const TSetupEnv &env, const TSetupScript &script)
     : m_env(env), m_script(script), m_ini(std::make_unique<TIniFile>(env.settingsFile)),
@@ -123,7 +127,8 @@ void TmainFrm::buildControls()
                            QStringLiteral("(如果未设密码请空白)"));
     mssqlPwEdit1->setEchoMode(QLineEdit::Password);
     mssqlPwEdit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    edtDatabase1 = addEdit(4, QStringLiteral("edtDatabase1"), QStringLiteral("数据库名"), QString());
+    edtDatabase1 =
+        addEdit(4, QStringLiteral("edtDatabase1"), QStringLiteral("数据库名"), QString());
 
     CheckBox1 = new QCheckBox(QStringLiteral("采用智能连接"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
@@ -155,12 +160,14 @@ void TmainFrm::buildControls()
 
     auto *top = new QVBoxLayout(this);
     top->addWidget(title);
-    top->addWidget(wrappedLabel(QStringLiteral("您必须确定对SQL Server7.0或2000数据库服务器有所了解，"
-                                               "确定该服务已经启动并能够被正常连接。"),
-                                this));
-    top->addWidget(wrappedLabel(QStringLiteral("选择本机角色，输入连接参数，建立连接；对于服务端，"
-                                               "请继续“安装数据库”或“卸载数据库”与SQL服务建立联系。"),
-                                this));
+    top->addWidget(
+        wrappedLabel(QStringLiteral("您必须确定对SQL Server7.0或2000数据库服务器有所了解，"
+                                    "确定该服务已经启动并能够被正常连接。"),
+                     this));
+    top->addWidget(
+        wrappedLabel(QStringLiteral("选择本机角色，输入连接参数，建立连接；对于服务端，"
+                                    "请继续“安装数据库”或“卸载数据库”与SQL服务建立联系。"),
+                     this));
     top->addLayout(roles);
     top->addLayout(grid);
     top->addWidget(CheckBox1);
@@ -197,9 +204,15 @@ void TmainFrm::UpdateButtons(bool connected, bool asServer)
     edtDatabase1->setPalette(p);
 }
 
-void TmainFrm::RadioButton1Click() { UpdateButtons(m_installer.Connected(), true); }
+void TmainFrm::RadioButton1Click()
+{
+    UpdateButtons(m_installer.Connected(), true);
+}
 
-void TmainFrm::RadioButton2Click() { UpdateButtons(m_installer.Connected(), false); }
+void TmainFrm::RadioButton2Click()
+{
+    UpdateButtons(m_installer.Connected(), false);
+}
 
 bool TmainFrm::Connect(const QString &server, const QString &port, const QString &user,
                        const QString &password, bool removeAlias)
@@ -215,7 +228,8 @@ bool TmainFrm::Connect(const QString &server, const QString &port, const QString
         }
     }
     if (!m_installer.Connected())
-        showError(QStringLiteral("连接失败,请检查录入的参数是否正确,网络连接是否有效.原文如下:") + failure);
+        showError(QStringLiteral("连接失败,请检查录入的参数是否正确,网络连接是否有效.原文如下:") +
+                  failure);
     return m_installer.Connected();
 }
 
@@ -224,7 +238,8 @@ bool TmainFrm::SaveSettings()
     m_settings.Write(*m_ini);
     if (m_ini->UpdateFile())
         return true;
-    showError(QStringLiteral("无法保存设置文件 %1:\r\n%2").arg(m_ini->FileName(), m_ini->ErrorString()));
+    showError(
+        QStringLiteral("无法保存设置文件 %1:\r\n%2").arg(m_ini->FileName(), m_ini->ErrorString()));
     return false;
 }
 
@@ -279,17 +294,27 @@ void TmainFrm::Uninstall()
     ShowMessage({MsgKind::Information, MsgButtons::Ok, QStringLiteral("\r\n卸载成功! "), {}});
 }
 
-void TmainFrm::btnSetup1Click() { Install(); }
+void TmainFrm::btnSetup1Click()
+{
+    Install();
+}
 
-void TmainFrm::btnDetach1Click() { Uninstall(); }
+void TmainFrm::btnDetach1Click()
+{
+    Uninstall();
+}
 
-void TmainFrm::BitBtn1Click() { close(); }
+void TmainFrm::BitBtn1Click()
+{
+    close();
+}
 
 void TmainFrm::startProgramAndClose()
 {
     // Told before the window closes: with the last window gone the program ends.
     const QString program = TSetupScript::ProgramPath(m_env.folder, m_script.app);
     if (program.isEmpty() || !m_env.startProgram || !m_env.startProgram(program))
-        showError(QStringLiteral("无法启动程序 %1").arg(program.isEmpty() ? m_script.app : program));
+        showError(
+            QStringLiteral("无法启动程序 %1").arg(program.isEmpty() ? m_script.app : program));
     close();
 }

@@ -11,7 +11,8 @@ TSetupEnv TSetupEnv::ForApplication()
     const QFileInfo program(AppPaths::ProgramFilePath());
     TSetupEnv env;
     env.folder = program.absolutePath();
-    env.scriptFile = env.folder + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".exf");
+    env.scriptFile =
+        env.folder + QLatin1Char('/') + program.completeBaseName() + QStringLiteral(".exf");
     env.settingsFile = AppPaths::ConfigFilePath();
     env.computerName = QSysInfo::machineHostName();
     env.startProgram = [](const QString &path) {

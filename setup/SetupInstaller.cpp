@@ -38,7 +38,10 @@ TSetupInstaller::TSetupInstaller(SchemaLoader loadSchema)
 
 TSetupInstaller::~TSetupInstaller() = default;
 
-QString TSetupInstaller::MaintenanceDatabase() { return QStringLiteral("postgres"); }
+QString TSetupInstaller::MaintenanceDatabase()
+{
+    return QStringLiteral("postgres");
+}
 
 QString TSetupInstaller::ConnectionString(const TServerLogin &login, const QString &database)
 {
@@ -56,7 +59,8 @@ bool TSetupInstaller::IsPlainIdentifier(const QString &name)
     if (name.isEmpty() || name.toUtf8().size() > 63 || name.at(0).isDigit())
         return false;
     for (const QChar c : name) {
-        if (c != QLatin1Char('_') && !c.isLetter() && !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
+        if (c != QLatin1Char('_') && !c.isLetter() &&
+            !(c >= QLatin1Char('0') && c <= QLatin1Char('9')))
             return false;
     }
     return true;
@@ -85,9 +89,15 @@ void TSetupInstaller::Connect(const TServerLogin &login)
     m_login = login;
 }
 
-void TSetupInstaller::Disconnect() { m_master.reset(); }
+void TSetupInstaller::Disconnect()
+{
+    m_master.reset();
+}
 
-bool TSetupInstaller::Connected() const { return m_master && m_master->Connected(); }
+bool TSetupInstaller::Connected() const
+{
+    return m_master && m_master->Connected();
+}
 
 void TSetupInstaller::Install(const QString &database, const QString &script)
 {

@@ -18,7 +18,10 @@ QString readGbk(const TIniFile &ini, const QString &key)
 
 } // namespace
 
-bool TSetupScript::Exists(const QString &fileName) { return QFileInfo(fileName).isFile(); }
+bool TSetupScript::Exists(const QString &fileName)
+{
+    return QFileInfo(fileName).isFile();
+}
 
 TSetupScript TSetupScript::Read(const QString &fileName, const QString &folder)
 {

@@ -9,7 +9,10 @@ const QString kDb = QStringLiteral("db");
 const int kPostgresPort = 5432;
 } // namespace
 
-QString TSetupSettings::DefaultPort() { return QString::number(kPostgresPort); }
+QString TSetupSettings::DefaultPort()
+{
+    return QString::number(kPostgresPort);
+}
 
 TSetupSettings TSetupSettings::Read(const TIniFile &ini, const QString &computerName)
 {

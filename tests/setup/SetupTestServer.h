@@ -50,9 +50,9 @@ inline void dropDatabaseIfExists(const QString &name)
 } // namespace zdtest
 
 // Skips (or fails when a server is required) without a PostgreSQL test server.
-#define ZD_REQUIRE_PG()                                                                          \
-    if (!zdtest::pgConfigured()) {                                                               \
-        if (zdtest::pgRequired())                                                                \
-            QFAIL("PostgreSQL test server required but not configured");                         \
-        QSKIP("no PostgreSQL test server");                                                      \
+#define ZD_REQUIRE_PG()                                                                            \
+    if (!zdtest::pgConfigured()) {                                                                 \
+        if (zdtest::pgRequired())                                                                  \
+            QFAIL("PostgreSQL test server required but not configured");                           \
+        QSKIP("no PostgreSQL test server");                                                        \
     }

@@ -41,10 +41,13 @@ void TestInstaller::splitStatements_data()
     QTest::newRow("comments") << "select 1 -- x; y\n; /* ; */ select 2"
                               << QStringList{"select 1 -- x; y", "/* ; */ select 2"};
     QTest::newRow("dollar body")
-        << "create function f() returns int as $b$ begin return 1; end $b$ language plpgsql; select 2"
-        << QStringList{"create function f() returns int as $b$ begin return 1; end $b$ language plpgsql",
-                       "select 2"};
-    QTest::newRow("dollar in name") << "select a$b; select 1" << QStringList{"select a$b", "select 1"};
+        << "create function f() returns int as $b$ begin return 1; end $b$ language plpgsql; "
+           "select 2"
+        << QStringList{
+               "create function f() returns int as $b$ begin return 1; end $b$ language plpgsql",
+               "select 2"};
+    QTest::newRow("dollar in name")
+        << "select a$b; select 1" << QStringList{"select a$b", "select 1"};
 }
 
 void TestInstaller::splitStatements()
@@ -141,7 +144,8 @@ void TestInstaller::installThenUninstall()
         QCOMPARE(q.value(0).toInt(), 1);
     }
     // A failing detach script stops before the drop.
-    QVERIFY_THROWS_EXCEPTION(EDatabaseError, installer.Uninstall(name, QStringLiteral("select 1; not sql")));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                             installer.Uninstall(name, QStringLiteral("select 1; not sql")));
     QVERIFY(zdtest::pgDatabases().contains(name));
     installer.Uninstall(name, QStringLiteral("select 1"));
     QVERIFY(!zdtest::pgDatabases().contains(name));

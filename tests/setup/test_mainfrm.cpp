@@ -19,7 +19,8 @@ namespace {
 // A wizard folder with its script file, a cfg.ini path and a recorder of started programs.
 struct WizardFolder
 {
-    explicit WizardFolder(const QString &sql0 = QString(), const QString &app = QStringLiteral("zdstore"))
+    explicit WizardFolder(const QString &sql0 = QString(),
+                          const QString &app = QStringLiteral("zdstore"))
         : db(zdtest::uniqueDatabaseName())
     {
         env.folder = dir.path();
@@ -33,8 +34,8 @@ struct WizardFolder
         QFile f(env.scriptFile);
         if (f.open(QIODevice::WriteOnly)) {
             QStringEncoder gbk("GBK");
-            f.write(gbk.encode(QStringLiteral("[zd]\napp=%1\ndb=%2\nsql0=%3\nsql1=\n")
-                                   .arg(app, db, sql0)));
+            f.write(gbk.encode(
+                QStringLiteral("[zd]\napp=%1\ndb=%2\nsql0=%3\nsql1=\n").arg(app, db, sql0)));
         }
     }
     ~WizardFolder()
@@ -49,7 +50,7 @@ struct WizardFolder
     QStringList started;
 };
 
-template<typename T> T *control(QWidget *w, const char *name)
+template <typename T> T *control(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QLatin1String(name));
     if (!c)
@@ -111,10 +112,17 @@ void TestMainFrm::startState_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("database");
     QTest::addColumn<bool>("asServer");
-    QTest::newRow("no cfg.ini") << QByteArray() << "thishost" << "5432" << "sa" << "" << true;
+    QTest::newRow("no cfg.ini") << QByteArray() << "thishost"
+                                << "5432"
+                                << "sa"
+                                << "" << true;
     QTest::newRow("client cfg.ini")
-        << QByteArray("[DB]\nMSSQLSERVER=dbhost\nmssqlPort=\nmssqlUser=\nmssqlDb=zddb\nmssqlAsServer=0\n")
-        << "dbhost" << "" << "sa" << "zddb" << false;
+        << QByteArray(
+               "[DB]\nMSSQLSERVER=dbhost\nmssqlPort=\nmssqlUser=\nmssqlDb=zddb\nmssqlAsServer=0\n")
+        << "dbhost"
+        << ""
+        << "sa"
+        << "zddb" << false;
 }
 
 void TestMainFrm::startState()
@@ -144,8 +152,10 @@ void TestMainFrm::startState()
     QCOMPARE(control<QLineEdit>(frm.get(), "edtDatabase1")->isEnabled(), !asServer);
     QCOMPARE(control<QRadioButton>(frm.get(), "RadioButton1")->isChecked(), asServer);
     QCOMPARE(control<QRadioButton>(frm.get(), "RadioButton2")->isChecked(), !asServer);
-    QCOMPARE(control<QRadioButton>(frm.get(), "RadioButton1")->text(), QStringLiteral("本机为服务端"));
-    QCOMPARE(control<QRadioButton>(frm.get(), "RadioButton2")->text(), QStringLiteral("本机为客户端"));
+    QCOMPARE(control<QRadioButton>(frm.get(), "RadioButton1")->text(),
+             QStringLiteral("本机为服务端"));
+    QCOMPARE(control<QRadioButton>(frm.get(), "RadioButton2")->text(),
+             QStringLiteral("本机为客户端"));
     QCOMPARE(control<QCheckBox>(frm.get(), "CheckBox1")->isChecked(), false);
     QVERIFY(!control<QCheckBox>(frm.get(), "CheckBox1")->toolTip().isEmpty());
     QCOMPARE(control<QPushButton>(frm.get(), "BitBtn2")->text(), QStringLiteral("建立连接"));
@@ -173,7 +183,8 @@ void TestMainFrm::connectionFailure()
     control<QRadioButton>(frm.get(), "RadioButton2")->click();
     control<QPushButton>(frm.get(), "BitBtn2")->click();
     QCOMPARE(msgs.count(), 1);
-    QVERIFY(msgs.last().startsWith(QStringLiteral("连接失败,请检查录入的参数是否正确,网络连接是否有效.原文如下:")));
+    QVERIFY(msgs.last().startsWith(
+        QStringLiteral("连接失败,请检查录入的参数是否正确,网络连接是否有效.原文如下:")));
     QVERIFY(msgs.last().contains(QStringLiteral("no_such_login")));
     QVERIFY(!QFile::exists(folder.env.settingsFile));
     control<QRadioButton>(frm.get(), "RadioButton1")->click();

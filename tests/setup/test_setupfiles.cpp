@@ -42,17 +42,32 @@ void TestSetupFiles::settingsReadByZdstore_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("database");
     QTest::addColumn<bool>("asServer");
-    QTest::newRow("plain") << "secret" << "5433" << "zddb" << true;
-    QTest::newRow("empty password, empty port") << "" << "" << "zddb" << false;
-    QTest::newRow("separators") << "a;b=c;" << "5432" << "db" << false;
-    QTest::newRow("quotes") << "\"it's\"" << "5432" << "db" << true;
-    QTest::newRow("blanks around") << "  pw  " << "5432" << "db" << true;
-    QTest::newRow("chinese") << "密码中文" << "5432" << "仓库" << true;
-    QTest::newRow("control chars") << "x\ty\r\nz\\" << "5432" << "db" << true;
+    QTest::newRow("plain") << "secret"
+                           << "5433"
+                           << "zddb" << true;
+    QTest::newRow("empty password, empty port") << ""
+                                                << ""
+                                                << "zddb" << false;
+    QTest::newRow("separators") << "a;b=c;"
+                                << "5432"
+                                << "db" << false;
+    QTest::newRow("quotes") << "\"it's\""
+                            << "5432"
+                            << "db" << true;
+    QTest::newRow("blanks around") << "  pw  "
+                                   << "5432"
+                                   << "db" << true;
+    QTest::newRow("chinese") << "密码中文"
+                             << "5432"
+                             << "仓库" << true;
+    QTest::newRow("control chars") << "x\ty\r\nz\\"
+                                   << "5432"
+                                   << "db" << true;
     QString printable;
     for (char16_t c = 0x20; c < 0x7f; ++c)
         printable += QChar(c);
-    QTest::newRow("every printable ascii") << printable << "5432" << "db" << true;
+    QTest::newRow("every printable ascii") << printable << "5432"
+                                           << "db" << true;
 }
 
 void TestSetupFiles::settingsReadByZdstore()
@@ -72,7 +87,8 @@ void TestSetupFiles::settingsReadByZdstore()
     written.asServer = asServer;
     {
         TIniFile ini(file);
-        ini.WriteString(QStringLiteral("Login"), QStringLiteral("LastLoginId"), QStringLiteral("kept"));
+        ini.WriteString(QStringLiteral("Login"), QStringLiteral("LastLoginId"),
+                        QStringLiteral("kept"));
         written.Write(ini);
         QVERIFY(ini.UpdateFile());
     }
@@ -99,7 +115,8 @@ void TestSetupFiles::settingsReadByZdstore()
     QCOMPARE(read.password, password);
     QCOMPARE(read.port, port);
     QCOMPARE(read.asServer, asServer);
-    QCOMPARE(ini.ReadString(QStringLiteral("Login"), QStringLiteral("LastLoginId")), QStringLiteral("kept"));
+    QCOMPARE(ini.ReadString(QStringLiteral("Login"), QStringLiteral("LastLoginId")),
+             QStringLiteral("kept"));
 
     // Secrets are not in the file in clear.
     QFile raw(file);
@@ -115,10 +132,17 @@ void TestSetupFiles::scriptRead_data()
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("sql0");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("lower") << "/opt/zd" << "copy t from '%s/t.csv'" << "copy t from '/opt/zd/t.csv'";
-    QTest::newRow("capital, twice") << "/opt/zd/" << "'%S/a' '%s/b'" << "'/opt/zd/a' '/opt/zd/b'";
-    QTest::newRow("none") << "/opt/zd" << "select 1" << "select 1";
-    QTest::newRow("chinese") << "/opt/泽达" << "insert into t values ('仓库 %s')"
+    QTest::newRow("lower") << "/opt/zd"
+                           << "copy t from '%s/t.csv'"
+                           << "copy t from '/opt/zd/t.csv'";
+    QTest::newRow("capital, twice") << "/opt/zd/"
+                                    << "'%S/a' '%s/b'"
+                                    << "'/opt/zd/a' '/opt/zd/b'";
+    QTest::newRow("none") << "/opt/zd"
+                          << "select 1"
+                          << "select 1";
+    QTest::newRow("chinese") << "/opt/泽达"
+                             << "insert into t values ('仓库 %s')"
                              << "insert into t values ('仓库 /opt/泽达')";
 }
 
@@ -135,7 +159,9 @@ void TestSetupFiles::scriptRead()
         QStringEncoder gbk("GBK");
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        const QString text = QStringLiteral("[ZD]\r\nApp=zdstore\r\ndb=zddb\r\nsql0=%1\r\nsql1=select '%s'\r\n").arg(sql0);
+        const QString text =
+            QStringLiteral("[ZD]\r\nApp=zdstore\r\ndb=zddb\r\nsql0=%1\r\nsql1=select '%s'\r\n")
+                .arg(sql0);
         f.write(gbk.encode(text));
     }
     QVERIFY(TSetupScript::Exists(file));
@@ -150,14 +176,22 @@ void TestSetupFiles::programPath_data()
 {
     QTest::addColumn<QString>("app");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("plain") << "zdstore" << "/opt/zd/zdstore";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("parent") << ".." << "";
-    QTest::newRow("up and over") << "../bin/sh" << "";
-    QTest::newRow("dots inside") << "a..b" << "";
-    QTest::newRow("absolute") << "/bin/sh" << "";
-    QTest::newRow("sub folder") << "bin/zdstore" << "";
-    QTest::newRow("backslash") << "bin\\zdstore" << "";
+    QTest::newRow("plain") << "zdstore"
+                           << "/opt/zd/zdstore";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("parent") << ".."
+                            << "";
+    QTest::newRow("up and over") << "../bin/sh"
+                                 << "";
+    QTest::newRow("dots inside") << "a..b"
+                                 << "";
+    QTest::newRow("absolute") << "/bin/sh"
+                              << "";
+    QTest::newRow("sub folder") << "bin/zdstore"
+                                << "";
+    QTest::newRow("backslash") << "bin\\zdstore"
+                               << "";
 }
 
 void TestSetupFiles::programPath()
