@@ -1,7 +1,16 @@
-#include <QApplication>
+#include "setup/MainFrm.h"
+#include "ui/MessageBoxes.h"
+#include "ui/ZdApplication.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    ZdApplication app(argc, argv);
+    app.setApplicationDisplayName(TmainFrm::Title());
+    InstallMessageBoxes();
+
+    const auto frm = TmainFrm::Create(TSetupEnv::ForApplication());
+    if (!frm)
+        return 0;
+    frm->show();
+    return app.exec();
 }

@@ -1,0 +1,354 @@
+#include "core/Configer.h"
+#include "core/Database.h"
+#include "core/IniFile.h"
+#include "setup/MainFrm.h"
+#include "tests/setup/SetupTestServer.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A wizard folder with its script file, a cfg.ini path and a recorder of started programs.
+struct WizardFolder
+{
+    explicit WizardFolder(const QString &sql0 = QString(),
+                          const QString &app = QStringLiteral("zdstore"))
+        : db(zdtest::uniqueDatabaseName())
+    {
+        env.folder = dir.path();
+        env.scriptFile = dir.filePath(QStringLiteral("zdsetup.exf"));
+        env.settingsFile = dir.filePath(QStringLiteral("cfg.ini"));
+        env.computerName = QStringLiteral("thishost");
+        env.startProgram = [this](const QString &program) {
+            started << program;
+            return true;
+        };
+        QFile f(env.scriptFile);
+        if (f.open(QIODevice::WriteOnly)) {
+            QStringEncoder gbk("GBK");
+            f.write(gbk.encode(
+                QStringLiteral("[zd]\napp=%1\ndb=%2\nsql0=%3\nsql1=\n").arg(app, db, sql0)));
+        }
+    }
+    ~WizardFolder()
+    {
+        if (zdtest::pgConfigured())
+            zdtest::dropDatabaseIfExists(db);
+    }
+
+    QTemporaryDir dir;
+    QString db;
+    TSetupEnv env;
+    QStringList started;
+};
+
+template <typename T> T *control(QWidget *w, const char *name)
+{
+    T *c = w->findChild<T *>(QLatin1String(name));
+    if (!c)
+        qWarning("no control %s", name);
+    return c;
+}
+
+// Types the test server's login into the window.
+void enterLogin(QWidget *w, const TServerLogin &login)
+{
+    control<QLineEdit>(w, "mssqlServerEdit1")->setText(login.server);
+    control<QLineEdit>(w, "mssqlPortEdit1")->setText(login.port);
+    control<QLineEdit>(w, "mssqlUserEdit1")->setText(login.user);
+    control<QLineEdit>(w, "mssqlPwEdit1")->setText(login.password);
+}
+
+bool installEnabled(QWidget *w)
+{
+    const bool setup = control<QPushButton>(w, "btnSetup1")->isEnabled();
+    if (control<QPushButton>(w, "btnDetach1")->isEnabled() != setup)
+        qWarning("uninstall does not follow install");
+    return setup;
+}
+
+} // namespace
+
+class TestMainFrm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void missingScriptEndsTheWizard();
+    void startState_data();
+    void startState();
+    void connectionFailure();
+    void clientRole_data();
+    void clientRole();
+    void programOutsideTheFolderIsNotStarted();
+    void installAndUninstall_data();
+    void installAndUninstall();
+    void failingInstallWritesNothing();
+    void uninstallNeedsTheScript();
+};
+
+void TestMainFrm::missingScriptEndsTheWizard()
+{
+    WizardFolder folder;
+    QFile::remove(folder.env.scriptFile);
+    zdtest::ScriptedMessages msgs;
+    QVERIFY(!TmainFrm::Create(folder.env));
+    QCOMPARE(msgs.shown(), QStringList{QStringLiteral("exf脚本文件不存在")});
+}
+
+void TestMainFrm::startState_data()
+{
+    QTest::addColumn<QByteArray>("cfg");
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<bool>("asServer");
+    QTest::newRow("no cfg.ini") << QByteArray() << "thishost"
+                                << "5432"
+                                << "sa"
+                                << "" << true;
+    QTest::newRow("client cfg.ini")
+        << QByteArray(
+               "[DB]\nMSSQLSERVER=dbhost\nmssqlPort=\nmssqlUser=\nmssqlDb=zddb\nmssqlAsServer=0\n")
+        << "dbhost"
+        << ""
+        << "sa"
+        << "zddb" << false;
+}
+
+void TestMainFrm::startState()
+{
+    QFETCH(QByteArray, cfg);
+    QFETCH(QString, server);
+    QFETCH(QString, port);
+    QFETCH(QString, user);
+    QFETCH(QString, database);
+    QFETCH(bool, asServer);
+    WizardFolder folder;
+    if (!cfg.isEmpty()) {
+        QFile f(folder.env.settingsFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(cfg);
+    }
+    zdtest::ScriptedMessages msgs;
+    const auto frm = TmainFrm::Create(folder.env);
+    QVERIFY(frm);
+    frm->show();
+    QCOMPARE(frm->windowTitle(), QStringLiteral("ZDWARE SQL Server Wizard 1.3"));
+    QCOMPARE(control<QLineEdit>(frm.get(), "mssqlServerEdit1")->text(), server);
+    QCOMPARE(control<QLineEdit>(frm.get(), "mssqlPortEdit1")->text(), port);
+    QCOMPARE(control<QLineEdit>(frm.get(), "mssqlUserEdit1")->text(), user);
+    QCOMPARE(control<QLineEdit>(frm.get(), "mssqlPwEdit1")->echoMode(), QLineEdit::Password);
+    QCOMPARE(control<QLineEdit>(frm.get(), "edtDatabase1")->text(), database);
+    QCOMPARE(control<QLineEdit>(frm.get(), "edtDatabase1")->isEnabled(), !asServer);
+    QCOMPARE(control<QRadioButton>(frm.get(), "RadioButton1")->isChecked(), asServer);
+    QCOMPARE(control<QRadioButton>(frm.get(), "RadioButton2")->isChecked(), !asServer);
+    QCOMPARE(control<QRadioButton>(frm.get(), "RadioButton1")->text(),
+             QStringLiteral("本机为服务端"));
+    QCOMPARE(control<QRadioButton>(frm.get(), "RadioButton2")->text(),
+             QStringLiteral("本机为客户端"));
+    QCOMPARE(control<QCheckBox>(frm.get(), "CheckBox1")->isChecked(), false);
+    QVERIFY(!control<QCheckBox>(frm.get(), "CheckBox1")->toolTip().isEmpty());
+    QCOMPARE(control<QPushButton>(frm.get(), "BitBtn2")->text(), QStringLiteral("建立连接"));
+    QCOMPARE(control<QPushButton>(frm.get(), "btnSetup1")->text(), QStringLiteral("安装数据库"));
+    QCOMPARE(control<QPushButton>(frm.get(), "btnDetach1")->text(), QStringLiteral("卸载数据库"));
+    QCOMPARE(control<QPushButton>(frm.get(), "BitBtn1")->text(), QStringLiteral("退出"));
+    QVERIFY(!installEnabled(frm.get()));
+    QCOMPARE(msgs.count(), 0);
+
+    control<QPushButton>(frm.get(), "BitBtn1")->click();
+    QVERIFY(!frm->isVisible());
+    QVERIFY(folder.started.isEmpty());
+    QCOMPARE(QFile::exists(folder.env.settingsFile), !cfg.isEmpty());
+}
+
+void TestMainFrm::connectionFailure()
+{
+    ZD_REQUIRE_PG();
+    WizardFolder folder;
+    zdtest::ScriptedMessages msgs;
+    const auto frm = TmainFrm::Create(folder.env);
+    TServerLogin login = zdtest::pgLogin();
+    login.user = QStringLiteral("no_such_login");
+    enterLogin(frm.get(), login);
+    control<QRadioButton>(frm.get(), "RadioButton2")->click();
+    control<QPushButton>(frm.get(), "BitBtn2")->click();
+    QCOMPARE(msgs.count(), 1);
+    QVERIFY(msgs.last().startsWith(
+        QStringLiteral("连接失败,请检查录入的参数是否正确,网络连接是否有效.原文如下:")));
+    QVERIFY(msgs.last().contains(QStringLiteral("no_such_login")));
+    QVERIFY(!QFile::exists(folder.env.settingsFile));
+    control<QRadioButton>(frm.get(), "RadioButton1")->click();
+    QVERIFY(!installEnabled(frm.get()));
+}
+
+void TestMainFrm::clientRole_data()
+{
+    QTest::addColumn<bool>("answerOk");
+    QTest::newRow("ok") << true;
+    QTest::newRow("cancel") << false;
+}
+
+void TestMainFrm::clientRole()
+{
+    ZD_REQUIRE_PG();
+    QFETCH(bool, answerOk);
+    WizardFolder folder;
+    zdtest::ScriptedMessages msgs;
+    const auto frm = TmainFrm::Create(folder.env);
+    frm->show();
+    const TServerLogin login = zdtest::pgLogin();
+    enterLogin(frm.get(), login);
+    control<QRadioButton>(frm.get(), "RadioButton2")->click();
+    QVERIFY(control<QLineEdit>(frm.get(), "edtDatabase1")->isEnabled());
+    // The test logs into the maintenance database, whatever name is entered.
+    control<QLineEdit>(frm.get(), "edtDatabase1")->setText(QStringLiteral("not_there_yet"));
+    msgs.expect(answerOk ? MsgAnswer::Ok : MsgAnswer::Cancel);
+    control<QPushButton>(frm.get(), "BitBtn2")->click();
+    QCOMPARE(msgs.shown(), QStringList{QStringLiteral("\r\n连接成功! 现在将进入该系统...")});
+
+    // Written before the question, whatever the answer.
+    TConfiger cfg(folder.env.settingsFile);
+    QCOMPARE(cfg.providerIdx, 0);
+    QCOMPARE(cfg.mssqlServer, login.server);
+    QCOMPARE(cfg.mssqlPort, login.port.toInt());
+    QCOMPARE(cfg.mssqlDb, QStringLiteral("not_there_yet"));
+    QCOMPARE(cfg.mssqlUser, login.user);
+    QCOMPARE(cfg.mssqlPw, login.password);
+    QCOMPARE(ParseConnectionString(cfg.ConnectionString()).value(QStringLiteral("initial catalog")),
+             QStringLiteral("not_there_yet"));
+    const TIniFile ini(folder.env.settingsFile);
+    QCOMPARE(ini.ReadBool(QStringLiteral("db"), QStringLiteral("mssqlAsServer"), true), false);
+
+    if (answerOk) {
+        QCOMPARE(folder.started, QStringList{folder.dir.filePath(QStringLiteral("zdstore"))});
+        QVERIFY(!frm->isVisible());
+    } else {
+        QVERIFY(folder.started.isEmpty());
+        QVERIFY(frm->isVisible());
+        QVERIFY(!installEnabled(frm.get()));
+    }
+}
+
+void TestMainFrm::programOutsideTheFolderIsNotStarted()
+{
+    ZD_REQUIRE_PG();
+    WizardFolder folder(QString(), QStringLiteral("../../bin/sh"));
+    zdtest::ScriptedMessages msgs;
+    const auto frm = TmainFrm::Create(folder.env);
+    frm->show();
+    enterLogin(frm.get(), zdtest::pgLogin());
+    control<QRadioButton>(frm.get(), "RadioButton2")->click();
+    msgs.expect(MsgAnswer::Ok);
+    control<QPushButton>(frm.get(), "BitBtn2")->click();
+    QCOMPARE(msgs.count(), 2);
+    QCOMPARE(msgs.last(), QStringLiteral("无法启动程序 ../../bin/sh"));
+    QVERIFY(folder.started.isEmpty());
+    QVERIFY(!frm->isVisible());
+}
+
+void TestMainFrm::installAndUninstall_data()
+{
+    QTest::addColumn<bool>("answerOk");
+    QTest::newRow("ok") << true;
+    QTest::newRow("cancel") << false;
+}
+
+void TestMainFrm::installAndUninstall()
+{
+    ZD_REQUIRE_PG();
+    QFETCH(bool, answerOk);
+    WizardFolder folder(QStringLiteral("create table sitefolder (Dir varchar(200)); "
+                                       "insert into sitefolder values ('%S')"));
+    zdtest::ScriptedMessages msgs;
+    const auto frm = TmainFrm::Create(folder.env);
+    frm->show();
+    enterLogin(frm.get(), zdtest::pgLogin());
+    QVERIFY(control<QRadioButton>(frm.get(), "RadioButton1")->isChecked());
+    control<QPushButton>(frm.get(), "BitBtn2")->click();
+    QCOMPARE(msgs.count(), 0);
+    // The server role writes nothing until the database is installed.
+    QVERIFY(!QFile::exists(folder.env.settingsFile));
+    QVERIFY(installEnabled(frm.get()));
+    control<QRadioButton>(frm.get(), "RadioButton2")->click();
+    QVERIFY(!installEnabled(frm.get()));
+    control<QRadioButton>(frm.get(), "RadioButton1")->click();
+    QVERIFY(installEnabled(frm.get()));
+
+    msgs.expect(answerOk ? MsgAnswer::Ok : MsgAnswer::Cancel);
+    control<QPushButton>(frm.get(), "btnSetup1")->click();
+    QCOMPARE(msgs.shown(), QStringList{QStringLiteral("\r\n安装成功! 现在将进入该系统...")});
+    QCOMPARE(folder.started.size(), answerOk ? 1 : 0);
+    QCOMPARE(frm->isVisible(), !answerOk);
+
+    // zdstore opens what the wizard wrote and finds the operator "sa" and the script's table.
+    TConfiger cfg(folder.env.settingsFile);
+    QCOMPARE(cfg.providerIdx, 0);
+    QCOMPARE(cfg.mssqlDb, folder.db);
+    {
+        TDatabase db;
+        db.Open(cfg.ConnectionString());
+        QSqlQuery q = db.OpenQuery(QStringLiteral("select Dir from sitefolder"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), folder.dir.path());
+        q = db.OpenQuery(QStringLiteral("select count(*) from operator where LoginId = 'sa'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+    }
+    const TIniFile ini(folder.env.settingsFile);
+    QCOMPARE(ini.ReadBool(QStringLiteral("db"), QStringLiteral("mssqlAsServer"), false), true);
+
+    msgs.clear();
+    control<QPushButton>(frm.get(), "btnDetach1")->click();
+    QCOMPARE(msgs.shown(), QStringList{QStringLiteral("\r\n卸载成功! ")});
+    QVERIFY(!zdtest::pgDatabases().contains(folder.db));
+}
+
+void TestMainFrm::failingInstallWritesNothing()
+{
+    ZD_REQUIRE_PG();
+    WizardFolder folder(QStringLiteral("create table a (x int); insert into a values ('broken')"));
+    zdtest::ScriptedMessages msgs;
+    const auto frm = TmainFrm::Create(folder.env);
+    enterLogin(frm.get(), zdtest::pgLogin());
+    control<QPushButton>(frm.get(), "BitBtn2")->click();
+    control<QPushButton>(frm.get(), "btnSetup1")->click();
+    QCOMPARE(msgs.count(), 1);
+    QVERIFY(msgs.last().contains(QStringLiteral("insert into a values ('broken')")));
+    QVERIFY(!QFile::exists(folder.env.settingsFile));
+    QVERIFY(folder.started.isEmpty());
+    QVERIFY(!zdtest::pgDatabases().contains(folder.db));
+    // The wizard stays usable.
+    QVERIFY(installEnabled(frm.get()));
+}
+
+void TestMainFrm::uninstallNeedsTheScript()
+{
+    ZD_REQUIRE_PG();
+    WizardFolder folder;
+    zdtest::ScriptedMessages msgs;
+    const auto frm = TmainFrm::Create(folder.env);
+    enterLogin(frm.get(), zdtest::pgLogin());
+    control<QPushButton>(frm.get(), "BitBtn2")->click();
+    msgs.expect(MsgAnswer::Cancel);
+    control<QPushButton>(frm.get(), "btnSetup1")->click();
+    QVERIFY(zdtest::pgDatabases().contains(folder.db));
+
+    QVERIFY(QFile::remove(folder.env.scriptFile));
+    msgs.clear();
+    control<QPushButton>(frm.get(), "btnDetach1")->click();
+    QCOMPARE(msgs.shown(), QStringList{QStringLiteral("exf脚本文件不存在")});
+    QVERIFY(zdtest::pgDatabases().contains(folder.db));
+}
+
+QTEST_MAIN(TestMainFrm)
+#include "test_mainfrm.moc"
