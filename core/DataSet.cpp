@@ -42,9 +42,9 @@ private:
     bool m_oldBuffer;
 };
 
-TFieldType typeOf(const QSqlField &f)
+TFieldType typeOfMeta(int typeId)
 {
-    switch (f.metaType().id()) {
+    switch (typeId) {
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Short:
@@ -76,28 +76,12 @@ TFieldType typeOf(const QSqlField &f)
     }
 }
 
+TFieldType typeOf(const QSqlField &f) { return typeOfMeta(f.metaType().id()); }
+
 TFieldType typeOfValue(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-        return TFieldType::Integer;
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return TFieldType::Largeint;
-    case QMetaType::Double:
-        return TFieldType::Float;
-    case QMetaType::Bool:
-        return TFieldType::Boolean;
-    case QMetaType::QDate:
-        return TFieldType::Date;
-    case QMetaType::QDateTime:
-        return TFieldType::DateTime;
-    case QMetaType::QByteArray:
-        return TFieldType::Blob;
-    default:
-        return TFieldType::WideString;
-    }
+    const TFieldType t = typeOfMeta(v.typeId());
+    return t == TFieldType::Unknown ? TFieldType::WideString : t;
 }
 
 } // namespace
