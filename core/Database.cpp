@@ -28,6 +28,15 @@ QString driverText(const QSqlError &e)
 TDBParameter DBParam(const QString &name, const QVariant &value) { return {name, value}; }
 TxDBParameter xDBParam(const QString &name, const QByteArray &data) { return {name, data}; }
 
+TDBParameter RefParam(const QString &name, const QVariant &id)
+{
+    bool ok = false;
+    const int value = id.isNull() ? 0 : id.toInt(&ok);
+    if (!ok || value <= 0)
+        return {name, QVariant()};
+    return {name, value};
+}
+
 QHash<QString, QString> ParseConnectionString(const QString &text)
 {
     QHash<QString, QString> items;

@@ -30,6 +30,10 @@ using TxDBParameters = QList<TxDBParameter>;
 
 TDBParameter DBParam(const QString &name, const QVariant &value);
 TxDBParameter xDBParam(const QString &name, const QByteArray &data);
+// A reference to another table's Id where the record says "none" with 0 or a negative
+// Id (the lookup combos' nothing-selected value): those bind NULL, which the foreign key
+// takes as "no row". Not for the directions and costing methods, whose -1 and 0 are rows.
+TDBParameter RefParam(const QString &name, const QVariant &id);
 
 // Splits "Key=Value;Key=Value" connection text; values may be double-quoted.
 QHash<QString, QString> ParseConnectionString(const QString &text);

@@ -26,6 +26,18 @@ public:
     // A value as the engine stores it (dates as text on SQLite, date-times to the second).
     QVariant toDb(const QVariant &value) const;
 
+    // Column types of the schema. Flags are integers 0/1 on both engines; dates and
+    // time stamps are text on SQLite ('yyyy-MM-dd', 'yyyy-MM-dd HH:mm:ss').
+    QString booleanType() const;
+    QString floatType() const;
+    QString dateType() const;
+    QString dateTimeType() const;
+    QString blobType() const;
+    QString identityKeyType() const; // an integer primary key that the engine assigns
+    // Rows (table, column, referenced table, referenced column) of every foreign key,
+    // names in lower case.
+    QString foreignKeysQuery() const;
+
     static QString dateText(const QDate &d);        // yyyy-MM-dd
     static QString dateTimeText(const QDateTime &d); // yyyy-MM-dd HH:mm:ss
     static QDateTime parseDateTime(const QVariant &v);

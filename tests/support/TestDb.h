@@ -16,13 +16,16 @@ void addEngineRows();
 bool pgConfigured();
 bool pgRequired();
 
-// A fresh, empty database of one engine, installed as AppDatabase while it lives.
-// SQLite: a file in a temporary folder; PostgreSQL: a new database on the test server,
-// dropped again by the destructor.
+// A fresh database of one engine, installed as AppDatabase while it lives: empty, or
+// with the full schema and its required rows. SQLite: a file in a temporary folder;
+// PostgreSQL: a new database on the test server, dropped again by the destructor.
+// The schema is built once per test program (a template database on PostgreSQL, a
+// prepared file on SQLite) and copied for every fresh database.
 class TestDb
 {
 public:
-    explicit TestDb(const QString &engine);
+    enum Content { Empty, WithSchema };
+    explicit TestDb(const QString &engine, Content content = Empty);
     ~TestDb();
     TestDb(const TestDb &) = delete;
     TestDb &operator=(const TestDb &) = delete;
@@ -46,12 +49,23 @@ QString pgConnectionString(const QString &database);
 
 } // namespace zdtest
 
-// Opens a fresh database for the engine of the current global data row, or skips.
-#define ZD_FRESH_DB(var)                                                                         \
-    QFETCH_GLOBAL(QString, engine);                                                              \
+// Skips (or fails, when the server is required) a "pg" row without a test server.
+#define ZD_REQUIRE_ENGINE(engine)                                                                \
     if (engine == QLatin1String("pg") && !zdtest::pgConfigured()) {                              \
         if (zdtest::pgRequired())                                                                \
             QFAIL("PostgreSQL test server required but not configured");                         \
         QSKIP("no PostgreSQL test server");                                                      \
-    }                                                                                            \
+    }
+
+// Opens a fresh, empty database for the engine of the current global data row, or skips.
+#define ZD_FRESH_DB(var)                                                                         \
+    QFETCH_GLOBAL(QString, engine);                                                              \
+    ZD_REQUIRE_ENGINE(engine)                                                                    \
     zdtest::TestDb var(engine)
+
+// The same with the full schema and its required rows (the "sa" operator, directions,
+// costing methods, fixed types, pick lists, settings).
+#define ZD_FRESH_SCHEMA_DB(var)                                                                  \
+    QFETCH_GLOBAL(QString, engine);                                                              \
+    ZD_REQUIRE_ENGINE(engine)                                                                    \
+    zdtest::TestDb var(engine, zdtest::TestDb::WithSchema)

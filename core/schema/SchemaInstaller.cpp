@@ -1,0 +1,77 @@
+#include "core/schema/SchemaInstaller.h"
+
+#include "core/Database.h"
+#include "core/Errors.h"
+#include "core/schema/SchemaScript.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+void removeFileSet(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral("-wal"));
+    QFile::remove(path + QStringLiteral("-shm"));
+    QFile::remove(path + QStringLiteral("-journal"));
+}
+
+} // namespace
+
+void InstallSchema(TDatabase &db)
+{
+    Transaction tx(db);
+    for (const QString &statement : SchemaScript(db.Dialect()))
+        db.ExecSQL(statement);
+    tx.commit();
+}
+
+bool HasSchema(TDatabase &db)
+{
+    const QStringList tables = db.Db().tables();
+    return tables.contains(QStringLiteral("operator"), Qt::CaseInsensitive);
+}
+
+QString SQLiteConnectionString(const QString &path)
+{
+    return QStringLiteral("Provider=SQLite;Data Source=%1").arg(ConnValue(path));
+}
+
+void CreateDatabaseFile(const QString &path)
+{
+    const QFileInfo target(path);
+    if (target.exists() && target.size() > 0)
+        throw EDatabaseError(QStringLiteral("数据库文件已存在: %1").arg(path));
+    if (!QDir().mkpath(target.absolutePath()))
+        throw EDatabaseError(QStringLiteral("不能创建目录: %1").arg(target.absolutePath()));
+
+    const QString temp = target.absoluteFilePath() + QStringLiteral(".new");
+    removeFileSet(temp);
+    try {
+        TDatabase db;
+        db.Open(SQLiteConnectionString(temp));
+        InstallSchema(db);
+        // Back to one self-contained file, so that it can be renamed into place.
+        db.ExecSQL(QStringLiteral("pragma journal_mode=delete"));
+    } catch (...) {
+        removeFileSet(temp);
+        throw;
+    }
+    // A stale journal of an earlier file of that name must not be applied to the new one.
+    removeFileSet(target.absoluteFilePath());
+    if (!QFile::rename(temp, target.absoluteFilePath())) {
+        removeFileSet(temp);
+        throw EDatabaseError(QStringLiteral("不能创建数据库文件: %1").arg(path));
+    }
+}
+
+bool EnsureDatabaseFile(const QString &path)
+{
+    const QFileInfo target(path);
+    if (target.exists() && target.size() > 0)
+        return false;
+    CreateDatabaseFile(path);
+    return true;
+}
