@@ -4,7 +4,6 @@
 #include "core/Errors.h"
 #include "core/masterdata/MasterTable.h"
 
-#include <QSqlQuery>
 
 namespace {
 
@@ -19,19 +18,15 @@ bool saveTree(const TTreeTable &t, QList<R> &nodes)
     for (const R &n : nodes)
         if (n.Id > 0)
             kept += QStringLiteral(", %1").arg(n.Id);
-    QList<int> gone;
-    {
-        QSqlQuery q = db.OpenQuery(
-            QStringLiteral("select Id from %1 where Id not in(%2)").arg(t.table, kept));
-        while (q.next())
-            gone << q.value(0).toInt();
-    }
-    const QString clearRefs = QStringLiteral("update %1 set %2=null where %2=:ClassId")
-                                  .arg(t.refTable, t.refColumn);
-    const QString del = QStringLiteral("delete from %1 where Id=:Id").arg(t.table);
-    for (const int id : gone) {
-        db.ExecSQL(clearRefs, {DBParam(QStringLiteral("ClassId"), id)});
-        if (db.ExecSQL(del, {DBParam(QStringLiteral("Id"), id)}) != 1)
+    // The nodes no longer in the tree: their rows lose the reference, then they go. One
+    // statement each (not one per node), so a large tree saves quickly.
+    const int gone = ScalarValue(QStringLiteral("select count(*) from %1 where Id not in(%2)")
+                                     .arg(t.table, kept))
+                         .toInt();
+    if (gone > 0) {
+        db.ExecSQL(QStringLiteral("update %1 set %2=null where %2 in (select Id from %3 where Id not in(%4))")
+                       .arg(t.refTable, t.refColumn, t.table, kept));
+        if (db.ExecSQL(QStringLiteral("delete from %1 where Id not in(%2)").arg(t.table, kept)) != gone)
             throw EDatabaseError(TreeSaveFailed);
     }
 
