@@ -30,8 +30,8 @@ private slots:
     void newDatabaseIsComplete();
     void requiredRows_data();
     void requiredRows();
-    void referencedRowsAreRefused_data();
-    void referencedRowsAreRefused();
+    void refusedStatements_data();
+    void refusedStatements();
     void employeeDeleteClearsLinks();
     void noneIsNull();
     void installIsAllOrNothing();
@@ -227,7 +227,7 @@ void TestSchema::requiredRows()
         QCOMPARE(q.value(0).toInt(), expected);
 }
 
-void TestSchema::referencedRowsAreRefused_data()
+void TestSchema::refusedStatements_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::newRow("ware on a line") << "delete from ware where Id=1";
@@ -241,11 +241,15 @@ void TestSchema::referencedRowsAreRefused_data()
     QTest::newRow("costing of a ware") << "delete from costing where Id=1";
     QTest::newRow("line to no bill")
         << "insert into putindl(dlId, MastId, WareId) values (2, 99, 1)";
+    // Two clients that compute the same number or id at the same moment: the second fails.
+    QTest::newRow("same bill number") << "insert into putin(Id, Code) values (2, 'NK24050001')";
+    QTest::newRow("same line id") << "insert into putindl(dlId, MastId, WareId) values (1, 1, 1)";
+    QTest::newRow("same login") << "insert into operator(LoginId) values ('sa')";
     QTest::newRow("bill to no client")
         << "insert into takeout(Id, Code, HouseId, SignId, ClientId) values (1, 'CK1', 1, 1, 99)";
 }
 
-void TestSchema::referencedRowsAreRefused()
+void TestSchema::refusedStatements()
 {
     ZD_FRESH_SCHEMA_DB(t);
     QFETCH(QString, sql);
