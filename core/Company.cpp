@@ -33,7 +33,10 @@ int gbkLength(const QString &text)
 
 } // namespace
 
-void SetCompanyDialogFactory(CompanyDialogFactory factory) { dialogFactory() = std::move(factory); }
+void SetCompanyDialogFactory(CompanyDialogFactory factory)
+{
+    dialogFactory() = std::move(factory);
+}
 
 void TCompany::Load()
 {
@@ -75,7 +78,10 @@ void TCompany::Save() const
                            DBParam(QStringLiteral("Id"), Id)});
 }
 
-bool TCompany::NameEntered() const { return gbkLength(CompanyName) > 7; }
+bool TCompany::NameEntered() const
+{
+    return gbkLength(CompanyName) > 7;
+}
 
 void TCompany::Edit(bool readOnly)
 {
@@ -117,4 +123,7 @@ TCompany &AppCompany()
     return *p;
 }
 
-void ResetAppCompany() { companyPtr().reset(); }
+void ResetAppCompany()
+{
+    companyPtr().reset();
+}

@@ -14,13 +14,13 @@ void run(TDatabase &db, std::initializer_list<const char *> statements)
 
 void purchase(TDatabase &db)
 {
-    run(db, {"delete from paymentdl", "delete from payment", "delete from buinvfrmdl",
-             "delete from buinvfrm", "delete from buqualifrmdl", "delete from buqualifrm",
-             "delete from buydl", "delete from buy", "delete from buordercom",
-             "delete from buorderfrmdl", "delete from buorderfrm", "delete from buinquiryfrmdl",
-             "delete from buinquiryfrm", "delete from buappcom", "delete from buappfrmdl",
-             "delete from buappfrm", "delete from buplancom", "delete from buplanfrmdl",
-             "delete from buplanfrm", "delete from shouldout"});
+    run(db, {"delete from paymentdl",    "delete from payment",      "delete from buinvfrmdl",
+             "delete from buinvfrm",     "delete from buqualifrmdl", "delete from buqualifrm",
+             "delete from buydl",        "delete from buy",          "delete from buordercom",
+             "delete from buorderfrmdl", "delete from buorderfrm",   "delete from buinquiryfrmdl",
+             "delete from buinquiryfrm", "delete from buappcom",     "delete from buappfrmdl",
+             "delete from buappfrm",     "delete from buplancom",    "delete from buplanfrmdl",
+             "delete from buplanfrm",    "delete from shouldout"});
 }
 
 void sales(TDatabase &db)
@@ -36,10 +36,9 @@ void sales(TDatabase &db)
 
 void warehouse(TDatabase &db)
 {
-    run(db, {"delete from carrydl", "delete from carry", "delete from putindl",
-             "delete from putin", "delete from takeoutdl", "delete from takeout",
-             "delete from movedl", "delete from move", "delete from regulatedl",
-             "delete from regulate"});
+    run(db, {"delete from carrydl", "delete from carry", "delete from putindl", "delete from putin",
+             "delete from takeoutdl", "delete from takeout", "delete from movedl",
+             "delete from move", "delete from regulatedl", "delete from regulate"});
 }
 
 void masterData(TDatabase &db)
@@ -52,8 +51,7 @@ void masterData(TDatabase &db)
              "delete from departments", "delete from wareclass"});
 }
 
-template <typename F>
-bool inTransaction(TDatabase &db, F step)
+template <typename F> bool inTransaction(TDatabase &db, F step)
 {
     Transaction tx(db);
     step(db);
@@ -63,9 +61,18 @@ bool inTransaction(TDatabase &db, F step)
 
 } // namespace
 
-bool ClearPurchaseData(TDatabase &db) { return inTransaction(db, purchase); }
-bool ClearSalesData(TDatabase &db) { return inTransaction(db, sales); }
-bool ClearWarehouseData(TDatabase &db) { return inTransaction(db, warehouse); }
+bool ClearPurchaseData(TDatabase &db)
+{
+    return inTransaction(db, purchase);
+}
+bool ClearSalesData(TDatabase &db)
+{
+    return inTransaction(db, sales);
+}
+bool ClearWarehouseData(TDatabase &db)
+{
+    return inTransaction(db, warehouse);
+}
 
 bool ClearBusinessData(TDatabase &db)
 {
@@ -86,8 +93,23 @@ bool ClearAllData(TDatabase &db)
     });
 }
 
-bool ClearPurchaseData() { return ClearPurchaseData(AppDatabase()); }
-bool ClearSalesData() { return ClearSalesData(AppDatabase()); }
-bool ClearWarehouseData() { return ClearWarehouseData(AppDatabase()); }
-bool ClearBusinessData() { return ClearBusinessData(AppDatabase()); }
-bool ClearAllData() { return ClearAllData(AppDatabase()); }
+bool ClearPurchaseData()
+{
+    return ClearPurchaseData(AppDatabase());
+}
+bool ClearSalesData()
+{
+    return ClearSalesData(AppDatabase());
+}
+bool ClearWarehouseData()
+{
+    return ClearWarehouseData(AppDatabase());
+}
+bool ClearBusinessData()
+{
+    return ClearBusinessData(AppDatabase());
+}
+bool ClearAllData()
+{
+    return ClearAllData(AppDatabase());
+}

@@ -10,7 +10,7 @@ class TLabels;
 
 // Row cap of list statements; it goes at the end of a statement (or of a parenthesised
 // member of a union).
-extern const int TopRows;          // 500
+extern const int TopRows;           // 500
 extern const QString TopRowsClause; // " limit 500 "
 
 // Pictures for FormatFloat/RoundByFormat: quantities and prices "0." + the decimals of keys
@@ -28,8 +28,8 @@ extern int PickerSearchItem;    // key 5
 extern bool AllowRepeatWares;   // key 2040
 
 // Captions the user may replace (keyvalue row 37).
-extern QString LblWareS01, LblWareS02, LblWareS03, LblWareS04, LblWareS05, LblWareS06,
-    LblWareS07, LblWareS08, LblWareS09, LblWareS10, LblWareS11, LblWareS12;
+extern QString LblWareS01, LblWareS02, LblWareS03, LblWareS04, LblWareS05, LblWareS06, LblWareS07,
+    LblWareS08, LblWareS09, LblWareS10, LblWareS11, LblWareS12;
 extern QString LblWareF01, LblWareF02, LblWareF03, LblWareF04, LblWareF05;
 extern QString LblWareColor, LblWareSize, LblWareProp;
 extern QString LblClient, LblClientLookId, LblClientName, LblClientLinkman, LblClientTel,

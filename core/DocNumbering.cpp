@@ -27,11 +27,10 @@ QString NextCode(TDatabase &db, const QString &prefix, const QString &table)
     // One clock, the server's, for both the search and the number.
     const QString head = prefix + db.ServerNow().toString(QStringLiteral("yyMM"));
     // Longest first, then highest: the numeric maximum of digit sequences of any length.
-    QSqlQuery q = db.OpenQuery(
-        QStringLiteral("select Code from %1 where Code like :Pattern "
-                       "order by length(Code) desc, Code desc limit 1")
-            .arg(table),
-        {DBParam(QStringLiteral("Pattern"), head + QLatin1Char('%'))});
+    QSqlQuery q = db.OpenQuery(QStringLiteral("select Code from %1 where Code like :Pattern "
+                                              "order by length(Code) desc, Code desc limit 1")
+                                   .arg(table),
+                               {DBParam(QStringLiteral("Pattern"), head + QLatin1Char('%'))});
     qlonglong next = 1;
     if (q.next()) {
         const QString code = q.value(0).toString();

@@ -36,6 +36,12 @@ void TFactory::LoadSettings()
     AllowRepeatWares = kv.GetBool(SettingsKey::AllowRepeatWares);
 }
 
-QDateTime TFactory::ServerNow() { return AppDatabase().ServerNow(); }
+QDateTime TFactory::ServerNow()
+{
+    return AppDatabase().ServerNow();
+}
 
-QDate TFactory::ServerDate() { return ServerNow().date(); }
+QDate TFactory::ServerDate()
+{
+    return ServerNow().date();
+}

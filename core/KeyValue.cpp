@@ -20,8 +20,8 @@ TDBParameters typedParams(int key, const QString &vstr, int vint, double vfloat,
 QString typedUpsert()
 {
     return UpsertStatement(QStringLiteral("keyvalue"), kKeyId,
-                           {QStringLiteral("Vstr"), QStringLiteral("Vint"), QStringLiteral("Vfloat"),
-                            QStringLiteral("Vbool")});
+                           {QStringLiteral("Vstr"), QStringLiteral("Vint"),
+                            QStringLiteral("Vfloat"), QStringLiteral("Vbool")});
 }
 
 KeyData readTyped(const QSqlQuery &q, int first)
@@ -109,8 +109,8 @@ bool TKeyValueSet::ReadKey(int key, KeyData *data)
 
 bool TKeyValueSet::WriteKey(int key, const KeyData &data)
 {
-    return AppDatabase().ExecSQL(typedUpsert(),
-                                 typedParams(key, data.Vstr, data.Vint, data.Vfloat, data.Vbool)) == 1;
+    return AppDatabase().ExecSQL(
+               typedUpsert(), typedParams(key, data.Vstr, data.Vint, data.Vfloat, data.Vbool)) == 1;
 }
 
 QString TKeyValueSet::GetStr(int key)
@@ -131,9 +131,9 @@ bool TKeyValueSet::SetStr(int key, const QString &text)
 
 QVariant TKeyValue::GetValue(int key)
 {
-    QSqlQuery q = AppDatabase().OpenQuery(
-        QStringLiteral("select Value from keyvalue where KeyId=:KeyId1"),
-        {DBParam(QStringLiteral("KeyId1"), key)});
+    QSqlQuery q =
+        AppDatabase().OpenQuery(QStringLiteral("select Value from keyvalue where KeyId=:KeyId1"),
+                                {DBParam(QStringLiteral("KeyId1"), key)});
     if (!q.next())
         return {};
     return q.value(0);
@@ -154,8 +154,9 @@ void TKeyValue::SetValue(int key, const QVariant &value)
     QVariant stored = value;
     if (stored.isValid() && !stored.isNull() && stored.typeId() != QMetaType::QString)
         stored = AppDatabase().Dialect().toDb(stored).toString();
-    AppDatabase().Execute(UpsertStatement(QStringLiteral("keyvalue"), kKeyId, {QStringLiteral("Value")}),
-                          {DBParam(QStringLiteral("Value"), stored), DBParam(kKeyId, key)});
+    AppDatabase().Execute(
+        UpsertStatement(QStringLiteral("keyvalue"), kKeyId, {QStringLiteral("Value")}),
+        {DBParam(QStringLiteral("Value"), stored), DBParam(kKeyId, key)});
 }
 
 // --- TKeyValue2
@@ -163,7 +164,8 @@ void TKeyValue::SetValue(int key, const QVariant &value)
 void TKeyValue2::OpenAll()
 {
     TDatabase &db = AppDatabase();
-    QSqlQuery q = db.OpenQuery(QStringLiteral("select KeyId, Vstr, Vint, Vfloat, Vbool from keyvalue"));
+    QSqlQuery q =
+        db.OpenQuery(QStringLiteral("select KeyId, Vstr, Vint, Vfloat, Vbool from keyvalue"));
     QHash<int, KeyData> rows;
     while (q.next())
         rows.insert(VariantToInt(q.value(0)), readTyped(q, 1));
@@ -198,9 +200,15 @@ const KeyData &TKeyValue2::locateKey(int key)
     return m_rows[key];
 }
 
-int TKeyValue2::GetInt(int key) { return locateKey(key).Vint; }
+int TKeyValue2::GetInt(int key)
+{
+    return locateKey(key).Vint;
+}
 
-bool TKeyValue2::GetBool(int key) { return locateKey(key).Vbool; }
+bool TKeyValue2::GetBool(int key)
+{
+    return locateKey(key).Vbool;
+}
 
 void TKeyValue2::SetInt(int key, int value)
 {
@@ -248,4 +256,7 @@ TKeyValue2 &AppKeyValue2()
     return *p;
 }
 
-void ResetAppKeyValue2() { keyValue2Ptr().reset(); }
+void ResetAppKeyValue2()
+{
+    keyValue2Ptr().reset();
+}

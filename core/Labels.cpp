@@ -3,7 +3,6 @@
 #include "core/KeyValue.h"
 #include "core/SettingsKeys.h"
 
-
 TLabels::TLabels()
 {
     QString text = TKeyValueSet::GetStr(SettingsKey::Captions);
@@ -52,4 +51,7 @@ QString TLabels::Text() const
     return text;
 }
 
-bool TLabels::Save() const { return TKeyValueSet::SetStr(SettingsKey::Captions, Text()); }
+bool TLabels::Save() const
+{
+    return TKeyValueSet::SetStr(SettingsKey::Captions, Text());
+}

@@ -151,8 +151,20 @@ TOperator &CurrentOperator()
     return *op;
 }
 
-void ResetCurrentOperator() { currentOperatorPtr().reset(); }
+void ResetCurrentOperator()
+{
+    currentOperatorPtr().reset();
+}
 
-void CheckRight(int right) { CurrentOperator().CheckRight(right, true); }
-bool HasRight(int right) { return CurrentOperator().HasRight(right); }
-void RequireSa() { CurrentOperator().RequireSa(); }
+void CheckRight(int right)
+{
+    CurrentOperator().CheckRight(right, true);
+}
+bool HasRight(int right)
+{
+    return CurrentOperator().HasRight(right);
+}
+void RequireSa()
+{
+    CurrentOperator().RequireSa();
+}

@@ -29,7 +29,10 @@ QString HashPassword(const QString &password)
     return QString::fromLatin1(out);
 }
 
-bool IsPasswordHash(const QString &stored) { return stored.startsWith(kHashPrefix); }
+bool IsPasswordHash(const QString &stored)
+{
+    return stored.startsWith(kHashPrefix);
+}
 
 bool VerifyPassword(const QString &stored, const QString &password)
 {

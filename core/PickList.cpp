@@ -20,11 +20,11 @@ bool TPickListSet::GetList(int key, QString *list)
 
 bool TPickListSet::SetList(int key, const QString &list)
 {
-    return AppDatabase().ExecSQL(
-               UpsertStatement(QStringLiteral("options"), QStringLiteral("Key"),
-                               {QStringLiteral("Label"), QStringLiteral("List")}),
-               {DBParam(QStringLiteral("Label"), QString(QLatin1String(""))),
-                DBParam(QStringLiteral("List"), list), DBParam(QStringLiteral("Key"), key)}) == 1;
+    return AppDatabase().ExecSQL(UpsertStatement(QStringLiteral("options"), QStringLiteral("Key"),
+                                                 {QStringLiteral("Label"), QStringLiteral("List")}),
+                                 {DBParam(QStringLiteral("Label"), QString(QLatin1String(""))),
+                                  DBParam(QStringLiteral("List"), list),
+                                  DBParam(QStringLiteral("Key"), key)}) == 1;
 }
 
 void TPickListSet::OpenAll(bool force)
@@ -72,7 +72,10 @@ QString TPickList::GetList(int key)
     return list;
 }
 
-bool TPickList::SetList(int key, const QString &list) { return TPickListSet::SetList(key, list); }
+bool TPickList::SetList(int key, const QString &list)
+{
+    return TPickListSet::SetList(key, list);
+}
 
 namespace {
 std::unique_ptr<TPickListSet> &pickListPtr()
@@ -90,4 +93,7 @@ TPickListSet &AppPickListSet()
     return *p;
 }
 
-void ResetAppPickListSet() { pickListPtr().reset(); }
+void ResetAppPickListSet()
+{
+    pickListPtr().reset();
+}

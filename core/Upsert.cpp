@@ -8,8 +8,8 @@ QString UpsertStatement(const QString &table, const QString &keyColumn, const QS
     for (const QString &c : names)
         markers << QLatin1Char(':') + c;
     QString sql = QStringLiteral("insert into %1(%2) values (%3) on conflict(%4) do ")
-                      .arg(table, names.join(QStringLiteral(", ")), markers.join(QStringLiteral(", ")),
-                           keyColumn);
+                      .arg(table, names.join(QStringLiteral(", ")),
+                           markers.join(QStringLiteral(", ")), keyColumn);
     if (columns.isEmpty())
         return sql + QStringLiteral("nothing");
     QStringList sets;

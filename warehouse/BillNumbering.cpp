@@ -40,6 +40,12 @@ QString TBillNumbering::NextCode(int billKind)
     return NextCode(Prefix(billKind), Table(billKind));
 }
 
-QString TBillNumbering::Prefix(int billKind) { return QLatin1String(kindOf(billKind).prefix); }
+QString TBillNumbering::Prefix(int billKind)
+{
+    return QLatin1String(kindOf(billKind).prefix);
+}
 
-QString TBillNumbering::Table(int billKind) { return QLatin1String(kindOf(billKind).table); }
+QString TBillNumbering::Table(int billKind)
+{
+    return QLatin1String(kindOf(billKind).table);
+}
