@@ -72,12 +72,13 @@ public:
         return true;
     }
 
-    // Save, then mirror the record into the open data set.
+    // Save, then mirror the record into the data set when it is open.
     bool SaveRow(R &r)
     {
         if (!Save(r))
             return false;
-        SetAsData(r);
+        if (this->Active())
+            SetAsData(r);
         return true;
     }
     // Delete the current row's record, then the row.
