@@ -3,10 +3,10 @@
 // criterion, with a look-up text and by category; the client-side filters over the open
 // 50,000 rows; the save of a category tree of 2,000 nodes. SQLite always, PostgreSQL too
 // when ZD_TEST_PG_HOST is set.
+#include "core/RecordSet.h"
 #include "core/masterdata/TreeSets.h"
 #include "core/masterdata/WareQuery.h"
 #include "core/masterdata/WareSet.h"
-#include "core/RecordSet.h"
 #include "tests/support/TestDb.h"
 
 #include <QCoreApplication>
@@ -77,7 +77,8 @@ RWareCatas categoryTree(int nodes, int top, int second)
         c.Name = name;
         c.SlfId = int(cs.size()) + 1;
         c.PrtId = prtIndex < 0 ? 0 : cs[prtIndex].SlfId;
-        c.Code = (prtIndex < 0 ? QString() : cs[prtIndex].Code) + QStringLiteral("%1.").arg(c.SlfId);
+        c.Code =
+            (prtIndex < 0 ? QString() : cs[prtIndex].Code) + QStringLiteral("%1.").arg(c.SlfId);
         cs << c;
     };
     // Node order: a parent before its children, depth first.
@@ -124,9 +125,11 @@ void makeWares(TDatabase &db, const RWareCatas &cs)
                           .arg(rng.bounded(100000) / 100.0)
                           .arg(rng.bounded(4));
         }
-        db.ExecSQL(QStringLiteral("insert into ware(Id, ClassId, Code, Name, LookId, PartNo, InPrice, CostId, Unit) "
-                                  "values ") +
-                   values.join(QLatin1Char(',')));
+        db.ExecSQL(
+            QStringLiteral(
+                "insert into ware(Id, ClassId, Code, Name, LookId, PartNo, InPrice, CostId, Unit) "
+                "values ") +
+            values.join(QLatin1Char(',')));
     }
     db.CommitTrans();
 }
@@ -172,7 +175,8 @@ void runEngine(const QString &engine)
     TWareSet open;
     open.QueryWhere(all);
     int rows = 0;
-    const double bareAll = best(3, [&] { return bareLoop(db, WareQueryStatement(all, db.Dialect()), &rows); });
+    const double bareAll =
+        best(3, [&] { return bareLoop(db, WareQueryStatement(all, db.Dialect()), &rows); });
     TWareWhere where;
     RWareWhere name = EmptyWareWhere();
     name.WareName = QStringLiteral("螺丝");
@@ -195,7 +199,8 @@ void runEngine(const QString &engine)
     const double bareInsert = timeMs([&] {
         db.BeginTrans();
         QSqlQuery q(db.Db());
-        q.prepare(QStringLiteral("insert into districts(Code, Name, Note, SlfId, PrtId, Id) values (?,?,?,?,?,?)"));
+        q.prepare(QStringLiteral(
+            "insert into districts(Code, Name, Note, SlfId, PrtId, Id) values (?,?,?,?,?,?)"));
         for (int i = 0; i < big.size(); ++i) {
             const RWareCata &c = big[i];
             q.addBindValue(c.Code);
@@ -211,7 +216,8 @@ void runEngine(const QString &engine)
     const double firstSave = timeMs([&] { TWareCataSet::SaveAll(big); });
     line("category tree save, new nodes", int(big.size()), firstSave, bareInsert, "< 1000 ms");
     const double againSave = timeMs([&] { TWareCataSet::SaveAll(big); });
-    line("category tree save, same tree again", int(big.size()), againSave, bareInsert, "< 1000 ms");
+    line("category tree save, same tree again", int(big.size()), againSave, bareInsert,
+         "< 1000 ms");
 }
 
 } // namespace
@@ -219,7 +225,8 @@ void runEngine(const QString &engine)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    std::printf("Master data benchmark (best of several runs; the bare loop reads the same rows)\n");
+    std::printf(
+        "Master data benchmark (best of several runs; the bare loop reads the same rows)\n");
     runEngine(QStringLiteral("sqlite"));
     if (zdtest::pgConfigured())
         runEngine(QStringLiteral("pg"));

@@ -4,11 +4,9 @@
 #include "core/Errors.h"
 #include "core/masterdata/MasterTable.h"
 
-
 namespace {
 
-template <class R>
-bool saveTree(const TTreeTable &t, QList<R> &nodes)
+template <class R> bool saveTree(const TTreeTable &t, QList<R> &nodes)
 {
     TDatabase &db = AppDatabase();
     Transaction tx(db);
@@ -20,13 +18,16 @@ bool saveTree(const TTreeTable &t, QList<R> &nodes)
             kept += QStringLiteral(", %1").arg(n.Id);
     // The nodes no longer in the tree: their rows lose the reference, then they go. One
     // statement each (not one per node), so a large tree saves quickly.
-    const int gone = ScalarValue(QStringLiteral("select count(*) from %1 where Id not in(%2)")
-                                     .arg(t.table, kept))
-                         .toInt();
+    const int gone =
+        ScalarValue(
+            QStringLiteral("select count(*) from %1 where Id not in(%2)").arg(t.table, kept))
+            .toInt();
     if (gone > 0) {
-        db.ExecSQL(QStringLiteral("update %1 set %2=null where %2 in (select Id from %3 where Id not in(%4))")
+        db.ExecSQL(QStringLiteral(
+                       "update %1 set %2=null where %2 in (select Id from %3 where Id not in(%4))")
                        .arg(t.refTable, t.refColumn, t.table, kept));
-        if (db.ExecSQL(QStringLiteral("delete from %1 where Id not in(%2)").arg(t.table, kept)) != gone)
+        if (db.ExecSQL(QStringLiteral("delete from %1 where Id not in(%2)").arg(t.table, kept)) !=
+            gone)
             throw EDatabaseError(TreeSaveFailed);
     }
 
@@ -44,13 +45,11 @@ bool saveTree(const TTreeTable &t, QList<R> &nodes)
         const bool update = n.Id > 0;
         const int id = update ? n.Id : next;
         const QVariant code = n.Code.isEmpty() ? Null() : QVariant(n.Code);
-        const int rows = db.ExecSQL(update ? upd : ins,
-                                    {DBParam(QStringLiteral("Code"), code),
-                                     DBParam(QStringLiteral("Name"), n.Name),
-                                     DBParam(QStringLiteral("Note"), n.Note),
-                                     DBParam(QStringLiteral("SlfId"), n.SlfId),
-                                     DBParam(QStringLiteral("PrtId"), n.PrtId),
-                                     DBParam(QStringLiteral("Id"), id)});
+        const int rows = db.ExecSQL(
+            update ? upd : ins,
+            {DBParam(QStringLiteral("Code"), code), DBParam(QStringLiteral("Name"), n.Name),
+             DBParam(QStringLiteral("Note"), n.Note), DBParam(QStringLiteral("SlfId"), n.SlfId),
+             DBParam(QStringLiteral("PrtId"), n.PrtId), DBParam(QStringLiteral("Id"), id)});
         if (rows != 1)
             throw EDatabaseError(TreeSaveFailed);
         if (!update)
@@ -63,5 +62,11 @@ bool saveTree(const TTreeTable &t, QList<R> &nodes)
 
 } // namespace
 
-bool SaveTree(const TTreeTable &t, RWareCatas &nodes) { return saveTree(t, nodes); }
-bool SaveTree(const TTreeTable &t, RDistricts &nodes) { return saveTree(t, nodes); }
+bool SaveTree(const TTreeTable &t, RWareCatas &nodes)
+{
+    return saveTree(t, nodes);
+}
+bool SaveTree(const TTreeTable &t, RDistricts &nodes)
+{
+    return saveTree(t, nodes);
+}
