@@ -1,5 +1,7 @@
 #include "core/Messages.h"
 
+#include "core/DataSet.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QStringList>
@@ -68,6 +70,11 @@ bool CheckDataSetActive(bool active, bool)
     if (!active)
         ShowInfo(QStringLiteral("\r\n系统提示：请先打开数据集再操作."));
     return active;
+}
+
+bool CheckDataSetActive(const TDataSet &dataSet, bool ignored)
+{
+    return CheckDataSetActive(dataSet.Active(), ignored);
 }
 
 namespace {

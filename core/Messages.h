@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <functional>
 
+class TDataSet;
+
 // Every message box of the program goes through one service, so that the
 // windows show real boxes and the tests answer them from a script.
 enum class MsgKind { Information, Warning, Question, Error };
@@ -31,6 +33,7 @@ void ShowInfo(const QString &text);
 bool ConfirmDelete(const QString &name);
 bool ConfirmYesNo(const QString &text);
 bool CheckDataSetActive(bool active, bool ignored = false);
+bool CheckDataSetActive(const TDataSet &dataSet, bool ignored = false);
 
 QString AmountInCapitals(double amount);
 QString DateText(const QDate &date);

@@ -1,0 +1,11 @@
+#include "core/CustomWhere.h"
+
+void TCustomWhere::Reset()
+{
+    TBatchGuard batch(*this);
+    if (!Active())
+        CreateDataSet();
+    Cancel();
+    EmptyDataSet();
+    Append();
+}

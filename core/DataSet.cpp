@@ -1,0 +1,1052 @@
+#include "core/DataSet.h"
+
+#include "core/DataSetFilter.h"
+#include "core/DataSetSort.h"
+#include "core/Errors.h"
+#include "core/Variants.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <algorithm>
+
+namespace {
+
+// Restores the state and the row in hand after a filter or calculation callback.
+class ContextScope
+{
+public:
+    ContextScope(TDataSetState &state, int &row, bool &buffer, TDataSetState newState, int newRow,
+                 bool newBuffer)
+        : m_state(state), m_row(row), m_buffer(buffer), m_oldState(state), m_oldRow(row),
+          m_oldBuffer(buffer)
+    {
+        state = newState;
+        row = newRow;
+        buffer = newBuffer;
+    }
+    ~ContextScope()
+    {
+        m_state = m_oldState;
+        m_row = m_oldRow;
+        m_buffer = m_oldBuffer;
+    }
+
+private:
+    TDataSetState &m_state;
+    int &m_row;
+    bool &m_buffer;
+    TDataSetState m_oldState;
+    int m_oldRow;
+    bool m_oldBuffer;
+};
+
+TFieldType typeOf(const QSqlField &f)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::UChar:
+        return TFieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return TFieldType::Largeint;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return TFieldType::Float;
+    case QMetaType::Bool:
+        return TFieldType::Boolean;
+    case QMetaType::QDate:
+        return TFieldType::Date;
+    case QMetaType::QDateTime:
+        return TFieldType::DateTime;
+    case QMetaType::QString:
+    case QMetaType::QTime:
+        return TFieldType::WideString;
+    case QMetaType::QByteArray:
+        return TFieldType::Blob;
+    default:
+        return TFieldType::Unknown;
+    }
+}
+
+TFieldType typeOfValue(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return TFieldType::Integer;
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return TFieldType::Largeint;
+    case QMetaType::Double:
+        return TFieldType::Float;
+    case QMetaType::Bool:
+        return TFieldType::Boolean;
+    case QMetaType::QDate:
+        return TFieldType::Date;
+    case QMetaType::QDateTime:
+        return TFieldType::DateTime;
+    case QMetaType::QByteArray:
+        return TFieldType::Blob;
+    default:
+        return TFieldType::WideString;
+    }
+}
+
+} // namespace
+
+template <class Fn>
+void TDataSet::notify(Fn fn)
+{
+    if (m_disableCount > 0) {
+        m_resetPending = true;
+        return;
+    }
+    const auto links = m_links;
+    for (TDataLink *l : links)
+        fn(l);
+}
+
+TDataSet::TDataSet() = default;
+
+TDataSet::~TDataSet()
+{
+    const auto links = m_links;
+    for (TDataLink *l : links)
+        l->DataSetDestroyed();
+}
+
+// --- fields ---------------------------------------------------------------------
+
+TField *TDataSet::Field(int index) const
+{
+    return index >= 0 && index < FieldCount() ? m_fields[size_t(index)].get() : nullptr;
+}
+
+QList<TField *> TDataSet::Fields() const
+{
+    QList<TField *> out;
+    out.reserve(FieldCount());
+    for (const auto &f : m_fields)
+        out << f.get();
+    return out;
+}
+
+TField *TDataSet::FindField(const QString &name) const
+{
+    for (const auto &f : m_fields)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+TField *TDataSet::FieldByName(const QString &name) const
+{
+    TField *f = FindField(name);
+    if (!f)
+        throw EDatabaseError(QStringLiteral("没有找到字段 '%1'").arg(name));
+    return f;
+}
+
+void TDataSet::attach(std::unique_ptr<TField> field)
+{
+    if (Active())
+        throw EDatabaseError(QStringLiteral("数据集已打开,不能再添加字段 '%1'").arg(field->FieldName()));
+    if (FindField(field->FieldName()))
+        throw EDatabaseError(QStringLiteral("字段名重复: '%1'").arg(field->FieldName()));
+    field->m_dataSet = this;
+    m_fields.push_back(std::move(field));
+}
+
+void TDataSet::removeDynamicFields()
+{
+    m_fields.erase(std::remove_if(m_fields.begin(), m_fields.end(),
+                                  [](const std::unique_ptr<TField> &f) { return f->m_dynamic; }),
+                   m_fields.end());
+}
+
+void TDataSet::layoutColumns()
+{
+    m_colCount = FieldCount();
+    for (int i = 0; i < m_colCount; ++i)
+        m_fields[size_t(i)]->m_column = i;
+}
+
+// --- rows -----------------------------------------------------------------------
+
+int TDataSet::newRow()
+{
+    const int r = m_rowCount++;
+    if (size_t(r >> kChunkShift) >= m_chunks.size())
+        m_chunks.push_back(std::make_unique<QVariant[]>(size_t(kChunkRows) * size_t(m_colCount)));
+    m_deleted.push_back(0);
+    return r;
+}
+
+void TDataSet::clearRows()
+{
+    m_chunks.clear();
+    m_deleted.clear();
+    m_rowCount = 0;
+    m_view.clear();
+    m_pos = -1;
+    m_bof = m_eof = true;
+    m_buffer.clear();
+    m_editRow = -1;
+    m_modified = false;
+    ++m_generation;
+}
+
+QVariant TDataSet::rowValue(int storageRow, int col) const
+{
+    if (storageRow == m_editRow && (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert))
+        return m_buffer[size_t(col)];
+    return cell(storageRow, col);
+}
+
+QVariant TDataSet::fieldRaw(const TField *f) const
+{
+    const int col = f->m_column;
+    if (col < 0 || col >= m_colCount || m_state == TDataSetState::Inactive)
+        return QVariant();
+    if (m_ctxBuffer)
+        return m_buffer[size_t(col)];
+    if (m_ctxRow >= 0)
+        return cell(m_ctxRow, col);
+    if (editing())
+        return m_buffer[size_t(col)];
+    const int r = currentRow();
+    return r < 0 ? QVariant() : cell(r, col);
+}
+
+void TDataSet::setFieldRaw(TField *f, const QVariant &value)
+{
+    const int col = f->m_column;
+    if (col < 0 || col >= m_colCount || m_state == TDataSetState::Inactive)
+        throw EDatabaseError(QStringLiteral("数据集没有打开"));
+    if (m_state == TDataSetState::CalcFields) {
+        if (!f->IsCalculated())
+            throw EDatabaseError(QStringLiteral("计算字段时不能修改字段 '%1'").arg(f->FieldName()));
+        if (m_ctxBuffer)
+            m_buffer[size_t(col)] = value;
+        else
+            cell(m_ctxRow, col) = value;
+        return;
+    }
+    if (!editing())
+        throw EDatabaseError(QStringLiteral("数据集不在编辑或插入状态"));
+    if (!f->CanModify())
+        throw EDatabaseError(QStringLiteral("字段 '%1' 不能修改").arg(f->FieldName()));
+    m_buffer[size_t(col)] = value;
+    m_modified = true;
+    if (hasCalcFields())
+        calcRow(m_editRow, true);
+    if (OnDataChange)
+        OnDataChange(*this, f);
+    const int pos = m_pos;
+    notify([pos](TDataLink *l) { l->RowChanged(pos); });
+}
+
+bool TDataSet::hasCalcFields() const
+{
+    if (!OnCalcFields)
+        return false;
+    for (const auto &f : m_fields)
+        if (f->IsCalculated())
+            return true;
+    return false;
+}
+
+void TDataSet::calcRow(int storageRow, bool intoBuffer)
+{
+    if (!OnCalcFields)
+        return;
+    for (const auto &f : m_fields) {
+        if (!f->IsCalculated())
+            continue;
+        if (intoBuffer)
+            m_buffer[size_t(f->m_column)] = QVariant();
+        else
+            cell(storageRow, f->m_column) = QVariant();
+    }
+    ContextScope scope(m_state, m_ctxRow, m_ctxBuffer, TDataSetState::CalcFields,
+                       intoBuffer ? -1 : storageRow, intoBuffer);
+    OnCalcFields(*this);
+}
+
+// --- open and close ---------------------------------------------------------------
+
+void TDataSet::requireActive() const
+{
+    if (!Active())
+        throw EDatabaseError(QStringLiteral("数据集没有打开,不能执行此操作"));
+}
+
+void TDataSet::setState(TDataSetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    if (OnStateChange)
+        OnStateChange(*this);
+    if (m_disableCount > 0)
+        return;
+    const auto links = m_links;
+    for (TDataLink *l : links)
+        l->StateChanged(state);
+}
+
+void TDataSet::Close()
+{
+    if (!Active())
+        return;
+    notify([](TDataLink *l) { l->BeginReset(); });
+    clearRows();
+    m_state = TDataSetState::Inactive;
+    removeDynamicFields();
+    for (const auto &f : m_fields)
+        f->m_column = -1;
+    m_colCount = 0;
+    m_filterExpr.reset();
+    m_sortColumns.clear();
+    notify([](TDataLink *l) { l->EndReset(); });
+    if (OnStateChange)
+        OnStateChange(*this);
+    if (m_disableCount == 0) {
+        const auto links = m_links;
+        for (TDataLink *l : links)
+            l->StateChanged(m_state);
+    }
+}
+
+void TDataSet::openEmpty()
+{
+    Close();
+    notify([](TDataLink *l) { l->BeginReset(); });
+    layoutColumns();
+    clearRows();
+    finishOpen();
+}
+
+void TDataSet::openFrom(QSqlQuery &query)
+{
+    Close();
+    notify([](TDataLink *l) { l->BeginReset(); });
+    removeDynamicFields();
+    const bool persistent = !m_fields.empty();
+    const QSqlRecord rec = query.record();
+    const int n = rec.count();
+    std::vector<int> map(size_t(n), -1);
+    std::vector<bool> bound(m_fields.size(), false);
+    std::vector<TField *> inferred;
+    auto indexOf = [this](const QString &name) {
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (m_fields[i]->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    };
+    for (int i = 0; i < n; ++i) {
+        const QString name = rec.fieldName(i);
+        int idx = indexOf(name);
+        if (idx >= 0 && (m_fields[size_t(idx)]->IsCalculated() || bound[size_t(idx)]))
+            idx = -1;
+        if (idx < 0) {
+            // A column without a persistent field of its own.
+            const QSqlField sf = rec.field(i);
+            auto nf = CreateField(typeOf(sf));
+            QString unique = name;
+            for (int k = 1; indexOf(unique) >= 0; ++k)
+                unique = name + QStringLiteral("_%1").arg(k);
+            nf->SetFieldName(unique);
+            nf->SetVisible(!persistent);
+            if (nf->IsText() && sf.length() > 0)
+                nf->SetSize(sf.length());
+            nf->m_dynamic = true;
+            nf->m_dataSet = this;
+            if (nf->DataType() == TFieldType::Unknown)
+                inferred.push_back(nf.get());
+            m_fields.push_back(std::move(nf));
+            bound.push_back(true);
+            idx = int(m_fields.size()) - 1;
+        }
+        bound[size_t(idx)] = true;
+        map[size_t(i)] = idx;
+    }
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        const TField *f = m_fields[i].get();
+        if (!f->IsCalculated() && !bound[i]) {
+            const QString name = f->FieldName();
+            removeDynamicFields();
+            throw EDatabaseError(QStringLiteral("没有找到字段 '%1'").arg(name));
+        }
+    }
+    layoutColumns();
+    clearRows();
+
+    // One pass: every value of every row goes straight into its cell.
+    while (query.next()) {
+        const int r = newRow();
+        QVariant *row = &cell(r, 0);
+        for (int i = 0; i < n; ++i)
+            row[map[size_t(i)]] = query.value(i);
+    }
+    if (query.lastError().isValid()) {
+        const QString msg = query.lastError().text();
+        clearRows();
+        removeDynamicFields();
+        throw EDatabaseError(msg);
+    }
+    for (TField *f : inferred) {
+        for (int r = 0; r < m_rowCount; ++r) {
+            const QVariant &v = cell(r, f->m_column);
+            if (VarHasValue(v)) {
+                f->m_type = typeOfValue(v);
+                break;
+            }
+        }
+        if (f->m_type == TFieldType::Unknown)
+            f->m_type = TFieldType::WideString;
+    }
+    finishOpen();
+}
+
+void TDataSet::finishOpen()
+{
+    m_state = TDataSetState::Browse;
+    if (hasCalcFields())
+        for (int r = 0; r < m_rowCount; ++r)
+            calcRow(r, false);
+    m_filterExpr.reset();
+    if (m_filtered && !m_filterText.trimmed().isEmpty()) {
+        try {
+            m_filterExpr = TFilterExpr::Compile(m_filterText, *this);
+        } catch (const EDatabaseError &) {
+            // A filter that no longer fits the fields is dropped, not the rows.
+            m_filterExpr.reset();
+        }
+    }
+    m_sortColumns.clear();
+    for (const TSortKey &k : m_sortKeys)
+        if (const TField *f = FindField(k.field))
+            m_sortColumns.push_back({f, k.descending});
+
+    m_view.clear();
+    m_view.reserve(size_t(m_rowCount));
+    for (int r = 0; r < m_rowCount; ++r)
+        if (passesFilter(r))
+            m_view.push_back(r);
+    if (!m_sortColumns.empty())
+        TDataSetSorter::SortRows(*this, m_view);
+    m_pos = m_view.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_view.empty();
+    notify([](TDataLink *l) { l->EndReset(); });
+    if (OnStateChange)
+        OnStateChange(*this);
+    if (m_disableCount == 0) {
+        const auto links = m_links;
+        for (TDataLink *l : links) {
+            l->StateChanged(m_state);
+            l->CurrentChanged(m_pos);
+        }
+    }
+    if (AfterScroll)
+        AfterScroll(*this);
+}
+
+// --- navigation -------------------------------------------------------------------
+
+void TDataSet::moveTo(int pos, bool scrolled)
+{
+    m_pos = pos;
+    if (m_disableCount > 0)
+        m_currentPending = true;
+    else {
+        const auto links = m_links;
+        for (TDataLink *l : links)
+            l->CurrentChanged(pos);
+    }
+    if (scrolled && AfterScroll)
+        AfterScroll(*this);
+}
+
+void TDataSet::First()
+{
+    requireActive();
+    CheckBrowseMode();
+    m_bof = true;
+    m_eof = m_view.empty();
+    if (m_view.empty())
+        return;
+    moveTo(0, true);
+}
+
+void TDataSet::Last()
+{
+    requireActive();
+    CheckBrowseMode();
+    m_eof = true;
+    m_bof = m_view.empty();
+    if (m_view.empty())
+        return;
+    moveTo(RecordCount() - 1, true);
+}
+
+void TDataSet::Next() { MoveBy(1); }
+void TDataSet::Prior() { MoveBy(-1); }
+
+int TDataSet::MoveBy(int distance)
+{
+    requireActive();
+    CheckBrowseMode();
+    if (m_view.empty()) {
+        m_bof = m_eof = true;
+        return 0;
+    }
+    if (distance == 0)
+        return 0;
+    int target = m_pos + distance;
+    m_bof = m_eof = false;
+    if (target >= RecordCount()) {
+        target = RecordCount() - 1;
+        m_eof = true;
+    }
+    if (target < 0) {
+        target = 0;
+        m_bof = true;
+    }
+    const int moved = target - m_pos;
+    if (moved != 0)
+        moveTo(target, true);
+    return moved;
+}
+
+void TDataSet::SetRecNo(int recNo)
+{
+    requireActive();
+    CheckBrowseMode();
+    if (m_view.empty())
+        return;
+    const int target = std::clamp(recNo, 1, RecordCount()) - 1;
+    m_bof = m_eof = false;
+    if (target != m_pos)
+        moveTo(target, true);
+}
+
+// --- editing ----------------------------------------------------------------------
+
+void TDataSet::startNew(int pos)
+{
+    notify([pos](TDataLink *l) { l->BeginInsertRow(pos); });
+    const int r = newRow();
+    m_view.insert(m_view.begin() + pos, r);
+    notify([](TDataLink *l) { l->EndInsertRow(); });
+    m_editRow = r;
+    m_buffer.assign(size_t(m_colCount), QVariant());
+    m_modified = false;
+    m_bof = m_eof = false;
+    m_pos = pos;
+    setState(TDataSetState::Insert);
+    if (hasCalcFields())
+        calcRow(r, true);
+    if (OnNewRecord)
+        OnNewRecord(*this);
+    m_modified = false;
+    moveTo(pos, true);
+}
+
+void TDataSet::Append()
+{
+    requireActive();
+    CheckBrowseMode();
+    startNew(RecordCount());
+}
+
+void TDataSet::Insert()
+{
+    requireActive();
+    CheckBrowseMode();
+    startNew(m_pos < 0 ? 0 : m_pos);
+}
+
+void TDataSet::Edit()
+{
+    requireActive();
+    if (editing())
+        return;
+    if (m_view.empty()) {
+        Append();
+        return;
+    }
+    m_editRow = currentRow();
+    m_buffer.resize(size_t(m_colCount));
+    for (int c = 0; c < m_colCount; ++c)
+        m_buffer[size_t(c)] = cell(m_editRow, c);
+    m_modified = false;
+    setState(TDataSetState::Edit);
+}
+
+void TDataSet::Post()
+{
+    requireActive();
+    UpdateRecord();
+    if (!editing())
+        return;
+    if (BeforePost)
+        BeforePost(*this);
+    if (!editing())  // the handler may have cancelled
+        return;
+    const int r = m_editRow;
+    for (int c = 0; c < m_colCount; ++c)
+        cell(r, c) = std::move(m_buffer[size_t(c)]);
+    m_buffer.clear();
+    m_editRow = -1;
+    m_modified = false;
+    setState(TDataSetState::Browse);
+    if (hasCalcFields())
+        calcRow(r, false);
+    const int pos = m_pos;
+    notify([pos](TDataLink *l) { l->RowChanged(pos); });
+
+    // The posted row takes its place under the filter and the sort.
+    if (!passesFilter(r)) {
+        removeFromView(m_pos);
+    } else if (!m_sortColumns.empty()) {
+        const int target = TDataSetSorter::SortedPosition(*this, m_view, m_pos);
+        if (target != m_pos) {
+            const int from = m_pos;
+            notify([from, target](TDataLink *l) { l->BeginMoveRow(from, target); });
+            m_view.erase(m_view.begin() + from);
+            m_view.insert(m_view.begin() + target, r);
+            notify([](TDataLink *l) { l->EndMoveRow(); });
+            moveTo(target, false);
+        }
+    }
+    if (AfterPost)
+        AfterPost(*this);
+}
+
+void TDataSet::removeFromView(int pos)
+{
+    notify([pos](TDataLink *l) { l->BeginRemoveRow(pos); });
+    m_view.erase(m_view.begin() + pos);
+    notify([](TDataLink *l) { l->EndRemoveRow(); });
+    const int n = RecordCount();
+    m_bof = m_eof = n == 0;
+    moveTo(n == 0 ? -1 : std::min(pos, n - 1), true);
+}
+
+void TDataSet::dropRow(int storageRow)
+{
+    m_deleted[size_t(storageRow)] = 1;
+    for (int c = 0; c < m_colCount; ++c)
+        cell(storageRow, c) = QVariant();
+}
+
+void TDataSet::Cancel()
+{
+    if (!editing())
+        return;
+    const bool inserting = m_state == TDataSetState::Insert;
+    const int r = m_editRow;
+    m_buffer.clear();
+    m_editRow = -1;
+    m_modified = false;
+    setState(TDataSetState::Browse);
+    if (inserting) {
+        dropRow(r);
+        removeFromView(m_pos);
+    } else {
+        const int pos = m_pos;
+        notify([pos](TDataLink *l) { l->RowChanged(pos); });
+    }
+}
+
+void TDataSet::Delete()
+{
+    requireActive();
+    if (m_state == TDataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (m_view.empty())
+        throw EDatabaseError(QStringLiteral("不能在空数据集上执行此操作"));
+    if (BeforeDelete)
+        BeforeDelete(*this);
+    if (m_state == TDataSetState::Edit) {
+        m_buffer.clear();
+        m_editRow = -1;
+        m_modified = false;
+        setState(TDataSetState::Browse);
+    }
+    const int r = currentRow();
+    dropRow(r);
+    removeFromView(m_pos);
+}
+
+void TDataSet::DeleteCurrent()
+{
+    if (Active() && !IsEmpty())
+        Delete();
+}
+
+void TDataSet::DeleteAll()
+{
+    if (!Active())
+        return;
+    TBatchGuard batch(*this);
+    while (!IsEmpty()) {
+        const int before = RecordCount();
+        DeleteCurrent();
+        if (RecordCount() >= before)
+            break;  // a subclass refused: stop rather than loop for ever
+    }
+}
+
+void TDataSet::EmptyDataSet()
+{
+    requireActive();
+    Cancel();
+    notify([](TDataLink *l) { l->BeginReset(); });
+    clearRows();
+    notify([](TDataLink *l) { l->EndReset(); });
+    moveTo(-1, true);
+}
+
+void TDataSet::UpdateRecord()
+{
+    if (!editing())
+        return;
+    const auto links = m_links;
+    for (TDataLink *l : links)
+        l->UpdateData();
+}
+
+void TDataSet::CheckBrowseMode()
+{
+    if (!editing())
+        return;
+    UpdateRecord();
+    if (m_modified)
+        Post();
+    else
+        Cancel();
+}
+
+// --- locate and bookmarks ----------------------------------------------------------
+
+bool TDataSet::Locate(const QString &keyFields, const QVariant &keyValues, TLocateOptions options)
+{
+    requireActive();
+    CheckBrowseMode();
+    QList<const TField *> fields;
+    for (const QString &name : keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        fields << FieldByName(name.trimmed());
+    if (fields.isEmpty())
+        return false;
+    QVariantList values;
+    if (fields.size() == 1 && keyValues.typeId() != QMetaType::QVariantList)
+        values << keyValues;
+    else
+        values = keyValues.toList();
+    if (values.size() != fields.size())
+        throw EDatabaseError(QStringLiteral("定位的字段与值的个数不同"));
+    std::vector<QVariant> keys;
+    for (int i = 0; i < fields.size(); ++i) {
+        try {
+            keys.push_back(fields[i]->IsText() ? QVariant(VarToStr(values[i]))
+                                                : fields[i]->Normalize(values[i]));
+            if (VarIsClear(values[i]))
+                keys.back() = QVariant();
+        } catch (const EDatabaseError &) {
+            return false;  // a key that no value of the field can equal
+        }
+    }
+    const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (int pos = 0; pos < RecordCount(); ++pos) {
+        const int r = m_view[size_t(pos)];
+        bool all = true;
+        for (int i = 0; i < fields.size() && all; ++i) {
+            const TField *f = fields[i];
+            const QVariant &v = cell(r, f->m_column);
+            const QVariant &k = keys[size_t(i)];
+            if (VarIsClear(k) || VarIsClear(v)) {
+                all = VarIsClear(k) && VarIsClear(v);
+            } else if (f->IsText()) {
+                const QString s = f->TextOf(v);
+                const QString ks = k.toString();
+                all = options.partialKey ? s.startsWith(ks, cs) : s.compare(ks, cs) == 0;
+            } else {
+                all = CompareValues(*f, v, k) == 0;
+            }
+        }
+        if (all) {
+            m_bof = m_eof = false;
+            moveTo(pos, true);
+            return true;
+        }
+    }
+    return false;
+}
+
+TBookmark TDataSet::Bookmark() const
+{
+    const int r = currentRow();
+    return r < 0 ? TBookmark{} : TBookmark{m_generation, r};
+}
+
+TBookmark TDataSet::BookmarkAt(int row) const
+{
+    if (row < 0 || row >= RecordCount())
+        return {};
+    return {m_generation, m_view[size_t(row)]};
+}
+
+int TDataSet::viewPosition(const TBookmark &b) const
+{
+    if (!Active() || b.generation != m_generation || b.row < 0 || b.row >= m_rowCount ||
+        m_deleted[size_t(b.row)])
+        return -1;
+    if (m_pos >= 0 && m_view[size_t(m_pos)] == b.row)
+        return m_pos;
+    const auto it = std::find(m_view.begin(), m_view.end(), b.row);
+    return it == m_view.end() ? -1 : int(it - m_view.begin());
+}
+
+bool TDataSet::BookmarkValid(const TBookmark &bookmark) const { return viewPosition(bookmark) >= 0; }
+
+bool TDataSet::GotoBookmark(const TBookmark &bookmark)
+{
+    requireActive();
+    CheckBrowseMode();
+    const int pos = viewPosition(bookmark);
+    if (pos < 0)
+        return false;
+    m_bof = m_eof = false;
+    if (pos != m_pos)
+        moveTo(pos, true);
+    return true;
+}
+
+// --- filter and sort ---------------------------------------------------------------
+
+bool TDataSet::passesFilter(int storageRow)
+{
+    if (m_deleted[size_t(storageRow)])
+        return false;
+    if (!m_filtered)
+        return true;
+    if (m_filterExpr && !m_filterExpr->Evaluate(*this, storageRow))
+        return false;
+    if (m_filterRecord) {
+        ContextScope scope(m_state, m_ctxRow, m_ctxBuffer, TDataSetState::Filter, storageRow, false);
+        return m_filterRecord(*this);
+    }
+    return true;
+}
+
+void TDataSet::rebuildView(bool keepCurrent)
+{
+    const int keepRow = keepCurrent ? currentRow() : -1;
+    notify([](TDataLink *l) { l->BeginReset(); });
+    m_view.clear();
+    for (int r = 0; r < m_rowCount; ++r)
+        if (passesFilter(r))
+            m_view.push_back(r);
+    if (!m_sortColumns.empty())
+        TDataSetSorter::SortRows(*this, m_view);
+    notify([](TDataLink *l) { l->EndReset(); });
+    int pos = m_view.empty() ? -1 : 0;
+    if (keepRow >= 0) {
+        const auto it = std::find(m_view.begin(), m_view.end(), keepRow);
+        if (it != m_view.end())
+            pos = int(it - m_view.begin());
+    }
+    m_bof = pos <= 0;
+    m_eof = pos < 0;
+    moveTo(pos, true);
+}
+
+void TDataSet::SetFilter(const QString &text)
+{
+    if (Active() && m_filtered) {
+        CheckBrowseMode();
+        auto expr = text.trimmed().isEmpty() ? nullptr : TFilterExpr::Compile(text, *this);
+        m_filterText = text;
+        m_filterExpr = std::move(expr);
+        rebuildView(true);
+    } else {
+        m_filterText = text;
+    }
+}
+
+void TDataSet::SetFiltered(bool filtered)
+{
+    if (filtered == m_filtered)
+        return;
+    if (!Active()) {
+        m_filtered = filtered;
+        return;
+    }
+    CheckBrowseMode();
+    if (filtered)
+        m_filterExpr = m_filterText.trimmed().isEmpty() ? nullptr
+                                                        : TFilterExpr::Compile(m_filterText, *this);
+    else
+        m_filterExpr.reset();
+    m_filtered = filtered;
+    rebuildView(true);
+}
+
+void TDataSet::SetOnFilterRecord(TFilterRecordEvent predicate)
+{
+    m_filterRecord = std::move(predicate);
+    if (Active() && m_filtered) {
+        CheckBrowseMode();
+        rebuildView(true);
+    }
+}
+
+QString TDataSet::FilterQuote(const QString &text)
+{
+    QString s = text;
+    s.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+void TDataSet::SetSort(const QString &sort)
+{
+    QList<TSortKey> keys;
+    for (const QString &piece : sort.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QStringList words = piece.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        TSortKey k;
+        k.field = words.takeFirst();
+        if (k.field.startsWith(QLatin1Char('[')) && k.field.endsWith(QLatin1Char(']')))
+            k.field = k.field.mid(1, k.field.size() - 2);
+        if (!words.isEmpty()) {
+            const QString dir = words.takeFirst().toUpper();
+            if (dir == QLatin1String("DESC"))
+                k.descending = true;
+            else if (dir != QLatin1String("ASC"))
+                throw EDatabaseError(QStringLiteral("排序方式不正确: '%1'").arg(piece.trimmed()));
+        }
+        if (!words.isEmpty())
+            throw EDatabaseError(QStringLiteral("排序方式不正确: '%1'").arg(piece.trimmed()));
+        keys << k;
+    }
+    SetSortKeys(keys);
+    m_sortText = sort;
+}
+
+QString TDataSet::Sort() const { return m_sortText; }
+
+void TDataSet::SetSortKeys(const QList<TSortKey> &keys)
+{
+    std::vector<SortColumn> cols;
+    for (const TSortKey &k : keys) {
+        const TField *f = FieldByName(k.field);
+        if (f->IsBlob())
+            throw EDatabaseError(QStringLiteral("不能按字段 '%1' 排序").arg(k.field));
+        cols.push_back({f, k.descending});
+    }
+    QStringList parts;
+    for (const TSortKey &k : keys)
+        parts << (k.descending ? k.field + QStringLiteral(" DESC") : k.field);
+    m_sortText = parts.join(QStringLiteral(", "));
+    m_sortKeys = keys;
+    if (!Active())
+        return;
+    CheckBrowseMode();
+    m_sortColumns = std::move(cols);
+    rebuildView(true);
+}
+
+// --- readers -----------------------------------------------------------------------
+
+double TDataSet::SumColumn(const TField *field)
+{
+    if (!Active() || !field || field->m_dataSet != this)
+        return 0;
+    CheckBrowseMode();
+    const int col = field->m_column;
+    double sum = 0;
+    for (int r : m_view)
+        sum += VarToFloat(cell(r, col));
+    return sum;
+}
+
+QString TDataSet::JoinColumn(const TField *field, const QString &separator)
+{
+    if (!Active() || !field || field->m_dataSet != this || m_view.empty())
+        return QString();
+    CheckBrowseMode();
+    QString out;
+    const int col = field->m_column;
+    bool first = true;
+    for (int r : m_view) {
+        if (!first)
+            out += separator;
+        first = false;
+        out += field->TextOf(cell(r, col));
+    }
+    m_bof = false;
+    m_eof = true;
+    if (m_pos != RecordCount() - 1)
+        moveTo(RecordCount() - 1, true);
+    return out;
+}
+
+QVariant TDataSet::ValueAt(int row, const TField *field) const
+{
+    if (row < 0 || row >= RecordCount() || !field || field->m_dataSet != this || field->m_column < 0)
+        return QVariant();
+    return rowValue(m_view[size_t(row)], field->m_column);
+}
+
+QString TDataSet::DisplayTextAt(int row, const TField *field) const
+{
+    return field ? field->DisplayTextOf(ValueAt(row, field)) : QString();
+}
+
+// --- bound controls ----------------------------------------------------------------
+
+void TDataSet::DisableControls() { ++m_disableCount; }
+
+void TDataSet::EnableControls()
+{
+    if (m_disableCount == 0 || --m_disableCount > 0)
+        return;
+    const bool reset = m_resetPending;
+    const bool current = m_currentPending || reset;
+    m_resetPending = m_currentPending = false;
+    const auto links = m_links;
+    for (TDataLink *l : links) {
+        if (reset) {
+            l->BeginReset();
+            l->EndReset();
+            l->StateChanged(m_state);
+        }
+        if (current)
+            l->CurrentChanged(m_pos);
+    }
+}
+
+void TDataSet::AddLink(TDataLink *link)
+{
+    if (std::find(m_links.begin(), m_links.end(), link) == m_links.end())
+        m_links.push_back(link);
+}
+
+void TDataSet::RemoveLink(TDataLink *link)
+{
+    m_links.erase(std::remove(m_links.begin(), m_links.end(), link), m_links.end());
+}

@@ -1,0 +1,38 @@
+#include "core/SqlDataSet.h"
+
+#include "core/Errors.h"
+#include "core/Messages.h"
+
+int TSqlDataSet::OpenSql(const QString &sql, const TDBParameters &params)
+{
+    TBatchGuard batch(*this);
+    Close();
+    m_sql = sql;
+    m_params = params;
+    try {
+        QSqlQuery query = Database().OpenQuery(sql, params);
+        openFrom(query);
+    } catch (const EDatabaseError &e) {
+        // The data layer appends the statement to the driver's text; the box shows
+        // them apart.
+        QString driver = e.message();
+        const QString tail = QStringLiteral("\r\n") + sql;
+        if (driver.endsWith(tail))
+            driver.chop(tail.size());
+        Close();
+        ShowInfo(QStringLiteral("SQL语句错误,原文如下:\r\n") + sql +
+                 QStringLiteral("\r\n\r\n错误提示:\r\n") + driver);
+        Abort();
+    }
+    return RecordCount();
+}
+
+void TSqlDataSet::Reopen()
+{
+    if (!Active())
+        return;
+    TBatchGuard batch(*this);
+    const QString sql = m_sql;
+    const TDBParameters params = m_params;
+    OpenSql(sql, params);
+}
