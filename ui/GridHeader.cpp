@@ -78,6 +78,7 @@ void TGridHeader::drawCell(QPainter *painter, const QRect &rect, const QString &
     else
         tri << QPoint(cx - 4, cy - 2) << QPoint(cx + 4, cy - 2) << QPoint(cx, cy + 3);
     painter->save();
+    painter->setClipping(false);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(palette().color(QPalette::WindowText));

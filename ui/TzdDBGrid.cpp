@@ -8,6 +8,7 @@
 #include "ui/GridDelegate.h"
 #include "ui/GridFooter.h"
 #include "ui/GridHeader.h"
+#include "ui/GridIndicator.h"
 #include "ui/GridLayoutStore.h"
 #include "ui/TzdPopupMenu.h"
 
@@ -26,6 +27,9 @@ TzdDBGrid::TzdDBGrid(QWidget *owner) : QTableView(owner), m_model(new TDataSetMo
     m_footer = new TGridFooter(m_header, this);
     m_footer->hide();
     setHorizontalHeader(m_header);
+    auto *indicator = new TGridIndicator(this);
+    indicator->SetCurrentRow([this] { return currentIndex().row(); });
+    setVerticalHeader(indicator);
     setModel(m_model);
     setItemDelegate(new TGridDelegate(this));
     setSelectionBehavior(SelectItems);
@@ -35,8 +39,6 @@ TzdDBGrid::TzdDBGrid(QWidget *owner) : QTableView(owner), m_model(new TDataSetMo
     setFrameShape(QFrame::StyledPanel);
     setHorizontalScrollMode(ScrollPerPixel);
     setVerticalScrollMode(ScrollPerItem);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     m_footer->SetTextOf([this](int logical) {
         const TColumnEh *c = ColumnOfLogical(logical);
@@ -62,7 +64,10 @@ TzdDBGrid::TzdDBGrid(QWidget *owner) : QTableView(owner), m_model(new TDataSetMo
             qOverload<>(&QWidget::update));
     connect(m_model, &QAbstractItemModel::modelReset, this, &TzdDBGrid::syncColumns);
     for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
-        connect(m_model, signal, this, &TzdDBGrid::markFooterDirty);
+        connect(m_model, signal, this, [this] {
+            m_rowsChanged = true;
+            markFooterDirty();
+        });
     connect(m_model, &QAbstractItemModel::dataChanged, this, &TzdDBGrid::markFooterDirty);
     connect(m_model, &QAbstractItemModel::layoutChanged, this, &TzdDBGrid::markFooterDirty);
     connect(m_model, &TDataSetModel::currentRowChanged, this, &TzdDBGrid::onDataSetRowChanged);
@@ -224,7 +229,7 @@ int TzdDBGrid::SelectedIndex() const { return columnOfLogical(currentIndex().col
 
 void TzdDBGrid::SetSelectedIndex(int index)
 {
-    const int row = currentIndex().isValid() ? currentIndex().row() : m_model->CurrentRow();
+    const int row = m_model->CurrentRow() >= 0 ? m_model->CurrentRow() : currentIndex().row();
     const QModelIndex idx = cellIndex(qMax(row, 0), index);
     if (!idx.isValid())
         return;
@@ -634,6 +639,7 @@ void TzdDBGrid::SelectBookmarks(const QList<TBookmark> &rows)
 void TzdDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);
+    verticalHeader()->viewport()->update();
     if (previous.isValid())
         viewport()->update(visualRect(previous));
     if (m_syncingCurrent || !current.isValid() || current.row() == m_model->CurrentRow())
@@ -645,7 +651,22 @@ void TzdDBGrid::currentChanged(const QModelIndex &current, const QModelIndex &pr
 
 void TzdDBGrid::onDataSetRowChanged(int row)
 {
-    if (m_syncingCurrent || row < 0 || row >= m_model->rowCount())
+    if (m_syncingCurrent)
+        return;
+    if (m_rowsChanged) {
+        // Rows were just added or removed: the view lays itself out once, after the burst,
+        // instead of once per row.
+        if (!m_syncScheduled) {
+            m_syncScheduled = true;
+            QTimer::singleShot(0, this, [this] {
+                m_syncScheduled = false;
+                m_rowsChanged = false;
+                onDataSetRowChanged(m_model->CurrentRow());
+            });
+        }
+        return;
+    }
+    if (row < 0 || row >= m_model->rowCount())
         return;
     const QModelIndex cur = currentIndex();
     if (cur.isValid() && cur.row() == row)

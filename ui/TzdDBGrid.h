@@ -210,4 +210,6 @@ private:
     bool m_footerComputed = false;
     bool m_applying = false;
     bool m_syncingCurrent = false;
+    bool m_rowsChanged = false;   // rows came or went since the view last followed the data set
+    bool m_syncScheduled = false;
 };

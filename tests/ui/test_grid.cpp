@@ -123,6 +123,14 @@ void TestGrid::titleClicksSort()
     QCOMPARE(g.SortMarks().size(), 2);
     // A1 螺母 / 阀门, B2 螺丝 / 垫圈, C3: names descending by pinyin within a code.
     QCOMPARE(lines.ids(), (QList<int>{5, 2, 1, 3, 4}));
+    // The marker shows at the right of a sorted title.
+    const QImage img = h->grab().toImage();
+    const int right = h->sectionViewportPosition(g.Column(0).logical) + h->sectionSize(g.Column(0).logical);
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = right - 12; x < right - 1; ++x)
+            dark += qGray(img.pixel(x, y)) < 100;
+    QVERIFY(dark > 5);
     clickTitle(1);
     QCOMPARE(lines.Sort().simplified(), QStringLiteral("Code"));
     clickTitle(0);
