@@ -83,9 +83,11 @@ void TzdBillGrid::enterCell(const QModelIndex &index)
 
 void TzdBillGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    // The view first hands the editor's text to the row (and a new row posts the old one);
+    // then leaving the column posts what is still pending.
+    TzdDBGrid::currentChanged(current, previous);
     if (previous.isValid() && current.column() != previous.column())
         leaveCell(previous);
-    TzdDBGrid::currentChanged(current, previous);
     enterCell(current);
 }
 

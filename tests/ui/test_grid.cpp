@@ -332,6 +332,18 @@ void TestGrid::billGridEditsAndWalks()
     QCOMPARE(g.SelectedIndex(), 2);
     QCOMPARE(lines.State(), TDataSetState::Browse);
     QCOMPARE(lines.ValueAt(0, lines.QtyFld).toDouble(), 7.5);
+
+    // Leaving an edited cell with the mouse posts its text as well.
+    g.SetColumnReadOnly(QStringLiteral("Note"), false);
+    QTRY_VERIFY(g.findChild<QLineEdit *>() && g.findChild<QLineEdit *>()->isVisible());
+    editor = g.findChild<QLineEdit *>();
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("12"));
+    const QRect note = g.visualRect(g.model()->index(1, g.Column(g.FindColumn(QStringLiteral("Note"))).logical));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, note.center());
+    QCOMPARE(g.SelectedIndex(), g.FindColumn(QStringLiteral("Note")));
+    QCOMPARE(lines.State(), TDataSetState::Browse);
+    QCOMPARE(lines.ValueAt(1, lines.QtyFld).toDouble(), 12.0);
 }
 
 void TestGrid::billGridNewRowEvent()
