@@ -2,8 +2,8 @@
 // two-line titles, sort markers, footer sums, a quick filter and short stock in red.
 // With --screenshot FILE it saves a picture of the window and quits.
 #include "core/ClientDataSet.h"
-#include "ui/TaFrm.h"
 #include "ui/TPubFrm.h"
+#include "ui/TaFrm.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdEdit.h"
 
@@ -23,12 +23,15 @@ public:
     TDemoLines()
     {
         auto text = [this](const char *name, const QString &label, int size, int width) {
-            TField *f = AddFieldDef<TWideStringField>(QLatin1String(name), label, TFieldType::WideString, true, size);
+            TField *f = AddFieldDef<TWideStringField>(QLatin1String(name), label,
+                                                      TFieldType::WideString, true, size);
             f->SetDisplayWidth(width);
             return f;
         };
-        auto number = [this](const char *name, const QString &label, const char *format, int width) {
-            TField *f = AddFieldDef<TFloatField>(QLatin1String(name), label, TFieldType::Float, true);
+        auto number = [this](const char *name, const QString &label, const char *format,
+                             int width) {
+            TField *f =
+                AddFieldDef<TFloatField>(QLatin1String(name), label, TFieldType::Float, true);
             f->SetDisplayFormat(QLatin1String(format));
             f->SetDisplayWidth(width);
             return f;
@@ -59,7 +62,8 @@ public:
         NoteFld->SetAsString(note);
         Post();
     }
-    TField *CodeFld, *NameFld, *SpecFld, *OrderFld, *DoneFld, *StockFld, *PriceFld, *FundFld, *NoteFld;
+    TField *CodeFld, *NameFld, *SpecFld, *OrderFld, *DoneFld, *StockFld, *PriceFld, *FundFld,
+        *NoteFld;
 };
 
 } // namespace
@@ -70,10 +74,13 @@ int main(int argc, char *argv[])
     TPubFrm pub;
     TDemoLines lines;
     lines.add("A1001", QStringLiteral("六角螺栓"), QStringLiteral("M8×30"), 500, 320, 1200, 0.35);
-    lines.add("A1002", QStringLiteral("平垫圈"), QStringLiteral("Φ8"), 1000, 1000, 86, 0.05, QStringLiteral("已到齐"));
-    lines.add("B2001", QStringLiteral("球阀"), QStringLiteral("DN25"), 20, 5, -3, 48.5, QStringLiteral("缺货"));
+    lines.add("A1002", QStringLiteral("平垫圈"), QStringLiteral("Φ8"), 1000, 1000, 86, 0.05,
+              QStringLiteral("已到齐"));
+    lines.add("B2001", QStringLiteral("球阀"), QStringLiteral("DN25"), 20, 5, -3, 48.5,
+              QStringLiteral("缺货"));
     lines.add("B2002", QStringLiteral("闸阀"), QStringLiteral("DN50"), 8, 0, 12, 126);
-    lines.add("C3001", QStringLiteral("不锈钢管"), QStringLiteral("Φ32×2"), 60, 60, -15, 23.8, QStringLiteral("负库存"));
+    lines.add("C3001", QStringLiteral("不锈钢管"), QStringLiteral("Φ32×2"), 60, 60, -15, 23.8,
+              QStringLiteral("负库存"));
     lines.add("C3002", QStringLiteral("弯头"), QStringLiteral("90° DN32"), 45, 12, 40, 6.2);
     lines.add("D4001", QStringLiteral("密封胶带"), QStringLiteral("20m"), 200, 150, 310, 2.1);
 
@@ -109,10 +116,12 @@ int main(int argc, char *argv[])
     total->setObjectName(QStringLiteral("lblTotal1"));
     layout->addWidget(total);
     QObject::connect(grid, &TzdDBGrid::SumListChanged, total, [grid, total] {
-        total->setText(QStringLiteral("合计金额: %1").arg(grid->FooterText(QStringLiteral("Fund"))));
+        total->setText(
+            QStringLiteral("合计金额: %1").arg(grid->FooterText(QStringLiteral("Fund"))));
     });
     QObject::connect(search, &QLineEdit::textChanged, grid, &TzdDBGrid::FilterByText);
-    QObject::connect(setup, &QPushButton::clicked, grid, [grid, setup] { grid->PopupButtonClick(setup); });
+    QObject::connect(setup, &QPushButton::clicked, grid,
+                     [grid, setup] { grid->PopupButtonClick(setup); });
     grid->TitleBtnClick(grid->FindColumn(QStringLiteral("Code")));
     grid->TitleBtnClick(grid->FindColumn(QStringLiteral("Fund")));
     grid->TitleBtnClick(grid->FindColumn(QStringLiteral("Fund")));

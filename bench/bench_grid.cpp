@@ -25,7 +25,8 @@ public:
     {
         for (int c = 0; c < columns; ++c)
             AddFieldDef<TWideStringField>(QStringLiteral("S%1").arg(c, 2, 10, QLatin1Char('0')),
-                                          QStringLiteral("文本%1").arg(c), TFieldType::WideString, true, 30);
+                                          QStringLiteral("文本%1").arg(c), TFieldType::WideString,
+                                          true, 30);
         CreateDataSet();
     }
 };
@@ -37,14 +38,19 @@ public:
     {
         CodeFld = AddFieldDef<TWideStringField>(QStringLiteral("Code"), QStringLiteral("货号"),
                                                 TFieldType::WideString, true, 20);
-        QtyFld = AddFieldDef<TFloatField>(QStringLiteral("Qty"), QStringLiteral("数量"), TFieldType::Float, true);
-        FundFld = AddFieldDef<TFloatField>(QStringLiteral("Fund"), QStringLiteral("金额"), TFieldType::Float, true);
+        QtyFld = AddFieldDef<TFloatField>(QStringLiteral("Qty"), QStringLiteral("数量"),
+                                          TFieldType::Float, true);
+        FundFld = AddFieldDef<TFloatField>(QStringLiteral("Fund"), QStringLiteral("金额"),
+                                           TFieldType::Float, true);
         CreateDataSet();
     }
     TField *CodeFld, *QtyFld, *FundFld;
 };
 
-double ms(const QElapsedTimer &t) { return double(t.nsecsElapsed()) / 1e6; }
+double ms(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
 
 void line(const char *what, double value, double baseline)
 {
@@ -84,8 +90,8 @@ void benchFilter()
     QApplication::processEvents();
 
     // Typing "王伟1" letter by letter, then erasing it again.
-    const QStringList typed{QStringLiteral("王"), QStringLiteral("王伟"), QStringLiteral("王伟1"),
-                            QStringLiteral("王伟"), QStringLiteral("王"), QString()};
+    const QStringList typed{QStringLiteral("王"),   QStringLiteral("王伟"), QStringLiteral("王伟1"),
+                            QStringLiteral("王伟"), QStringLiteral("王"),   QString()};
     double worst = 0, total = 0, baseWorst = 0, baseTotal = 0;
     for (const QString &text : typed) {
         QElapsedTimer t;
@@ -106,7 +112,8 @@ void benchFilter()
             fields << f;
         for (int r = 0; r < set.RecordCount(); ++r)
             for (const TField *f : fields)
-                if (text.isEmpty() || set.ValueAt(r, f).toString().contains(text, Qt::CaseInsensitive)) {
+                if (text.isEmpty() ||
+                    set.ValueAt(r, f).toString().contains(text, Qt::CaseInsensitive)) {
                     ++hits;
                     break;
                 }
@@ -217,7 +224,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     // Arguments name the parts to run (filter, footer, layout); none: all of them.
     const QStringList parts = app.arguments().mid(1);
-    auto wanted = [&](const char *part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
+    auto wanted = [&](const char *part) {
+        return parts.isEmpty() || parts.contains(QLatin1String(part));
+    };
     if (wanted("filter"))
         benchFilter();
     if (wanted("footer"))

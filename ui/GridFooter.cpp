@@ -10,7 +10,10 @@ TGridFooter::TGridFooter(QHeaderView *header, QWidget *parent) : QWidget(parent)
     setBackgroundRole(QPalette::Base);
 }
 
-int TGridFooter::RowHeight() const { return qMax(18, fontMetrics().height() + 4); }
+int TGridFooter::RowHeight() const
+{
+    return qMax(18, fontMetrics().height() + 4);
+}
 
 void TGridFooter::paintEvent(QPaintEvent *)
 {

@@ -44,7 +44,10 @@ bool TGridHeader::TwoLevels() const
     return false;
 }
 
-int TGridHeader::LineHeight() const { return qMax(20, fontMetrics().height() + 6); }
+int TGridHeader::LineHeight() const
+{
+    return qMax(20, fontMetrics().height() + 6);
+}
 
 QSize TGridHeader::sizeHint() const
 {

@@ -14,7 +14,10 @@ TGridIndicator::TGridIndicator(QWidget *parent) : QHeaderView(Qt::Vertical, pare
     setHighlightSections(false);
 }
 
-QSize TGridIndicator::sizeHint() const { return QSize(kWidth, defaultSectionSize()); }
+QSize TGridIndicator::sizeHint() const
+{
+    return QSize(kWidth, defaultSectionSize());
+}
 
 QSize TGridIndicator::sectionSizeFromContents(int) const
 {

@@ -25,9 +25,9 @@ bool TGridLayoutStore::Save(int layoutId, const QString &text)
     if (written == 0) {
         // A row inserted by another program in between makes the insert fail on the key:
         // then that row is updated.
-        if (db.ExecIgnoringError(QStringLiteral("insert into syscols (F02,F06) values (:Id, :S)"),
-                                 {DBParam(QStringLiteral("Id"), layoutId),
-                                  DBParam(QStringLiteral("S"), text)}))
+        if (db.ExecIgnoringError(
+                QStringLiteral("insert into syscols (F02,F06) values (:Id, :S)"),
+                {DBParam(QStringLiteral("Id"), layoutId), DBParam(QStringLiteral("S"), text)}))
             written = 1;
         else
             written = db.ExecSQL(update, updateParams);

@@ -47,9 +47,15 @@ void TBatchUpdateFrm::Fill(const QList<QPair<QString, QString>> &fieldsAndLabels
     m_edit->clear();
 }
 
-QString TBatchUpdateFrm::FieldName() const { return m_combo->currentData().toString(); }
+QString TBatchUpdateFrm::FieldName() const
+{
+    return m_combo->currentData().toString();
+}
 
-QString TBatchUpdateFrm::Value() const { return m_edit->text(); }
+QString TBatchUpdateFrm::Value() const
+{
+    return m_edit->text();
+}
 
 void TBatchUpdateFrm::Button1Click()
 {

@@ -88,7 +88,10 @@ void TFltrDlgFrm::Fill(TDataSet *dataSet)
     m_pages->setCurrentIndex(0);
 }
 
-bool TFltrDlgFrm::OnKeywordPage() const { return m_pages->currentIndex() == 1; }
+bool TFltrDlgFrm::OnKeywordPage() const
+{
+    return m_pages->currentIndex() == 1;
+}
 
 void TFltrDlgFrm::Button1Click()
 {
@@ -105,10 +108,10 @@ void TFltrDlgFrm::Button3Click()
     const QString field = m_list->currentItem()->data(Qt::UserRole).toString();
     const QString keyword = m_edit->text();
     // The keyword goes in as a quoted literal: a quote in it is searched for, not parsed.
-    m_dataSet->SetFilter(keyword.isEmpty()
-                             ? QString()
-                             : field + QStringLiteral(" like ") +
-                                   TDataSet::FilterQuote(QLatin1Char('%') + keyword + QLatin1Char('%')));
+    m_dataSet->SetFilter(keyword.isEmpty() ? QString()
+                                           : field + QStringLiteral(" like ") +
+                                                 TDataSet::FilterQuote(QLatin1Char('%') + keyword +
+                                                                       QLatin1Char('%')));
     m_dataSet->SetFiltered(true);
     accept();
 }

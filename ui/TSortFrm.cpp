@@ -112,16 +112,24 @@ QString TSortFrm::GetSortString() const
     return parts.join(QLatin1Char(','));
 }
 
-int TSortFrm::CurrentRow() const { return m_grid->currentRow(); }
+int TSortFrm::CurrentRow() const
+{
+    return m_grid->currentRow();
+}
 
-void TSortFrm::SetCurrentRow(int row) { m_grid->setCurrentCell(row, 0); }
+void TSortFrm::SetCurrentRow(int row)
+{
+    m_grid->setCurrentCell(row, 0);
+}
 
 void TSortFrm::CycleDirection(int row)
 {
     if (row < 0 || row >= m_rows.size())
         return;
     QString &d = m_rows[row].direction;
-    d = d.isEmpty() ? QStringLiteral("ASC") : d == QLatin1String("ASC") ? QStringLiteral("DESC") : QString();
+    d = d.isEmpty()                 ? QStringLiteral("ASC")
+        : d == QLatin1String("ASC") ? QStringLiteral("DESC")
+                                    : QString();
     refill(row);
 }
 

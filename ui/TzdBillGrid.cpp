@@ -10,7 +10,8 @@ QColor BillCellColor(bool editable, int recNo)
 {
     if (editable)
         return Qt::white;
-    return recNo % 2 ? QColor(0xff, 0xfb, 0xf0) /* cream */ : QColor(0xc0, 0xdc, 0xc0) /* money green */;
+    return recNo % 2 ? QColor(0xff, 0xfb, 0xf0) /* cream */
+                     : QColor(0xc0, 0xdc, 0xc0) /* money green */;
 }
 
 TzdBillGrid::TzdBillGrid(QWidget *owner) : TzdDBGrid(owner)
@@ -42,7 +43,8 @@ void TzdBillGrid::MoveToNextEditableCell()
     TDataSet *ds = DataSet();
     if (!ds || !ds->Active())
         return;
-    const TEnterStep step = EnterStep(walkColumns(), SelectedIndex(), ds->RecNo(), ds->RecordCount());
+    const TEnterStep step =
+        EnterStep(walkColumns(), SelectedIndex(), ds->RecNo(), ds->RecordCount());
     switch (step.kind) {
     case TEnterStep::NextColumn:
         SetSelectedIndex(step.column);

@@ -118,7 +118,8 @@ void TzdDBGrid::buildMenu()
                         [this] { SaveToExcelClick(); });
     m_actHtml = action("ActionExport2Html", QStringLiteral("导出到Html网页文件"),
                        [this] { SaveToHtmlClick(); });
-    m_actColVisible = action("ActionColVisible", QStringLiteral("列选择"), [this] { PickColumnsClick(); });
+    m_actColVisible =
+        action("ActionColVisible", QStringLiteral("列选择"), [this] { PickColumnsClick(); });
     m_actSave = action("ActionTableStyleSave", QStringLiteral("保存表格样式"),
                        [this] { SaveLayoutClick(); });
     m_actSort = action("ActionSort", QStringLiteral("排序"), [this] { SortClick(); });
@@ -225,7 +226,10 @@ void TzdDBGrid::SetColumnWidth(int index, int width)
     applyColumns();
 }
 
-int TzdDBGrid::SelectedIndex() const { return columnOfLogical(currentIndex().column()); }
+int TzdDBGrid::SelectedIndex() const
+{
+    return columnOfLogical(currentIndex().column());
+}
 
 void TzdDBGrid::SetSelectedIndex(int index)
 {
@@ -233,8 +237,8 @@ void TzdDBGrid::SetSelectedIndex(int index)
     const QModelIndex idx = cellIndex(qMax(row, 0), index);
     if (!idx.isValid())
         return;
-    const auto flags = m_multiSelect ? QItemSelectionModel::NoUpdate
-                                     : QItemSelectionModel::ClearAndSelect;
+    const auto flags =
+        m_multiSelect ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect;
     selectionModel()->setCurrentIndex(idx, flags);
     scrollTo(idx);
 }
@@ -317,11 +321,12 @@ void TzdDBGrid::onSectionMoved()
 {
     if (m_applying)
         return;
-    std::stable_sort(m_columns.begin(), m_columns.end(), [this](const TColumnEh &a, const TColumnEh &b) {
-        const int va = a.logical < 0 ? INT_MAX : m_header->visualIndex(a.logical);
-        const int vb = b.logical < 0 ? INT_MAX : m_header->visualIndex(b.logical);
-        return va < vb;
-    });
+    std::stable_sort(m_columns.begin(), m_columns.end(),
+                     [this](const TColumnEh &a, const TColumnEh &b) {
+                         const int va = a.logical < 0 ? INT_MAX : m_header->visualIndex(a.logical);
+                         const int vb = b.logical < 0 ? INT_MAX : m_header->visualIndex(b.logical);
+                         return va < vb;
+                     });
     m_footer->update();
 }
 
@@ -335,7 +340,10 @@ void TzdDBGrid::onSectionResized(int logical, int newSize)
         m_columns[i].width = newSize;
 }
 
-void TzdDBGrid::LoadLayout(int layoutId) { ApplyLayoutText(TGridLayoutStore::Load(layoutId)); }
+void TzdDBGrid::LoadLayout(int layoutId)
+{
+    ApplyLayoutText(TGridLayoutStore::Load(layoutId));
+}
 
 void TzdDBGrid::ApplyLayoutText(const QString &text)
 {
@@ -349,9 +357,8 @@ void TzdDBGrid::ApplyLayoutText(const QString &text)
     QList<TColumnEh> ordered;
     QList<TColumnEh> rest = m_columns;
     for (const TLayoutColumn &l : layout) {
-        auto it = std::find_if(rest.begin(), rest.end(), [&](const TColumnEh &c) {
-            return c.fieldName == l.fieldName;
-        });
+        auto it = std::find_if(rest.begin(), rest.end(),
+                               [&](const TColumnEh &c) { return c.fieldName == l.fieldName; });
         if (it == rest.end())
             continue;
         TColumnEh c = *it;
@@ -372,7 +379,10 @@ QString TzdDBGrid::GetLayoutText() const
     return LayoutTextOf(layout);
 }
 
-bool TzdDBGrid::SaveLayout(int layoutId) { return TGridLayoutStore::Save(layoutId, GetLayoutText()); }
+bool TzdDBGrid::SaveLayout(int layoutId)
+{
+    return TGridLayoutStore::Save(layoutId, GetLayoutText());
+}
 
 bool TzdDBGrid::SetColumnReadOnly(const QString &fieldName, bool readOnly)
 {
@@ -427,7 +437,10 @@ void TzdDBGrid::SetFooterFormat(const QString &fieldName, const QString &picture
 
 // --- footer ----------------------------------------------------------------------
 
-int TzdDBGrid::FooterRowCount() const { return m_footer->RowCount(); }
+int TzdDBGrid::FooterRowCount() const
+{
+    return m_footer->RowCount();
+}
 
 void TzdDBGrid::SetFooterRowCount(int rows)
 {
@@ -543,7 +556,8 @@ void TzdDBGrid::rebuildSortMarks()
     if (!m_dataSet)
         return;
     for (const TSortKey &k : m_dataSet->SortKeys())
-        m_sortMarks.append({k.field, k.descending ? TSortMarker::Descending : TSortMarker::Ascending});
+        m_sortMarks.append(
+            {k.field, k.descending ? TSortMarker::Descending : TSortMarker::Ascending});
     m_header->viewport()->update();
 }
 
@@ -607,7 +621,10 @@ void TzdDBGrid::SetMultiSelect(bool on)
         setSelectionBehavior(SelectRows);
 }
 
-void TzdDBGrid::SetRowSelect(bool on) { setSelectionBehavior(on ? SelectRows : SelectItems); }
+void TzdDBGrid::SetRowSelect(bool on)
+{
+    setSelectionBehavior(on ? SelectRows : SelectItems);
+}
 
 QList<TBookmark> TzdDBGrid::SelectedRows() const
 {

@@ -18,7 +18,7 @@ class TzdPopupMenu;
 struct TColumnEh
 {
     QString fieldName;
-    QString title;          // the field's label; "组|列" shows on two lines
+    QString title; // the field's label; "组|列" shows on two lines
     bool visible = true;
     int width = 64;
     bool readOnly = false;
@@ -26,7 +26,7 @@ struct TColumnEh
     bool footerSum = false; // the footer shows the column's sum
     QString footerFormat;   // number picture of the footer; empty: the field's
     bool titleButton = true;
-    int logical = -1;       // column of the model; -1 while the data set shows none
+    int logical = -1; // column of the model; -1 while the data set shows none
 };
 
 // What the drawing hook learns of a cell.
@@ -210,6 +210,6 @@ private:
     bool m_footerComputed = false;
     bool m_applying = false;
     bool m_syncingCurrent = false;
-    bool m_rowsChanged = false;   // rows came or went since the view last followed the data set
+    bool m_rowsChanged = false; // rows came or went since the view last followed the data set
     bool m_syncScheduled = false;
 };

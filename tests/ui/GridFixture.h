@@ -9,14 +9,18 @@ class TGridLines : public TZdClientDataSet
 public:
     TGridLines()
     {
-        IdFld = AddFieldDef<TIntegerField>(QStringLiteral("Id"), QStringLiteral("Id"), TFieldType::Integer, false);
+        IdFld = AddFieldDef<TIntegerField>(QStringLiteral("Id"), QStringLiteral("Id"),
+                                           TFieldType::Integer, false);
         CodeFld = AddFieldDef<TWideStringField>(QStringLiteral("Code"), QStringLiteral("编号"),
                                                 TFieldType::WideString, true, 30);
         NameFld = AddFieldDef<TWideStringField>(QStringLiteral("Name"), QStringLiteral("品名"),
                                                 TFieldType::WideString, true, 50);
-        QtyFld = AddFieldDef<TFloatField>(QStringLiteral("Qty"), QStringLiteral("数量|订单"), TFieldType::Float, true);
-        DoneFld = AddFieldDef<TFloatField>(QStringLiteral("Done"), QStringLiteral("数量|已到"), TFieldType::Float, true);
-        FundFld = AddFieldDef<TFloatField>(QStringLiteral("Fund"), QStringLiteral("金额"), TFieldType::Float, true);
+        QtyFld = AddFieldDef<TFloatField>(QStringLiteral("Qty"), QStringLiteral("数量|订单"),
+                                          TFieldType::Float, true);
+        DoneFld = AddFieldDef<TFloatField>(QStringLiteral("Done"), QStringLiteral("数量|已到"),
+                                           TFieldType::Float, true);
+        FundFld = AddFieldDef<TFloatField>(QStringLiteral("Fund"), QStringLiteral("金额"),
+                                           TFieldType::Float, true);
         NoteFld = AddFieldDef<TWideStringField>(QStringLiteral("Note"), QStringLiteral("备注"),
                                                 TFieldType::WideString, true, 50);
         for (TField *f : Fields())

@@ -62,7 +62,8 @@ void TestGrid::columnsFromVisibleFields()
     TGridLines lines;
     fillLines(lines);
     TzdDBGrid g;
-    QAbstractItemModelTester tester(g.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(g.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     g.SetDataSet(&lines);
     QCOMPARE(columnNames(g), (QStringList{"Code", "Name", "Qty", "Done", "Fund", "Note"}));
     QCOMPARE(g.Column(0).title, QStringLiteral("编号"));
@@ -125,7 +126,8 @@ void TestGrid::titleClicksSort()
     QCOMPARE(lines.ids(), (QList<int>{5, 2, 1, 3, 4}));
     // The marker shows at the right of a sorted title.
     const QImage img = h->grab().toImage();
-    const int right = h->sectionViewportPosition(g.Column(0).logical) + h->sectionSize(g.Column(0).logical);
+    const int right =
+        h->sectionViewportPosition(g.Column(0).logical) + h->sectionSize(g.Column(0).logical);
     int dark = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = right - 12; x < right - 1; ++x)
@@ -159,7 +161,8 @@ void TestGrid::quickFilter()
     TzdDBGrid g;
     g.SetDataSet(&lines);
     g.FilterByText(QStringLiteral("x"));
-    QCOMPARE(lines.Filter(), QStringLiteral("Code like '%x%' or Name like '%x%' or Note like '%x%'"));
+    QCOMPARE(lines.Filter(),
+             QStringLiteral("Code like '%x%' or Name like '%x%' or Note like '%x%'"));
     g.FilterByText(text);
     QCOMPARE(lines.Filtered(), !text.isEmpty());
     QCOMPARE(lines.ids(), ids);
@@ -252,7 +255,9 @@ void TestGrid::menuAndActions()
 
     zdtest::ScriptedMessages msgs;
     g.SortClick(); // no data set
-    QCOMPARE(msgs.last(), QStringLiteral("\r\n系统错误: 没有为DBGrid.DataSource指定DataSet对象,请与作者联系!\t"));
+    QCOMPARE(
+        msgs.last(),
+        QStringLiteral("\r\n系统错误: 没有为DBGrid.DataSource指定DataSet对象,请与作者联系!\t"));
     TGridLines lines;
     lines.Close();
     g.SetDataSet(&lines);
@@ -294,7 +299,8 @@ void TestGrid::drawHookAndBillColours()
     g.SetDataSet(&lines);
     g.SetColumnReadOnly(lines.FundFld, true);
     g.OnDrawColumnCell = [&](const TGridCell &cell, QStyleOptionViewItem &option) {
-        if (!(cell.selected && cell.focused) && lines.ValueAt(cell.row, lines.QtyFld).toDouble() > 3)
+        if (!(cell.selected && cell.focused) &&
+            lines.ValueAt(cell.row, lines.QtyFld).toDouble() > 3)
             option.palette.setColor(QPalette::Text, Qt::red);
     };
     auto cellOption = [&](int row, const QString &field) {
@@ -303,8 +309,10 @@ void TestGrid::drawHookAndBillColours()
         return o;
     };
     QCOMPARE(cellOption(0, QStringLiteral("Qty")).backgroundBrush.color(), QColor(Qt::white));
-    QCOMPARE(cellOption(0, QStringLiteral("Fund")).backgroundBrush.color(), QColor(0xff, 0xfb, 0xf0));
-    QCOMPARE(cellOption(1, QStringLiteral("Fund")).backgroundBrush.color(), QColor(0xc0, 0xdc, 0xc0));
+    QCOMPARE(cellOption(0, QStringLiteral("Fund")).backgroundBrush.color(),
+             QColor(0xff, 0xfb, 0xf0));
+    QCOMPARE(cellOption(1, QStringLiteral("Fund")).backgroundBrush.color(),
+             QColor(0xc0, 0xdc, 0xc0));
     QCOMPARE(cellOption(3, QStringLiteral("Code")).palette.color(QPalette::Text), QColor(Qt::red));
     QVERIFY(cellOption(0, QStringLiteral("Code")).palette.color(QPalette::Text) != QColor(Qt::red));
 }
@@ -339,7 +347,8 @@ void TestGrid::billGridEditsAndWalks()
     editor = g.findChild<QLineEdit *>();
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("12"));
-    const QRect note = g.visualRect(g.model()->index(1, g.Column(g.FindColumn(QStringLiteral("Note"))).logical));
+    const QRect note =
+        g.visualRect(g.model()->index(1, g.Column(g.FindColumn(QStringLiteral("Note"))).logical));
     QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, note.center());
     QCOMPARE(g.SelectedIndex(), g.FindColumn(QStringLiteral("Note")));
     QCOMPARE(lines.State(), TDataSetState::Browse);
@@ -427,7 +436,8 @@ void TestGrid::readOnlyColumnsAreNotEdited()
     QSignalSpy button(&g, &TzdDBGrid::EditButtonClick);
     g.setCurrentIndex(name);
     const QRect cell = g.visualRect(name);
-    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 4, cell.center().y()));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {},
+                      QPoint(cell.right() - 4, cell.center().y()));
     QCOMPARE(button.count(), 1);
     QCOMPARE(button.first().first().value<TField *>(), lines.NameFld);
 }

@@ -17,8 +17,7 @@
 namespace {
 
 // Runs fn on the modal dialog of class D once it is up; closes it if fn left it open.
-template <class D>
-class WhenModal
+template <class D> class WhenModal
 {
 public:
     explicit WhenModal(std::function<void(D *)> fn) : m_fn(std::move(fn))
@@ -43,8 +42,7 @@ private:
     bool m_seen = false;
 };
 
-template <class W>
-W *child(QObject *parent, const char *name)
+template <class W> W *child(QObject *parent, const char *name)
 {
     return parent->findChild<W *>(QLatin1String(name));
 }
@@ -104,12 +102,24 @@ void TestGridDialogs::sortStringReadAndWritten_data()
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("firstRows");
-    QTest::newRow("pairs") << "Code ASC,Name DESC" << "Code ASC,Name DESC" << "Code,Name";
-    QTest::newRow("reversed") << "Name DESC,Code ASC" << "Name DESC,Code ASC" << "Name,Code";
-    QTest::newRow("bare names ascend") << "Code, Name DESC " << "Code ASC,Name DESC" << "Code,Name";
-    QTest::newRow("unknown skipped") << "Nope ASC,Fund DESC" << "Fund DESC" << "Fund,Id";
-    QTest::newRow("case of names") << "fund desc" << "Fund DESC" << "Fund,Id";
-    QTest::newRow("empty") << "" << "" << "Id,Code";
+    QTest::newRow("pairs") << "Code ASC,Name DESC"
+                           << "Code ASC,Name DESC"
+                           << "Code,Name";
+    QTest::newRow("reversed") << "Name DESC,Code ASC"
+                              << "Name DESC,Code ASC"
+                              << "Name,Code";
+    QTest::newRow("bare names ascend") << "Code, Name DESC "
+                                       << "Code ASC,Name DESC"
+                                       << "Code,Name";
+    QTest::newRow("unknown skipped") << "Nope ASC,Fund DESC"
+                                     << "Fund DESC"
+                                     << "Fund,Id";
+    QTest::newRow("case of names") << "fund desc"
+                                   << "Fund DESC"
+                                   << "Fund,Id";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "Id,Code";
 }
 
 void TestGridDialogs::sortStringReadAndWritten()
@@ -215,7 +225,8 @@ void TestGridDialogs::filterDialog()
 
     // Cancel leaves the filter as it was.
     lines.SetFilter(QStringLiteral("Code = 'A1'"));
-    WhenModal<TFltrDlgFrm> cancel([](TFltrDlgFrm *d) { child<QPushButton>(d, "Button2")->click(); });
+    WhenModal<TFltrDlgFrm> cancel(
+        [](TFltrDlgFrm *d) { child<QPushButton>(d, "Button2")->click(); });
     QVERIFY(!TFltrDlgFrm::Execute(&lines));
     QCOMPARE(lines.Filter(), QStringLiteral("Code = 'A1'"));
 }

@@ -90,7 +90,8 @@ void TestGridLayout::layoutComesBack()
         QCOMPARE(rowsOf(t.db(), 1002), 1);
     }
     QCOMPARE(TGridLayoutStore::Load(1002),
-             QStringLiteral("Fund=True70\r\nCode=True70\r\nName=True150\r\nQty=True70\r\nDone=True70\r\nNote=False70"));
+             QStringLiteral("Fund=True70\r\nCode=True70\r\nName=True150\r\nQty=True70\r\nDone="
+                            "True70\r\nNote=False70"));
 
     TzdDBGrid g2;
     g2.SetDataSet(&lines);
