@@ -2,8 +2,8 @@
 
 #include "core/Messages.h"
 #include "ui/BugReport.h"
-#include "ui/ExceptionHook.h"
 #include "ui/TBuggerFrm.h"
+#include "ui/ZdApplication.h"
 
 namespace {
 TPubFrm *g_pubFrm = nullptr;
@@ -18,7 +18,7 @@ TPubFrm::TPubFrm(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("PubFrm"));
     g_pubFrm = this;
-    SetExceptionHandler([this](const QString &className, const QString &message) {
+    ZdApplication::SetErrorReporter([this](const QString &className, const QString &message) {
         ApplicationEvents1Exception(className, message);
     });
 }
@@ -27,7 +27,7 @@ TPubFrm::~TPubFrm()
 {
     if (g_pubFrm == this) {
         g_pubFrm = nullptr;
-        SetExceptionHandler({});
+        ZdApplication::SetErrorReporter({});
     }
 }
 

@@ -2,7 +2,7 @@
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ScriptedMessages.h"
 #include "ui/BugReport.h"
-#include "ui/ExceptionHook.h"
+#include "ui/ZdApplication.h"
 #include "ui/TBuggerFrm.h"
 #include "ui/TPubFrm.h"
 #include "ui/TaFrm.h"
@@ -18,21 +18,6 @@ namespace {
 
 // Stands in for the program's application object: what escapes an event handler goes to
 // the one exception hook.
-class HookedApp : public QApplication
-{
-public:
-    using QApplication::QApplication;
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        try {
-            return QApplication::notify(receiver, event);
-        } catch (...) {
-            HandleCurrentException();
-            return false;
-        }
-    }
-};
-
 // A window with a button whose slot throws what the test asks for.
 class BoomFrm : public TaFrm
 {
@@ -283,7 +268,7 @@ void TestErrorReporter::imageList()
 
 int main(int argc, char *argv[])
 {
-    HookedApp app(argc, argv);
+    ZdApplication app(argc, argv);
     TestErrorReporter t;
     return QTest::qExec(&t, argc, argv);
 }
