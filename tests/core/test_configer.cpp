@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/IniFile.h"
 #include "core/ScrambleText.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 
@@ -11,7 +12,6 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -68,7 +68,7 @@ class TestConfiger : public QObject
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init();
-    void cleanup() { AppPaths::SetProgramFilePathOverride(QString()); }
+    void cleanup() { m_dir.reset(); }
 
     void filesBesideTheProgram();
     void userFoldersWhenProgramFolderIsNotWritable();
@@ -91,14 +91,13 @@ private slots:
     void loopEndsOnCancel();
 
 private:
-    QString cfg() const { return m_dir->path() + QStringLiteral("/cfg.ini"); }
-    std::unique_ptr<QTemporaryDir> m_dir;
+    QString cfg() const { return m_dir->configFile(); }
+    std::unique_ptr<zdtest::ProgramFolder> m_dir;
 };
 
 void TestConfiger::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    AppPaths::SetProgramFilePathOverride(m_dir->path() + QStringLiteral("/zdstore"));
+    m_dir = std::make_unique<zdtest::ProgramFolder>();
 }
 
 void TestConfiger::filesBesideTheProgram()

@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/Variants.h"
+#include "tests/support/IdLines.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QtTest>
@@ -12,21 +13,15 @@
 namespace {
 
 // A line set of the kind the bill windows keep.
-class TLines : public TZdClientDataSet
+class TLines : public zdtest::TIdLines
 {
 public:
     TLines()
     {
-        IdFld = AddFieldDef<TIntegerField>(QStringLiteral("Id"), QStringLiteral("Id"),
-                                           TFieldType::Integer, false);
-        CodeFld = AddFieldDef<TWideStringField>(QStringLiteral("Code"), QStringLiteral("货号"),
-                                                TFieldType::WideString, true, 30);
-        NameFld = AddFieldDef<TWideStringField>(QStringLiteral("Name"), QStringLiteral("品名"),
-                                                TFieldType::WideString, true, 50);
-        QtyFld = AddFieldDef<TFloatField>(QStringLiteral("Qty"), QStringLiteral("数量"),
-                                          TFieldType::Float, true);
-        DateFld = AddFieldDef<TDateField>(QStringLiteral("BizDate"), QStringLiteral("日期"),
-                                          TFieldType::Date, true);
+        CodeFld = AddText(QStringLiteral("Code"), QStringLiteral("货号"), 30);
+        NameFld = AddText(QStringLiteral("Name"), QStringLiteral("品名"), 50);
+        QtyFld = AddFloat(QStringLiteral("Qty"), QStringLiteral("数量"));
+        DateFld = AddDate(QStringLiteral("BizDate"), QStringLiteral("日期"));
         CreateDataSet();
     }
 
@@ -42,15 +37,7 @@ public:
         Post();
     }
 
-    QList<int> ids()
-    {
-        QList<int> out;
-        for (int i = 0; i < RecordCount(); ++i)
-            out << ValueAt(i, IdFld).toInt();
-        return out;
-    }
-
-    TField *IdFld, *CodeFld, *NameFld, *QtyFld, *DateFld;
+    TField *CodeFld, *NameFld, *QtyFld, *DateFld;
 };
 
 // Rows 1..5 with names in pinyin order 阿 包 陈 张 and one without a name.

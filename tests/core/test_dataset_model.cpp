@@ -4,6 +4,7 @@
 #include "core/DataSetModel.h"
 #include "core/Errors.h"
 #include "core/RecordSet.h"
+#include "tests/support/IdLines.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 
@@ -13,17 +14,13 @@
 
 namespace {
 
-class TLines : public TZdClientDataSet
+class TLines : public zdtest::TIdLines
 {
 public:
     TLines()
     {
-        IdFld = AddFieldDef<TIntegerField>(QStringLiteral("Id"), QStringLiteral("Id"),
-                                           TFieldType::Integer, false);
-        NameFld = AddFieldDef<TWideStringField>(QStringLiteral("Name"), QStringLiteral("品名"),
-                                                TFieldType::WideString, true, 50);
-        QtyFld = AddFieldDef<TFloatField>(QStringLiteral("Qty"), QStringLiteral("数量"),
-                                          TFieldType::Float, true);
+        NameFld = AddText(QStringLiteral("Name"), QStringLiteral("品名"), 50);
+        QtyFld = AddFloat(QStringLiteral("Qty"), QStringLiteral("数量"));
         QtyFld->SetDisplayFormat(QStringLiteral("0.00"));
         CreateDataSet();
     }
@@ -35,7 +32,7 @@ public:
         QtyFld->SetAsFloat(qty);
         Post();
     }
-    TField *IdFld, *NameFld, *QtyFld;
+    TField *NameFld, *QtyFld;
 };
 
 const char16_t *const kNames[] = {u"张三", u"阿明", u"陈红", u"包子",

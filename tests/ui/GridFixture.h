@@ -1,28 +1,20 @@
 #pragma once
 
 // A line set of the kind the grids show, for the grid tests.
-#include "core/ClientDataSet.h"
 #include "core/Variants.h"
+#include "tests/support/IdLines.h"
 
-class TGridLines : public TZdClientDataSet
+class TGridLines : public zdtest::TIdLines
 {
 public:
     TGridLines()
     {
-        IdFld = AddFieldDef<TIntegerField>(QStringLiteral("Id"), QStringLiteral("Id"),
-                                           TFieldType::Integer, false);
-        CodeFld = AddFieldDef<TWideStringField>(QStringLiteral("Code"), QStringLiteral("编号"),
-                                                TFieldType::WideString, true, 30);
-        NameFld = AddFieldDef<TWideStringField>(QStringLiteral("Name"), QStringLiteral("品名"),
-                                                TFieldType::WideString, true, 50);
-        QtyFld = AddFieldDef<TFloatField>(QStringLiteral("Qty"), QStringLiteral("数量|订单"),
-                                          TFieldType::Float, true);
-        DoneFld = AddFieldDef<TFloatField>(QStringLiteral("Done"), QStringLiteral("数量|已到"),
-                                           TFieldType::Float, true);
-        FundFld = AddFieldDef<TFloatField>(QStringLiteral("Fund"), QStringLiteral("金额"),
-                                           TFieldType::Float, true);
-        NoteFld = AddFieldDef<TWideStringField>(QStringLiteral("Note"), QStringLiteral("备注"),
-                                                TFieldType::WideString, true, 50);
+        CodeFld = AddText(QStringLiteral("Code"), QStringLiteral("编号"), 30);
+        NameFld = AddText(QStringLiteral("Name"), QStringLiteral("品名"), 50);
+        QtyFld = AddFloat(QStringLiteral("Qty"), QStringLiteral("数量|订单"));
+        DoneFld = AddFloat(QStringLiteral("Done"), QStringLiteral("数量|已到"));
+        FundFld = AddFloat(QStringLiteral("Fund"), QStringLiteral("金额"));
+        NoteFld = AddText(QStringLiteral("Note"), QStringLiteral("备注"), 50);
         for (TField *f : Fields())
             f->SetDisplayWidth(70);
         CreateDataSet();
@@ -42,15 +34,7 @@ public:
         Post();
     }
 
-    QList<int> ids()
-    {
-        QList<int> out;
-        for (int i = 0; i < RecordCount(); ++i)
-            out << ValueAt(i, IdFld).toInt();
-        return out;
-    }
-
-    TField *IdFld, *CodeFld, *NameFld, *QtyFld, *DoneFld, *FundFld, *NoteFld;
+    TField *CodeFld, *NameFld, *QtyFld, *DoneFld, *FundFld, *NoteFld;
 };
 
 inline void fillLines(TGridLines &l)

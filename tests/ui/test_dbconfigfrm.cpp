@@ -1,7 +1,8 @@
-#include "core/AppPaths.h"
 #include "core/Configer.h"
 #include "core/Database.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
 #include "ui/DBConfigFrm.h"
 
 #include <QApplication>
@@ -12,10 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <QtTest>
-#include <functional>
 
 class TestDBConfigFrm : public QObject
 {
@@ -23,7 +21,7 @@ class TestDBConfigFrm : public QObject
 
 private slots:
     void init();
-    void cleanup() { AppPaths::SetProgramFilePathOverride(QString()); }
+    void cleanup() { m_dir.reset(); }
 
     void controlsShowTheSettings();
     void providerSelectsPage();
@@ -42,19 +40,7 @@ private:
             qFatal("no control %s", name);
         return c;
     }
-    // Runs action on the dialog once it is shown modally.
-    static void whenDialogShows(std::function<void(TDBConfigFrm &)> action)
-    {
-        QTimer::singleShot(0, [action] {
-            auto *dialog = qobject_cast<TDBConfigFrm *>(QApplication::activeModalWidget());
-            if (!dialog) {
-                whenDialogShows(action); // not shown yet
-                return;
-            }
-            action(*dialog);
-        });
-    }
-    QString cfg() const { return m_dir->path() + QStringLiteral("/cfg.ini"); }
+    QString cfg() const { return m_dir->configFile(); }
     void writeSettings(int provider, bool defaultCon, const QString &jetfile)
     {
         TConfiger c;
@@ -67,13 +53,12 @@ private:
         QVERIFY(c.SaveConfig());
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<zdtest::ProgramFolder> m_dir;
 };
 
 void TestDBConfigFrm::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    AppPaths::SetProgramFilePathOverride(m_dir->path() + QStringLiteral("/zdstore"));
+    m_dir = std::make_unique<zdtest::ProgramFolder>();
 }
 
 void TestDBConfigFrm::controlsShowTheSettings()
@@ -220,12 +205,13 @@ void TestDBConfigFrm::startUpLoopWithTheDialog()
     zdtest::ScriptedMessages messages;
     writeSettings(1, false, m_dir->path() + QStringLiteral("/no/such/folder/x.db"));
     const QString good = m_dir->path() + QStringLiteral("/good.db");
-    whenDialogShows([good](TDBConfigFrm &dlg) {
-        child<QLineEdit>(dlg, "jetfileEdit1")->setText(good);
-        child<QPushButton>(dlg, "Button1")->click();
+    zdtest::WhenModal<TDBConfigFrm> when([good](TDBConfigFrm *dlg) {
+        child<QLineEdit>(*dlg, "jetfileEdit1")->setText(good);
+        child<QPushButton>(*dlg, "Button1")->click();
     });
     TDatabase db;
     QVERIFY(ConnectOrConfigure(db));
+    QVERIFY(when.seen());
     QCOMPARE(db.DataSource(), good);
     QCOMPARE(messages.count(), 1); // the failed first attempt
     QCOMPARE(TConfiger().jetfile, good);
@@ -235,9 +221,11 @@ void TestDBConfigFrm::startUpLoopCancelled()
 {
     zdtest::ScriptedMessages messages;
     writeSettings(1, false, m_dir->path() + QStringLiteral("/no/such/folder/x.db"));
-    whenDialogShows([](TDBConfigFrm &dlg) { child<QPushButton>(dlg, "Button2")->click(); });
+    zdtest::WhenModal<TDBConfigFrm> when(
+        [](TDBConfigFrm *dlg) { child<QPushButton>(*dlg, "Button2")->click(); });
     TDatabase db;
     QVERIFY(!ConnectOrConfigure(db));
+    QVERIFY(when.seen());
     QVERIFY(!db.Connected());
     QCOMPARE(messages.count(), 1);
 }

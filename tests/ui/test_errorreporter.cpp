@@ -1,12 +1,13 @@
 #include "core/Errors.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
 #include "ui/BugReport.h"
-#include "ui/ZdApplication.h"
 #include "ui/TBuggerFrm.h"
 #include "ui/TPubFrm.h"
 #include "ui/TaFrm.h"
 #include "ui/TzdMemo.h"
+#include "ui/ZdApplication.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -41,33 +42,6 @@ QString decodedData(const QByteArray &body)
     QStringDecoder gbk("GBK");
     return gbk.decode(QByteArray::fromPercentEncoding(v));
 }
-
-// Runs fn on the report dialog once it is up (the click that throws runs it modally);
-// a dialog that fn left open is closed so that a failing test cannot hang.
-class WhenDialog
-{
-public:
-    explicit WhenDialog(std::function<void(TBuggerFrm *)> fn) : m_fn(std::move(fn))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *dlg = qobject_cast<TBuggerFrm *>(QApplication::activeModalWidget());
-            if (!dlg)
-                return;
-            m_timer.stop();
-            m_seen = true;
-            m_fn(dlg);
-            if (dlg->isVisible())
-                dlg->reject();
-        });
-        m_timer.start(10);
-    }
-    bool seen() const { return m_seen; }
-
-private:
-    std::function<void(TBuggerFrm *)> m_fn;
-    QTimer m_timer;
-    bool m_seen = false;
-};
 
 } // namespace
 
@@ -153,7 +127,7 @@ void TestErrorReporter::slotExceptionIsReportedAndSent()
     };
 
     QString memoText;
-    WhenDialog when([&](TBuggerFrm *dlg) {
+    zdtest::WhenModal<TBuggerFrm> when([&](TBuggerFrm *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("错误与缺陷报告"));
         dlg->Memo1()->appendPlainText(QStringLiteral("电话：8888"));
         memoText = dlg->Memo1()->toPlainText();
@@ -206,7 +180,7 @@ void TestErrorReporter::answerNoShowsNoDialog()
     msgs.expect(MsgAnswer::No);
     BoomFrm w;
     w.boom = [] { throw std::runtime_error("bad thing"); };
-    WhenDialog when([](TBuggerFrm *) {});
+    zdtest::WhenModal<TBuggerFrm> when([](TBuggerFrm *) {});
     clickBoom(w);
     QCOMPARE(msgs.count(), 1);
     QVERIFY(msgs.last().contains(QStringLiteral("bad thing")));
@@ -222,7 +196,7 @@ void TestErrorReporter::failedSendKeepsDialogOpen()
     msgs.expect(MsgAnswer::Yes);
     BoomFrm w;
     w.boom = [] { throw std::runtime_error("x"); };
-    WhenDialog when([&](TBuggerFrm *dlg) {
+    zdtest::WhenModal<TBuggerFrm> when([&](TBuggerFrm *dlg) {
         server.reply(200, QStringLiteral("服务器忙").toUtf8(), "text/plain; charset=utf-8");
         dlg->OkBtn1()->click();
         QVERIFY(dlg->isVisible());

@@ -1,5 +1,6 @@
 #include "GridFixture.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
 #include "ui/TBatchUpdateFrm.h"
 #include "ui/TFltrDlgFrm.h"
 #include "ui/TSortFrm.h"
@@ -15,32 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-// Runs fn on the modal dialog of class D once it is up; closes it if fn left it open.
-template <class D> class WhenModal
-{
-public:
-    explicit WhenModal(std::function<void(D *)> fn) : m_fn(std::move(fn))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto *dlg = qobject_cast<D *>(QApplication::activeModalWidget());
-            if (!dlg)
-                return;
-            m_timer.stop();
-            m_seen = true;
-            m_fn(dlg);
-            if (dlg->isVisible())
-                dlg->reject();
-        });
-        m_timer.start(10);
-    }
-    bool seen() const { return m_seen; }
-
-private:
-    std::function<void(D *)> m_fn;
-    QTimer m_timer;
-    bool m_seen = false;
-};
 
 template <class W> W *child(QObject *parent, const char *name)
 {
@@ -71,7 +46,7 @@ void TestGridDialogs::chooserHidesUnmarkedColumns()
     TzdDBGrid g;
     g.SetDataSet(&lines);
     g.SetColumnWidth(0, 90);
-    WhenModal<TxVisibleFrm> when([](TxVisibleFrm *dlg) {
+    zdtest::WhenModal<TxVisibleFrm> when([](TxVisibleFrm *dlg) {
         auto *grid = child<QTableWidget>(dlg, "StringGrid1");
         QCOMPARE(grid->rowCount(), 6);
         QCOMPARE(grid->item(1, 0)->text(), QStringLiteral("品名"));
@@ -89,7 +64,7 @@ void TestGridDialogs::chooserHidesUnmarkedColumns()
     QCOMPARE(g.Column(0).width, 90); // widths and order stay
 
     // Cancel changes nothing.
-    WhenModal<TxVisibleFrm> cancel([](TxVisibleFrm *dlg) {
+    zdtest::WhenModal<TxVisibleFrm> cancel([](TxVisibleFrm *dlg) {
         dlg->ToggleRow(0);
         child<QPushButton>(dlg, "Button4")->click();
     });
@@ -181,7 +156,7 @@ void TestGridDialogs::sortClickKeepsUnchangedSort()
     lines.SetSort(QStringLiteral("Code ASC,Name DESC"));
     TzdDBGrid g;
     g.SetDataSet(&lines);
-    WhenModal<TSortFrm> when([](TSortFrm *dlg) { dlg->accept(); });
+    zdtest::WhenModal<TSortFrm> when([](TSortFrm *dlg) { dlg->accept(); });
     g.SortClick();
     QVERIFY(when.seen());
     QCOMPARE(lines.SortKeys().size(), 2);
@@ -225,7 +200,7 @@ void TestGridDialogs::filterDialog()
 
     // Cancel leaves the filter as it was.
     lines.SetFilter(QStringLiteral("Code = 'A1'"));
-    WhenModal<TFltrDlgFrm> cancel(
+    zdtest::WhenModal<TFltrDlgFrm> cancel(
         [](TFltrDlgFrm *d) { child<QPushButton>(d, "Button2")->click(); });
     QVERIFY(!TFltrDlgFrm::Execute(&lines));
     QCOMPARE(lines.Filter(), QStringLiteral("Code = 'A1'"));
@@ -242,7 +217,7 @@ void TestGridDialogs::batchUpdateChangesSelectedRowsOnly()
     lines.SetRecNo(5);
     int procs = 0;
     g.BatchProc = [&] { ++procs; };
-    WhenModal<TBatchUpdateFrm> when([](TBatchUpdateFrm *dlg) {
+    zdtest::WhenModal<TBatchUpdateFrm> when([](TBatchUpdateFrm *dlg) {
         QCOMPARE(dlg->windowTitle(), QStringLiteral("修改"));
         QStringList items;
         for (int i = 0; i < dlg->ComboBox1()->count(); ++i)
