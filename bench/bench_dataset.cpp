@@ -3,20 +3,21 @@
 //   fill 1,000,000 rows x 10 columns from SQLite (200,000 from PostgreSQL when
 //   ZD_TEST_PG_HOST is set), quick filter and two-key sort of 50,000 rows,
 //   SumColumn over 1,000,000 rows.
+#include "BenchSupport.h"
 #include "core/RecordSet.h"
 #include "core/Variants.h"
 #include "tests/support/TestDb.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
+
+using namespace zdbench;
 
 const int kSqliteRows = 1000000;
 const int kPgRows = 200000;
@@ -90,55 +91,12 @@ void makeTable(TDatabase &db, int rows)
 // The bare loop: every value of every row through QSqlQuery.
 double bareLoop(TDatabase &db, const QString &sql, int *rowsRead)
 {
-    QElapsedTimer t;
-    t.start();
-    QSqlQuery q(db.Db());
-    q.setForwardOnly(true);
-    q.exec(sql);
-    const int cols = 10;
-    qint64 sink = 0;
-    int rows = 0;
-    while (q.next()) {
-        for (int i = 0; i < cols; ++i) {
-            const QVariant v = q.value(i);
-            sink += v.isNull() ? 0 : 1;
-        }
-        ++rows;
-    }
-    const double ms = t.nsecsElapsed() / 1e6;
-    *rowsRead = rows;
-    if (sink < 0)
-        std::printf("-");
-    return ms;
-}
-
-double timeMs(const std::function<void()> &fn)
-{
-    QElapsedTimer t;
-    t.start();
-    fn();
-    return t.nsecsElapsed() / 1e6;
-}
-
-double best(int runs, const std::function<double()> &fn)
-{
-    double b = 1e300;
-    for (int i = 0; i < runs; ++i)
-        b = std::min(b, fn());
-    return b;
-}
-
-void header()
-{
-    std::printf("%-44s %9s %11s %13s %7s  %s\n", "operation", "rows", "time ms", "bare loop ms",
-                "ratio", "target");
-    std::printf("%s\n", QByteArray(100, '-').constData());
-}
-
-void line(const char *what, int rows, double ms, double bare, const char *target)
-{
-    std::printf("%-44s %9d %11.1f %13.1f %7.2f  %s\n", what, rows, ms, bare, ms / bare, target);
-    std::fflush(stdout);
+    return timeMs([&] {
+        QSqlQuery q(db.Db());
+        q.setForwardOnly(true);
+        q.exec(sql);
+        *rowsRead = readEveryValue(q);
+    });
 }
 
 void runFill(TDatabase &db, const char *what, int rows, int runs)
@@ -154,7 +112,7 @@ void runFill(TDatabase &db, const char *what, int rows, int runs)
         if (s.RecordCount() != rows)
             std::printf("!! %d rows instead of %d\n", s.RecordCount(), rows);
     }
-    line(what, rows, fill, bare, "<= 1.5 x bare loop");
+    printTableRow(what, rows, fill, bare, "<= 1.5 x bare loop");
 }
 
 } // namespace
@@ -169,7 +127,7 @@ int main(int argc, char **argv)
         TDatabase &db = sqlite.db();
         std::printf("building %d SQLite rows...\n", kSqliteRows);
         makeTable(db, kSqliteRows);
-        header();
+        printTableHeader();
         runFill(db, "fill from SQLite (OpenSql, 10 columns)", kSqliteRows, 3);
 
         // Sum over the full set.
@@ -182,7 +140,7 @@ int main(int argc, char **argv)
         double sum = 0;
         const double sumMs =
             best(5, [&] { return timeMs([&] { sum = all.SumColumn(all.FundFld); }); });
-        line("SumColumn(Fund)", kSqliteRows, sumMs, bareAll, "");
+        printTableRow("SumColumn(Fund)", kSqliteRows, sumMs, bareAll, "");
         all.Close();
 
         // 50,000 rows: quick filter and sort.
@@ -201,20 +159,20 @@ int main(int argc, char **argv)
             s.SetFilter(quick(QStringLiteral("李")));
             return timeMs([&] { s.SetFiltered(true); });
         });
-        line("quick filter, first key (3 text columns)", kSmallRows, filterMs, bareSmall,
-             "< 100 ms");
+        printTableRow("quick filter, first key (3 text columns)", kSmallRows, filterMs, bareSmall,
+                      "< 100 ms");
         const double filterMs2 = best(5, [&] {
             s.SetFilter(quick(QStringLiteral("李")));
             return timeMs([&] { s.SetFilter(quick(QStringLiteral("李伟"))); });
         });
-        line("quick filter, next key", kSmallRows, filterMs2, bareSmall, "< 100 ms");
+        printTableRow("quick filter, next key", kSmallRows, filterMs2, bareSmall, "< 100 ms");
         std::printf("   (%d of %d rows match)\n", s.RecordCount(), kSmallRows);
         s.SetFiltered(false);
         const double sortMs = best(5, [&] {
             s.SetSort(QString());
             return timeMs([&] { s.SetSort(QStringLiteral("Name, Code")); });
         });
-        line("sort by Chinese name and code", kSmallRows, sortMs, bareSmall, "< 100 ms");
+        printTableRow("sort by Chinese name and code", kSmallRows, sortMs, bareSmall, "< 100 ms");
         s.First();
         std::printf("   (first: %s)\n", qPrintable(s.NameFld->AsString()));
     }
@@ -223,7 +181,7 @@ int main(int argc, char **argv)
         zdtest::TestDb pg(QStringLiteral("pg"));
         std::printf("\nbuilding %d PostgreSQL rows...\n", kPgRows);
         makeTable(pg.db(), kPgRows);
-        header();
+        printTableHeader();
         runFill(pg.db(), "fill from PostgreSQL (OpenSql, 10 columns)", kPgRows, 3);
     } else {
         std::printf("\n(PostgreSQL skipped: ZD_TEST_PG_HOST is not set)\n");

@@ -4,6 +4,7 @@
 //   footer sums kept up to date while 20,000 rows are appended (baseline: the same appends
 //   with no grid bound),
 //   applying a stored layout of 60 columns (baseline: building the 60 columns alone).
+#include "BenchSupport.h"
 #include "core/ClientDataSet.h"
 #include "core/Variants.h"
 #include "tests/support/TestDb.h"
@@ -17,6 +18,8 @@
 #include <cstdio>
 
 namespace {
+
+using namespace zdbench;
 
 class TTextSet : public TZdClientDataSet
 {
@@ -46,17 +49,6 @@ public:
     }
     TField *CodeFld, *QtyFld, *FundFld;
 };
-
-double ms(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-void line(const char *what, double value, double baseline)
-{
-    std::printf("%-52s %9.2f ms   baseline %9.2f ms   ratio %6.2f\n", what, value, baseline,
-                baseline > 0 ? value / baseline : 0.0);
-}
 
 void fillTexts(TTextSet &set, int rows)
 {
@@ -98,7 +90,7 @@ void benchFilter()
         t.start();
         grid.FilterByText(text);
         QApplication::processEvents();
-        const double d = ms(t);
+        const double d = msSince(t);
         worst = qMax(worst, d);
         total += d;
 
@@ -117,7 +109,7 @@ void benchFilter()
                     ++hits;
                     break;
                 }
-        const double bd = ms(b);
+        const double bd = msSince(b);
         baseWorst = qMax(baseWorst, bd);
         baseTotal += bd;
         grid.FilterByText(text); // back to the grid's state for the next keystroke
@@ -125,8 +117,8 @@ void benchFilter()
         Q_UNUSED(hits);
     }
     std::printf("quick filter, 50,000 rows x 12 text columns, %d keystrokes:\n", int(typed.size()));
-    line("  worst keystroke (target < 50 ms)", worst, baseWorst);
-    line("  mean keystroke", total / typed.size(), baseTotal / typed.size());
+    printBeside("  worst keystroke (target < 50 ms)", worst, baseWorst);
+    printBeside("  mean keystroke", total / typed.size(), baseTotal / typed.size());
 }
 
 void benchFooter()
@@ -145,7 +137,7 @@ void benchFooter()
     QElapsedTimer b;
     b.start();
     append(bare);
-    const double base = ms(b);
+    const double base = msSince(b);
 
     TLineSet set;
     TzdBillGrid grid;
@@ -162,10 +154,10 @@ void benchFooter()
     append(set);
     const double fund = grid.FooterValue(QStringLiteral("Fund"));
     QApplication::processEvents();
-    const double d = ms(t);
+    const double d = msSince(t);
     std::printf("footer sums while appending 20,000 rows (sum %.1f, %d announcement(s)):\n", fund,
                 announced);
-    line("  appends with the grid and its sums (target < 100 ms)", d, base);
+    printBeside("  appends with the grid and its sums (target < 100 ms)", d, base);
 }
 
 void benchLayout()
@@ -193,14 +185,14 @@ void benchLayout()
     for (int i = 0; i < runs; ++i)
         grid.BuildColumns();
     QApplication::processEvents();
-    const double base = ms(b) / runs;
+    const double base = msSince(b) / runs;
 
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < runs; ++i)
         grid.ApplyLayoutText(text);
     QApplication::processEvents();
-    const double d = ms(t) / runs;
+    const double d = msSince(t) / runs;
 
     zdtest::TestDb db(QStringLiteral("sqlite"));
     db.db().ExecSQL(QStringLiteral("create table syscols (F02 integer primary key, F06 text)"));
@@ -209,10 +201,10 @@ void benchLayout()
     l.start();
     for (int i = 0; i < runs; ++i)
         grid.LoadLayout(2128);
-    const double loaded = ms(l) / runs;
+    const double loaded = msSince(l) / runs;
     std::printf("stored layout of 60 columns (per application, %d runs):\n", runs);
-    line("  ApplyLayoutText", d, base);
-    line("  LoadLayout from syscols (SQLite)", loaded, base);
+    printBeside("  ApplyLayoutText", d, base);
+    printBeside("  LoadLayout from syscols (SQLite)", loaded, base);
 }
 
 } // namespace

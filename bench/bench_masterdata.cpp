@@ -3,6 +3,7 @@
 // criterion, with a look-up text and by category; the client-side filters over the open
 // 50,000 rows; the save of a category tree of 2,000 nodes. SQLite always, PostgreSQL too
 // when ZD_TEST_PG_HOST is set.
+#include "BenchSupport.h"
 #include "core/RecordSet.h"
 #include "core/masterdata/TreeSets.h"
 #include "core/masterdata/WareQuery.h"
@@ -10,62 +11,24 @@
 #include "tests/support/TestDb.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
+using namespace zdbench;
+
 const int kWares = 50000;
 const int kTreeNodes = 2000;
-
-double timeMs(const std::function<void()> &fn)
-{
-    QElapsedTimer t;
-    t.start();
-    fn();
-    return t.nsecsElapsed() / 1e6;
-}
-
-double best(int runs, const std::function<double()> &fn)
-{
-    double b = 1e300;
-    for (int i = 0; i < runs; ++i)
-        b = std::min(b, fn());
-    return b;
-}
 
 // Every value of every row of the statement through QSqlQuery.
 double bareLoop(TDatabase &db, const TWareStatement &st, int *rows)
 {
     return timeMs([&] {
         QSqlQuery q = db.OpenQuery(st.sql, st.params);
-        const int cols = q.record().count();
-        qint64 sink = 0;
-        int n = 0;
-        while (q.next()) {
-            for (int i = 0; i < cols; ++i)
-                sink += q.value(i).isNull() ? 0 : 1;
-            ++n;
-        }
-        *rows = n + int(sink < 0);
+        *rows = readEveryValue(q);
     });
-}
-
-void header()
-{
-    std::printf("%-46s %8s %10s %13s %7s  %s\n", "operation", "rows", "time ms", "bare loop ms",
-                "ratio", "target");
-    std::printf("%s\n", QByteArray(100, '-').constData());
-}
-
-void line(const char *what, int rows, double ms, double bare, const char *target)
-{
-    std::printf("%-46s %8d %10.1f %13.1f %7.2f  %s\n", what, rows, ms, bare, ms / bare, target);
-    std::fflush(stdout);
 }
 
 // 10 top categories, 7 below each, about 6 below each of those: 500 in all.
@@ -146,7 +109,7 @@ void runQuery(TDatabase &db, const char *what, const RWareWhere &w)
     });
     if (got != rows)
         std::printf("!! %d rows instead of %d\n", got, rows);
-    line(what, rows, ms, bare, "< 500 ms");
+    printTableRow(what, rows, ms, bare, "< 500 ms");
 }
 
 void runEngine(const QString &engine)
@@ -160,7 +123,7 @@ void runEngine(const QString &engine)
     makeWares(db, cs);
     if (db.Dialect().isSQLite())
         db.ExecSQL(QStringLiteral("analyze"));
-    header();
+    printTableHeader();
 
     RWareWhere all = EmptyWareWhere();
     runQuery(db, "ware query, no criterion", all);
@@ -182,16 +145,17 @@ void runEngine(const QString &engine)
     name.WareName = QStringLiteral("螺丝");
     where.SetAsData(name);
     const double nameMs = best(5, [&] { return timeMs([&] { open.FilterWhere(where); }); });
-    line("filter, name text", open.RecordCount(), nameMs, bareAll, "< 50 ms");
+    printTableRow("filter, name text", open.RecordCount(), nameMs, bareAll, "< 50 ms");
     const double cataMs = best(5, [&] { return timeMs([&] { open.FilterByCata(cs[0].Code); }); });
-    line("filter, category and below", open.RecordCount(), cataMs, bareAll, "< 50 ms");
+    printTableRow("filter, category and below", open.RecordCount(), cataMs, bareAll, "< 50 ms");
     const double partsMs = best(5, [&] {
         return timeMs([&] {
             open.SetFilterValue(TWareSet::ClassIdFilter, cs[1].Code);
             open.SetFilterValue(TWareSet::LookIdFilter, QStringLiteral("L1"));
         });
     });
-    line("filter parts, category + look-up", open.RecordCount(), partsMs, bareAll, "< 50 ms");
+    printTableRow("filter parts, category + look-up", open.RecordCount(), partsMs, bareAll,
+                  "< 50 ms");
 
     // Tree save: 2,000 new nodes replacing the 500 (the wares lose their category), then
     // the same tree saved again (all updates).
@@ -214,10 +178,11 @@ void runEngine(const QString &engine)
         db.RollbackTrans();
     });
     const double firstSave = timeMs([&] { TWareCataSet::SaveAll(big); });
-    line("category tree save, new nodes", int(big.size()), firstSave, bareInsert, "< 1000 ms");
+    printTableRow("category tree save, new nodes", int(big.size()), firstSave, bareInsert,
+                  "< 1000 ms");
     const double againSave = timeMs([&] { TWareCataSet::SaveAll(big); });
-    line("category tree save, same tree again", int(big.size()), againSave, bareInsert,
-         "< 1000 ms");
+    printTableRow("category tree save, same tree again", int(big.size()), againSave, bareInsert,
+                  "< 1000 ms");
 }
 
 } // namespace
@@ -227,10 +192,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     std::printf(
         "Master data benchmark (best of several runs; the bare loop reads the same rows)\n");
-    runEngine(QStringLiteral("sqlite"));
-    if (zdtest::pgConfigured())
-        runEngine(QStringLiteral("pg"));
-    else
-        std::printf("\n(PostgreSQL skipped: ZD_TEST_PG_HOST is not set)\n");
+    for (const QString &engine : engines())
+        runEngine(engine);
     return 0;
 }
