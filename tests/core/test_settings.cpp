@@ -6,12 +6,12 @@
 #include "core/Labels.h"
 #include "core/PickList.h"
 #include "core/SettingsKeys.h"
-#include "core/Upsert.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 
 #include <QThread>
 #include <QtTest>
+#include <future>
 #include <thread>
 
 namespace {
@@ -198,35 +198,44 @@ void TestSettings::keyValueSetStrings()
 
 void TestSettings::simultaneousWritesOfOneKey()
 {
-    // Program A writes a new key in an open transaction; program B writes the same key
-    // meanwhile. B waits for A and then updates: neither fails, one row results.
+    // Another program makes the rows of a setting and a pick list in an open transaction;
+    // this program writes the same keys meanwhile. It waits for the other and then updates:
+    // nothing fails, one row per key results, and the later write stands.
     ZD_FRESH_SCHEMA_DB(t);
     const QString conn = t.connectionString();
-    AppDatabase().BeginTrans();
-    QVERIFY(TKeyValue2::WriteValues(7005, QStringLiteral("A"), 1, 0, false));
-
+    std::promise<void> inserted;
     QString error;
-    int affected = -1;
     std::thread other([&] {
         try {
-            TDatabase b;
-            b.Open(conn);
-            affected = b.ExecSQL(
-                UpsertStatement(QStringLiteral("keyvalue"), QStringLiteral("KeyId"),
-                                {QStringLiteral("Vstr"), QStringLiteral("Vint")}),
-                {DBParam(QStringLiteral("Vstr"), QStringLiteral("B")),
-                 DBParam(QStringLiteral("Vint"), 2), DBParam(QStringLiteral("KeyId"), 7005)});
+            TDatabase a;
+            a.Open(conn);
+            Transaction tx(a);
+            a.Execute(QStringLiteral("insert into keyvalue(KeyId, Vstr) values (7005, 'A')"));
+            a.Execute(QStringLiteral("insert into options(Key, List) values (9005, 'A')"));
+            inserted.set_value();
+            QThread::msleep(300);
+            tx.commit();
         } catch (const EDatabaseError &e) {
             error = e.message();
+            inserted.set_value();
         }
     });
-    QThread::msleep(300);
-    AppDatabase().CommitTrans();
+    inserted.get_future().wait();
+    bool wroteKey = false, wroteList = false;
+    try {
+        wroteKey = TKeyValue2::WriteValues(7005, QStringLiteral("B"), 2, 0, false);
+        wroteList = TPickList::SetList(9005, QStringLiteral("B"));
+    } catch (const EDatabaseError &e) {
+        QWARN(qPrintable(e.message()));
+    }
     other.join();
     QCOMPARE(error, QString());
-    QCOMPARE(affected, 1);
+    QVERIFY(wroteKey);
+    QVERIFY(wroteList);
     QCOMPARE(keyRows(7005), 1);
     QCOMPARE(stored(7005).Vstr, QStringLiteral("B"));
+    QCOMPARE(rowCount(QStringLiteral("select count(*) from options where Key=9005")), 1);
+    QCOMPARE(TPickList::GetList(9005), QStringLiteral("B"));
 }
 
 void TestSettings::pickLists()
