@@ -11,6 +11,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The criteria both kinds share, in the form the statements are built from.
+struct TInOutCriteria
+{
+    QVariant TopRecord, BillId, BeginDate, EndDate;
+    QString Code, UserCode, BatchNo, Note, dlNote;
+    QString WareLookId, WareCode, WareName, WarePartNo, WarePackage, WareLocation;
+    int CounterpartId = 0, DeptId = 0, HouseId = 0, TypeId = 0, HandmanId = 0;
+};
+
 // What the stock-in and stock-out statements differ in.
 struct Kind
 {

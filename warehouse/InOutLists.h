@@ -8,15 +8,6 @@
 #include "core/RecordSet.h"
 #include "warehouse/WhWhere.h"
 
-// The criteria both kinds share, in the form the statements are built from.
-struct TInOutCriteria
-{
-    QVariant TopRecord, BillId, BeginDate, EndDate;
-    QString Code, UserCode, BatchNo, Note, dlNote;
-    QString WareLookId, WareCode, WareName, WarePartNo, WarePackage, WareLocation;
-    int CounterpartId = 0, DeptId = 0, HouseId = 0, TypeId = 0, HandmanId = 0;
-};
-
 class TPutinSet : public TQuerySet
 {
 public:

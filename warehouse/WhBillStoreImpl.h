@@ -247,8 +247,6 @@ template <class R> bool TWhBillStore<R>::Load(R &bill, TDatabase *db)
     bill.Note = q.value(c++).toString();
     for (const auto &r : def.refs)
         bill.*(r.name) = q.value(c++).toString();
-    if (q.next())
-        return false;
     q = QSqlQuery();
 
     QStringList lineCols{QStringLiteral("d.dlId"), QStringLiteral("d.MastId"),
