@@ -25,12 +25,19 @@ QString NextCode(TDatabase &db, const QString &prefix, const QString &table)
     if (!isIdentifier(table))
         throw EDatabaseError(QStringLiteral("无效的表名: %1").arg(table));
     // One clock, the server's, for both the search and the number.
-    const QString head = prefix + db.ServerNow().toString(QStringLiteral("yyMM"));
+    const QString month = db.ServerNow().toString(QStringLiteral("yyMM"));
+    const QString head = prefix + month;
+    // The range before the like lets both engines read only the month's numbers from the
+    // index on Code (neither uses an index for this like).
+    const QString end =
+        prefix + QStringLiteral("%1").arg(month.toInt() + 1, 4, 10, QLatin1Char('0'));
     // Longest first, then highest: the numeric maximum of digit sequences of any length.
-    QSqlQuery q = db.OpenQuery(QStringLiteral("select Code from %1 where Code like :Pattern "
-                                              "order by length(Code) desc, Code desc limit 1")
-                                   .arg(table),
-                               {DBParam(QStringLiteral("Pattern"), head + QLatin1Char('%'))});
+    QSqlQuery q = db.OpenQuery(
+        QStringLiteral("select Code from %1 where Code >= :Head and Code < :End and Code like "
+                       ":Pattern order by length(Code) desc, Code desc limit 1")
+            .arg(table),
+        {DBParam(QStringLiteral("Head"), head), DBParam(QStringLiteral("End"), end),
+         DBParam(QStringLiteral("Pattern"), head + QLatin1Char('%'))});
     qlonglong next = 1;
     if (q.next()) {
         const QString code = q.value(0).toString();

@@ -11,6 +11,13 @@ QString SqlDialect::likeOperator() const
     return isSQLite() ? QStringLiteral("like") : QStringLiteral("ilike");
 }
 
+QString SqlDialect::allocationLockStatement(const QString &name) const
+{
+    if (isSQLite())
+        return QString();
+    return QStringLiteral("select pg_advisory_xact_lock(hashtext('zd.%1'))").arg(name);
+}
+
 QString SqlDialect::nowExpression() const
 {
     return isSQLite() ? QStringLiteral("datetime('now','localtime')")

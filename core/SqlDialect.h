@@ -21,6 +21,10 @@ public:
     QString likeOperator() const;                  // "like" / "ilike"
     QString nowExpression() const;                 // the server's local clock
     QString beginStatement() const;                // starts a write transaction
+    // A statement that serialises, until the transaction ends, the writers that allocate
+    // keys (max+1) under the same fixed name; empty where a write transaction already
+    // excludes every other writer (SQLite). The name is program text, never user input.
+    QString allocationLockStatement(const QString &name) const;
     QString castText(const QString &expr) const;   // expression as text
     QString castInteger(const QString &expr) const;
     // A value as the engine stores it (dates as text on SQLite, date-times to the second).

@@ -1,0 +1,211 @@
+#include "warehouse/MoveLists.h"
+
+#include "core/DisplaySettings.h"
+#include "core/masterdata/FundField.h"
+#include "warehouse/MoveBill2.h"
+#include "warehouse/RegulateBill2.h"
+#include "warehouse/WhCondition.h"
+#include "warehouse/WhList.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const TWhBillDef<RMove> &moveDef()
+{
+    return TMoveBill2::Def();
+}
+
+const QString kWareColumns =
+    u"w.Code as WareCode, w.Name as WareName, w.PartNo as WarePartNo, w.Brand as WareBrand, "
+    "w.Package as WarePackage, w.Unit as WareUnit, w.Location as WareLocation"_s;
+
+// The line list and the sums: bill m, line d, ware w.
+TWhCondition lineConditions(const SqlDialect &dialect, const RMoveWhere &w)
+{
+    TWhCondition c(dialect);
+    c.from(u"m.BizDate"_s, w.BeginDate);
+    c.to(u"m.BizDate"_s, w.EndDate);
+    c.like(u"m.Code"_s, w.Code);
+    c.like(u"m.UserCode"_s, w.UserCode);
+    c.like(u"m.Note"_s, w.Note);
+    c.like(u"d.dlNote"_s, w.dlNote);
+    c.ref(u"m.InId"_s, w.InHouse.Id);
+    c.ref(u"m.OutId"_s, w.OutHouse.Id);
+    c.ref(u"m.HandmanId"_s, w.Handman.Id);
+    c.like(u"w.LookId"_s, w.WareLookId);
+    c.like(u"w.Code"_s, w.WareCode);
+    c.like(u"w.Name"_s, w.WareName);
+    c.like(u"w.PartNo"_s, w.WarePartNo);
+    return c;
+}
+
+template <class Set> void addWareFields(Set &set)
+{
+    WhAddFields(set, {{TFieldType::WideString, "WareCode", LblWareS01, true, 50},
+                      {TFieldType::WideString, "WareName", LblWareS02, true, 50},
+                      {TFieldType::WideString, "WarePartNo", LblWareS04, true, 200},
+                      {TFieldType::WideString, "WareBrand", LblWareS05, true, 50},
+                      {TFieldType::WideString, "WarePackage", LblWareS06, true, 50},
+                      {TFieldType::WideString, "WareUnit", LblWareS12, true, 50},
+                      {TFieldType::WideString, "WareLocation", LblLocation, true, 50}});
+}
+
+void addStampFields(TQuerySet &set)
+{
+    WhAddFields(set, {{TFieldType::WideString, "Billman", u"制单人"_s, true, 20},
+                      {TFieldType::DateTime, "BillTime", u"制单时间"_s, true},
+                      {TFieldType::WideString, "Checkman", u"审核人"_s, true, 20},
+                      {TFieldType::DateTime, "CheckTime", u"审核时间"_s, true},
+                      {TFieldType::WideString, "Note", u"备注"_s, true, 50}});
+}
+
+} // namespace
+
+TMoveSet::TMoveSet()
+{
+    WhAddFields(*this, {{TFieldType::Integer, "Id", u"Id"_s, false},
+                        {TFieldType::WideString, "Code", u"编号"_s, true, 20},
+                        {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
+                        {TFieldType::DateTime, "BizDate", u"业务日期"_s, true},
+                        {TFieldType::Integer, "InId", QString(), false},
+                        {TFieldType::WideString, "InName", u"调入仓库"_s, true, 30},
+                        {TFieldType::Integer, "OutId", QString(), false},
+                        {TFieldType::WideString, "OutName", u"调出仓库"_s, true, 30},
+                        {TFieldType::Integer, "HandmanId", QString(), false},
+                        {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50},
+                        {TFieldType::Float, "Fund", u"金额"_s, true}});
+    m_fundCn = WhAddFundCn(*this);
+    addStampFields(*this);
+    OnCalcFields = [this](TDataSet &) { CalcFundCn(); };
+}
+
+void TMoveSet::CalcFundCn()
+{
+    WhCalcFundCn(*this, m_fundCn);
+}
+
+int TMoveSet::QueryWhere(const RMoveWhere &where)
+{
+    m_where.SetAsData(where);
+    TWhCondition c(Database().Dialect());
+    c.ref(u"m.Id"_s, where.BillId);
+    c.like(u"m.Code"_s, where.Code);
+    c.ref(u"m.InId"_s, where.InHouse.Id);
+    c.ref(u"m.OutId"_s, where.OutHouse.Id);
+    c.ref(u"m.HandmanId"_s, where.Handman.Id);
+    c.from(u"m.BizDate"_s, where.BeginDate);
+    c.to(u"m.BizDate"_s, where.EndDate);
+    TWhCondition ware = c.nested();
+    ware.like(u"LookId"_s, where.WareLookId);
+    ware.like(u"Code"_s, where.WareCode);
+    ware.like(u"Name"_s, where.WareName);
+    ware.like(u"PartNo"_s, where.WarePartNo);
+    c.add(u"m.Id in (select MastId from movedl where WareId in (select Id from ware where %1))"_s,
+          ware);
+    const QString sql = u"select m.*, %1 from move m%2%3 order by m.Id desc"_s.arg(
+        moveDef().refNames(), moveDef().refJoins(u"m"_s), c.where());
+    return WhOpenCapped(*this, sql, c.params(), where.TopRecord, m_capped);
+}
+
+int TMoveSet::QueryById(int id)
+{
+    RMoveWhere w = EmptyMoveWhere();
+    w.BillId = id;
+    return QueryWhere(w);
+}
+
+TMoveWareQrySet::TMoveWareQrySet()
+{
+    WhAddFields(*this, {{TFieldType::Integer, "KindId", QString(), false},
+                        {TFieldType::Integer, "Id", QString(), false},
+                        {TFieldType::WideString, "Code", u"编号"_s, true, 20},
+                        {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
+                        {TFieldType::DateTime, "BizDate", u"日期"_s, true},
+                        {TFieldType::Integer, "InId", QString(), false},
+                        {TFieldType::WideString, "InName", u"调入仓库"_s, true, 30},
+                        {TFieldType::Integer, "OutId", QString(), false},
+                        {TFieldType::WideString, "OutName", u"调出仓库"_s, true, 30},
+                        {TFieldType::Integer, "HandmanId", QString(), false},
+                        {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50}});
+    addStampFields(*this);
+    AddField(TFieldType::Integer, u"WareId"_s, QString(), false);
+    addWareFields(*this);
+    WhAddFields(*this, {{TFieldType::Float, "Qty", u"数量"_s, true},
+                        {TFieldType::Float, "Price", u"单价"_s, true},
+                        {TFieldType::Float, "dFund", u"金额"_s, true},
+                        {TFieldType::WideString, "dlNote", u"明细备注"_s, true, 50}});
+}
+
+int TMoveWareQrySet::QueryWhere(const RMoveWhere &where)
+{
+    m_where.SetAsData(where);
+    const TWhCondition c = lineConditions(Database().Dialect(), where);
+    const QString sql =
+        u"select m.*, d.*, d.Fund as dFund, %1 as KindId, %2, %3 from movedl d left join move m "
+        "on d.MastId=m.Id left join ware w on d.WareId=w.Id%4%5 order by m.Id desc, d.dlId desc"_s
+            .arg(QString::number(BillKindMove), moveDef().refNames(), kWareColumns,
+                 moveDef().refJoins(u"m"_s), c.where());
+    return WhOpenCapped(*this, sql, c.params(), TopRows, m_capped);
+}
+
+TMoveWareSumSet::TMoveWareSumSet()
+{
+    AddField(TFieldType::Integer, u"WareId"_s, QString(), false);
+    addWareFields(*this);
+    AddField(TFieldType::Float, u"tQty"_s, u"数量"_s, true);
+    AddField<TFundField>(u"tFund"_s, u"金额"_s, true);
+    AddField(TFieldType::Integer, u"tCnt"_s, u"笔数"_s, true);
+}
+
+int TMoveWareSumSet::QueryWhere(const RMoveWhere &where)
+{
+    m_where.SetAsData(where);
+    const TWhCondition c = lineConditions(Database().Dialect(), where);
+    const QString sql =
+        u"select d.WareId, %1, sum(d.Qty) as tQty, sum(d.Fund) as tFund, count(*) as tCnt from "
+        "move m, movedl d, ware w where m.Id=d.MastId and d.WareId=w.Id%2 group by d.WareId, "
+        "w.Code, w.Name, w.PartNo, w.Brand, w.Package, w.Unit, w.Location order by w.Code, "
+        "w.Name, w.PartNo, w.Brand"_s.arg(kWareColumns, c.andText());
+    return OpenSql(sql, c.params());
+}
+
+TRegulateSet::TRegulateSet()
+{
+    WhAddFields(*this, {{TFieldType::Integer, "Id", u"Id"_s, false},
+                        {TFieldType::WideString, "Code", u"编号"_s, true, 20},
+                        {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
+                        {TFieldType::DateTime, "BizDate", u"业务日期"_s, true},
+                        {TFieldType::Integer, "HouseId", QString(), false},
+                        {TFieldType::WideString, "HouseName", u"仓库"_s, true, 50},
+                        {TFieldType::Integer, "HandmanId", QString(), false},
+                        {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50},
+                        {TFieldType::Float, "Fund", u"金额"_s, true}});
+    addStampFields(*this);
+}
+
+int TRegulateSet::QueryWhere(const RRegulateWhere &where)
+{
+    // The criteria are read back from the criteria row.
+    m_where.SetAsData(where);
+    TWhCondition c(Database().Dialect());
+    c.equals(u"m.Id"_s, m_where.BillIdFld()->AsVariant());
+    c.like(u"m.UserCode"_s, m_where.UserCodeFld()->AsString());
+    c.ref(u"m.HouseId"_s, m_where.HouseIdFld()->AsInteger());
+    c.ref(u"m.HandmanId"_s, m_where.HandmanIdFld()->AsInteger());
+    c.from(u"m.BizDate"_s, m_where.BeginDateFld()->AsVariant());
+    c.to(u"m.BizDate"_s, m_where.EndDateFld()->AsVariant());
+    TWhCondition ware = c.nested();
+    ware.like(u"LookId"_s, m_where.WareLookIdFld()->AsString());
+    ware.like(u"Code"_s, m_where.WareCodeFld()->AsString());
+    ware.like(u"Name"_s, m_where.WareNameFld()->AsString());
+    ware.like(u"PartNo"_s, m_where.WarePartNoFld()->AsString());
+    c.add(u"m.Id in (select MastId from regulatedl where WareId in (select Id from ware where "
+          "%1))"_s,
+          ware);
+    const auto &def = TRegulateBill2::Def();
+    // Newest first, so that a capped list is the newest bills.
+    const QString sql = u"select m.*, %1 from regulate m%2%3 order by m.Id desc"_s.arg(
+        def.refNames(), def.refJoins(u"m"_s), c.where());
+    return WhOpenCapped(*this, sql, c.params(), m_where.TopRecordFld()->AsInteger(), m_capped);
+}

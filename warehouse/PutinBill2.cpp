@@ -1,0 +1,36 @@
+#include "warehouse/PutinBill2.h"
+
+#include "warehouse/WhBillStoreImpl.h"
+
+using namespace Qt::StringLiterals;
+
+template <> const TWhBillDef<RPutin> &TWhBillStore<RPutin>::Def()
+{
+    static const TWhBillDef<RPutin> def = [] {
+        TWhBillDef<RPutin> d;
+        d.kind = BillKindPutin;
+        d.prefix = QStringLiteral("NK");
+        d.table = QStringLiteral("putin");
+        d.checkRight = 2026;
+        d.refs = {
+            {u"HouseId"_s, u"warehouse"_s, u"h"_s, u"HouseName"_s, &RPutin::HouseId,
+             &RPutin::HouseName, true},
+            {u"SignId"_s, u"putinsign"_s, u"sg"_s, u"SignName"_s, &RPutin::SignId,
+             &RPutin::SignName, false},
+            {u"TypeId"_s, u"putintype"_s, u"ty"_s, u"TypeName"_s, &RPutin::TypeId,
+             &RPutin::TypeName, true},
+            {u"SupplierId"_s, u"supplier"_s, u"u"_s, u"SupplierName"_s, &RPutin::SupplierId,
+             &RPutin::SupplierName, true},
+            {u"DeptId"_s, u"departments"_s, u"dp"_s, u"DeptName"_s, &RPutin::DeptId,
+             &RPutin::DeptName, true},
+            {u"HandmanId"_s, u"employee"_s, u"e"_s, u"HandmanName"_s, &RPutin::HandmanId,
+             &RPutin::HandmanName, true},
+        };
+        d.texts = {{u"BatchNo"_s, &RPutin::BatchNo}};
+        return d;
+    }();
+    return def;
+}
+
+template struct TWhBillDef<RPutin>;
+template class TWhBillStore<RPutin>;

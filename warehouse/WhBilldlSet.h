@@ -1,0 +1,93 @@
+#pragma once
+
+#include "core/ClientDataSet.h"
+#include "warehouse/WhBillRecords.h"
+
+#include <functional>
+
+// The line data set of a warehouse bill window, one row per line, in window order. The
+// kinds differ only in the amount field (money field or "0.00"), the note width and the
+// stocktake's two quantities.
+class TWhBilldlSet : public TZdClientDataSet
+{
+public:
+    TField *WareIdFld() const { return m_wareId; }
+    TField *WareCodeFld() const { return m_wareCode; }
+    TField *WareNameFld() const { return m_wareName; }
+    TField *WarePartNoFld() const { return m_warePartNo; }
+    TField *WareBrandFld() const { return m_wareBrand; }
+    TField *WarePackageFld() const { return m_warePackage; }
+    TField *WareUnitFld() const { return m_wareUnit; }
+    TField *WareLocationFld() const { return m_wareLocation; }
+    TField *WareInPriceFld() const { return m_wareInPrice; }
+    TField *WareOutPriceFld() const { return m_wareOutPrice; }
+    TField *WareCostIdFld() const { return m_wareCostId; }
+    TField *QtyFld() const { return m_qty; }
+    TField *PriceFld() const { return m_price; }
+    TField *FundFld() const { return m_fund; }
+    TField *dlNoteFld() const { return m_dlNote; }
+
+protected:
+    enum class FundKind { Money, Fixed2 };
+    TWhBilldlSet(FundKind fund, int noteSize, bool stocktake);
+
+    // Walks the rows (a pending edit posted first, the current row kept, controls
+    // frozen) and hands each to `read` with its 0-based position.
+    void readRows(const std::function<void(int)> &read);
+    // Starts over empty, then one appended and posted row per call of `write` (count
+    // times), and goes to the first row.
+    void writeRows(int count, const std::function<void(int)> &write);
+    // The common fields of the current row, and into the row being appended.
+    RWhBillLine currentLine() const;
+    void setLine(const RWhBillLine &line);
+    // The rows as lines and back (the AsDatas of the three kinds with plain lines).
+    QList<RWhBillLine> lines();
+    void setLines(const QList<RWhBillLine> &lines);
+
+    TField *m_bookQty = nullptr;
+    TField *m_reguQty = nullptr;
+
+private:
+    TField *m_dlId, *m_mastId, *m_wareId, *m_wareCode, *m_wareName, *m_warePartNo, *m_wareBrand,
+        *m_warePackage, *m_wareUnit, *m_wareLocation, *m_wareInPrice, *m_wareOutPrice,
+        *m_wareCostId, *m_qty, *m_price, *m_fund, *m_dlNote;
+};
+
+// Stock-in lines: the amount is a money field, notes of 50.
+class TPutindlSet : public TWhBilldlSet
+{
+public:
+    TPutindlSet() : TWhBilldlSet(FundKind::Money, 50, false) {}
+    RPutindls AsDatas() { return lines(); }
+    void SetAsDatas(const RPutindls &lines) { setLines(lines); }
+};
+
+// Stock-out lines: the amount shows "0.00", notes of 200.
+class TTakeoutdlSet : public TWhBilldlSet
+{
+public:
+    TTakeoutdlSet() : TWhBilldlSet(FundKind::Fixed2, 200, false) {}
+    RTakeoutdls AsDatas() { return lines(); }
+    void SetAsDatas(const RTakeoutdls &lines) { setLines(lines); }
+};
+
+// Transfer lines: the amount shows "0.00", notes of 250.
+class TMovedlSet : public TWhBilldlSet
+{
+public:
+    TMovedlSet() : TWhBilldlSet(FundKind::Fixed2, 250, false) {}
+    RMovedls AsDatas() { return lines(); }
+    void SetAsDatas(const RMovedls &lines) { setLines(lines); }
+};
+
+// Stocktake lines: book and counted quantities before the difference Qty. Reading takes
+// the three quantities as numbers (an empty cell gives 0); Price and Fund keep Null.
+class TRegulatedlSet : public TWhBilldlSet
+{
+public:
+    TRegulatedlSet() : TWhBilldlSet(FundKind::Fixed2, 50, true) {}
+    TField *BookQtyFld() const { return m_bookQty; }
+    TField *ReguQtyFld() const { return m_reguQty; }
+    RRegulatedls AsDatas();
+    void SetAsDatas(const RRegulatedls &lines);
+};
