@@ -10,6 +10,7 @@
 #include "shell/LoginFrm.h"
 #include "shell/Mall.h"
 #include "shell/ProductTexts.h"
+#include "shell/SplashFrm.h"
 #include "shell/Startup.h"
 #include "shell/mainCkFrm.h"
 #include "tests/shell/ModalDriver.h"
@@ -83,6 +84,26 @@ private slots:
         ZdApplication::SetErrorReporter({});
         AppPaths::SetProgramFilePathOverride(QString());
         m_dir.reset();
+    }
+
+    // The splash repaints each text at once; an empty one adds a dot.
+    void splashHint()
+    {
+        {
+            TSplashFrm splash;
+            QCOMPARE(splash.Hint(), QStringLiteral("正在创建数据连接..."));
+            QVERIFY(!splash.Image1()->pixmap().isNull());
+            splash.ShowHint(QStringLiteral("正在连接数据库,请稍候..."));
+            splash.ShowHint(QString());
+            splash.ShowHint(QString());
+            QCOMPARE(splash.Hint(), QStringLiteral("正在连接数据库,请稍候....."));
+        }
+        // A splash.jpg beside the program replaces the built-in picture.
+        QImage picture(123, 45, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(m_dir->filePath(QStringLiteral("splash.jpg")), "JPG"));
+        TSplashFrm splash;
+        QCOMPARE(splash.Image1()->pixmap().size(), QSize(123, 45));
     }
 
     // A new machine: the default SQLite file is made with its schema, "sa" logs in with
