@@ -79,20 +79,62 @@ TCompanyInfoFrm::TCompanyInfoFrm(QWidget *owner) : TADlgFrm(owner)
     resize(520, 360);
 }
 
-QString TCompanyInfoFrm::CompanyName() const { return m_company->text(); }
-void TCompanyInfoFrm::SetCompanyName(const QString &text) { m_company->setText(text); }
-QString TCompanyInfoFrm::Lawman() const { return m_lawman->text(); }
-void TCompanyInfoFrm::SetLawman(const QString &text) { m_lawman->setText(text); }
-QString TCompanyInfoFrm::Tel() const { return m_tel->text(); }
-void TCompanyInfoFrm::SetTel(const QString &text) { m_tel->setText(text); }
-QString TCompanyInfoFrm::Address() const { return m_address->text(); }
-void TCompanyInfoFrm::SetAddress(const QString &text) { m_address->setText(text); }
-QString TCompanyInfoFrm::Zip() const { return m_zip->text(); }
-void TCompanyInfoFrm::SetZip(const QString &text) { m_zip->setText(text); }
-QString TCompanyInfoFrm::Fax() const { return m_fax->text(); }
-void TCompanyInfoFrm::SetFax(const QString &text) { m_fax->setText(text); }
-QString TCompanyInfoFrm::Profile() const { return m_profile->toPlainText(); }
-void TCompanyInfoFrm::SetProfile(const QString &text) { m_profile->setPlainText(text); }
+QString TCompanyInfoFrm::CompanyName() const
+{
+    return m_company->text();
+}
+void TCompanyInfoFrm::SetCompanyName(const QString &text)
+{
+    m_company->setText(text);
+}
+QString TCompanyInfoFrm::Lawman() const
+{
+    return m_lawman->text();
+}
+void TCompanyInfoFrm::SetLawman(const QString &text)
+{
+    m_lawman->setText(text);
+}
+QString TCompanyInfoFrm::Tel() const
+{
+    return m_tel->text();
+}
+void TCompanyInfoFrm::SetTel(const QString &text)
+{
+    m_tel->setText(text);
+}
+QString TCompanyInfoFrm::Address() const
+{
+    return m_address->text();
+}
+void TCompanyInfoFrm::SetAddress(const QString &text)
+{
+    m_address->setText(text);
+}
+QString TCompanyInfoFrm::Zip() const
+{
+    return m_zip->text();
+}
+void TCompanyInfoFrm::SetZip(const QString &text)
+{
+    m_zip->setText(text);
+}
+QString TCompanyInfoFrm::Fax() const
+{
+    return m_fax->text();
+}
+void TCompanyInfoFrm::SetFax(const QString &text)
+{
+    m_fax->setText(text);
+}
+QString TCompanyInfoFrm::Profile() const
+{
+    return m_profile->toPlainText();
+}
+void TCompanyInfoFrm::SetProfile(const QString &text)
+{
+    m_profile->setPlainText(text);
+}
 
 void InstallCompanyDialog()
 {

@@ -32,7 +32,8 @@ QList<RListItems> LoadDesktopPositions(const QString &menus, const QStringList &
     for (const QString &name : actionNames) {
         RListItems item{name, 10, 10};
         const int i = lineOf(lines, name);
-        const QString value = i < 0 ? QString() : lines[i].mid(lines[i].indexOf(QLatin1Char('=')) + 1);
+        const QString value =
+            i < 0 ? QString() : lines[i].mid(lines[i].indexOf(QLatin1Char('=')) + 1);
         const int comma = value.indexOf(QLatin1Char(','));
         if (comma >= 0 && value != QStringLiteral("0,0")) {
             bool okX = false;
@@ -61,5 +62,6 @@ QString StoreDesktopPositions(const QString &menus, const QList<RListItems> &ite
         else
             lines << line;
     }
-    return lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    return lines.isEmpty() ? QString()
+                           : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }

@@ -21,9 +21,9 @@ QString firstFound(const QStringList &names)
 QString FindTextEditor()
 {
     return firstFound({QStringLiteral("gnome-text-editor"), QStringLiteral("gedit"),
-                       QStringLiteral("kwrite"), QStringLiteral("kate"),
-                       QStringLiteral("mousepad"), QStringLiteral("xed"), QStringLiteral("pluma"),
-                       QStringLiteral("featherpad"), QStringLiteral("leafpad")});
+                       QStringLiteral("kwrite"), QStringLiteral("kate"), QStringLiteral("mousepad"),
+                       QStringLiteral("xed"), QStringLiteral("pluma"), QStringLiteral("featherpad"),
+                       QStringLiteral("leafpad")});
 }
 
 QString FindCalculator()

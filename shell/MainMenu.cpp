@@ -107,19 +107,31 @@ void TmainCkFrm::createActions()
     };
     auto window = [](TMallWindow w) { return Tmall::HasWindowOpener(w); };
     auto bill = [this, on](const char *name, int kind) {
-        on(name, [this, kind] { Tmall::OpenBill(kind, this, -1); }, Tmall::HasBillOpener(kind));
+        on(
+            name, [this, kind] { Tmall::OpenBill(kind, this, -1); }, Tmall::HasBillOpener(kind));
     };
     auto report = [this, on, window](const char *name, TMallWindow w) {
-        on(name, [this, w] { Tmall::Open(w, {this, {}}); }, window(w));
+        on(
+            name,
+            [this, w] {
+                Tmall::Open(w, {this, {}});
+            },
+            window(w));
     };
 
-    on("HouseAction1", [] { Tmall::ShowHouses(); }, window(TMallWindow::Houses));
-    on("WareAction1", [this] { Tmall::ShowWares(this, QStringLiteral("TWareList4Ck")); },
-       window(TMallWindow::Wares));
-    on("SupplierAction1", [this] { Tmall::ShowSuppliers(this); }, window(TMallWindow::Suppliers));
-    on("ClientAction1", [] { Tmall::ShowClients(); }, window(TMallWindow::Clients));
-    on("DeptAction1", [] { Tmall::ShowDepts(); }, window(TMallWindow::Depts));
-    on("EmployeeAction1", [] { Tmall::ShowEmployees(); }, window(TMallWindow::Employees));
+    on(
+        "HouseAction1", [] { Tmall::ShowHouses(); }, window(TMallWindow::Houses));
+    on(
+        "WareAction1", [this] { Tmall::ShowWares(this, QStringLiteral("TWareList4Ck")); },
+        window(TMallWindow::Wares));
+    on(
+        "SupplierAction1", [this] { Tmall::ShowSuppliers(this); }, window(TMallWindow::Suppliers));
+    on(
+        "ClientAction1", [] { Tmall::ShowClients(); }, window(TMallWindow::Clients));
+    on(
+        "DeptAction1", [] { Tmall::ShowDepts(); }, window(TMallWindow::Depts));
+    on(
+        "EmployeeAction1", [] { Tmall::ShowEmployees(); }, window(TMallWindow::Employees));
     report("IoTypeAction1", TMallWindow::IotypeList);
     bill("PutinAction1", BillKind::Putin);
     bill("TakeoutAction1", BillKind::Takeout);
@@ -179,7 +191,8 @@ void TmainCkFrm::createMenus()
     info->addAction(FindAction(QStringLiteral("WareAction1")));
     info->addAction(FindAction(QStringLiteral("SupplierAction1")));
     QAction *client = FindAction(QStringLiteral("ClientAction1"));
-    QAction *clientItem = addMenuItem(info, "lblClientLabel1", LblClient, [client] { client->trigger(); });
+    QAction *clientItem =
+        addMenuItem(info, "lblClientLabel1", LblClient, [client] { client->trigger(); });
     clientItem->setEnabled(client->isEnabled());
     addMenuItem(info, "CompanyItem1", QStringLiteral("公司信息"), [this] { showCompany(); });
     info->addSeparator();
@@ -199,25 +212,28 @@ void TmainCkFrm::createMenus()
     m_toolsMenu = menu("ToolsMenu1", QStringLiteral("工具(&T)"));
     const QString editor = FindTextEditor();
     const QString calculator = FindCalculator();
-    addMenuItem(m_toolsMenu, "NotepadItem1", QStringLiteral("计事本"),
-                [editor] { StartProgram(editor); })
-        ->setEnabled(!editor.isEmpty());
-    addMenuItem(m_toolsMenu, "CalcItem1", QStringLiteral("计算器"),
-                [calculator] { StartProgram(calculator); })
-        ->setEnabled(!calculator.isEmpty());
+    addMenuItem(m_toolsMenu, "NotepadItem1", QStringLiteral("计事本"), [editor] {
+        StartProgram(editor);
+    })->setEnabled(!editor.isEmpty());
+    addMenuItem(m_toolsMenu, "CalcItem1", QStringLiteral("计算器"), [calculator] {
+        StartProgram(calculator);
+    })->setEnabled(!calculator.isEmpty());
     m_toolsMenu->addSeparator();
-    QAction *tools = addMenuItem(m_toolsMenu, "ToolsItem1", QStringLiteral("设置我的工具..."), [this] {
-        Tmall::Open(TMallWindow::Tools, {this, {}});
-        BuildToolItems();
-    });
+    QAction *tools =
+        addMenuItem(m_toolsMenu, "ToolsItem1", QStringLiteral("设置我的工具..."), [this] {
+            Tmall::Open(TMallWindow::Tools, {this, {}});
+            BuildToolItems();
+        });
     tools->setEnabled(Tmall::HasWindowOpener(TMallWindow::Tools));
     m_toolsMenu->addSeparator();
 
     QMenu *help = menu("HelpMenu1", QStringLiteral("帮助(&H)"));
     opener(help, "WelcomeItem1", QStringLiteral("首次使用"), TMallWindow::Welcome);
     help->addSeparator();
-    addMenuItem(help, "HelpFileItem1", QStringLiteral("帮助文件"), [this] { ShowHelp(QStringLiteral("main")); });
-    addMenuItem(help, "FaqItem1", QStringLiteral("常见问题"), [this] { ShowHelp(QStringLiteral("faq")); });
+    addMenuItem(help, "HelpFileItem1", QStringLiteral("帮助文件"),
+                [this] { ShowHelp(QStringLiteral("main")); });
+    addMenuItem(help, "FaqItem1", QStringLiteral("常见问题"),
+                [this] { ShowHelp(QStringLiteral("faq")); });
     opener(help, "TipsItem1", QStringLiteral("每日一贴"), TMallWindow::Tips);
     help->addSeparator();
     auto openBeside = [](const QString &fileName) {

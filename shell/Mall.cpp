@@ -52,7 +52,10 @@ void checkRight(int right)
 
 } // namespace
 
-Tmall *AppMall() { return g_mall; }
+Tmall *AppMall()
+{
+    return g_mall;
+}
 
 Tmall::Tmall(QObject *parent) : QObject(parent)
 {
@@ -102,42 +105,66 @@ void Tmall::ClearOpeners()
 int Tmall::BillRight(int kind)
 {
     switch (kind) {
-    case 9: return 1054;
-    case 10: return 16;
-    case 14: return 59;
-    case BillKind::Putin: return 2034;
-    case BillKind::Takeout: return 2035;
-    case BillKind::Move: return 2036;
-    default: return RightNone;
+    case 9:
+        return 1054;
+    case 10:
+        return 16;
+    case 14:
+        return 59;
+    case BillKind::Putin:
+        return 2034;
+    case BillKind::Takeout:
+        return 2035;
+    case BillKind::Move:
+        return 2036;
+    default:
+        return RightNone;
     }
 }
 
 int Tmall::WindowRight(TMallWindow window)
 {
     switch (window) {
-    case TMallWindow::Wares: return 1014;
-    case TMallWindow::Clients: return 10;
-    case TMallWindow::Depts: return 1012;
-    case TMallWindow::Houses: return 2013;
-    case TMallWindow::Employees: return 1011;
-    case TMallWindow::Suppliers: return 1010;
+    case TMallWindow::Wares:
+        return 1014;
+    case TMallWindow::Clients:
+        return 10;
+    case TMallWindow::Depts:
+        return 1012;
+    case TMallWindow::Houses:
+        return 2013;
+    case TMallWindow::Employees:
+        return 1011;
+    case TMallWindow::Suppliers:
+        return 1010;
     case TMallWindow::PutinSum:
-    case TMallWindow::PutinDetail: return 2032;
+    case TMallWindow::PutinDetail:
+        return 2032;
     case TMallWindow::TakeoutSum:
-    case TMallWindow::TakeoutDetail: return 2033;
+    case TMallWindow::TakeoutDetail:
+        return 2033;
     case TMallWindow::HouseDetail:
     case TMallWindow::WareDetail:
-    case TMallWindow::DeptDetail: return 2023;
-    case TMallWindow::Options: return 1008;
-    case TMallWindow::Operators: return 100001;
-    case TMallWindow::HouseRights: return 2030;
+    case TMallWindow::DeptDetail:
+        return 2023;
+    case TMallWindow::Options:
+        return 1008;
+    case TMallWindow::Operators:
+        return 100001;
+    case TMallWindow::HouseRights:
+        return 2030;
     case TMallWindow::Backup:
     case TMallWindow::ClearData:
-    case TMallWindow::Upgrade: return RightSa;
-    case TMallWindow::Tools: return 10007;
-    case TMallWindow::IotypeList: return 2015;
-    case TMallWindow::Carrier: return 2020;
-    default: return RightNone; // the window checks its own right, or needs none
+    case TMallWindow::Upgrade:
+        return RightSa;
+    case TMallWindow::Tools:
+        return 10007;
+    case TMallWindow::IotypeList:
+        return 2015;
+    case TMallWindow::Carrier:
+        return 2020;
+    default:
+        return RightNone; // the window checks its own right, or needs none
     }
 }
 

@@ -20,6 +20,6 @@ QString BuildTextWithPublish(const QString &buildText, const QString &iniFileNam
     if (!QFileInfo::exists(iniFileName))
         return buildText;
     const TIniFile ini(iniFileName);
-    return QLatin1Char('(') + buildText + ini.ReadString(QStringLiteral("publish"), QStringLiteral("b")) +
-           QLatin1Char(')');
+    return QLatin1Char('(') + buildText +
+           ini.ReadString(QStringLiteral("publish"), QStringLiteral("b")) + QLatin1Char(')');
 }

@@ -56,8 +56,8 @@ TSplashFrm::TSplashFrm(QWidget *parent)
     layout->addWidget(m_image);
     layout->addWidget(m_label);
 
-    const QString file = QFileInfo(AppPaths::ProgramFilePath()).absolutePath() +
-                         QStringLiteral("/splash.jpg");
+    const QString file =
+        QFileInfo(AppPaths::ProgramFilePath()).absolutePath() + QStringLiteral("/splash.jpg");
     QPixmap picture;
     if (QFileInfo::exists(file))
         picture.load(file);

@@ -43,8 +43,7 @@ QLabel *label(const QString &text, const char *name = nullptr)
 }
 
 // Runs one close step; an error is reported and the next step still runs.
-template<typename Step>
-void closeStep(Step step)
+template <typename Step> void closeStep(Step step)
 {
     try {
         step();
@@ -59,7 +58,8 @@ TmainCkFrm::TmainCkFrm(QWidget *parent) : QMainWindow(parent), TFormBase(this)
 {
     setObjectName(QStringLiteral("mainCkFrm"));
     setWindowState(Qt::WindowMaximized);
-    setWindowTitle(QStringLiteral("%1 - %2").arg(ProductTexts().ProductName, ProductTexts().Edition));
+    setWindowTitle(
+        QStringLiteral("%1 - %2").arg(ProductTexts().ProductName, ProductTexts().Edition));
     createActions();
     createMenus();
     createPopup();
@@ -133,15 +133,16 @@ QString TmainCkFrm::SolarDateText(const QDate &date)
 
 QStringList TmainCkFrm::DailyTips()
 {
-    return {QStringLiteral("在所有录入和编辑界面中,敲回车可将焦点移到下一个框内"),
-            QStringLiteral("在所有录入和编辑界面中,“Ctrl+回车”相当于按“确定”按纽"),
-            QStringLiteral("编制单据时,在表格中可以按回车跳入下一个编辑框内,提高录入效率"),
-            QStringLiteral("个人桌面上的功能图标可以自由拖动并具有记忆功能"),
-            QStringLiteral("在所有窗体上按F1键可打开相应的帮助"),
-            QStringLiteral("在所有模式窗体中,按ESC键相当于按“取消”按纽退出该窗体"),
-            QStringLiteral("一般的表格都可以隐藏或显示某列,调整各列宽度及前后位置,并可以保存下来"),
-            QStringLiteral("所有业务都可以自定义打印，请点开“打印设计”来操作"),
-            QStringLiteral("所有业务数据都可以选择特定列来导出到文本文件、Excel、网页和CSV文件格式")};
+    return {
+        QStringLiteral("在所有录入和编辑界面中,敲回车可将焦点移到下一个框内"),
+        QStringLiteral("在所有录入和编辑界面中,“Ctrl+回车”相当于按“确定”按纽"),
+        QStringLiteral("编制单据时,在表格中可以按回车跳入下一个编辑框内,提高录入效率"),
+        QStringLiteral("个人桌面上的功能图标可以自由拖动并具有记忆功能"),
+        QStringLiteral("在所有窗体上按F1键可打开相应的帮助"),
+        QStringLiteral("在所有模式窗体中,按ESC键相当于按“取消”按纽退出该窗体"),
+        QStringLiteral("一般的表格都可以隐藏或显示某列,调整各列宽度及前后位置,并可以保存下来"),
+        QStringLiteral("所有业务都可以自定义打印，请点开“打印设计”来操作"),
+        QStringLiteral("所有业务数据都可以选择特定列来导出到文本文件、Excel、网页和CSV文件格式")};
 }
 
 QAction *TmainCkFrm::FindAction(const QString &name) const

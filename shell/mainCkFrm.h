@@ -26,8 +26,7 @@ public:
     // With allowCommandLine and exactly three arguments after the program, the first two
     // are tried as login id and password; otherwise, or when they fail, the login dialog.
     // On success the operator is shown and the desktop filled.
-    bool Login(bool allowCommandLine,
-               const QStringList &arguments = QCoreApplication::arguments());
+    bool Login(bool allowCommandLine, const QStringList &arguments = QCoreApplication::arguments());
 
     // The operator's desktop: icons of every action, at the stored places.
     void FillDesktop();

@@ -26,25 +26,25 @@ private slots:
         const QString profile = QStringLiteral("第一行\n第二行\n\n第四行");
         zdtest::ScriptedMessages messages;
         {
-        zdtest::ModalDriver driver([&](QDialog *dialog, int) {
-            auto *frm = qobject_cast<TCompanyInfoFrm *>(dialog);
-            QVERIFY(frm);
-            QCOMPARE(frm->windowTitle(), QStringLiteral("公司信息"));
-            QVERIFY(frm->OkBtn1()->isEnabled());
-            auto edit = [frm](const char *name, const QString &text) {
-                frm->findChild<TzdEdit *>(QLatin1String(name))->setText(text);
-            };
-            edit("EdtCompany1", QStringLiteral("泽达商贸有限公司"));
-            edit("EdtLawMan1", QStringLiteral("张三"));
-            edit("EdtTel1", QStringLiteral("010-1234"));
-            edit("EdtAddress1", QStringLiteral("北京"));
-            edit("edtZip1", QStringLiteral("100000"));
-            edit("EdtFax1", QStringLiteral("010-5678"));
-            frm->findChild<TzdMemo *>(QStringLiteral("MemIntrol1"))->setPlainText(profile);
-            frm->OkBtn1()->click();
-        });
-        AppCompany().Edit(false);
-        QCOMPARE(driver.names(), QStringList{"CompanyInfoFrm"});
+            zdtest::ModalDriver driver([&](QDialog *dialog, int) {
+                auto *frm = qobject_cast<TCompanyInfoFrm *>(dialog);
+                QVERIFY(frm);
+                QCOMPARE(frm->windowTitle(), QStringLiteral("公司信息"));
+                QVERIFY(frm->OkBtn1()->isEnabled());
+                auto edit = [frm](const char *name, const QString &text) {
+                    frm->findChild<TzdEdit *>(QLatin1String(name))->setText(text);
+                };
+                edit("EdtCompany1", QStringLiteral("泽达商贸有限公司"));
+                edit("EdtLawMan1", QStringLiteral("张三"));
+                edit("EdtTel1", QStringLiteral("010-1234"));
+                edit("EdtAddress1", QStringLiteral("北京"));
+                edit("edtZip1", QStringLiteral("100000"));
+                edit("EdtFax1", QStringLiteral("010-5678"));
+                frm->findChild<TzdMemo *>(QStringLiteral("MemIntrol1"))->setPlainText(profile);
+                frm->OkBtn1()->click();
+            });
+            AppCompany().Edit(false);
+            QCOMPARE(driver.names(), QStringList{"CompanyInfoFrm"});
         }
         ResetAppSettings();
         AppCompany().Load();

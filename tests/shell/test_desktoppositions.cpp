@@ -41,10 +41,12 @@ private slots:
     {
         QTest::addColumn<QString>("menus");
         QTest::addColumn<QString>("stored");
-        QTest::addRow("empty") << "" << "A=1,2\r\nB=30,40\r\n";
-        QTest::addRow("replace and keep")
-            << "Other=9,9\r\nb=0,0\r\nX\r\n" << "Other=9,9\r\nB=30,40\r\nX\r\nA=1,2\r\n";
-        QTest::addRow("lf text") << "A=5,5\nZ=1,1\n" << "A=1,2\r\nZ=1,1\r\nB=30,40\r\n";
+        QTest::addRow("empty") << ""
+                               << "A=1,2\r\nB=30,40\r\n";
+        QTest::addRow("replace and keep") << "Other=9,9\r\nb=0,0\r\nX\r\n"
+                                          << "Other=9,9\r\nB=30,40\r\nX\r\nA=1,2\r\n";
+        QTest::addRow("lf text") << "A=5,5\nZ=1,1\n"
+                                 << "A=1,2\r\nZ=1,1\r\nB=30,40\r\n";
     }
     void store()
     {

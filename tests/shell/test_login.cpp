@@ -37,9 +37,9 @@ struct Attempt
 struct LoginScript
 {
     QList<Attempt> attempts;
-    QList<bool> stayedOpen;   // after each attempt but the last
-    QStringList shownIds;     // the combo's text when the dialog came up
-    QStringList items;        // the combo's list
+    QList<bool> stayedOpen; // after each attempt but the last
+    QStringList shownIds;   // the combo's text when the dialog came up
+    QStringList items;      // the combo's list
     bool passwordFocused = true;
     int next = 0;
 
@@ -120,8 +120,7 @@ private slots:
         QTest::addRow("unknown id") << QStringList{"ghost", ""} << "";
         QTest::addRow("id differs in case") << QStringList{"LI", "pw-li"} << "";
         // A wrong try must not leave its operator behind for the next id to use.
-        QTest::addRow("unknown after wrong try")
-            << QStringList{"li", "x", "ghost", "pw-li"} << "";
+        QTest::addRow("unknown after wrong try") << QStringList{"li", "x", "ghost", "pw-li"} << "";
         QTest::addRow("unknown after right row")
             << QStringList{"wang", "bad", "ghost", "pw-wang", "ghost", ""} << "";
     }

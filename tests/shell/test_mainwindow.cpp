@@ -76,7 +76,10 @@ class TestMainWindow : public QObject
 
 private slots:
     void initTestCase_data() { zdtest::addEngineRows(); }
-    void initTestCase() { AppPaths::SetProgramFilePathOverride(m_dir.filePath(QStringLiteral("zdstore"))); }
+    void initTestCase()
+    {
+        AppPaths::SetProgramFilePathOverride(m_dir.filePath(QStringLiteral("zdstore")));
+    }
     void cleanupTestCase() { AppPaths::SetProgramFilePathOverride(QString()); }
     void init()
     {
@@ -143,7 +146,8 @@ private slots:
             owners << owner;
             return id == -1;
         });
-        Tmall::RegisterWindowOpener(TMallWindow::Houses, [&](const TOpenRequest &) { return ++houses, true; });
+        Tmall::RegisterWindowOpener(TMallWindow::Houses,
+                                    [&](const TOpenRequest &) { return ++houses, true; });
         Tmall::RegisterWindowOpener(TMallWindow::Options, [&](const TOpenRequest &r) {
             owners << r.owner;
             return true;
@@ -161,7 +165,8 @@ private slots:
         // A double click on an icon runs its action; a disabled one does nothing.
         select(frm.ListView1(), {QStringLiteral("PutinAction1")}, QStringLiteral("PutinAction1"));
         frm.OpenIcon(frm.ListView1());
-        select(frm.ListView1(), {QStringLiteral("TakeoutAction1")}, QStringLiteral("TakeoutAction1"));
+        select(frm.ListView1(), {QStringLiteral("TakeoutAction1")},
+               QStringLiteral("TakeoutAction1"));
         frm.OpenIcon(frm.ListView1());
         select(frm.ListView2(), {QStringLiteral("HouseAction1")}, QStringLiteral("HouseAction1"));
         frm.OpenIcon(frm.ListView2());
@@ -179,11 +184,13 @@ private slots:
         {
             TmainCkFrm frm;
             QVERIFY(loginAs(frm, QStringLiteral("sa")));
-            QCOMPARE(namesIn(frm.ListView2()),
-                     (QStringList{"WareAction1", "EmployeeAction1", "DeptAction1", "SupplierAction1",
-                                  "ClientAction1", "HouseAction1", "IoTypeAction1"}));
+            QCOMPARE(
+                namesIn(frm.ListView2()),
+                (QStringList{"WareAction1", "EmployeeAction1", "DeptAction1", "SupplierAction1",
+                             "ClientAction1", "HouseAction1", "IoTypeAction1"}));
             QCOMPARE(frm.ListView1()->count(), 19);
-            QCOMPARE(TActionListView::ActionNameOf(frm.ListView1()->item(0)), QStringLiteral("PutinAction1"));
+            QCOMPARE(TActionListView::ActionNameOf(frm.ListView1()->item(0)),
+                     QStringLiteral("PutinAction1"));
             QCOMPARE(frm.ListView1()->item(18)->text(), QStringLiteral("部门收发明细表"));
             // Without stored places every icon stands at (10, 10).
             for (int i = 0; i < 19; ++i)
@@ -213,8 +220,10 @@ private slots:
         }
         // Closing stored one line for each of the 26 actions.
         QCOMPARE(menusLines(QStringLiteral("sa")), 26);
-        QVERIFY(LoadOperatorMenus(QStringLiteral("sa")).contains(QStringLiteral("MoveAction1=140,35\r\n")));
-        QVERIFY(LoadOperatorMenus(QStringLiteral("sa")).contains(QStringLiteral("HouseAction1=10,10\r\n")));
+        QVERIFY(LoadOperatorMenus(QStringLiteral("sa"))
+                    .contains(QStringLiteral("MoveAction1=140,35\r\n")));
+        QVERIFY(LoadOperatorMenus(QStringLiteral("sa"))
+                    .contains(QStringLiteral("HouseAction1=10,10\r\n")));
         ResetAppSettings();
         TmainCkFrm again;
         QVERIFY(loginAs(again, QStringLiteral("sa")));
@@ -227,14 +236,19 @@ private slots:
     void popupAndRemove()
     {
         ZD_FRESH_SCHEMA_DB(t);
-        AppDatabase().Execute(QStringLiteral("insert into operator(LoginId, Password, Rights) values ('li', '', ',1,')"));
+        AppDatabase().Execute(QStringLiteral(
+            "insert into operator(LoginId, Password, Rights) values ('li', '', ',1,')"));
         TmainCkFrm frm;
         QVERIFY(loginAs(frm, QStringLiteral("sa")));
         TActionListView *v = frm.ListView1();
         auto enabled = [&](const char *name) {
             return frm.findChild<QAction *>(QLatin1String(name))->isEnabled();
         };
-        struct Case { QStringList selected; bool open, remove, align; };
+        struct Case
+        {
+            QStringList selected;
+            bool open, remove, align;
+        };
         const Case cases[] = {{{}, false, false, false},
                               {{"MoveAction1"}, true, true, false},
                               {{"MoveAction1", "CarryAction1"}, false, true, true}};
@@ -265,7 +279,8 @@ private slots:
         QVERIFY(loginAs(frm, QStringLiteral("li")));
         QCOMPARE(frm.lblLoginId1()->text(), QStringLiteral("li"));
         QCOMPARE(v->ItemPosition(v->ItemOf(QStringLiteral("PutinAction1"))), QPoint(10, 10));
-        QVERIFY(LoadOperatorMenus(QStringLiteral("sa")).contains(QStringLiteral("PutinAction1=60,70")));
+        QVERIFY(
+            LoadOperatorMenus(QStringLiteral("sa")).contains(QStringLiteral("PutinAction1=60,70")));
         frm.close();
     }
 
@@ -319,7 +334,8 @@ private slots:
         AppKeyValue2().SetFeedbackPrompt(feedback);
         zdtest::ScriptedMessages messages;
         TmainCkFrm frm;
-        QCOMPARE(frm.findChild<QLabel *>(QStringLiteral("Label3"))->text(), QStringLiteral("甲辰 龙年 正月初一"));
+        QCOMPARE(frm.findChild<QLabel *>(QStringLiteral("Label3"))->text(),
+                 QStringLiteral("甲辰 龙年 正月初一"));
         QVERIFY(loginAs(frm, QStringLiteral("sa")));
         frm.show();
         auto *other = new TaFrm(&frm);

@@ -10,7 +10,8 @@
 
 namespace {
 
-const QString kRightsMessage = QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1).\t");
+const QString kRightsMessage =
+    QStringLiteral("\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1).\t");
 
 void loginAs(const QString &loginId, const QString &rights)
 {
@@ -60,7 +61,7 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("right");
-        const int rights[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1054, 16,
+        const int rights[] = {0, 0, 0, 0,  0, 0, 0,    0,    0,    1054, 16,
                               0, 0, 0, 59, 0, 0, 2034, 2035, 2036, 0};
         for (int kind = 0; kind <= 20; ++kind) {
             if (kind != 13)
@@ -187,7 +188,8 @@ private slots:
             seen = r;
             return true;
         });
-        Tmall::RegisterWindowOpener(TMallWindow::WareCatas, [](const TOpenRequest &) { return false; });
+        Tmall::RegisterWindowOpener(TMallWindow::WareCatas,
+                                    [](const TOpenRequest &) { return false; });
         loginAs(QStringLiteral("sa"), QString());
         QWidget owner;
         Tmall::ShowWares(&owner, QStringLiteral("TWareList4Ck"));

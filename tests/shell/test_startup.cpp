@@ -29,10 +29,9 @@
 
 namespace {
 
-const QStringList kHints{QStringLiteral("正在连接数据库,请稍候..."),
-                         QStringLiteral("正在初始化程序,请稍候..."),
-                         QStringLiteral("正在创建主界面,请稍候..."),
-                         QStringLiteral("装载完成! 开始登陆系统...")};
+const QStringList kHints{
+    QStringLiteral("正在连接数据库,请稍候..."), QStringLiteral("正在初始化程序,请稍候..."),
+    QStringLiteral("正在创建主界面,请稍候..."), QStringLiteral("装载完成! 开始登陆系统...")};
 
 // Logs in as sa with an empty password in the login dialog, cancels every other dialog.
 void answerDialogs(QDialog *dialog, int)
@@ -115,12 +114,13 @@ private slots:
         QTest::addColumn<QString>("buildText");
         QTest::addColumn<QStringList>("dialogs");
         const QStringList commandLine{"zdstore", "sa", "", "x"};
-        QTest::addRow("no cfg.ini") << QString() << commandLine << "Build130117"
-                                    << QStringList{"CompanyInfoFrm"};
-        QTest::addRow("publish b") << "[publish]\nb=x\n" << commandLine << "(Build130117x)"
-                                   << QStringList{"CompanyInfoFrm"};
-        QTest::addRow("empty b") << "[db]\nproviderIdx=1\n" << commandLine << "(Build130117)"
-                                 << QStringList{"CompanyInfoFrm"};
+        QTest::addRow("no cfg.ini")
+            << QString() << commandLine << "Build130117" << QStringList{"CompanyInfoFrm"};
+        QTest::addRow("publish b")
+            << "[publish]\nb=x\n"
+            << commandLine << "(Build130117x)" << QStringList{"CompanyInfoFrm"};
+        QTest::addRow("empty b") << "[db]\nproviderIdx=1\n"
+                                 << commandLine << "(Build130117)" << QStringList{"CompanyInfoFrm"};
         QTest::addRow("login dialog") << QString() << QStringList{"zdstore"} << "Build130117"
                                       << QStringList{"LoginFrm", "CompanyInfoFrm"};
     }
@@ -147,7 +147,8 @@ private slots:
         QCOMPARE(AppMall(), startup.Mall());
         QCOMPARE(ProductTexts().BuildText, buildText);
         QCOMPARE(BugReportSettings().buildText, buildText);
-        QCOMPARE(TConfiger::GetLastLoginId(), arguments.size() == 4 ? QString() : QStringLiteral("sa"));
+        QCOMPARE(TConfiger::GetLastLoginId(),
+                 arguments.size() == 4 ? QString() : QStringLiteral("sa"));
         main->close();
         QVERIFY(!m_db->Connected());
         QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 26);
@@ -158,7 +159,8 @@ private slots:
     void loginCancelled()
     {
         zdtest::ScriptedMessages messages;
-        TStartup startup({QStringLiteral("zdstore"), QStringLiteral("sa"), QStringLiteral("bad"), QStringLiteral("x")});
+        TStartup startup({QStringLiteral("zdstore"), QStringLiteral("sa"), QStringLiteral("bad"),
+                          QStringLiteral("x")});
         zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
         QVERIFY(!startup.Run());
         QCOMPARE(driver.names(), QStringList{"LoginFrm"});
@@ -184,7 +186,8 @@ private slots:
             QVERIFY(cfg.SaveConfig());
         }
         zdtest::ScriptedMessages messages;
-        TStartup startup({QStringLiteral("zdstore"), QStringLiteral("sa"), QString(), QStringLiteral("x")});
+        TStartup startup(
+            {QStringLiteral("zdstore"), QStringLiteral("sa"), QString(), QStringLiteral("x")});
         zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
         QVERIFY(!startup.Run());
         QCOMPARE(driver.names(), QStringList{"DBConfigFrm"});
@@ -219,14 +222,16 @@ private slots:
         QVERIFY(cfg.SaveConfig());
 
         zdtest::ScriptedMessages messages;
-        TStartup startup({QStringLiteral("zdstore"), QStringLiteral("sa"), QString(), QStringLiteral("x")});
+        TStartup startup(
+            {QStringLiteral("zdstore"), QStringLiteral("sa"), QString(), QStringLiteral("x")});
         zdtest::ModalDriver driver(answerDialogs);
         TmainCkFrm *main = startup.Run();
         QVERIFY(main);
         QCOMPARE(m_db->Provider(), QStringLiteral("PostgreSQL"));
         QCOMPARE(m_db->ConnProperty(QStringLiteral("Initial Catalog")), cfg.mssqlDb);
         QVERIFY(main->isVisible());
-        QCOMPARE(main->findChild<QAction *>(QStringLiteral("lblClientLabel1"))->text(), QStringLiteral("顾客"));
+        QCOMPARE(main->findChild<QAction *>(QStringLiteral("lblClientLabel1"))->text(),
+                 QStringLiteral("顾客"));
         QCOMPARE(driver.names(), QStringList{"CompanyInfoFrm"});
         QCOMPARE(ProductTexts().BuildText, QStringLiteral("(Build130117)"));
         main->close();
