@@ -30,9 +30,15 @@ THttper::THttper() : m_client(std::make_unique<QNetworkAccessManager>()) {}
 
 THttper::~THttper() = default;
 
-QString THttper::DefaultAddress() { return defaultAddress(); }
+QString THttper::DefaultAddress()
+{
+    return defaultAddress();
+}
 
-void THttper::SetDefaultAddress(const QString &address) { defaultAddress() = address; }
+void THttper::SetDefaultAddress(const QString &address)
+{
+    defaultAddress() = address;
+}
 
 void THttper::SetValue(const QString &name, const QString &value)
 {

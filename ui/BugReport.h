@@ -9,8 +9,8 @@ struct TBugReportSettings
 {
     // The report page. Empty (the default): reports are not offered and nothing is sent.
     QString url;
-    QString productName;   // the application title
-    QString versionText;   // edition and version
+    QString productName; // the application title
+    QString versionText; // edition and version
     QString buildText;
     QString contactNumber; // ends the failure text
     std::function<QString()> companyName;

@@ -49,7 +49,10 @@ THitTest BorderlessHitTest(int x, int y, int width, int height)
     return THitTest::Platform;
 }
 
-QString HelpTopicOf(const QString &windowName) { return windowName.chopped(qMin(3, int(windowName.size()))); }
+QString HelpTopicOf(const QString &windowName)
+{
+    return windowName.chopped(qMin(3, int(windowName.size())));
+}
 
 QUrl HelpTopicUrl(const QString &topic)
 {
@@ -68,15 +71,24 @@ HelpOpener &helpOpener()
 Qt::Edges edgesOf(THitTest hit)
 {
     switch (hit) {
-    case THitTest::TopLeft: return Qt::TopEdge | Qt::LeftEdge;
-    case THitTest::TopRight: return Qt::TopEdge | Qt::RightEdge;
-    case THitTest::BottomRight: return Qt::BottomEdge | Qt::RightEdge;
-    case THitTest::BottomLeft: return Qt::BottomEdge | Qt::LeftEdge;
-    case THitTest::Left: return Qt::LeftEdge;
-    case THitTest::Top: return Qt::TopEdge;
-    case THitTest::Right: return Qt::RightEdge;
-    case THitTest::Bottom: return Qt::BottomEdge;
-    case THitTest::Platform: break;
+    case THitTest::TopLeft:
+        return Qt::TopEdge | Qt::LeftEdge;
+    case THitTest::TopRight:
+        return Qt::TopEdge | Qt::RightEdge;
+    case THitTest::BottomRight:
+        return Qt::BottomEdge | Qt::RightEdge;
+    case THitTest::BottomLeft:
+        return Qt::BottomEdge | Qt::LeftEdge;
+    case THitTest::Left:
+        return Qt::LeftEdge;
+    case THitTest::Top:
+        return Qt::TopEdge;
+    case THitTest::Right:
+        return Qt::RightEdge;
+    case THitTest::Bottom:
+        return Qt::BottomEdge;
+    case THitTest::Platform:
+        break;
     }
     return {};
 }
@@ -95,8 +107,8 @@ HelpOpener SetHelpOpener(HelpOpener opener)
 TFormBase::TFormBase(QWidget *window) : m_window(window)
 {
     QFont font = window->font();
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                      QStringLiteral("WenQuanYi Micro Hei")});
+    font.setFamilies(
+        {QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
     font.setPointSize(9);
     window->setFont(font);
     window->setProperty(kFormProperty, QVariant::fromValue(static_cast<void *>(this)));
@@ -154,7 +166,8 @@ bool TFormBase::BorderlessMousePress(QMouseEvent *event)
     if (!m_borderless || event->button() != Qt::LeftButton)
         return false;
     const QPoint p = event->position().toPoint();
-    const Qt::Edges edges = edgesOf(BorderlessHitTest(p.x(), p.y(), m_window->width(), m_window->height()));
+    const Qt::Edges edges =
+        edgesOf(BorderlessHitTest(p.x(), p.y(), m_window->width(), m_window->height()));
     if (!edges || !m_window->windowHandle())
         return false;
     return m_window->windowHandle()->startSystemResize(edges);

@@ -36,7 +36,8 @@ QString HelpTopicOf(const QString &windowName);
 QUrl HelpTopicUrl(const QString &topic);
 
 using HelpOpener = std::function<void(const QUrl &)>;
-// Replaces the opener of help pages (tests); returns the previous one. Empty restores the desktop's.
+// Replaces the opener of help pages (tests); returns the previous one. Empty restores the
+// desktop's.
 HelpOpener SetHelpOpener(HelpOpener opener);
 
 // The behaviour every window of the program shares, whatever Qt class it is built on:

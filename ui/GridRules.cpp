@@ -42,8 +42,8 @@ QString LayoutTextOf(const QList<TLayoutColumn> &columns)
 {
     QList<LayoutLine> lines;
     for (const TLayoutColumn &c : columns) {
-        const QString value =
-            (c.visible ? QStringLiteral("True") : QStringLiteral("False")) + QString::number(c.width);
+        const QString value = (c.visible ? QStringLiteral("True") : QStringLiteral("False")) +
+                              QString::number(c.width);
         bool found = false;
         for (LayoutLine &l : lines) {
             if (l.name.compare(c.fieldName, Qt::CaseInsensitive) == 0) {
@@ -100,9 +100,12 @@ void ApplyLayoutTo(QList<TLayoutColumn> &columns, const QString &text)
 TSortMarker NextSortMarker(TSortMarker marker)
 {
     switch (marker) {
-    case TSortMarker::None: return TSortMarker::Ascending;
-    case TSortMarker::Ascending: return TSortMarker::Descending;
-    case TSortMarker::Descending: break;
+    case TSortMarker::None:
+        return TSortMarker::Ascending;
+    case TSortMarker::Ascending:
+        return TSortMarker::Descending;
+    case TSortMarker::Descending:
+        break;
     }
     return TSortMarker::None;
 }

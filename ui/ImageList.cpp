@@ -9,9 +9,9 @@ namespace {
 
 struct Picture
 {
-    const char *file;  // below the theme folder; nullptr: always drawn
-    QRgb colour;       // of the drawn stand-in
-    char16_t glyph;    // of the drawn stand-in
+    const char *file; // below the theme folder; nullptr: always drawn
+    QRgb colour;      // of the drawn stand-in
+    char16_t glyph;   // of the drawn stand-in
 };
 
 // In TImageIndex order.
@@ -86,7 +86,10 @@ QPixmap drawGlyph(QRgb colour, char16_t glyph)
 
 } // namespace
 
-QString TImageList::ThemeFolder() { return QStringLiteral("/usr/share/icons/Tango/16x16/"); }
+QString TImageList::ThemeFolder()
+{
+    return QStringLiteral("/usr/share/icons/Tango/16x16/");
+}
 
 TImageList::TImageList()
 {

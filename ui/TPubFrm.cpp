@@ -9,7 +9,10 @@ namespace {
 TPubFrm *g_pubFrm = nullptr;
 } // namespace
 
-TPubFrm *PubFrm() { return g_pubFrm; }
+TPubFrm *PubFrm()
+{
+    return g_pubFrm;
+}
 
 TPubFrm::TPubFrm(QObject *parent) : QObject(parent)
 {
@@ -36,7 +39,10 @@ void TPubFrm::ApplicationEvents1Exception(const QString &className, const QStrin
         ShowMessage({MsgKind::Error, MsgButtons::Ok, head, {}});
         return;
     }
-    if (!ConfirmYesNo(head + QStringLiteral("\r\n\r\n请参考相关异常说明,如果有必要点击\"是\"将此问题发送到我们的网站上!")))
+    if (!ConfirmYesNo(
+            head +
+            QStringLiteral(
+                "\r\n\r\n请参考相关异常说明,如果有必要点击\"是\"将此问题发送到我们的网站上!")))
         return;
     TBuggerFrm dlg(nullptr, message, className);
     dlg.exec();

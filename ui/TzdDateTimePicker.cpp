@@ -7,7 +7,10 @@
 #include <QResizeEvent>
 
 namespace {
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
 } // namespace
 
 TzdDateTimePicker::TzdDateTimePicker(QWidget *parent) : QDateTimeEdit(parent)
@@ -31,9 +34,15 @@ void TzdDateTimePicker::SetShowCheckbox(bool show)
     placeCheckbox();
 }
 
-bool TzdDateTimePicker::Checked() const { return m_check->isChecked(); }
+bool TzdDateTimePicker::Checked() const
+{
+    return m_check->isChecked();
+}
 
-void TzdDateTimePicker::SetChecked(bool checked) { m_check->setChecked(checked); }
+void TzdDateTimePicker::SetChecked(bool checked)
+{
+    m_check->setChecked(checked);
+}
 
 QVariant TzdDateTimePicker::GetAsDateTime() const
 {
@@ -65,7 +74,10 @@ void TzdDateTimePicker::SetAsDateTime(const QVariant &value)
         SetChecked(true);
 }
 
-void TzdDateTimePicker::SetAsDate(const QVariant &value) { SetAsDateTime(value); }
+void TzdDateTimePicker::SetAsDate(const QVariant &value)
+{
+    SetAsDateTime(value);
+}
 
 void TzdDateTimePicker::SetAsTime(const QVariant &value)
 {

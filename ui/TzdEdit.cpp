@@ -16,7 +16,10 @@ const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     throw EConvertError(QStringLiteral("\"%1\" 不是有效的%2.").arg(text, QString::fromUtf16(what)));
 }
 
-QString floatText(double v) { return QString::number(v, 'f', QLocale::FloatingPointShortest); }
+QString floatText(double v)
+{
+    return QString::number(v, 'f', QLocale::FloatingPointShortest);
+}
 
 double toDouble(const QString &text)
 {
@@ -56,7 +59,10 @@ QDateTime toDateTime(const QString &text)
     notA(u"日期", text);
 }
 
-bool isNull(const QVariant &v) { return !v.isValid() || v.isNull(); }
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
 
 } // namespace
 
@@ -81,7 +87,10 @@ bool EditKeyAccepted(TEditType type, const QString &text, QChar ch)
     return true;
 }
 
-QColor BaseColor(const QWidget *w) { return w->palette().color(QPalette::Base); }
+QColor BaseColor(const QWidget *w)
+{
+    return w->palette().color(QPalette::Base);
+}
 
 void SetBaseColor(QWidget *w, const QColor &c)
 {
@@ -121,10 +130,15 @@ void TzdEdit::keyPressEvent(QKeyEvent *event)
         return;
     QChar ch;
     switch (event->key()) {
-    case Qt::Key_Backspace: ch = QLatin1Char('\b'); break;
+    case Qt::Key_Backspace:
+        ch = QLatin1Char('\b');
+        break;
     case Qt::Key_Return:
-    case Qt::Key_Enter: ch = QLatin1Char('\r'); break;
-    case Qt::Key_Delete: break; // a key, not a typed character
+    case Qt::Key_Enter:
+        ch = QLatin1Char('\r');
+        break;
+    case Qt::Key_Delete:
+        break; // a key, not a typed character
     default:
         if (!event->text().isEmpty())
             ch = event->text().at(0);
@@ -155,13 +169,25 @@ void TzdEdit::focusOutEvent(QFocusEvent *event)
     QLineEdit::focusOutEvent(event);
 }
 
-double TzdEdit::GetAsDouble() const { return text().isEmpty() ? 0.0 : toDouble(text()); }
+double TzdEdit::GetAsDouble() const
+{
+    return text().isEmpty() ? 0.0 : toDouble(text());
+}
 
-void TzdEdit::SetAsDouble(double value) { setText(value == 0 ? QString() : floatText(value)); }
+void TzdEdit::SetAsDouble(double value)
+{
+    setText(value == 0 ? QString() : floatText(value));
+}
 
-int TzdEdit::GetAsInteger() const { return text().isEmpty() ? 0 : toInteger(text()); }
+int TzdEdit::GetAsInteger() const
+{
+    return text().isEmpty() ? 0 : toInteger(text());
+}
 
-void TzdEdit::SetAsInteger(int value) { setText(value == 0 ? QString() : QString::number(value)); }
+void TzdEdit::SetAsInteger(int value)
+{
+    setText(value == 0 ? QString() : QString::number(value));
+}
 
 QVariant TzdEdit::GetAsDate() const
 {
@@ -202,9 +228,12 @@ QVariant TzdEdit::GetAsVariant() const
     if (text().isEmpty())
         return QVariant();
     switch (m_editType) {
-    case TEditType::etNumber: return toDouble(text());
-    case TEditType::etInteger: return toInteger(text());
-    case TEditType::etFree: break;
+    case TEditType::etNumber:
+        return toDouble(text());
+    case TEditType::etInteger:
+        return toInteger(text());
+    case TEditType::etFree:
+        break;
     }
     return text();
 }
@@ -216,9 +245,14 @@ void TzdEdit::SetAsVariant(const QVariant &value)
         return;
     }
     switch (m_editType) {
-    case TEditType::etNumber: setText(floatText(value.toDouble())); return;
-    case TEditType::etInteger: setText(QString::number(value.toInt())); return;
-    case TEditType::etFree: break;
+    case TEditType::etNumber:
+        setText(floatText(value.toDouble()));
+        return;
+    case TEditType::etInteger:
+        setText(QString::number(value.toInt()));
+        return;
+    case TEditType::etFree:
+        break;
     }
     setText(value.toString());
 }

@@ -6,9 +6,9 @@
 
 // What an edit accepts while typing.
 enum class TEditType : quint8 {
-    etFree = 0,    // any text
-    etNumber = 1,  // a non-negative decimal number
-    etInteger = 2  // a non-negative whole number
+    etFree = 0,   // any text
+    etNumber = 1, // a non-negative decimal number
+    etInteger = 2 // a non-negative whole number
 };
 
 // Whether a typed character passes the key filter of an edit of that type holding text.

@@ -57,8 +57,9 @@ void LocalHttpServer::onData(QTcpSocket *socket)
     m_requests << req;
     if (m_silent)
         return;
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(m_status) + " X\r\nContent-Type: " +
-                     m_contentType + "\r\nContent-Length: " + QByteArray::number(m_body.size()) +
+    QByteArray out = "HTTP/1.1 " + QByteArray::number(m_status) +
+                     " X\r\nContent-Type: " + m_contentType +
+                     "\r\nContent-Length: " + QByteArray::number(m_body.size()) +
                      "\r\nConnection: close\r\n\r\n" + m_body;
     socket->write(out);
     socket->disconnectFromHost();

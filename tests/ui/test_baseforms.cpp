@@ -73,12 +73,14 @@ void TestBaseForms::placeAtCursor_data()
     const QSize w(200, 100);
     QTest::newRow("centre") << QPoint(500, 400) << w << QPoint(400, 350);
     QTest::newRow("top-left corner") << QPoint(0, 0) << w << QPoint(20, 20);
-    QTest::newRow("bottom-right corner") << QPoint(1023, 767) << w << QPoint(1024 - 200 - 20, 768 - 100 - 50);
+    QTest::newRow("bottom-right corner")
+        << QPoint(1023, 767) << w << QPoint(1024 - 200 - 20, 768 - 100 - 50);
     QTest::newRow("near right edge") << QPoint(1000, 400) << w << QPoint(804, 350);
     QTest::newRow("near bottom") << QPoint(500, 700) << w << QPoint(400, 618);
     // Wider than the screen: the right clamp gives a negative left, left as it is.
     QTest::newRow("too wide") << QPoint(900, 400) << QSize(1100, 100) << QPoint(-96, 350);
-    QTest::newRow("too wide, cursor left") << QPoint(100, 400) << QSize(1100, 100) << QPoint(20, 350);
+    QTest::newRow("too wide, cursor left")
+        << QPoint(100, 400) << QSize(1100, 100) << QPoint(20, 350);
 }
 
 void TestBaseForms::placeAtCursor()
@@ -122,10 +124,14 @@ void TestBaseForms::helpTopic_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("topic");
-    QTest::newRow("bill") << "PutinBillFrm" << "PutinBill";
-    QTest::newRow("list") << "WareListFrm" << "WareList";
-    QTest::newRow("short") << "Frm" << "";
-    QTest::newRow("shorter") << "ab" << "";
+    QTest::newRow("bill") << "PutinBillFrm"
+                          << "PutinBill";
+    QTest::newRow("list") << "WareListFrm"
+                          << "WareList";
+    QTest::newRow("short") << "Frm"
+                           << "";
+    QTest::newRow("shorter") << "ab"
+                             << "";
 }
 
 void TestBaseForms::helpTopic()

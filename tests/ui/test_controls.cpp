@@ -1,10 +1,10 @@
 #include "ui/ConvertError.h"
+#include "ui/TaFrm.h"
 #include "ui/TzdComboBox.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdMemo.h"
 #include "ui/TzdPopupMenu.h"
-#include "ui/TaFrm.h"
 
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -37,24 +37,42 @@ void TestControls::keyFilter_data()
     QTest::addColumn<bool>("accepted");
     const int num = int(TEditType::etNumber), integer = int(TEditType::etInteger),
               free = int(TEditType::etFree);
-    QTest::newRow("number: dot on empty") << num << "" << "." << false;
-    QTest::newRow("number: dot after 12") << num << "12" << "." << true;
-    QTest::newRow("number: second dot") << num << "12." << "." << false;
-    QTest::newRow("number: 0 after 0") << num << "0" << "0" << false;
-    QTest::newRow("number: 0 after 0.5") << num << "0.5" << "0" << true;
-    QTest::newRow("number: 0 after 10") << num << "10" << "0" << true;
-    QTest::newRow("number: 0 on empty") << num << "" << "0" << true;
-    QTest::newRow("number: digit") << num << "3" << "7" << true;
-    QTest::newRow("number: minus") << num << "3" << "-" << false;
-    QTest::newRow("number: letter") << num << "" << "e" << false;
-    QTest::newRow("number: ctrl-v") << num << "" << "\x16" << false;
-    QTest::newRow("number: backspace") << num << "0" << "\b" << true;
-    QTest::newRow("number: enter") << num << "" << "\r" << true;
-    QTest::newRow("integer: dot") << integer << "12" << "." << false;
-    QTest::newRow("integer: digit") << integer << "0" << "0" << true;
-    QTest::newRow("integer: minus") << integer << "" << "-" << false;
-    QTest::newRow("integer: backspace") << integer << "1" << "\b" << true;
-    QTest::newRow("free: anything") << free << "" << "-" << true;
+    QTest::newRow("number: dot on empty") << num << ""
+                                          << "." << false;
+    QTest::newRow("number: dot after 12") << num << "12"
+                                          << "." << true;
+    QTest::newRow("number: second dot") << num << "12."
+                                        << "." << false;
+    QTest::newRow("number: 0 after 0") << num << "0"
+                                       << "0" << false;
+    QTest::newRow("number: 0 after 0.5") << num << "0.5"
+                                         << "0" << true;
+    QTest::newRow("number: 0 after 10") << num << "10"
+                                        << "0" << true;
+    QTest::newRow("number: 0 on empty") << num << ""
+                                        << "0" << true;
+    QTest::newRow("number: digit") << num << "3"
+                                   << "7" << true;
+    QTest::newRow("number: minus") << num << "3"
+                                   << "-" << false;
+    QTest::newRow("number: letter") << num << ""
+                                    << "e" << false;
+    QTest::newRow("number: ctrl-v") << num << ""
+                                    << "\x16" << false;
+    QTest::newRow("number: backspace") << num << "0"
+                                       << "\b" << true;
+    QTest::newRow("number: enter") << num << ""
+                                   << "\r" << true;
+    QTest::newRow("integer: dot") << integer << "12"
+                                  << "." << false;
+    QTest::newRow("integer: digit") << integer << "0"
+                                    << "0" << true;
+    QTest::newRow("integer: minus") << integer << ""
+                                    << "-" << false;
+    QTest::newRow("integer: backspace") << integer << "1"
+                                        << "\b" << true;
+    QTest::newRow("free: anything") << free << ""
+                                    << "-" << true;
 }
 
 void TestControls::keyFilter()
@@ -126,11 +144,21 @@ void TestControls::conversionErrors_data()
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
-    QTest::newRow("double") << "double" << "1.2.3" << "\"1.2.3\" 不是有效的数字.";
-    QTest::newRow("integer") << "integer" << "1.5" << "\"1.5\" 不是有效的整数.";
-    QTest::newRow("date") << "date" << "2024-13-01" << "\"2024-13-01\" 不是有效的日期.";
-    QTest::newRow("datetime") << "datetime" << "yesterday" << "\"yesterday\" 不是有效的日期.";
-    QTest::newRow("variant number") << "variant" << "x1" << "\"x1\" 不是有效的数字.";
+    QTest::newRow("double") << "double"
+                            << "1.2.3"
+                            << "\"1.2.3\" 不是有效的数字.";
+    QTest::newRow("integer") << "integer"
+                             << "1.5"
+                             << "\"1.5\" 不是有效的整数.";
+    QTest::newRow("date") << "date"
+                          << "2024-13-01"
+                          << "\"2024-13-01\" 不是有效的日期.";
+    QTest::newRow("datetime") << "datetime"
+                              << "yesterday"
+                              << "\"yesterday\" 不是有效的日期.";
+    QTest::newRow("variant number") << "variant"
+                                    << "x1"
+                                    << "\"x1\" 不是有效的数字.";
 }
 
 void TestControls::conversionErrors()

@@ -163,7 +163,9 @@ void TestErrorReporter::slotExceptionIsReportedAndSent()
     zdtest::ScriptedMessages msgs;
     msgs.expect(MsgAnswer::Yes);
     BoomFrm w;
-    w.boom = [] { throw EDatabaseError(QStringLiteral("no such table: ware\r\nselect * from ware")); };
+    w.boom = [] {
+        throw EDatabaseError(QStringLiteral("no such table: ware\r\nselect * from ware"));
+    };
 
     QString memoText;
     WhenDialog when([&](TBuggerFrm *dlg) {
@@ -178,9 +180,11 @@ void TestErrorReporter::slotExceptionIsReportedAndSent()
 
     QCOMPARE(msgs.count(), 2);
     QCOMPARE(msgs.shown().at(0),
-             QStringLiteral("\r\r\n非常抱歉,系统遇到如下异常:\r\n\r\nno such table: ware\r\nselect * from "
-                            "ware\r\n\r\n请参考相关异常说明,如果有必要点击\"是\"将此问题发送到我们的网站上!"));
-    QCOMPARE(msgs.shown().at(1), QStringLiteral("\r\n报告成功！我们会尽快处理并与您联系，谢谢！\t"));
+             QStringLiteral(
+                 "\r\r\n非常抱歉,系统遇到如下异常:\r\n\r\nno such table: ware\r\nselect * from "
+                 "ware\r\n\r\n请参考相关异常说明,如果有必要点击\"是\"将此问题发送到我们的网站上!"));
+    QCOMPARE(msgs.shown().at(1),
+             QStringLiteral("\r\n报告成功！我们会尽快处理并与您联系，谢谢！\t"));
     QVERIFY(memoText.contains(QStringLiteral("ExceptionClass：   EDatabaseError")));
     QVERIFY(memoText.contains(QStringLiteral("ActiveForm：       StockFrm")));
     QVERIFY(memoText.contains(QStringLiteral("ExceptionDescribe：no such table: ware")));
@@ -247,8 +251,9 @@ void TestErrorReporter::failedSendKeepsDialogOpen()
     QVERIFY(when.seen());
     QCOMPARE(msgs.count(), 3);
     QCOMPARE(msgs.shown().at(1), QStringLiteral("\r\n服务器忙\t"));
-    QCOMPARE(msgs.shown().at(2),
-             QStringLiteral("\r\n对不起,发送失败,请检查网络后重试,如果仍不成功请与我们QQ联系12345.\t"));
+    QCOMPARE(
+        msgs.shown().at(2),
+        QStringLiteral("\r\n对不起,发送失败,请检查网络后重试,如果仍不成功请与我们QQ联系12345.\t"));
     QCOMPARE(server.requests().size(), 2);
 }
 

@@ -17,7 +17,8 @@ QString describe(const QList<TLayoutColumn> &c)
 {
     QStringList out;
     for (const TLayoutColumn &x : c)
-        out << x.fieldName + QLatin1Char(':') + (x.visible ? QStringLiteral("True") : QStringLiteral("False")) +
+        out << x.fieldName + QLatin1Char(':') +
+                   (x.visible ? QStringLiteral("True") : QStringLiteral("False")) +
                    QString::number(x.width);
     return out.join(QLatin1Char(','));
 }
@@ -53,20 +54,24 @@ void TestGridRules::applyLayout_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("expected");
     const QStringList abc{"A", "B", "C"};
-    QTest::newRow("empty text") << abc << "" << "A:True64,B:True64,C:True64";
+    QTest::newRow("empty text") << abc << ""
+                                << "A:True64,B:True64,C:True64";
     QTest::newRow("hidden with width") << QStringList{"Code", "Name"} << "Code=False80"
                                        << "Code:False80,Name:True64";
-    QTest::newRow("no word hides") << QStringList{"Code"} << "Code=120" << "Code:False120";
-    QTest::newRow("case of True matters") << QStringList{"Code"} << "Code=true90" << "Code:False90";
-    QTest::newRow("names ignore case") << QStringList{"code"} << "CODE=True77" << "code:True77";
+    QTest::newRow("no word hides") << QStringList{"Code"} << "Code=120"
+                                   << "Code:False120";
+    QTest::newRow("case of True matters") << QStringList{"Code"} << "Code=true90"
+                                          << "Code:False90";
+    QTest::newRow("names ignore case") << QStringList{"code"} << "CODE=True77"
+                                       << "code:True77";
     QTest::newRow("order") << abc << "C=True10\r\nA=True20\r\nB=True30"
                            << "C:True10,A:True20,B:True30";
-    QTest::newRow("new field in between") << QStringList{"A", "B", "D", "C"}
-                                          << "A=True1\r\nB=True2\r\nC=True3"
-                                          << "A:True1,B:True2,C:True3,D:True64";
-    QTest::newRow("field gone: no move at all") << QStringList{"A", "B", "D"}
-                                                << "A=True1\r\nB=True2\r\nC=True3\r\nD=False4"
-                                                << "A:True1,B:True2,D:False4";
+    QTest::newRow("new field in between")
+        << QStringList{"A", "B", "D", "C"} << "A=True1\r\nB=True2\r\nC=True3"
+        << "A:True1,B:True2,C:True3,D:True64";
+    QTest::newRow("field gone: no move at all")
+        << QStringList{"A", "B", "D"} << "A=True1\r\nB=True2\r\nC=True3\r\nD=False4"
+        << "A:True1,B:True2,D:False4";
     QTest::newRow("unknown line counts as position") << abc << "X=True1\r\nC=True2"
                                                      << "A:True64,C:True2,B:True64";
     QTest::newRow("bad width stops") << abc << "A=False5\r\nB=Truex\r\nC=False7"
@@ -98,11 +103,12 @@ void TestGridRules::sortClicks_data()
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QString>("sort");
     QTest::newRow("one") << QStringList{"Code"} << "Code";
-    QTest::newRow("code once, name twice") << QStringList{"Code", "Name", "Name"} << "Code, Name DESC";
+    QTest::newRow("code once, name twice")
+        << QStringList{"Code", "Name", "Name"} << "Code, Name DESC";
     QTest::newRow("third click removes") << QStringList{"Code", "Name", "Name", "Name"} << "Code";
     QTest::newRow("all removed") << QStringList{"Code", "Code", "Code"} << "";
-    QTest::newRow("re-marked goes last") << QStringList{"Code", "Name", "Code", "Code", "Code"}
-                                         << "Name, Code";
+    QTest::newRow("re-marked goes last")
+        << QStringList{"Code", "Name", "Code", "Code", "Code"} << "Name, Code";
 }
 
 void TestGridRules::sortClicks()
@@ -136,7 +142,7 @@ void TestGridRules::enterWalk()
     QFETCH(int, kind);
     QFETCH(int, target);
     const QList<TWalkColumn> c{{true, true}, {false, false}, {true, false},
-                               {true, true}, {true, false}, {true, true}};
+                               {true, true}, {true, false},  {true, true}};
     const TEnterStep step = EnterStep(c, column, recNo, 3);
     QCOMPARE(int(step.kind), kind);
     QCOMPARE(step.column, target);
