@@ -32,6 +32,11 @@ QListWidgetItem *TActionListView::AddAction(const QAction *action)
 {
     auto *item = new QListWidgetItem(action->icon(), action->text(), this);
     item->setData(Qt::UserRole, action->objectName());
+    // An icon whose window cannot open yet looks greyed, yet can still be arranged.
+    if (!action->isEnabled()) {
+        item->setIcon(QIcon(action->icon().pixmap(iconSize(), QIcon::Disabled)));
+        item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
+    }
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     return item;
 }
