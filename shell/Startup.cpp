@@ -4,6 +4,7 @@
 #include "core/Company.h"
 #include "core/Database.h"
 #include "core/Factory.h"
+#include "core/Messages.h"
 #include "shell/CompanyInfoFrm.h"
 #include "shell/Mall.h"
 #include "shell/ProductTexts.h"
@@ -61,6 +62,8 @@ TmainCkFrm *TStartup::Run()
     ZdApplication::SetErrorReporter([](const QString &cls, const QString &message) {
         if (TPubFrm *pub = PubFrm())
             pub->ApplicationEvents1Exception(cls, message);
+        else
+            ShowInfo(message);
     });
     m_main = std::make_unique<TmainCkFrm>();
 
