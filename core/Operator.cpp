@@ -30,6 +30,11 @@ void SetPasswordChangerFactory(PasswordChangerFactory factory)
     changerFactory() = std::move(factory);
 }
 
+bool HasPasswordChanger()
+{
+    return bool(changerFactory());
+}
+
 bool TOperator::Load(const QString &loginId)
 {
     QSqlQuery q = AppDatabase().OpenQuery(

@@ -21,6 +21,8 @@ public:
 
 using PasswordChangerFactory = std::function<std::unique_ptr<IPasswordChanger>()>;
 void SetPasswordChangerFactory(PasswordChangerFactory factory);
+// Whether a password dialog has been installed.
+bool HasPasswordChanger();
 
 // One operator row. `Password` holds what the row stores: a salted hash, or plain text in a
 // database that predates hashing (replaced by its hash at the first successful check).

@@ -1,0 +1,309 @@
+// The actions, menus and popup of the main window.
+#include "shell/mainCkFrm.h"
+
+#include "core/AppPaths.h"
+#include "core/DisplaySettings.h"
+#include "core/Operator.h"
+#include "shell/ActionListView.h"
+#include "shell/DesktopPrograms.h"
+#include "shell/Mall.h"
+#include "shell/ShellHooks.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QPainter>
+#include <QUrl>
+
+namespace {
+
+// The large pictures of the desktop icons.
+QIcon desktopIcon(char16_t glyph, QRgb colour)
+{
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(colour).darker(130));
+    p.drawRoundedRect(QRectF(2, 3, 29, 28), 6, 6);
+    p.setBrush(QColor(colour));
+    p.drawRoundedRect(QRectF(1, 1, 29, 28), 6, 6);
+    QFont f;
+    f.setPixelSize(19);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(1, 0, 29, 29), Qt::AlignCenter, QString(QChar(glyph)));
+    return QIcon(pm);
+}
+
+struct ActionDef
+{
+    const char *name;
+    const char16_t *caption;
+    char16_t glyph;
+    QRgb colour;
+};
+
+// In the order of the action list.
+const ActionDef kActions[] = {
+    {"HouseAction1", u"仓库", u'仓', 0xff4e9a06},
+    {"WareAction1", u"货物", u'货', 0xff3465a4},
+    {"SupplierAction1", u"供应商", u'供', 0xff75507b},
+    {"ClientAction1", u"客户", u'客', 0xffc17d11},
+    {"DeptAction1", u"部门", u'部', 0xff5c3566},
+    {"EmployeeAction1", u"员工", u'员', 0xffce5c00},
+    {"IoTypeAction1", u"出入库类型", u'类', 0xff555753},
+    {"PutinAction1", u"入库登记", u'入', 0xff4e9a06},
+    {"TakeoutAction1", u"出库登记", u'出', 0xffcc0000},
+    {"MoveAction1", u"仓库调拨", u'调', 0xff3465a4},
+    {"RegulateAction1", u"库存盘点", u'盘', 0xffc4a000},
+    {"CarryAction1", u"库存结转", u'结', 0xff75507b},
+    {"PutinSumAction1", u"入库汇总表", u'汇', 0xff4e9a06},
+    {"PutinDetailAction1", u"入库明细表", u'明', 0xff4e9a06},
+    {"TakeoutSumAction1", u"出库汇总表", u'汇', 0xffcc0000},
+    {"TakeoutDetailAction1", u"出库明细表", u'明', 0xffcc0000},
+    {"MoveSumAction1", u"调拨汇总表", u'汇', 0xff3465a4},
+    {"MoveDetailAction1", u"调拨明细表", u'明', 0xff3465a4},
+    {"StockHAction1", u"分仓库存表", u'存', 0xffc17d11},
+    {"StockAllAction1", u"库存一览表", u'览', 0xffc17d11},
+    {"HouseTotalAction1", u"仓库汇总", u'总', 0xff204a87},
+    {"HouseDetailAction1", u"仓库收发明细表", u'收', 0xff204a87},
+    {"WareTotalAction1", u"存货汇总", u'总', 0xff5c3566},
+    {"WareDetailAction1", u"存货明细表", u'细', 0xff5c3566},
+    {"WcataTotalAction1", u"存货分类汇总", u'分', 0xff8f5902},
+    {"DeptDetailAction1", u"部门收发明细表", u'门', 0xff8f5902},
+};
+
+} // namespace
+
+QAction *TmainCkFrm::addMenuItem(QMenu *menu, const char *name, const QString &caption,
+                                 std::function<void()> handler)
+{
+    auto *item = new QAction(caption, this);
+    item->setObjectName(QLatin1String(name));
+    if (handler)
+        connect(item, &QAction::triggered, this, std::move(handler));
+    else
+        item->setEnabled(false); // nothing behind it
+    menu->addAction(item);
+    return item;
+}
+
+void TmainCkFrm::createActions()
+{
+    for (const ActionDef &d : kActions) {
+        auto *a = new QAction(desktopIcon(d.glyph, d.colour), QString::fromUtf16(d.caption), this);
+        a->setObjectName(QLatin1String(d.name));
+        m_actions << a;
+    }
+    auto on = [this](const char *name, std::function<void()> handler, bool available) {
+        QAction *a = FindAction(QLatin1String(name));
+        connect(a, &QAction::triggered, this, std::move(handler));
+        // A window whose work has not landed yet opens nothing: say so by greying it.
+        a->setEnabled(available);
+    };
+    auto window = [](TMallWindow w) { return Tmall::HasWindowOpener(w); };
+    auto bill = [this, on](const char *name, int kind) {
+        on(
+            name, [this, kind] { Tmall::OpenBill(kind, this, -1); }, Tmall::HasBillOpener(kind));
+    };
+    auto report = [this, on, window](const char *name, TMallWindow w) {
+        on(
+            name,
+            [this, w] {
+                Tmall::Open(w, {this, {}});
+            },
+            window(w));
+    };
+
+    on(
+        "HouseAction1", [] { Tmall::ShowHouses(); }, window(TMallWindow::Houses));
+    on(
+        "WareAction1", [this] { Tmall::ShowWares(this, QStringLiteral("TWareList4Ck")); },
+        window(TMallWindow::Wares));
+    on(
+        "SupplierAction1", [this] { Tmall::ShowSuppliers(this); }, window(TMallWindow::Suppliers));
+    on(
+        "ClientAction1", [] { Tmall::ShowClients(); }, window(TMallWindow::Clients));
+    on(
+        "DeptAction1", [] { Tmall::ShowDepts(); }, window(TMallWindow::Depts));
+    on(
+        "EmployeeAction1", [] { Tmall::ShowEmployees(); }, window(TMallWindow::Employees));
+    report("IoTypeAction1", TMallWindow::IotypeList);
+    bill("PutinAction1", BillKind::Putin);
+    bill("TakeoutAction1", BillKind::Takeout);
+    bill("MoveAction1", BillKind::Move);
+    bill("RegulateAction1", BillKind::Regulate);
+    report("CarryAction1", TMallWindow::Carrier);
+    report("PutinSumAction1", TMallWindow::PutinSum);
+    report("PutinDetailAction1", TMallWindow::PutinDetail);
+    report("TakeoutSumAction1", TMallWindow::TakeoutSum);
+    report("TakeoutDetailAction1", TMallWindow::TakeoutDetail);
+    report("MoveSumAction1", TMallWindow::MoveSum);
+    report("MoveDetailAction1", TMallWindow::MoveDetail);
+    report("StockHAction1", TMallWindow::StockH);
+    report("StockAllAction1", TMallWindow::StockAll);
+    report("HouseTotalAction1", TMallWindow::HouseTotal);
+    report("HouseDetailAction1", TMallWindow::HouseDetail);
+    report("WareTotalAction1", TMallWindow::WareTotal);
+    report("WareDetailAction1", TMallWindow::WareDetail);
+    report("WcataTotalAction1", TMallWindow::WcataTotal);
+    report("DeptDetailAction1", TMallWindow::DeptDetail);
+}
+
+void TmainCkFrm::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto menu = [bar](const char *name, const QString &caption) {
+        QMenu *m = bar->addMenu(caption);
+        m->setObjectName(QLatin1String(name));
+        return m;
+    };
+    // An item that opens a registered window of the facade; greyed while none is.
+    auto opener = [this](QMenu *m, const char *name, const QString &caption, TMallWindow w) {
+        QAction *item = addMenuItem(m, name, caption, [this, w] { Tmall::Open(w, {this, {}}); });
+        item->setEnabled(Tmall::HasWindowOpener(w));
+        return item;
+    };
+
+    QMenu *file = menu("FileMenu1", QStringLiteral("文件(&F)"));
+    opener(file, "OptionItem1", QStringLiteral("系统设置"), TMallWindow::Options);
+    opener(file, "OperatorItem1", QStringLiteral("操作员及权限"), TMallWindow::Operators);
+    opener(file, "HouseRightItem1", QStringLiteral("操作员与仓库权限"), TMallWindow::HouseRights);
+    QAction *password = addMenuItem(file, "PasswordItem1", QStringLiteral("更改我的密码"),
+                                    [] { CurrentOperator().ChangePassword(); });
+    password->setEnabled(HasPasswordChanger());
+    addMenuItem(file, "DesktopItem1", QStringLiteral("设置我的个人桌面"), {});
+    file->addSeparator();
+    opener(file, "BackupItem1", QStringLiteral("备份设置与恢复"), TMallWindow::Backup);
+    opener(file, "ClearDataItem1", QStringLiteral("初始化数据..."), TMallWindow::ClearData);
+    opener(file, "UpgradeItem1", QStringLiteral("从旧版本升级..."), TMallWindow::Upgrade);
+    file->addSeparator();
+    addMenuItem(file, "ReloginItem1", QStringLiteral("重新登陆"), [this] { Login(false); });
+    addMenuItem(file, "ExitItem1", QStringLiteral("退出系统"), [this] { close(); });
+
+    QMenu *info = menu("InfoMenu1", QStringLiteral("资料(&I)"));
+    info->addAction(FindAction(QStringLiteral("HouseAction1")));
+    info->addAction(FindAction(QStringLiteral("WareAction1")));
+    info->addAction(FindAction(QStringLiteral("SupplierAction1")));
+    QAction *client = FindAction(QStringLiteral("ClientAction1"));
+    QAction *clientItem =
+        addMenuItem(info, "lblClientLabel1", LblClient, [client] { client->trigger(); });
+    clientItem->setEnabled(client->isEnabled());
+    addMenuItem(info, "CompanyItem1", QStringLiteral("公司信息"), [this] { showCompany(); });
+    info->addSeparator();
+    info->addAction(FindAction(QStringLiteral("DeptAction1")));
+    info->addAction(FindAction(QStringLiteral("EmployeeAction1")));
+    info->addAction(FindAction(QStringLiteral("IoTypeAction1")));
+
+    auto actionMenu = [this, menu](const char *name, const QString &caption, int from, int to) {
+        QMenu *m = menu(name, caption);
+        for (int i = from; i <= to; ++i)
+            m->addAction(m_actions[i]);
+    };
+    actionMenu("BizMenu1", QStringLiteral("业务(&B)"), 7, 11);
+    actionMenu("QueryMenu1", QStringLiteral("查询(&L)"), 12, 19);
+    actionMenu("ReportMenu1", QStringLiteral("报表(&R)"), 20, 25);
+
+    m_toolsMenu = menu("ToolsMenu1", QStringLiteral("工具(&T)"));
+    const QString editor = FindTextEditor();
+    const QString calculator = FindCalculator();
+    addMenuItem(m_toolsMenu, "NotepadItem1", QStringLiteral("计事本"), [editor] {
+        StartProgram(editor);
+    })->setEnabled(!editor.isEmpty());
+    addMenuItem(m_toolsMenu, "CalcItem1", QStringLiteral("计算器"), [calculator] {
+        StartProgram(calculator);
+    })->setEnabled(!calculator.isEmpty());
+    m_toolsMenu->addSeparator();
+    QAction *tools =
+        addMenuItem(m_toolsMenu, "ToolsItem1", QStringLiteral("设置我的工具..."), [this] {
+            Tmall::Open(TMallWindow::Tools, {this, {}});
+            BuildToolItems();
+        });
+    tools->setEnabled(Tmall::HasWindowOpener(TMallWindow::Tools));
+    m_toolsMenu->addSeparator();
+
+    QMenu *help = menu("HelpMenu1", QStringLiteral("帮助(&H)"));
+    opener(help, "WelcomeItem1", QStringLiteral("首次使用"), TMallWindow::Welcome);
+    help->addSeparator();
+    addMenuItem(help, "HelpFileItem1", QStringLiteral("帮助文件"),
+                [this] { ShowHelp(QStringLiteral("main")); });
+    addMenuItem(help, "FaqItem1", QStringLiteral("常见问题"),
+                [this] { ShowHelp(QStringLiteral("faq")); });
+    opener(help, "TipsItem1", QStringLiteral("每日一贴"), TMallWindow::Tips);
+    help->addSeparator();
+    auto openBeside = [](const QString &fileName) {
+        const QString dir = QFileInfo(AppPaths::ProgramFilePath()).absolutePath();
+        QDesktopServices::openUrl(QUrl::fromLocalFile(dir + QLatin1Char('/') + fileName));
+    };
+    addMenuItem(help, "ReadmeItem1", QStringLiteral("自述文件"),
+                [openBeside] { openBeside(QStringLiteral("readme.txt")); });
+    addMenuItem(help, "WhatsnewItem1", QStringLiteral("最新功能"),
+                [openBeside] { openBeside(QStringLiteral("whatsnew.txt")); });
+    help->addSeparator();
+    opener(help, "AboutItem1", QStringLiteral("关于..."), TMallWindow::About);
+}
+
+void TmainCkFrm::createPopup()
+{
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    addMenuItem(m_popup, "OpenItem1", QStringLiteral("打开"), [this] {
+        if (m_popupView)
+            OpenIcon(m_popupView);
+    });
+    addMenuItem(m_popup, "RemoveItem1", QStringLiteral("从我的桌面中删除"),
+                [this] { m_listView1->RemoveSelected(); });
+    m_popup->addSeparator();
+    addMenuItem(m_popup, "AlignTopItem1", QStringLiteral("顶对齐"),
+                [this] { m_listView1->AlignSelectedTop(); });
+    addMenuItem(m_popup, "AlignLeftItem1", QStringLiteral("左对齐"),
+                [this] { m_listView1->AlignSelectedLeft(); });
+    // Items without any effect stay greyed.
+    addMenuItem(m_popup, "HSpaceItem1", QStringLiteral("水平均距"), {});
+    addMenuItem(m_popup, "VSpaceItem1", QStringLiteral("垂直均距"), {});
+    m_popup->addSeparator();
+    addMenuItem(m_popup, "ArrangeItem1", QStringLiteral("重新排列我的桌面"), {});
+    addMenuItem(m_popup, "SetDesktopItem1", QStringLiteral("设置我的桌面"), {});
+}
+
+void TmainCkFrm::UpdatePopup(TActionListView *view)
+{
+    m_popupView = view;
+    const int selected = int(view->selectedItems().size());
+    const bool desktop = view == m_listView1;
+    auto enable = [this](const char *name, bool on) {
+        findChild<QAction *>(QLatin1String(name))->setEnabled(on);
+    };
+    enable("OpenItem1", selected == 1);
+    enable("RemoveItem1", desktop && selected >= 1);
+    enable("AlignTopItem1", desktop && selected >= 2);
+    enable("AlignLeftItem1", desktop && selected >= 2);
+}
+
+void TmainCkFrm::BuildToolItems()
+{
+    const QList<QAction *> items = m_toolsMenu->actions();
+    for (int i = 5; i < items.size(); ++i) {
+        m_toolsMenu->removeAction(items[i]);
+        delete items[i];
+    }
+    if (!ShellHooks().toolLinks)
+        return;
+    for (const TToolLinkItem &link : ShellHooks().toolLinks()) {
+        auto *item = new QAction(link.Title, this);
+        item->setData(link.Id);
+        item->setStatusTip(link.Note);
+        item->setToolTip(link.Note);
+        const int id = link.Id;
+        connect(item, &QAction::triggered, this, [this, id] {
+            if (ShellHooks().runToolLink)
+                ShellHooks().runToolLink(id, this);
+        });
+        m_toolsMenu->addAction(item);
+    }
+}

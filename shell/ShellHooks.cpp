@@ -1,0 +1,7 @@
+#include "shell/ShellHooks.h"
+
+TShellHooks &ShellHooks()
+{
+    static TShellHooks hooks;
+    return hooks;
+}

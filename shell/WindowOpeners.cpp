@@ -1,0 +1,10 @@
+#include "shell/WindowOpeners.h"
+
+#include "shell/Mall.h"
+
+void RegisterWindowOpeners()
+{
+    // Each window's work adds its line here, for example
+    //   Tmall::RegisterBillOpener(BillKind::Putin, &TPutinBillFrm::OpenBill);
+    //   Tmall::RegisterWindowOpener(TMallWindow::Clients, [](const TOpenRequest &) { ... });
+}

@@ -1,0 +1,98 @@
+#include "core/AppSettings.h"
+#include "core/Company.h"
+#include "shell/CompanyInfoFrm.h"
+#include "tests/shell/ModalDriver.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDb.h"
+#include "ui/TzdEdit.h"
+#include "ui/TzdMemo.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+class TestCompanyInfo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { zdtest::addEngineRows(); }
+    void initTestCase() { InstallCompanyDialog(); }
+    void init() { ResetAppSettings(); }
+
+    void editAndReload()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        AppCompany().Load();
+        const QString profile = QStringLiteral("第一行\n第二行\n\n第四行");
+        zdtest::ScriptedMessages messages;
+        {
+            zdtest::ModalDriver driver([&](QDialog *dialog, int) {
+                auto *frm = qobject_cast<TCompanyInfoFrm *>(dialog);
+                QVERIFY(frm);
+                QCOMPARE(frm->windowTitle(), QStringLiteral("公司信息"));
+                QVERIFY(frm->OkBtn1()->isEnabled());
+                auto edit = [frm](const char *name, const QString &text) {
+                    frm->findChild<TzdEdit *>(QLatin1String(name))->setText(text);
+                };
+                edit("EdtCompany1", QStringLiteral("泽达商贸有限公司"));
+                edit("EdtLawMan1", QStringLiteral("张三"));
+                edit("EdtTel1", QStringLiteral("010-1234"));
+                edit("EdtAddress1", QStringLiteral("北京"));
+                edit("edtZip1", QStringLiteral("100000"));
+                edit("EdtFax1", QStringLiteral("010-5678"));
+                frm->findChild<TzdMemo *>(QStringLiteral("MemIntrol1"))->setPlainText(profile);
+                frm->OkBtn1()->click();
+            });
+            AppCompany().Edit(false);
+            QCOMPARE(driver.names(), QStringList{"CompanyInfoFrm"});
+        }
+        ResetAppSettings();
+        AppCompany().Load();
+        const TCompany &c = AppCompany();
+        QCOMPARE(c.CompanyName, QStringLiteral("泽达商贸有限公司"));
+        QCOMPARE(c.Manager, QStringLiteral("张三"));
+        QCOMPARE(c.Tel, QStringLiteral("010-1234"));
+        QCOMPARE(c.Fax, QStringLiteral("010-5678"));
+        QCOMPARE(c.Address, QStringLiteral("北京"));
+        QCOMPARE(c.Zip, QStringLiteral("100000"));
+        QCOMPARE(c.Profile, profile);
+        QVERIFY(c.NameEntered());
+        // The dialog shows what is stored.
+        zdtest::ModalDriver shown([&](QDialog *dialog, int) {
+            auto *f = qobject_cast<TCompanyInfoFrm *>(dialog);
+            QCOMPARE(f->CompanyName(), c.CompanyName);
+            QCOMPARE(f->Lawman(), c.Manager);
+            QCOMPARE(f->Profile(), profile);
+            dialog->reject();
+        });
+        AppCompany().Edit(false);
+        QCOMPARE(shown.names().size(), 1);
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // Read-only: OK cannot be pressed, Cancel closes, nothing is written.
+    void readOnly()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        AppCompany().Load();
+        const QString before = AppCompany().CompanyName;
+        zdtest::ModalDriver driver([](QDialog *dialog, int call) {
+            auto *frm = qobject_cast<TCompanyInfoFrm *>(dialog);
+            QVERIFY(!frm->OkBtn1()->isEnabled());
+            if (call == 1) {
+                frm->SetCompanyName(QStringLiteral("改过的名字"));
+                frm->OkBtn1()->click();
+                return;
+            }
+            frm->CancelBtn1()->click();
+        });
+        AppCompany().Edit(true);
+        QCOMPARE(driver.calls(), 2);
+        ResetAppSettings();
+        AppCompany().Load();
+        QCOMPARE(AppCompany().CompanyName, before);
+    }
+};
+
+QTEST_MAIN(TestCompanyInfo)
+#include "test_companyinfo.moc"
