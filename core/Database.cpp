@@ -5,6 +5,7 @@
 #include "core/SqlParams.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QSqlDriver>
 #include <QSqlError>
 
@@ -381,8 +382,15 @@ TDatabase &AppDatabase()
 {
     if (g_override)
         return *g_override;
-    static TDatabase db;
-    return db;
+    // Made on first use and closed by the application's own shut-down, while the SQL
+    // drivers are still loaded; a plain static would be destroyed after them.
+    static TDatabase *db = [] {
+        auto *d = new TDatabase;
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { AppDatabase().SetConnected(false); });
+        return d;
+    }();
+    return *db;
 }
 
 void SetAppDatabase(TDatabase *db) { g_override = db; }

@@ -81,15 +81,6 @@ TmainCkFrm *TStartup::Run()
 
 int RunZdstore(ZdApplication &app)
 {
-    // The program's connection lives inside the application object's lifetime: a
-    // function-static one would be destroyed after the SQL drivers are gone.
-    TDatabase database;
-    SetAppDatabase(&database);
-    struct Restore
-    {
-        ~Restore() { SetAppDatabase(nullptr); }
-    } restore;
-
     app.setApplicationDisplayName(ProductTexts().ProductName);
     InstallMessageBoxes();
     QCoreApplication::processEvents();
