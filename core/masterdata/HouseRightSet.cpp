@@ -29,9 +29,13 @@ void THouseRightSet::GetRights(RHouseRights &rights)
 
 bool THouseRightSet::SaveRights(const RHouseRights &rights)
 {
+    // All operators or none: a failure halfway must not leave half the new rights.
+    TDatabase &db = AppDatabase();
+    Transaction tx(db);
     for (const RHouseRight &r : rights)
-        AppDatabase().ExecSQL(u"update operator set Houses=:Changeds where LoginId=:LoginId"_s,
-                              {DBParam(u"Changeds"_s, r.Houses), DBParam(u"LoginId"_s, r.LoginId)});
+        db.ExecSQL(u"update operator set Houses=:Changeds where LoginId=:LoginId"_s,
+                   {DBParam(u"Changeds"_s, r.Houses), DBParam(u"LoginId"_s, r.LoginId)});
+    tx.commit();
     return true;
 }
 

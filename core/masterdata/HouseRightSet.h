@@ -15,7 +15,8 @@ public:
     static bool GetRight(const QString &loginId, RHouseRight &right);
     // Every operator but "sa", in table order.
     static void GetRights(RHouseRights &rights);
-    // Writes every element's Houses; logins that no longer exist are skipped. Always true.
+    // Writes every element's Houses in one transaction; logins that no longer exist are
+    // skipped. Always true; a database error rolls every change back and propagates.
     static bool SaveRights(const RHouseRights &rights);
     // Whether the login may record a bill of that kind (17 stock-in, 18 stock-out) for the
     // warehouse; "sa", an empty Houses text and any other bill kind: always.

@@ -1,4 +1,5 @@
 #include "core/Database.h"
+#include "core/Errors.h"
 #include "core/PasswordHash.h"
 #include "core/RecordSet.h"
 #include "core/masterdata/ClientSet.h"
@@ -50,6 +51,7 @@ private slots:
     void canUseHouse_data();
     void canUseHouse();
     void houseRightsRoundTrip();
+    void houseRightsAllOrNothing();
 };
 
 void TestMasterdataSets::namedKinds_data()
@@ -285,6 +287,33 @@ void TestMasterdataSets::houseRightsRoundTrip()
     RHouseRight none;
     QVERIFY(!THouseRightSet::GetRight(u"nobody"_s, none));
     QVERIFY(THouseRightSet::CanUseHouse(u"nobody"_s, 2, 17));
+}
+
+void TestMasterdataSets::houseRightsAllOrNothing()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    for (const QString &login : {u"a"_s, u"b"_s}) {
+        ROperator op;
+        op.LoginId = login;
+        QVERIFY(TOperatorSet::Save(op));
+    }
+    // The second operator's row refuses every change.
+    if (engine == u"pg"_s) {
+        t.db().ExecSQL(u"create function zd_refuse() returns trigger language plpgsql as "
+                       "$$begin raise exception 'refused'; end$$"_s);
+        t.db().ExecSQL(u"create trigger zd_refuse before update on operator for each row "
+                       "when (new.LoginId='b') execute function zd_refuse()"_s);
+    } else {
+        t.db().ExecSQL(u"create trigger zd_refuse before update on operator when "
+                       "new.LoginId='b' begin select raise(abort, 'refused'); end"_s);
+    }
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                             THouseRightSet::SaveRights({{u"a"_s, u", 1.1."_s},
+                                                         {u"b"_s, u", 2.1."_s}}));
+    QCOMPARE(t.db().TransLevel(), 0);
+    RHouseRight a;
+    QVERIFY(THouseRightSet::GetRight(u"a"_s, a));
+    QCOMPARE(a.Houses, QString());
 }
 
 QTEST_GUILESS_MAIN(TestMasterdataSets)
