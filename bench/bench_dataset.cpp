@@ -30,7 +30,8 @@ public:
     {
         AddField<TIntegerField>(QStringLiteral("Id"), QStringLiteral("Id"), false);
         AddField<TWideStringField>(QStringLiteral("Code"), QStringLiteral("货号"), true, 20);
-        NameFld = AddField<TWideStringField>(QStringLiteral("Name"), QStringLiteral("品名"), true, 50);
+        NameFld =
+            AddField<TWideStringField>(QStringLiteral("Name"), QStringLiteral("品名"), true, 50);
         AddField<TWideStringField>(QStringLiteral("Spec"), QStringLiteral("规格"), true, 50);
         AddField<TFloatField>(QStringLiteral("Qty"), QStringLiteral("数量"), true);
         AddField<TFloatField>(QStringLiteral("Price"), QStringLiteral("单价"), true);
@@ -46,15 +47,17 @@ public:
 void makeTable(TDatabase &db, int rows)
 {
     const bool pg = db.Dialect().isPostgres();
-    db.ExecSQL(QStringLiteral("create table bench (Id integer primary key, Code varchar(20), Name varchar(50), "
-                              "Spec varchar(50), Qty %1, Price %1, Fund %1, BizDate date, Stamp %2, Flag integer)")
-                   .arg(pg ? QStringLiteral("double precision") : QStringLiteral("double"),
-                        pg ? QStringLiteral("timestamp(0)") : QStringLiteral("text")));
+    db.ExecSQL(
+        QStringLiteral(
+            "create table bench (Id integer primary key, Code varchar(20), Name varchar(50), "
+            "Spec varchar(50), Qty %1, Price %1, Fund %1, BizDate date, Stamp %2, Flag integer)")
+            .arg(pg ? QStringLiteral("double precision") : QStringLiteral("double"),
+                 pg ? QStringLiteral("timestamp(0)") : QStringLiteral("text")));
     const QString family = QStringLiteral("张王李赵陈刘杨黄吴周徐孙马朱胡郭何高林罗");
     const QString given = QStringLiteral("伟芳娜敏静丽强磊军洋勇艳杰娟涛明超秀霞平刚桂");
     QRandomGenerator rng(20120305);
     db.BeginTrans();
-    const int chunk = 400;  // rows per statement (generated numbers and texts only)
+    const int chunk = 400; // rows per statement (generated numbers and texts only)
     for (int start = 1; start <= rows; start += chunk) {
         QStringList values;
         for (int id = start; id < std::min(rows + 1, start + chunk); ++id) {
@@ -73,7 +76,8 @@ void makeTable(TDatabase &db, int rows)
                           .arg(price)
                           .arg(qty * price)
                           .arg(d.toString(QStringLiteral("yyyy-MM-dd")))
-                          .arg(QTime(rng.bounded(24), rng.bounded(60), rng.bounded(60)).toString(QStringLiteral("HH:mm:ss")))
+                          .arg(QTime(rng.bounded(24), rng.bounded(60), rng.bounded(60))
+                                   .toString(QStringLiteral("HH:mm:ss")))
                           .arg(rng.bounded(2));
         }
         db.ExecSQL(QStringLiteral("insert into bench values ") + values.join(QLatin1Char(',')));
@@ -173,9 +177,11 @@ int main(int argc, char **argv)
         all.SetDatabase(&db);
         all.OpenSql(QStringLiteral("select * from bench"));
         int read = 0;
-        const double bareAll = best(2, [&] { return bareLoop(db, QStringLiteral("select * from bench"), &read); });
+        const double bareAll =
+            best(2, [&] { return bareLoop(db, QStringLiteral("select * from bench"), &read); });
         double sum = 0;
-        const double sumMs = best(5, [&] { return timeMs([&] { sum = all.SumColumn(all.FundFld); }); });
+        const double sumMs =
+            best(5, [&] { return timeMs([&] { sum = all.SumColumn(all.FundFld); }); });
         line("SumColumn(Fund)", kSqliteRows, sumMs, bareAll, "");
         all.Close();
 
@@ -195,7 +201,8 @@ int main(int argc, char **argv)
             s.SetFilter(quick(QStringLiteral("李")));
             return timeMs([&] { s.SetFiltered(true); });
         });
-        line("quick filter, first key (3 text columns)", kSmallRows, filterMs, bareSmall, "< 100 ms");
+        line("quick filter, first key (3 text columns)", kSmallRows, filterMs, bareSmall,
+             "< 100 ms");
         const double filterMs2 = best(5, [&] {
             s.SetFilter(quick(QStringLiteral("李")));
             return timeMs([&] { s.SetFilter(quick(QStringLiteral("李伟"))); });

@@ -16,8 +16,7 @@ public:
     TZdClientDataSet() = default;
 
     // A field over an existing definition, or a calculated field.
-    template <class F>
-    F *AddField(const QString &name, const QString &label, bool visible)
+    template <class F> F *AddField(const QString &name, const QString &label, bool visible)
     {
         auto f = std::make_unique<F>();
         f->SetFieldName(name);
@@ -48,7 +47,7 @@ public:
 
     // Progress of a long computation of a subclass (Count, Position).
     TCalcProgressEvent OnProgress;
-    TCalcProgressEvent &CalcProgressEvent = OnProgress;  // the same event
+    TCalcProgressEvent &CalcProgressEvent = OnProgress; // the same event
     TProgressEvent OnProgress2;
     // Seconds the last long computation took.
     double LostTime() const { return m_lostTime; }

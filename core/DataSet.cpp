@@ -146,7 +146,8 @@ TField *TDataSet::FieldByName(const QString &name) const
 void TDataSet::attach(std::unique_ptr<TField> field)
 {
     if (Active())
-        throw EDatabaseError(QStringLiteral("数据集已打开,不能再添加字段 '%1'").arg(field->FieldName()));
+        throw EDatabaseError(
+            QStringLiteral("数据集已打开,不能再添加字段 '%1'").arg(field->FieldName()));
     if (FindField(field->FieldName()))
         throw EDatabaseError(QStringLiteral("字段名重复: '%1'").arg(field->FieldName()));
     field->m_dataSet = this;
@@ -194,7 +195,8 @@ void TDataSet::clearRows()
 
 QVariant TDataSet::rowValue(int storageRow, int col) const
 {
-    if (storageRow == m_editRow && (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert))
+    if (storageRow == m_editRow &&
+        (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert))
         return m_buffer[size_t(col)];
     return cell(storageRow, col);
 }
@@ -487,8 +489,14 @@ void TDataSet::Last()
     moveTo(RecordCount() - 1, true);
 }
 
-void TDataSet::Next() { MoveBy(1); }
-void TDataSet::Prior() { MoveBy(-1); }
+void TDataSet::Next()
+{
+    MoveBy(1);
+}
+void TDataSet::Prior()
+{
+    MoveBy(-1);
+}
 
 int TDataSet::MoveBy(int distance)
 {
@@ -589,7 +597,7 @@ void TDataSet::Post()
         return;
     if (BeforePost)
         BeforePost(*this);
-    if (!editing())  // the handler may have cancelled
+    if (!editing()) // the handler may have cancelled
         return;
     const int r = m_editRow;
     for (int c = 0; c < m_colCount; ++c)
@@ -694,7 +702,7 @@ void TDataSet::DeleteAll()
         const int before = RecordCount();
         DeleteCurrent();
         if (RecordCount() >= before)
-            break;  // a subclass refused: stop rather than loop for ever
+            break; // a subclass refused: stop rather than loop for ever
     }
 }
 
@@ -728,7 +736,7 @@ void TDataSet::CheckBrowseMode()
         Cancel();
 }
 
-// --- filter and sort ---------------------------------------------------------------
+// --- filter test ------------------------------------------------------------------
 
 bool TDataSet::passesFilter(int storageRow)
 {
@@ -739,7 +747,8 @@ bool TDataSet::passesFilter(int storageRow)
     if (m_filterExpr && !m_filterExpr->Evaluate(*this, storageRow))
         return false;
     if (m_filterRecord) {
-        ContextScope scope(m_state, m_ctxRow, m_ctxBuffer, TDataSetState::Filter, storageRow, false);
+        ContextScope scope(m_state, m_ctxRow, m_ctxBuffer, TDataSetState::Filter, storageRow,
+                           false);
         return m_filterRecord(*this);
     }
     return true;
@@ -747,7 +756,10 @@ bool TDataSet::passesFilter(int storageRow)
 
 // --- bound controls ----------------------------------------------------------------
 
-void TDataSet::DisableControls() { ++m_disableCount; }
+void TDataSet::DisableControls()
+{
+    ++m_disableCount;
+}
 
 void TDataSet::EnableControls()
 {

@@ -30,7 +30,7 @@ struct TBookmark
 struct TLocateOptions
 {
     bool caseInsensitive = false;
-    bool partialKey = false;  // a text key matches values that begin with it
+    bool partialKey = false; // a text key matches values that begin with it
 };
 
 struct TSortKey
@@ -86,11 +86,11 @@ public:
 
     // --- fields -----------------------------------------------------------------
     int FieldCount() const { return int(m_fields.size()); }
-    TField *Field(int index) const;  // nullptr when out of range
+    TField *Field(int index) const; // nullptr when out of range
     QList<TField *> Fields() const;
     // Look-up ignores case (PostgreSQL returns lower-case names).
     TField *FindField(const QString &name) const;
-    TField *FieldByName(const QString &name) const;  // throws EDatabaseError when missing
+    TField *FieldByName(const QString &name) const; // throws EDatabaseError when missing
 
     // --- state ------------------------------------------------------------------
     bool Active() const { return m_state != TDataSetState::Inactive; }
@@ -108,7 +108,7 @@ public:
     void Next();
     void Prior();
     int MoveBy(int distance);
-    int RecNo() const { return m_pos + 1; }  // 1-based; 0 when empty
+    int RecNo() const { return m_pos + 1; } // 1-based; 0 when empty
     void SetRecNo(int recNo);
 
     // --- editing ----------------------------------------------------------------
@@ -181,21 +181,20 @@ public:
     void RemoveLink(TDataLink *link);
 
     // --- events -----------------------------------------------------------------
-    TDataSetNotifyEvent BeforePost;    // throw (e.g. Abort()) to refuse the post
+    TDataSetNotifyEvent BeforePost; // throw (e.g. Abort()) to refuse the post
     TDataSetNotifyEvent AfterPost;
-    TDataSetNotifyEvent BeforeDelete;  // throw to refuse the delete
-    TDataSetNotifyEvent AfterScroll;   // the current row changed
+    TDataSetNotifyEvent BeforeDelete; // throw to refuse the delete
+    TDataSetNotifyEvent AfterScroll;  // the current row changed
     TDataSetNotifyEvent OnStateChange;
-    TFieldNotifyEvent OnDataChange;    // a field of the current row was written
-    TDataSetNotifyEvent OnNewRecord;   // a new row was started; set defaults here
+    TFieldNotifyEvent OnDataChange;  // a field of the current row was written
+    TDataSetNotifyEvent OnNewRecord; // a new row was started; set defaults here
     // Sets the calculated fields of the row in hand (after a fill, on every change
     // while editing and on post).
     TDataSetNotifyEvent OnCalcFields;
 
 protected:
     // A field made and attached by the caller's class; the set owns it.
-    template <class F>
-    F *attachField(std::unique_ptr<F> field)
+    template <class F> F *attachField(std::unique_ptr<F> field)
     {
         F *f = field.get();
         attach(std::unique_ptr<TField>(std::move(field)));
@@ -222,11 +221,13 @@ private:
 
     QVariant &cell(int row, int col)
     {
-        return m_chunks[size_t(row) >> kChunkShift][size_t(row & (kChunkRows - 1)) * m_colCount + col];
+        return m_chunks[size_t(row) >> kChunkShift]
+                       [size_t(row & (kChunkRows - 1)) * m_colCount + col];
     }
     const QVariant &cell(int row, int col) const
     {
-        return m_chunks[size_t(row) >> kChunkShift][size_t(row & (kChunkRows - 1)) * m_colCount + col];
+        return m_chunks[size_t(row) >> kChunkShift]
+                       [size_t(row & (kChunkRows - 1)) * m_colCount + col];
     }
     int newRow();
     void clearRows();
@@ -258,8 +259,7 @@ private:
     void fieldLayoutChanged();
 
     // Link notifications (held back while controls are disabled).
-    template <class Fn>
-    void notify(Fn fn)
+    template <class Fn> void notify(Fn fn)
     {
         if (m_disableCount > 0) {
             m_resetPending = true;
@@ -271,7 +271,7 @@ private:
     }
 
     std::vector<std::unique_ptr<TField>> m_fields;
-    std::vector<std::unique_ptr<TField>> m_retiredFields;  // dynamic fields of an earlier open
+    std::vector<std::unique_ptr<TField>> m_retiredFields; // dynamic fields of an earlier open
 
     int m_colCount = 0;
     std::vector<std::unique_ptr<QVariant[]>> m_chunks;
@@ -288,8 +288,8 @@ private:
     std::vector<QVariant> m_buffer;
     int m_editRow = -1;
     bool m_modified = false;
-    int m_ctxRow = -1;          // row under test while filtering or calculating
-    bool m_ctxBuffer = false;   // calculating into the edit buffer
+    int m_ctxRow = -1;        // row under test while filtering or calculating
+    bool m_ctxBuffer = false; // calculating into the edit buffer
 
     QString m_filterText;
     bool m_filtered = false;

@@ -15,7 +15,7 @@ enum class LikeKind { Exact, Prefix, Suffix, Contains, General };
 struct Token
 {
     enum Type { End, Ident, Text, Number, Date, Symbol, Word } type = End;
-    QString text;  // identifiers and words as written, literals unquoted
+    QString text; // identifiers and words as written, literals unquoted
     int at = 0;
 };
 
@@ -55,23 +55,27 @@ public:
             t.type = Token::Ident;
             t.text = m_s.mid(m_i + 1, end - m_i - 1);
             m_i = end + 1;
-        } else if (c.isDigit() || ((c == QLatin1Char('-') || c == QLatin1Char('.')) &&
-                                   m_i + 1 < m_s.size() && (m_s.at(m_i + 1).isDigit() || m_s.at(m_i + 1) == QLatin1Char('.')))) {
+        } else if (c.isDigit() ||
+                   ((c == QLatin1Char('-') || c == QLatin1Char('.')) && m_i + 1 < m_s.size() &&
+                    (m_s.at(m_i + 1).isDigit() || m_s.at(m_i + 1) == QLatin1Char('.')))) {
             qsizetype j = m_i + 1;
-            while (j < m_s.size() && (m_s.at(j).isDigit() || m_s.at(j) == QLatin1Char('.') ||
-                                      m_s.at(j) == QLatin1Char('e') || m_s.at(j) == QLatin1Char('E') ||
-                                      ((m_s.at(j) == QLatin1Char('-') || m_s.at(j) == QLatin1Char('+')) &&
-                                       (m_s.at(j - 1) == QLatin1Char('e') || m_s.at(j - 1) == QLatin1Char('E')))))
+            while (j < m_s.size() &&
+                   (m_s.at(j).isDigit() || m_s.at(j) == QLatin1Char('.') ||
+                    m_s.at(j) == QLatin1Char('e') || m_s.at(j) == QLatin1Char('E') ||
+                    ((m_s.at(j) == QLatin1Char('-') || m_s.at(j) == QLatin1Char('+')) &&
+                     (m_s.at(j - 1) == QLatin1Char('e') || m_s.at(j - 1) == QLatin1Char('E')))))
                 ++j;
             t.type = Token::Number;
             t.text = m_s.mid(m_i, j - m_i);
             m_i = j;
         } else if (c.isLetter() || c == QLatin1Char('_')) {
             qsizetype j = m_i + 1;
-            while (j < m_s.size() && (m_s.at(j).isLetterOrNumber() || m_s.at(j) == QLatin1Char('_')))
+            while (j < m_s.size() &&
+                   (m_s.at(j).isLetterOrNumber() || m_s.at(j) == QLatin1Char('_')))
                 ++j;
             t.text = m_s.mid(m_i, j - m_i);
-            static const char *const words[] = {"and", "or", "not", "like", "null", "is", "true", "false"};
+            static const char *const words[] = {"and",  "or", "not",  "like",
+                                                "null", "is", "true", "false"};
             t.type = Token::Ident;
             for (const char *w : words)
                 if (t.text.compare(QLatin1String(w), Qt::CaseInsensitive) == 0)
@@ -82,8 +86,8 @@ public:
         } else {
             t.type = Token::Symbol;
             const QString two = m_s.mid(m_i, 2);
-            if (two == QLatin1String("<>") || two == QLatin1String("<=") || two == QLatin1String(">=") ||
-                two == QLatin1String("!=")) {
+            if (two == QLatin1String("<>") || two == QLatin1String("<=") ||
+                two == QLatin1String(">=") || two == QLatin1String("!=")) {
                 t.text = two;
                 m_i += 2;
             } else if (QStringLiteral("=<>()").contains(c)) {
@@ -136,7 +140,7 @@ struct TFilterExpr::Node
     double number = 0;
     QString text;
     LikeKind like = LikeKind::Exact;
-    QStringList parts;  // pieces of a general like pattern
+    QStringList parts; // pieces of a general like pattern
     bool leadingWild = false, trailingWild = false;
 };
 
@@ -325,9 +329,11 @@ private:
         n->op = op;
         const TField *f = n->field;
         QString lit = right.text;
-        if (right.type == Token::Word && (lit == QLatin1String("true") || lit == QLatin1String("false")))
+        if (right.type == Token::Word &&
+            (lit == QLatin1String("true") || lit == QLatin1String("false")))
             lit = lit == QLatin1String("true") ? QStringLiteral("1") : QStringLiteral("0");
-        else if (right.type != Token::Text && right.type != Token::Number && right.type != Token::Date)
+        else if (right.type != Token::Text && right.type != Token::Number &&
+                 right.type != Token::Date)
             fail(m_text, QStringLiteral("'%1' 不是可比较的值").arg(right.text));
 
         switch (f->DataType()) {
@@ -363,7 +369,8 @@ private:
             const QDateTime d = zdtext::toDateTime(lit);
             if (!d.isValid())
                 fail(m_text, QStringLiteral("'%1' 不是日期").arg(lit));
-            n->number = double(d.date().toJulianDay()) * 86400000.0 + d.time().msecsSinceStartOfDay();
+            n->number =
+                double(d.date().toJulianDay()) * 86400000.0 + d.time().msecsSinceStartOfDay();
             n->valueKind = ValueKind::DateTime;
             break;
         }
@@ -428,8 +435,9 @@ double keyOf(ValueKind kind, const QVariant &v)
     }
     case ValueKind::DateTime: {
         const QDateTime d = zdtext::toDateTime(v);
-        return d.isValid() ? double(d.date().toJulianDay()) * 86400000.0 + d.time().msecsSinceStartOfDay()
-                           : 0;
+        return d.isValid()
+                   ? double(d.date().toJulianDay()) * 86400000.0 + d.time().msecsSinceStartOfDay()
+                   : 0;
     }
     case ValueKind::Text:
         break;
@@ -437,16 +445,21 @@ double keyOf(ValueKind kind, const QVariant &v)
     return 0;
 }
 
-template <class T>
-bool test(Op op, const T &a, const T &b)
+template <class T> bool test(Op op, const T &a, const T &b)
 {
     switch (op) {
-    case Op::Eq: return a == b;
-    case Op::Ne: return !(a == b);
-    case Op::Lt: return a < b;
-    case Op::Gt: return b < a;
-    case Op::Le: return !(b < a);
-    case Op::Ge: return !(a < b);
+    case Op::Eq:
+        return a == b;
+    case Op::Ne:
+        return !(a == b);
+    case Op::Lt:
+        return a < b;
+    case Op::Gt:
+        return b < a;
+    case Op::Le:
+        return !(b < a);
+    case Op::Ge:
+        return !(a < b);
     }
     return false;
 }
@@ -459,11 +472,11 @@ bool generalLike(const QString &s, const Node &n)
         const QString &part = n.parts.at(i);
         if (part.isEmpty())
             continue;
-        if (i == 0) {  // no wild card in front
+        if (i == 0) { // no wild card in front
             if (!s.startsWith(part, Qt::CaseInsensitive))
                 return false;
             at = part.size();
-        } else if (i == count - 1) {  // no wild card behind
+        } else if (i == count - 1) { // no wild card behind
             return s.size() - at >= part.size() && s.endsWith(part, Qt::CaseInsensitive);
         } else {
             const qsizetype found = s.indexOf(part, at, Qt::CaseInsensitive);
@@ -489,7 +502,8 @@ std::shared_ptr<TFilterExpr> TFilterExpr::Compile(const QString &text, const TDa
 
 namespace {
 
-bool eval(const TDataSet &ds, const Node &n, int row, const QVariant &(*cellOf)(const TDataSet &, int, int))
+bool eval(const TDataSet &ds, const Node &n, int row,
+          const QVariant &(*cellOf)(const TDataSet &, int, int))
 {
     switch (n.kind) {
     case Kind::And:
@@ -514,11 +528,16 @@ bool eval(const TDataSet &ds, const Node &n, int row, const QVariant &(*cellOf)(
             return false;
         const QString s = v.typeId() == QMetaType::QString ? v.toString() : n.field->TextOf(v);
         switch (n.like) {
-        case LikeKind::Exact: return s.compare(n.text, Qt::CaseInsensitive) == 0;
-        case LikeKind::Prefix: return s.startsWith(n.text, Qt::CaseInsensitive);
-        case LikeKind::Suffix: return s.endsWith(n.text, Qt::CaseInsensitive);
-        case LikeKind::Contains: return s.contains(n.text, Qt::CaseInsensitive);
-        case LikeKind::General: return generalLike(s, n);
+        case LikeKind::Exact:
+            return s.compare(n.text, Qt::CaseInsensitive) == 0;
+        case LikeKind::Prefix:
+            return s.startsWith(n.text, Qt::CaseInsensitive);
+        case LikeKind::Suffix:
+            return s.endsWith(n.text, Qt::CaseInsensitive);
+        case LikeKind::Contains:
+            return s.contains(n.text, Qt::CaseInsensitive);
+        case LikeKind::General:
+            return generalLike(s, n);
         }
         return false;
     }

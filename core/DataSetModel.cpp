@@ -192,7 +192,10 @@ void TDataSetModel::EndReset()
     endResetModel();
 }
 
-void TDataSetModel::BeginInsertRow(int row) { beginInsertRows(QModelIndex(), row, row); }
+void TDataSetModel::BeginInsertRow(int row)
+{
+    beginInsertRows(QModelIndex(), row, row);
+}
 
 void TDataSetModel::EndInsertRow()
 {
@@ -200,7 +203,10 @@ void TDataSetModel::EndInsertRow()
     endInsertRows();
 }
 
-void TDataSetModel::BeginRemoveRow(int row) { beginRemoveRows(QModelIndex(), row, row); }
+void TDataSetModel::BeginRemoveRow(int row)
+{
+    beginRemoveRows(QModelIndex(), row, row);
+}
 
 void TDataSetModel::EndRemoveRow()
 {
@@ -214,7 +220,10 @@ void TDataSetModel::BeginMoveRow(int from, int to)
     beginMoveRows(QModelIndex(), from, from, QModelIndex(), to > from ? to + 1 : to);
 }
 
-void TDataSetModel::EndMoveRow() { endMoveRows(); }
+void TDataSetModel::EndMoveRow()
+{
+    endMoveRows();
+}
 
 void TDataSetModel::RowChanged(int row)
 {
@@ -222,9 +231,15 @@ void TDataSetModel::RowChanged(int row)
         emit dataChanged(index(row, 0), index(row, int(m_columns.size()) - 1));
 }
 
-void TDataSetModel::CurrentChanged(int row) { emit currentRowChanged(row); }
+void TDataSetModel::CurrentChanged(int row)
+{
+    emit currentRowChanged(row);
+}
 
-void TDataSetModel::StateChanged(TDataSetState state) { emit stateChanged(state); }
+void TDataSetModel::StateChanged(TDataSetState state)
+{
+    emit stateChanged(state);
+}
 
 void TDataSetModel::DataSetDestroyed()
 {

@@ -27,18 +27,19 @@ public:
     bool ReadOnly() const { return m_readOnly; }
 
     TField *FieldOfColumn(int column) const;
-    int ColumnOfField(const TField *field) const;  // -1 when the field shows in no column
+    int ColumnOfField(const TField *field) const; // -1 when the field shows in no column
     // Columns follow the visible fields again (after a field's visibility changed).
     void RefreshColumns();
 
-    int CurrentRow() const;  // the data set's current row, -1 when none
+    int CurrentRow() const; // the data set's current row, -1 when none
     // Moves the data set to the row (a pending edit of another row is posted first).
     void SetCurrentRow(int row);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     // Moves to the row, starts editing and writes the field (no post: leaving the
     // row or Post does that). A value the field refuses shows its message.
@@ -68,7 +69,7 @@ private:
     struct Column
     {
         TField *field;
-        int index;  // position in the data set's fields, to notice a field that went away
+        int index; // position in the data set's fields, to notice a field that went away
     };
     TDataSet *m_dataSet = nullptr;
     QList<Column> m_columns;

@@ -67,8 +67,7 @@ double numberKey(KeyKind kind, const QVariant &v)
     return 0;
 }
 
-template <class T>
-int cmp(const T &a, const T &b)
+template <class T> int cmp(const T &a, const T &b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }

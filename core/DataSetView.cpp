@@ -31,14 +31,15 @@ bool TDataSet::Locate(const QString &keyFields, const QVariant &keyValues, TLoca
     for (int i = 0; i < fields.size(); ++i) {
         try {
             keys.push_back(fields[i]->IsText() ? QVariant(VarToStr(values[i]))
-                                                : fields[i]->Normalize(values[i]));
+                                               : fields[i]->Normalize(values[i]));
             if (VarIsClear(values[i]))
                 keys.back() = QVariant();
         } catch (const EDatabaseError &) {
-            return false;  // a key that no value of the field can equal
+            return false; // a key that no value of the field can equal
         }
     }
-    const Qt::CaseSensitivity cs = options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const Qt::CaseSensitivity cs =
+        options.caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
     for (int pos = 0; pos < RecordCount(); ++pos) {
         const int r = m_view[size_t(pos)];
         bool all = true;
@@ -89,7 +90,10 @@ int TDataSet::viewPosition(const TBookmark &b) const
     return it == m_view.end() ? -1 : int(it - m_view.begin());
 }
 
-bool TDataSet::BookmarkValid(const TBookmark &bookmark) const { return viewPosition(bookmark) >= 0; }
+bool TDataSet::BookmarkValid(const TBookmark &bookmark) const
+{
+    return viewPosition(bookmark) >= 0;
+}
 
 bool TDataSet::GotoBookmark(const TBookmark &bookmark)
 {
@@ -159,8 +163,8 @@ void TDataSet::SetFiltered(bool filtered)
     }
     CheckBrowseMode();
     if (filtered)
-        m_filterExpr = m_filterText.trimmed().isEmpty() ? nullptr
-                                                        : TFilterExpr::Compile(m_filterText, *this);
+        m_filterExpr =
+            m_filterText.trimmed().isEmpty() ? nullptr : TFilterExpr::Compile(m_filterText, *this);
     else
         m_filterExpr.reset();
     m_filtered = filtered;
@@ -209,7 +213,10 @@ void TDataSet::SetSort(const QString &sort)
     m_sortText = sort;
 }
 
-QString TDataSet::Sort() const { return m_sortText; }
+QString TDataSet::Sort() const
+{
+    return m_sortText;
+}
 
 void TDataSet::SetSortKeys(const QList<TSortKey> &keys)
 {
@@ -272,7 +279,8 @@ QString TDataSet::JoinColumn(const TField *field, const QString &separator)
 
 QVariant TDataSet::ValueAt(int row, const TField *field) const
 {
-    if (row < 0 || row >= RecordCount() || !field || field->m_dataSet != this || field->m_column < 0)
+    if (row < 0 || row >= RecordCount() || !field || field->m_dataSet != this ||
+        field->m_column < 0)
         return QVariant();
     return rowValue(m_view[size_t(row)], field->m_column);
 }

@@ -47,13 +47,20 @@ int TField::DisplayWidth() const
     case TFieldType::String:
     case TFieldType::WideString:
         return m_size > 0 ? m_size : 20;
-    case TFieldType::Smallint: return 6;
-    case TFieldType::Integer: return 11;
-    case TFieldType::Largeint: return 15;
-    case TFieldType::Boolean: return 5;
-    case TFieldType::Date: return 10;
-    case TFieldType::DateTime: return 18;
-    default: return 10;
+    case TFieldType::Smallint:
+        return 6;
+    case TFieldType::Integer:
+        return 11;
+    case TFieldType::Largeint:
+        return 15;
+    case TFieldType::Boolean:
+        return 5;
+    case TFieldType::Date:
+        return 10;
+    case TFieldType::DateTime:
+        return 18;
+    default:
+        return 10;
     }
 }
 
@@ -90,7 +97,10 @@ bool TField::IsBlob() const
            m_type == TFieldType::WideMemo;
 }
 
-bool TField::CanModify() const { return !m_readOnly && m_kind == TFieldKind::Data; }
+bool TField::CanModify() const
+{
+    return !m_readOnly && m_kind == TFieldKind::Data;
+}
 
 int TField::Index() const
 {
@@ -102,9 +112,15 @@ int TField::Index() const
     return -1;
 }
 
-QVariant TField::raw() const { return m_dataSet ? m_dataSet->fieldRaw(this) : QVariant(); }
+QVariant TField::raw() const
+{
+    return m_dataSet ? m_dataSet->fieldRaw(this) : QVariant();
+}
 
-bool TField::IsNull() const { return VarIsClear(raw()); }
+bool TField::IsNull() const
+{
+    return VarIsClear(raw());
+}
 
 QVariant TField::AsVariant() const
 {
@@ -140,9 +156,18 @@ QVariant TField::AsVariant() const
     }
 }
 
-QString TField::AsString() const { return TextOf(raw()); }
-int TField::AsInteger() const { return VarToInt(raw()); }
-qint64 TField::AsLargeInt() const { return VarToInt64(raw()); }
+QString TField::AsString() const
+{
+    return TextOf(raw());
+}
+int TField::AsInteger() const
+{
+    return VarToInt(raw());
+}
+qint64 TField::AsLargeInt() const
+{
+    return VarToInt64(raw());
+}
 
 double TField::AsFloat() const
 {
@@ -159,10 +184,22 @@ double TField::AsFloat() const
     return VarToFloat(v);
 }
 
-bool TField::AsBoolean() const { return VarToBool(raw()); }
-QDate TField::AsDate() const { return zdtext::toDate(raw()); }
-QDateTime TField::AsDateTime() const { return zdtext::toDateTime(raw()); }
-QString TField::DisplayText() const { return DisplayTextOf(raw()); }
+bool TField::AsBoolean() const
+{
+    return VarToBool(raw());
+}
+QDate TField::AsDate() const
+{
+    return zdtext::toDate(raw());
+}
+QDateTime TField::AsDateTime() const
+{
+    return zdtext::toDateTime(raw());
+}
+QString TField::DisplayText() const
+{
+    return DisplayTextOf(raw());
+}
 
 QString TField::TextOf(const QVariant &v) const
 {
@@ -278,9 +315,11 @@ QVariant TField::Normalize(const QVariant &value) const
             const QString s = value.toString().trimmed();
             if (s.isEmpty())
                 return QVariant();
-            if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("1"))
+            if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                s == QLatin1String("1"))
                 return true;
-            if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s == QLatin1String("0"))
+            if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+                s == QLatin1String("0"))
                 return false;
             badValue(QStringLiteral("\"%1\" 不是有效的逻辑值."), value);
         }
@@ -316,37 +355,72 @@ void TField::SetAsVariant(const QVariant &value)
     m_dataSet->setFieldRaw(this, Normalize(value));
 }
 
-void TField::SetAsString(const QString &value) { SetAsVariant(value); }
-void TField::SetAsInteger(int value) { SetAsVariant(value); }
-void TField::SetAsLargeInt(qint64 value) { SetAsVariant(value); }
-void TField::SetAsFloat(double value) { SetAsVariant(value); }
-void TField::SetAsBoolean(bool value) { SetAsVariant(value); }
-void TField::SetAsDate(const QDate &value) { SetAsVariant(value.isValid() ? QVariant(value) : QVariant()); }
+void TField::SetAsString(const QString &value)
+{
+    SetAsVariant(value);
+}
+void TField::SetAsInteger(int value)
+{
+    SetAsVariant(value);
+}
+void TField::SetAsLargeInt(qint64 value)
+{
+    SetAsVariant(value);
+}
+void TField::SetAsFloat(double value)
+{
+    SetAsVariant(value);
+}
+void TField::SetAsBoolean(bool value)
+{
+    SetAsVariant(value);
+}
+void TField::SetAsDate(const QDate &value)
+{
+    SetAsVariant(value.isValid() ? QVariant(value) : QVariant());
+}
 
 void TField::SetAsDateTime(const QDateTime &value)
 {
     SetAsVariant(value.isValid() ? QVariant(value) : QVariant());
 }
 
-void TField::Clear() { SetAsVariant(QVariant()); }
+void TField::Clear()
+{
+    SetAsVariant(QVariant());
+}
 
 std::unique_ptr<TField> CreateField(TFieldType type)
 {
     switch (type) {
-    case TFieldType::String: return std::make_unique<TStringField>();
-    case TFieldType::WideString: return std::make_unique<TWideStringField>();
-    case TFieldType::Smallint: return std::make_unique<TSmallintField>();
-    case TFieldType::Integer: return std::make_unique<TIntegerField>();
-    case TFieldType::Largeint: return std::make_unique<TLargeintField>();
-    case TFieldType::Boolean: return std::make_unique<TBooleanField>();
-    case TFieldType::Float: return std::make_unique<TFloatField>();
-    case TFieldType::Currency: return std::make_unique<TCurrencyField>();
-    case TFieldType::Date: return std::make_unique<TDateField>();
-    case TFieldType::DateTime: return std::make_unique<TDateTimeField>();
-    case TFieldType::Memo: return std::make_unique<TMemoField>();
-    case TFieldType::WideMemo: return std::make_unique<TWideMemoField>();
-    case TFieldType::Blob: return std::make_unique<TBlobField>();
-    case TFieldType::Unknown: break;
+    case TFieldType::String:
+        return std::make_unique<TStringField>();
+    case TFieldType::WideString:
+        return std::make_unique<TWideStringField>();
+    case TFieldType::Smallint:
+        return std::make_unique<TSmallintField>();
+    case TFieldType::Integer:
+        return std::make_unique<TIntegerField>();
+    case TFieldType::Largeint:
+        return std::make_unique<TLargeintField>();
+    case TFieldType::Boolean:
+        return std::make_unique<TBooleanField>();
+    case TFieldType::Float:
+        return std::make_unique<TFloatField>();
+    case TFieldType::Currency:
+        return std::make_unique<TCurrencyField>();
+    case TFieldType::Date:
+        return std::make_unique<TDateField>();
+    case TFieldType::DateTime:
+        return std::make_unique<TDateTimeField>();
+    case TFieldType::Memo:
+        return std::make_unique<TMemoField>();
+    case TFieldType::WideMemo:
+        return std::make_unique<TWideMemoField>();
+    case TFieldType::Blob:
+        return std::make_unique<TBlobField>();
+    case TFieldType::Unknown:
+        break;
     }
     return std::make_unique<TField>(TFieldType::Unknown);
 }

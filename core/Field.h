@@ -69,7 +69,7 @@ public:
     void SetFieldKind(TFieldKind kind) { m_kind = kind; }
     bool IsCalculated() const { return m_kind == TFieldKind::Calculated; }
     bool IsNumeric() const;
-    bool IsText() const;  // string, wide string and memo fields
+    bool IsText() const; // string, wide string and memo fields
     bool IsBlob() const;
     // True when the field can be changed through the data set (not read-only,
     // not calculated).
@@ -80,7 +80,7 @@ public:
 
     // Values of the current row.
     bool IsNull() const;
-    QVariant AsVariant() const;     // Null() when the field holds nothing
+    QVariant AsVariant() const; // Null() when the field holds nothing
     QVariant Value() const { return AsVariant(); }
     QString AsString() const;
     int AsInteger() const;
@@ -108,7 +108,7 @@ public:
 
     // Conversions of a stored value by this field's type; shared by the getters,
     // sort, filter and the grid model.
-    QVariant Normalize(const QVariant &value) const;  // throws EDatabaseError
+    QVariant Normalize(const QVariant &value) const; // throws EDatabaseError
     QString TextOf(const QVariant &stored) const;
     QString DisplayTextOf(const QVariant &stored) const;
 
@@ -128,8 +128,8 @@ private:
     bool m_visible = true;
     bool m_readOnly = false;
     TDataSet *m_dataSet = nullptr;
-    int m_column = -1;  // storage column while the data set is open
-    bool m_dynamic = false;  // made by an open for a column without a persistent field
+    int m_column = -1;      // storage column while the data set is open
+    bool m_dynamic = false; // made by an open for a column without a persistent field
 };
 
 // The field classes. Each subclass only sets its type and default size; a

@@ -9,7 +9,10 @@ namespace zdtext {
 
 namespace {
 
-inline int digit(QChar c) { return c.unicode() >= '0' && c.unicode() <= '9' ? c.unicode() - '0' : -1; }
+inline int digit(QChar c)
+{
+    return c.unicode() >= '0' && c.unicode() <= '9' ? c.unicode() - '0' : -1;
+}
 
 // Reads n digits at s[at]; -1 when any is not a digit.
 int number(const QString &s, int at, int n)
@@ -46,7 +49,8 @@ QDate toDate(const QVariant &v)
     case QMetaType::QString: {
         const QString s = v.toString();
         const QDate d = fastDate(s);
-        if (d.isValid() && (s.size() == 10 || s.at(10) == QLatin1Char(' ') || s.at(10) == QLatin1Char('T')))
+        if (d.isValid() &&
+            (s.size() == 10 || s.at(10) == QLatin1Char(' ') || s.at(10) == QLatin1Char('T')))
             return d;
         return SqlDialect::parseDate(v);
     }

@@ -37,4 +37,7 @@ TRecordSet &ScratchRecordSet()
     return *s;
 }
 
-void ResetScratchRecordSet() { scratch().reset(); }
+void ResetScratchRecordSet()
+{
+    scratch().reset();
+}

@@ -2,7 +2,10 @@
 
 #include "core/SqlDialect.h"
 
-QVariant Null() { return QVariant::fromValue(nullptr); }
+QVariant Null()
+{
+    return QVariant::fromValue(nullptr);
+}
 
 int VarToInt(const QVariant &v)
 {

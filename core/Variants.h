@@ -13,14 +13,29 @@
 // The Null value (valid, isNull()).
 QVariant Null();
 // The unassigned value (an invalid QVariant).
-inline QVariant Unassigned() { return QVariant(); }
+inline QVariant Unassigned()
+{
+    return QVariant();
+}
 
-inline bool VarIsEmpty(const QVariant &v) { return !v.isValid(); }
+inline bool VarIsEmpty(const QVariant &v)
+{
+    return !v.isValid();
+}
 // True for Null only, not for an unassigned value.
-inline bool VarIsNull(const QVariant &v) { return v.isValid() && v.isNull(); }
+inline bool VarIsNull(const QVariant &v)
+{
+    return v.isValid() && v.isNull();
+}
 // True for Null or unassigned: the value holds nothing.
-inline bool VarIsClear(const QVariant &v) { return !v.isValid() || v.isNull(); }
-inline bool VarHasValue(const QVariant &v) { return !VarIsClear(v); }
+inline bool VarIsClear(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+inline bool VarHasValue(const QVariant &v)
+{
+    return !VarIsClear(v);
+}
 
 int VarToInt(const QVariant &v);
 qint64 VarToInt64(const QVariant &v);

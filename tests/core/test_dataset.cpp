@@ -17,13 +17,16 @@ class TLines : public TZdClientDataSet
 public:
     TLines()
     {
-        IdFld = AddFieldDef<TIntegerField>(QStringLiteral("Id"), QStringLiteral("Id"), TFieldType::Integer, false);
+        IdFld = AddFieldDef<TIntegerField>(QStringLiteral("Id"), QStringLiteral("Id"),
+                                           TFieldType::Integer, false);
         CodeFld = AddFieldDef<TWideStringField>(QStringLiteral("Code"), QStringLiteral("货号"),
                                                 TFieldType::WideString, true, 30);
         NameFld = AddFieldDef<TWideStringField>(QStringLiteral("Name"), QStringLiteral("品名"),
                                                 TFieldType::WideString, true, 50);
-        QtyFld = AddFieldDef<TFloatField>(QStringLiteral("Qty"), QStringLiteral("数量"), TFieldType::Float, true);
-        DateFld = AddFieldDef<TDateField>(QStringLiteral("BizDate"), QStringLiteral("日期"), TFieldType::Date, true);
+        QtyFld = AddFieldDef<TFloatField>(QStringLiteral("Qty"), QStringLiteral("数量"),
+                                          TFieldType::Float, true);
+        DateFld = AddFieldDef<TDateField>(QStringLiteral("BizDate"), QStringLiteral("日期"),
+                                          TFieldType::Date, true);
         CreateDataSet();
     }
 
@@ -68,7 +71,10 @@ public:
     void BeginReset() override { events << QStringLiteral("reset"); }
     void BeginInsertRow(int row) override { events << QStringLiteral("insert %1").arg(row); }
     void BeginRemoveRow(int row) override { events << QStringLiteral("remove %1").arg(row); }
-    void BeginMoveRow(int from, int to) override { events << QStringLiteral("move %1 %2").arg(from).arg(to); }
+    void BeginMoveRow(int from, int to) override
+    {
+        events << QStringLiteral("move %1 %2").arg(from).arg(to);
+    }
     void UpdateData() override { ++updates; }
 };
 
@@ -138,7 +144,8 @@ void TestDataSet::fieldDefSizes()
     QFETCH(int, defSize);
     QFETCH(int, fieldSize);
     TZdClientDataSet ds;
-    TField *f = ds.AddFieldDef<TStringField>(QStringLiteral("T"), QStringLiteral("t"), TFieldType::String, true, defSize);
+    TField *f = ds.AddFieldDef<TStringField>(QStringLiteral("T"), QStringLiteral("t"),
+                                             TFieldType::String, true, defSize);
     QCOMPARE(f->Size(), fieldSize);
     QCOMPARE(ds.FieldDefs().at(0).size, defSize);
     ds.CreateDataSet();
@@ -153,8 +160,9 @@ void TestDataSet::duplicateDefinitionIsError()
 {
     TZdClientDataSet ds;
     ds.AddFieldDef(TFieldType::Integer, QStringLiteral("Id"), QStringLiteral("Id"), true);
-    QVERIFY_THROWS_EXCEPTION(EDatabaseError, ds.AddFieldDef(TFieldType::Integer, QStringLiteral("ID"),
-                                                            QStringLiteral("Id"), true));
+    QVERIFY_THROWS_EXCEPTION(
+        EDatabaseError,
+        ds.AddFieldDef(TFieldType::Integer, QStringLiteral("ID"), QStringLiteral("Id"), true));
 }
 
 void TestDataSet::appendEditPostCancel()
@@ -194,11 +202,11 @@ void TestDataSet::navigationPostsOrDropsPendingRow()
     l.First();
     l.Edit();
     l.QtyFld->SetAsFloat(7);
-    l.Next();  // posts
+    l.Next(); // posts
     QCOMPARE(l.State(), TDataSetState::Browse);
     QCOMPARE(l.ValueAt(0, l.QtyFld).toDouble(), 7.0);
 
-    l.Append();  // nothing typed: moving away drops it
+    l.Append(); // nothing typed: moving away drops it
     l.First();
     QCOMPARE(l.RecordCount(), 5);
 }
@@ -251,7 +259,7 @@ void TestDataSet::events()
     l.Next();
     l.Next();
     l.Last();
-    l.Next();  // at the end: no move
+    l.Next(); // at the end: no move
     QCOMPARE(scrolls, 4);
     QVERIFY(l.Eof());
 
@@ -259,7 +267,7 @@ void TestDataSet::events()
     l.CodeFld->SetAsString(QStringLiteral("N"));
     l.Post();
     l.Append();
-    QCOMPARE(l.QtyFld->AsFloat(), 1.0);  // default from OnNewRecord
+    QCOMPARE(l.QtyFld->AsFloat(), 1.0); // default from OnNewRecord
     QVERIFY(!l.Modified());
     l.Cancel();
     QCOMPARE(states, (QList<TDataSetState>{TDataSetState::Edit, TDataSetState::Browse,
@@ -270,14 +278,18 @@ void TestDataSet::events()
 void TestDataSet::calculatedFields()
 {
     TZdClientDataSet ds;
-    TField *fund = ds.AddFieldDef<TFloatField>(QStringLiteral("Fund"), QStringLiteral("金额"), TFieldType::Float, true);
-    TField *cn = ds.AddField<TWideStringField>(QStringLiteral("FundCn"), QStringLiteral("大写"), false);
+    TField *fund = ds.AddFieldDef<TFloatField>(QStringLiteral("Fund"), QStringLiteral("金额"),
+                                               TFieldType::Float, true);
+    TField *cn =
+        ds.AddField<TWideStringField>(QStringLiteral("FundCn"), QStringLiteral("大写"), false);
     cn->SetFieldKind(TFieldKind::Calculated);
-    ds.OnCalcFields = [fund, cn](TDataSet &) { cn->SetAsString(AmountInCapitals(fund->AsFloat())); };
+    ds.OnCalcFields = [fund, cn](TDataSet &) {
+        cn->SetAsString(AmountInCapitals(fund->AsFloat()));
+    };
     ds.CreateDataSet();
     ds.Append();
     fund->SetAsFloat(100);
-    QCOMPARE(cn->AsString(), QStringLiteral("壹佰元整"));  // kept current while editing
+    QCOMPARE(cn->AsString(), QStringLiteral("壹佰元整")); // kept current while editing
     ds.Post();
     QCOMPARE(cn->AsString(), QStringLiteral("壹佰元整"));
     QVERIFY(!cn->CanModify());
@@ -313,7 +325,7 @@ void TestDataSet::typedValuesAndConversions()
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, d->SetAsString(QStringLiteral("2012-13-45")));
     s->SetAsFloat(1.5);
     QCOMPARE(s->AsString(), QStringLiteral("1.5"));
-    i->SetAsString(QString());  // an empty text clears a number
+    i->SetAsString(QString()); // an empty text clears a number
     QVERIFY(i->IsNull());
     QCOMPARE(i->AsInteger(), 0);
     i->Clear();
@@ -348,7 +360,7 @@ void TestDataSet::displayFormats()
     ds.Append();
     f->SetAsFloat(value);
     QCOMPARE(f->DisplayText(), text);
-    QCOMPARE(f->AsFloat(), value);  // the format changes the text only
+    QCOMPARE(f->AsFloat(), value); // the format changes the text only
 }
 
 void TestDataSet::locate()
@@ -358,7 +370,7 @@ void TestDataSet::locate()
     QVERIFY(l.Locate(QStringLiteral("Id"), 3));
     QCOMPARE(l.CodeFld->AsString(), QStringLiteral("C3"));
     QVERIFY(!l.Locate(QStringLiteral("Id"), 99));
-    QCOMPARE(l.IdFld->AsInteger(), 3);  // stays where it was
+    QCOMPARE(l.IdFld->AsInteger(), 3); // stays where it was
     QVERIFY(!l.Locate(QStringLiteral("code"), QStringLiteral("a1")) || l.IdFld->AsInteger() == 2);
     QVERIFY(l.Locate(QStringLiteral("Code"), QStringLiteral("A1")));
     QCOMPARE(l.IdFld->AsInteger(), 4);
@@ -399,7 +411,7 @@ void TestDataSet::bookmarksAreStable()
     const TBookmark b1 = l.Bookmark();
     l.EmptyDataSet();
     fill(l);
-    QVERIFY(!l.GotoBookmark(b1));  // rows of an earlier fill are never found again
+    QVERIFY(!l.GotoBookmark(b1)); // rows of an earlier fill are never found again
 }
 
 void TestDataSet::filterTexts_data()
@@ -501,12 +513,12 @@ void TestDataSet::postedRowTakesItsPlace()
     fill(l);
     l.SetSort(QStringLiteral("Id DESC"));
     l.Append();
-    QCOMPARE(l.RecNo(), 6);  // shown where it was added while being typed
+    QCOMPARE(l.RecNo(), 6); // shown where it was added while being typed
     l.IdFld->SetAsInteger(3);
     l.CodeFld->SetAsString(QStringLiteral("new"));
     l.Post();
     QCOMPARE(l.ids(), (QList<int>{5, 4, 3, 3, 2, 1}));
-    QCOMPARE(l.CodeFld->AsString(), QStringLiteral("new"));  // still the current row
+    QCOMPARE(l.CodeFld->AsString(), QStringLiteral("new")); // still the current row
     QCOMPARE(l.RecNo(), 4);
     l.Edit();
     l.IdFld->SetAsInteger(9);
@@ -544,13 +556,13 @@ void TestDataSet::readersSeeFilterAndSort()
 void TestDataSet::deleting()
 {
     TLines l;
-    l.DeleteAll();  // empty: nothing
+    l.DeleteAll(); // empty: nothing
     l.DeleteCurrent();
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, l.Delete());
     fill(l);
     l.Locate(QStringLiteral("Id"), 5);
     l.DeleteCurrent();
-    QCOMPARE(l.IdFld->AsInteger(), 4);  // the last row goes: the one before becomes current
+    QCOMPARE(l.IdFld->AsInteger(), 4); // the last row goes: the one before becomes current
     l.First();
     l.Delete();
     QCOMPARE(l.IdFld->AsInteger(), 2);
@@ -601,8 +613,8 @@ void TestDataSet::criteriaReset()
     w.UpdateRecord();
     QCOMPARE(link.updates, 1);
     w.Post();
-    w.UpdateRecord();  // browse state: nothing pending
-    QCOMPARE(link.updates, 2);  // Post asks for pending values once
+    w.UpdateRecord();          // browse state: nothing pending
+    QCOMPARE(link.updates, 2); // Post asks for pending values once
     w.RemoveLink(&link);
 }
 

@@ -18,10 +18,12 @@ class TLines : public TZdClientDataSet
 public:
     TLines()
     {
-        IdFld = AddFieldDef<TIntegerField>(QStringLiteral("Id"), QStringLiteral("Id"), TFieldType::Integer, false);
+        IdFld = AddFieldDef<TIntegerField>(QStringLiteral("Id"), QStringLiteral("Id"),
+                                           TFieldType::Integer, false);
         NameFld = AddFieldDef<TWideStringField>(QStringLiteral("Name"), QStringLiteral("品名"),
                                                 TFieldType::WideString, true, 50);
-        QtyFld = AddFieldDef<TFloatField>(QStringLiteral("Qty"), QStringLiteral("数量"), TFieldType::Float, true);
+        QtyFld = AddFieldDef<TFloatField>(QStringLiteral("Qty"), QStringLiteral("数量"),
+                                          TFieldType::Float, true);
         QtyFld->SetDisplayFormat(QStringLiteral("0.00"));
         CreateDataSet();
     }
@@ -36,7 +38,8 @@ public:
     TField *IdFld, *NameFld, *QtyFld;
 };
 
-const char16_t *const kNames[] = {u"张三", u"阿明", u"陈红", u"包子", u"李四", u"王五", u"赵六", u"钱七"};
+const char16_t *const kNames[] = {u"张三", u"阿明", u"陈红", u"包子",
+                                  u"李四", u"王五", u"赵六", u"钱七"};
 
 } // namespace
 
@@ -62,13 +65,14 @@ void TestDataSetModel::columnsAndCells()
     TLines l;
     l.add(1, QStringLiteral("张三"), 2.5);
     TDataSetModel m(&l);
-    QCOMPARE(m.columnCount(), 2);  // the hidden Id makes no column
+    QCOMPARE(m.columnCount(), 2); // the hidden Id makes no column
     QCOMPARE(m.rowCount(), 1);
     QCOMPARE(m.headerData(0, Qt::Horizontal).toString(), QStringLiteral("品名"));
     QCOMPARE(m.data(m.index(0, 1)).toString(), QStringLiteral("2.50"));
     QCOMPARE(m.data(m.index(0, 1), Qt::EditRole).toString(), QStringLiteral("2.5"));
     QCOMPARE(m.data(m.index(0, 1), TDataSetModel::ValueRole).toDouble(), 2.5);
-    QCOMPARE(m.data(m.index(0, 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(m.data(m.index(0, 1), Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignRight | Qt::AlignVCenter));
     QVERIFY(m.flags(m.index(0, 0)) & Qt::ItemIsEditable);
     m.SetReadOnly(true);
     QVERIFY(!(m.flags(m.index(0, 0)) & Qt::ItemIsEditable));
@@ -101,7 +105,7 @@ void TestDataSetModel::testerOnFilteredSortedEditedSet()
     const int row = 0;
     QVERIFY(m.setData(m.index(row, 0), QStringLiteral("阿大")));
     QCOMPARE(l.State(), TDataSetState::Edit);
-    QCOMPARE(m.data(m.index(row, 0)).toString(), QStringLiteral("阿大"));  // pending value shows
+    QCOMPARE(m.data(m.index(row, 0)).toString(), QStringLiteral("阿大")); // pending value shows
     l.Post();
     QCOMPARE(m.data(m.index(m.rowCount() - 1, 0)).toString(), QStringLiteral("阿大"));
     QCOMPARE(m.CurrentRow(), m.rowCount() - 1);
@@ -199,7 +203,8 @@ void TestDataSetModel::badValueShowsMessage()
 void TestDataSetModel::reopenedQueryGetsNewColumns()
 {
     ZD_FRESH_DB(t);
-    t.db().ExecSQL(QStringLiteral("create table t (Id integer, Code varchar(10), Name varchar(20))"));
+    t.db().ExecSQL(
+        QStringLiteral("create table t (Id integer, Code varchar(10), Name varchar(20))"));
     t.db().ExecSQL(QStringLiteral("insert into t values (1, 'a', 'x'), (2, 'b', 'y')"));
     TRecordSet r;
     TDataSetModel m(&r);
@@ -207,7 +212,8 @@ void TestDataSetModel::reopenedQueryGetsNewColumns()
     r.OpenSql(QStringLiteral("select Id, Code from t order by Id"));
     QCOMPARE(m.columnCount(), 2);
     QCOMPARE(m.rowCount(), 2);
-    r.OpenSql(QStringLiteral("select Name from t where Id=:Id"), {DBParam(QStringLiteral("Id"), 2)});
+    r.OpenSql(QStringLiteral("select Name from t where Id=:Id"),
+              {DBParam(QStringLiteral("Id"), 2)});
     QCOMPARE(m.columnCount(), 1);
     QCOMPARE(m.data(m.index(0, 0)).toString(), QStringLiteral("y"));
     r.SetSort(QStringLiteral("Name DESC"));

@@ -15,23 +15,32 @@ namespace {
 void makeWares(TDatabase &db)
 {
     const bool pg = db.Dialect().isPostgres();
-    db.ExecSQL(QStringLiteral("create table ware (Id integer primary key, Code varchar(20), Name varchar(50), "
-                              "Price %1, BizDate date, Stamp %2, Active integer)")
+    db.ExecSQL(QStringLiteral(
+                   "create table ware (Id integer primary key, Code varchar(20), Name varchar(50), "
+                   "Price %1, BizDate date, Stamp %2, Active integer)")
                    .arg(pg ? QStringLiteral("double precision") : QStringLiteral("double"),
                         pg ? QStringLiteral("timestamp(0)") : QStringLiteral("text")));
-    const QString ins = QStringLiteral(
-        "insert into ware (Id, Code, Name, Price, BizDate, Stamp, Active) values (:Id, :Code, :Name, :Price, :BizDate, :Stamp, :Active)");
-    db.ExecSQL(ins, {DBParam(QStringLiteral("Id"), 1), DBParam(QStringLiteral("Code"), QStringLiteral("A01")),
-                     DBParam(QStringLiteral("Name"), QStringLiteral("螺丝")), DBParam(QStringLiteral("Price"), 2.5),
-                     DBParam(QStringLiteral("BizDate"), QDate(2012, 3, 5)),
-                     DBParam(QStringLiteral("Stamp"), QDateTime(QDate(2012, 3, 5), QTime(14, 30, 15))),
-                     DBParam(QStringLiteral("Active"), true)});
-    db.ExecSQL(ins, {DBParam(QStringLiteral("Id"), 2), DBParam(QStringLiteral("Code"), QStringLiteral("B02")),
-                     DBParam(QStringLiteral("Name"), Null()), DBParam(QStringLiteral("Price"), Null()),
-                     DBParam(QStringLiteral("BizDate"), Null()), DBParam(QStringLiteral("Stamp"), Null()),
-                     DBParam(QStringLiteral("Active"), Null())});
-    db.ExecSQL(ins, {DBParam(QStringLiteral("Id"), 3), DBParam(QStringLiteral("Code"), QStringLiteral("C03")),
-                     DBParam(QStringLiteral("Name"), QStringLiteral("阀门")), DBParam(QStringLiteral("Price"), 10.0),
+    const QString ins =
+        QStringLiteral("insert into ware (Id, Code, Name, Price, BizDate, Stamp, Active) values "
+                       "(:Id, :Code, :Name, :Price, :BizDate, :Stamp, :Active)");
+    db.ExecSQL(ins,
+               {DBParam(QStringLiteral("Id"), 1),
+                DBParam(QStringLiteral("Code"), QStringLiteral("A01")),
+                DBParam(QStringLiteral("Name"), QStringLiteral("螺丝")),
+                DBParam(QStringLiteral("Price"), 2.5),
+                DBParam(QStringLiteral("BizDate"), QDate(2012, 3, 5)),
+                DBParam(QStringLiteral("Stamp"), QDateTime(QDate(2012, 3, 5), QTime(14, 30, 15))),
+                DBParam(QStringLiteral("Active"), true)});
+    db.ExecSQL(
+        ins,
+        {DBParam(QStringLiteral("Id"), 2), DBParam(QStringLiteral("Code"), QStringLiteral("B02")),
+         DBParam(QStringLiteral("Name"), Null()), DBParam(QStringLiteral("Price"), Null()),
+         DBParam(QStringLiteral("BizDate"), Null()), DBParam(QStringLiteral("Stamp"), Null()),
+         DBParam(QStringLiteral("Active"), Null())});
+    db.ExecSQL(ins, {DBParam(QStringLiteral("Id"), 3),
+                     DBParam(QStringLiteral("Code"), QStringLiteral("C03")),
+                     DBParam(QStringLiteral("Name"), QStringLiteral("阀门")),
+                     DBParam(QStringLiteral("Price"), 10.0),
                      DBParam(QStringLiteral("BizDate"), QDate(2011, 12, 31)),
                      DBParam(QStringLiteral("Stamp"), QDateTime(QDate(2011, 12, 31), QTime(0, 0))),
                      DBParam(QStringLiteral("Active"), false)});
@@ -44,7 +53,8 @@ public:
     {
         IdFld = AddField<TIntegerField>(QStringLiteral("Id"), QStringLiteral("Id"), false);
         CodeFld = AddField<TStringField>(QStringLiteral("Code"), QStringLiteral("货号"), true, 20);
-        NameFld = AddField<TWideStringField>(QStringLiteral("Name"), QStringLiteral("品名"), true, 50);
+        NameFld =
+            AddField<TWideStringField>(QStringLiteral("Name"), QStringLiteral("品名"), true, 50);
         PriceFld = AddField<TFloatField>(QStringLiteral("Price"), QStringLiteral("单价"), true);
         DateFld = AddField<TDateField>(QStringLiteral("BizDate"), QStringLiteral("日期"), true);
         StampFld = AddField<TDateTimeField>(QStringLiteral("Stamp"), QStringLiteral("时间"), true);
@@ -134,8 +144,9 @@ void TestDataSetSql::datesOnBothEngines()
     w.DateFld->SetAsString(QStringLiteral("2013-01-02"));
     w.Post();
     QCOMPARE(w.DateFld->AsDate(), QDate(2013, 1, 2));
-    t.db().ExecSQL(QStringLiteral("update ware set BizDate=:D where Id=:Id"),
-                   {DBParam(QStringLiteral("D"), w.DateFld->AsVariant()), DBParam(QStringLiteral("Id"), 3)});
+    t.db().ExecSQL(
+        QStringLiteral("update ware set BizDate=:D where Id=:Id"),
+        {DBParam(QStringLiteral("D"), w.DateFld->AsVariant()), DBParam(QStringLiteral("Id"), 3)});
     TRecordSet r;
     r.OpenSql(QStringLiteral("select count(*) from ware where BizDate=:D"),
               {DBParam(QStringLiteral("D"), QDate(2013, 1, 2))});
@@ -209,7 +220,8 @@ void TestDataSetSql::reopenKeepsStatementAndParameters()
     ZD_FRESH_DB(t);
     makeWares(t.db());
     TWareList w;
-    w.OpenSql(QStringLiteral("select * from ware where Id<>:Id order by Id"), {DBParam(QStringLiteral("Id"), 2)});
+    w.OpenSql(QStringLiteral("select * from ware where Id<>:Id order by Id"),
+              {DBParam(QStringLiteral("Id"), 2)});
     QCOMPARE(w.RecordCount(), 2);
     t.db().ExecSQL(QStringLiteral("insert into ware (Id, Code) values (4, 'D04')"));
     w.Reopen();
@@ -226,8 +238,9 @@ void TestDataSetSql::scratchIsSharedAndResettable()
     s.OpenSql(QStringLiteral("select max(Id) from ware"));
     QCOMPARE(s.Field(0)->AsInteger(), 3);
     s.OpenSql(QStringLiteral("select max(Id) from ware where Id<0"));
-    QCOMPARE(s.Field(0)->AsInteger() + 1, 1);  // a missing maximum reads as 0
-    s.OpenSql(QStringLiteral("select Code from ware where Id=:Id"), {DBParam(QStringLiteral("Id"), 1)});
+    QCOMPARE(s.Field(0)->AsInteger() + 1, 1); // a missing maximum reads as 0
+    s.OpenSql(QStringLiteral("select Code from ware where Id=:Id"),
+              {DBParam(QStringLiteral("Id"), 1)});
     QCOMPARE(s.FieldByName(QStringLiteral("Code"))->AsString(), QStringLiteral("A01"));
 }
 
@@ -236,7 +249,8 @@ void TestDataSetSql::queryFieldsAreSeventyFiveWide()
     ZD_FRESH_DB(t);
     makeWares(t.db());
     TQuerySet q;
-    TField *code = q.AddField<TStringField>(QStringLiteral("Code"), QStringLiteral("货号"), true, -1);
+    TField *code =
+        q.AddField<TStringField>(QStringLiteral("Code"), QStringLiteral("货号"), true, -1);
     q.AddField(TFieldType::Integer, QStringLiteral("Id"), QStringLiteral("Id"), false);
     QCOMPARE(code->DisplayWidth(), 75);
     QCOMPARE(code->Size(), 20);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Operator passwords are stored as salted hashes (Argon2id, libsodium's crypto_pwhash_str).
+// Older databases hold them in clear; a stored text that is not a hash counts as plain text.
+
+// A new salted hash of the password; throws std::runtime_error when out of memory.
+QString HashPassword(const QString &password);
+// Whether the stored text is a hash made by HashPassword.
+bool IsPasswordHash(const QString &stored);
+// Checks a typed password against a stored one: a hash is verified, plain text is compared
+// exactly (case and spaces matter).
+bool VerifyPassword(const QString &stored, const QString &password);
