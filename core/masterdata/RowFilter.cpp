@@ -1,0 +1,58 @@
+#include "core/masterdata/RowFilter.h"
+
+#include "core/masterdata/Records.h"
+#include "core/masterdata/SqlCriteria.h"
+
+void TRowFilter::isNull(const TField *f)
+{
+    m_conds.push_back([f] { return f->IsNull(); });
+}
+
+void TRowFilter::notNull(const TField *f)
+{
+    m_conds.push_back([f] { return !f->IsNull(); });
+}
+
+void TRowFilter::startsWith(const TField *f, const QString &prefix)
+{
+    m_conds.push_back([f, prefix] { return f->AsString().startsWith(prefix, Qt::CaseInsensitive); });
+}
+
+void TRowFilter::contains(const TField *f, const QString &text)
+{
+    m_conds.push_back([f, text] { return f->AsString().contains(text, Qt::CaseInsensitive); });
+}
+
+void TRowFilter::treeScope(const QString &code, const TField *refField, const TField *codeField)
+{
+    if (code.isEmpty() || code == SysAll)
+        return;
+    if (code == SysNulled)
+        isNull(refField);
+    else if (code == SysClassed)
+        notNull(refField);
+    else
+        startsWith(codeField, TSqlCriteria::scopePrefix(code));
+}
+
+bool TRowFilter::matches() const
+{
+    for (const auto &c : m_conds)
+        if (!c())
+            return false;
+    return true;
+}
+
+void TRowFilter::applyTo(TDataSet &ds, bool filterWhenEmpty) const
+{
+    ds.SetFiltered(false);
+    ds.SetFilter(QString());
+    if (isEmpty()) {
+        ds.SetOnFilterRecord(nullptr);
+    } else {
+        TRowFilter copy = *this;
+        ds.SetOnFilterRecord([copy](TDataSet &) { return copy.matches(); });
+    }
+    if (!isEmpty() || filterWhenEmpty)
+        ds.SetFiltered(true);
+}
