@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/masterdata/DictionarySets.h"
 #include "warehouse/stock/MovementSql.h"
+#include "warehouse/stock/StockQuery.h"
 #include "warehouse/stock/StockRound.h"
 #include "warehouse/stock/WareInoutSet.h"
 
@@ -48,7 +49,7 @@ void TCostCalc::LoadMovements(const TMovementFilter &filter, bool withTexts)
 {
     m_inout->Close();
     TDatabase &db = AppDatabase();
-    QSqlQuery q = db.OpenQuery(MovementStatement(filter, db));
+    QSqlQuery q = OpenStockQuery(db, MovementStatement(filter, db));
     m_list.Read(q, withTexts);
 }
 
