@@ -45,6 +45,17 @@ void TCostCalc::Load(const QDate &endDate)
     LoadMovements(f, true);
 }
 
+void TCostCalc::LoadWares(int houseId, const QList<int> &wareIds)
+{
+    TMovementFilter f;
+    f.houseId = houseId;
+    f.wareIds = wareIds;
+    if (wareIds.isEmpty())
+        f.wareId = 0x7fffffff; // no ware: no rows
+    f.lean = true;
+    LoadMovements(f, false);
+}
+
 void TCostCalc::LoadMovements(const TMovementFilter &filter, bool withTexts)
 {
     m_inout->Close();

@@ -38,6 +38,9 @@ public:
     // Reads the movements of all wares up to the date (invalid: all dates) and the carry
     // rows, and every warehouse. Calc then works on these rows.
     void Load(const QDate &endDate);
+    // Reads the movements of some wares in one warehouse at all dates, carry rows
+    // included: what a stock check needs, without the other wares.
+    void LoadWares(int houseId, const QList<int> &wareIds);
     // Computes one ware (0 or less: all) in one warehouse (0 or less: all) from the rows
     // of InoutSet when the caller has opened it, else from the loaded movements.
     void Calc(int houseId, int wareId, int method);
