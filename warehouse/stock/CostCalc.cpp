@@ -76,6 +76,7 @@ void TCostCalc::Compute(int houseId, int wareId, int method)
     m_stockFund = 0;
     m_stockQty = 0;
     m_stockPrice = 0;
+    m_debt = 0;
     m_layers.clear();
     m_round = TStockRounding();
 
@@ -194,6 +195,7 @@ void TCostCalc::appendLayer(double qty, double price, double fund, int movement)
 void TCostCalc::finish(double debt)
 {
     const TStockRounding &r = m_round;
+    m_debt = debt;
     double sumQ = 0, sumF = 0;
     for (const TCostLayer &l : m_layers) {
         sumQ += l.qty;

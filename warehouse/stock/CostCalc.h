@@ -70,6 +70,8 @@ protected:
     // The computation without the layer table: the results and Layers().
     void Compute(int houseId, int wareId, int method);
     const std::deque<TCostLayer> &Layers() const { return m_layers; }
+    // Issues beyond the layers (methods 2 and 3): the quantity short, 0 when none.
+    double Debt() const { return m_debt; }
     TMovementList &Movements() { return m_list; }
 
 private:
@@ -87,6 +89,7 @@ private:
     TStockRounding m_round;
     int m_wareId = 0;
     int m_method = -1;
+    double m_debt = 0;
     double m_stockQty = 0;
     double m_stockFund = 0;
     double m_stockPrice = 0;
