@@ -23,6 +23,22 @@ int TWareCalc::OpenDates(int houseId, int wareId, const QList<QDate> &endDates)
     return openSums(StockSumStatement(f, Database()));
 }
 
+int TWareCalc::OpenHouseWares(const QDate &endDate)
+{
+    TSumFilter f;
+    f.key = TSumKey::HouseWare;
+    f.endDates = {endDate};
+    m_wareId = -1;
+    return openSums(StockSumStatement(f, Database()), 2);
+}
+
+void TWareCalc::HouseWareStock(int houseId, int wareId, double &qty, double &fund,
+                               double &price) const
+{
+    const qint64 key = pairKey(houseId, wareId);
+    figures(sumOf(key, 1), sumOf(key, 2), qty, fund, price);
+}
+
 void TWareCalc::figures(double qtySum, double fundSum, double &qty, double &fund,
                         double &price) const
 {

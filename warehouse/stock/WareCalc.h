@@ -19,6 +19,10 @@ public:
     // The same at several dates in one pass; the figures of date n (from 0) with At.
     int OpenDates(int houseId, int wareId, const QList<QDate> &endDates);
 
+    // One row per warehouse and ware, all warehouses, in one pass.
+    int OpenHouseWares(const QDate &endDate);
+    void HouseWareStock(int houseId, int wareId, double &qty, double &fund, double &price) const;
+
     // The sums of one ware (with a ware opened: of that ware over the open warehouses).
     void WareStock(int wareId, double &qty, double &fund, double &price) const;
     void WareStockAt(int dateIndex, int wareId, double &qty, double &fund, double &price) const;
