@@ -42,6 +42,7 @@ void TCostCalc::Load(const QDate &endDate)
     m_houses->OpenAll();
     TMovementFilter f;
     f.endDate = endDate;
+    f.ordered = false;
     LoadMovements(f, true);
 }
 
@@ -53,6 +54,7 @@ void TCostCalc::LoadWares(int houseId, const QList<int> &wareIds)
     if (wareIds.isEmpty())
         f.wareId = 0x7fffffff; // no ware: no rows
     f.lean = true;
+    f.ordered = false;
     LoadMovements(f, false);
 }
 
@@ -61,29 +63,15 @@ void TCostCalc::LoadMovements(const TMovementFilter &filter, bool withTexts)
     m_inout->Close();
     TDatabase &db = AppDatabase();
     QSqlQuery q = OpenStockQuery(db, MovementStatement(filter, db));
-    m_list.Read(q, withTexts);
+    m_list.Read(q, withTexts, !filter.ordered);
 }
 
 void TCostCalc::Calc(int houseId, int wareId, int method)
 {
     Compute(houseId, wareId, method);
     writeLayers();
-}
-
-void TCostCalc::Compute(int houseId, int wareId, int method)
-{
-    m_wareId = wareId;
-    m_stockFund = 0;
-    m_stockQty = 0;
-    m_stockPrice = 0;
-    m_debt = 0;
-    m_layers.clear();
-    m_round = TStockRounding();
-
     if (m_inout->Active()) {
-        // The caller opened the movements: read them, then leave the set filtered on
-        // the pair as it was computed.
-        m_list.Read(*m_inout);
+        // The caller's movement list stays filtered on the pair as it was computed.
         QString filter;
         if (houseId > 0)
             filter += u" and HouseId=%1"_s.arg(houseId);
@@ -95,6 +83,20 @@ void TCostCalc::Compute(int houseId, int wareId, int method)
         if (!filter.isEmpty())
             m_inout->SetFiltered(true);
     }
+}
+
+void TCostCalc::Compute(int houseId, int wareId, int method)
+{
+    m_wareId = wareId;
+    m_stockFund = 0;
+    m_stockQty = 0;
+    m_stockPrice = 0;
+    m_debt = 0;
+    m_layers.clear();
+    m_round = TStockRounding();
+    // The movements the caller opened, else the loaded ones.
+    if (m_inout->Active())
+        m_list.Read(*m_inout);
 
     const std::vector<int> &rows = m_list.Select(houseId, wareId);
     if (rows.empty())
@@ -222,11 +224,12 @@ void TCostCalc::writeLayers()
         m_billType->SetAsInteger(m.billType);
         m_billId->SetAsInteger(m.mastId);
         if (m.day != 0)
-            m_bizDate->SetAsDateTime(QDate::fromJulianDay(m.day).startOfDay());
-        if (const TMovementText *t = m_list.Text(m)) {
-            m_brief->SetAsString(t->brief);
-            m_billCode->SetAsString(t->billCode);
-            m_userCode->SetAsString(t->userCode);
+            m_bizDate->SetAsDateTime(m_list.DayStart(m.day));
+        if (m.text >= 0) {
+            const TMovementText t = m_list.Text(m);
+            m_brief->SetAsString(t.brief);
+            m_billCode->SetAsString(t.billCode);
+            m_userCode->SetAsString(t.userCode);
         }
         Post();
     }

@@ -17,6 +17,13 @@ struct TMovementFilter
     bool carry = true; // the carry rows, which count at every date
     // Only what the costing engine reads: no bill numbers, department or brief texts.
     bool lean = false;
+    // In list order (see MovementStatement); without it the reader sorts the rows itself.
+    bool ordered = true;
+    // The bill texts only on rows dated from then on (invalid: on every row).
+    QDate textsFrom;
+    // A column Value with the amount as the value sums count it, and the stocktake lines
+    // of no quantity, which only move the value.
+    bool withValue = false;
 };
 
 class TDatabase;

@@ -85,6 +85,7 @@ void TStockCarrier::Run(const QDate &endDate)
     TMovementFilter f;
     f.endDate = endDate;
     f.lean = true;
+    f.ordered = false;
     LoadMovements(f, false);
     refuseUnknownMasters();
 

@@ -4,10 +4,10 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 
-QSqlQuery OpenStockQuery(TDatabase &db, const QString &sql)
+QSqlQuery OpenStockQuery(TDatabase &db, const QString &sql, const TDBParameters &params)
 {
     try {
-        return db.OpenQuery(sql);
+        return db.OpenQuery(sql, params);
     } catch (const EDatabaseError &e) {
         QString driver = e.message();
         const QString tail = QStringLiteral("\r\n") + sql;

@@ -21,10 +21,18 @@ struct TSumFilter
     QList<QDate> endDates{QDate()};
 };
 
-// One member per kind of movement, each grouped by the key: the key column(s) (WareId,
-// HouseId, ClassId, or HouseId and WareId), then Qty<n> and Fund<n> for each date n.
-// The rows of one key are to be added up.
+// One row per key: the key column(s) (WareId, HouseId, the class Code, or HouseId and
+// WareId), then Qty<n> and Fund<n> for each date n. Wares without class have a Null code.
 QString StockSumStatement(const TSumFilter &filter, const TDatabase &db);
+
+// The signed movements of the filter as rows (HouseId, WareId, BizDate, Qty, Fund, Kind),
+// one member per kind (Kind 0 stock-in, 1 stock-out, 2 transfer in, 3 transfer out,
+// 4 stocktake, 9 carry); BizDate is Null on the carry rows.
+QString SignedMovements(const TSumFilter &filter, const TDatabase &db);
+
+// One row per ware with the quantity and value in each warehouse: WareId, then Qty_<Id>
+// and Fund_<Id> for each warehouse given.
+QString WareByHouseStatement(const QList<int> &houses, const QDate &endDate, const TDatabase &db);
 
 // The period sums of the warehouse totals: BizId, HouseId, SignId, Fund, count. By class
 // (ClassId in place of HouseId) with byClass; one warehouse with houseId >= 1 (class
@@ -32,7 +40,11 @@ QString StockSumStatement(const TSumFilter &filter, const TDatabase &db);
 QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate,
                            const QDate &endDate, const TDatabase &db);
 
-// The period sums of the ware totals: WareId, IoId, Qty, Fund, count; with a warehouse
-// (houseId >= 1) the transfer members IoId 4 and 5 too.
-QString WarePeriodStatement(int houseId, const QDate &beginDate, const QDate &endDate,
-                            const TDatabase &db);
+// The ware totals of a period in one pass: per ware the opening stock (sQtyA, sFundA),
+// the period's stock-in (sInQty, sInFund), stock-out (sOutQty, sOutFund, positive for an
+// issue), stocktake (sReguQty, sReguFund), with a warehouse (houseId >= 1) transfers in
+// and out (sMoveInQty, sMoveInFund, sMoveOutQty, sMoveOutFund, positive), each Null when
+// the period has no line of it, and the closing stock (sQtyZ, sFundZ).
+QString WarePeriodFiguresStatement(int houseId, const QDate &beginDate, const QDate &endDate,
+                                   const TDatabase &db);
+

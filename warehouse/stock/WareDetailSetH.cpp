@@ -3,8 +3,10 @@
 #include "warehouse/stock/PeriodWhere.h"
 #include "warehouse/stock/StockRound.h"
 #include "warehouse/stock/StockWhere.h"
-#include "warehouse/stock/WareCalc.h"
-#include "warehouse/stock/WareInoutSet.h"
+#include "core/Database.h"
+#include "warehouse/stock/MovementList.h"
+#include "warehouse/stock/MovementSql.h"
+#include "warehouse/stock/StockQuery.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -60,15 +62,36 @@ void TWareDetailSetH::Query(const RWareDetailWhereH &w)
     TBatchGuard batch(*this);
     EmptyDataSet();
 
-    // Opening: the ware's stock the day before the period.
+    // One pass over the ware's movements up to the end date: those before the period and
+    // the carry rows make the opening stock (the summed stock of the day before), the
+    // others are the rows. Over all warehouses the transfers are left out.
+    TMovementFilter f;
+    f.wareId = ware;
+    f.houseId = allHouses ? -1 : w.House.Id;
+    f.transfers = !allHouses;
+    f.endDate = w.EndDate;
+    f.ordered = false;
+    f.textsFrom = w.BeginDate;
+    f.withValue = true;
+    TDatabase &db = AppDatabase();
+    QSqlQuery q = OpenStockQuery(db, MovementStatement(f, db));
+    TMovementList list;
+    list.Read(q, true, true);
+
+    const qint64 begin = w.BeginDate.toJulianDay();
+    double qtySum = 0, fundSum = 0;
+    std::vector<int> rows;
+    for (int i = 0; i < list.Count(); ++i) {
+        const TMovement &m = list.At(i);
+        if (m.billType == -1 || m.day < begin) {
+            qtySum += m.qty;
+            fundSum += m.value;
+        } else if (m.qty != 0) {
+            rows.push_back(i);
+        }
+    }
+    double qty = r.Q(qtySum), fund = r.M(fundSum);
     const QDate opening = w.BeginDate.addDays(-1);
-    TWareCalc calc;
-    calc.Open(-1, ware, opening);
-    double qty, fund, price;
-    if (allHouses)
-        calc.WareStock(ware, qty, fund, price);
-    else
-        calc.HouseStock(ware, w.House.Id, qty, fund, price);
     Append();
     m_typeId->SetAsInteger(-1);
     m_bizDate->SetAsDateTime(opening.startOfDay());
@@ -79,35 +102,33 @@ void TWareDetailSetH::Query(const RWareDetailWhereH &w)
         m_stockPrice->SetAsFloat(r.P(fund / qty));
     Post();
 
-    TWareInoutSet moves;
-    if (allHouses)
-        moves.OpenPeriod(ware, w.BeginDate, w.EndDate);
-    else
-        moves.OpenPeriodHouse(w.House.Id, ware, w.BeginDate, w.EndDate);
-    const int n = moves.RecordCount();
-    for (moves.First(); !moves.Eof(); moves.Next()) {
-        const double q = moves.QtyFld()->AsFloat();
-        const double amount = moves.FundFld()->AsFloat();
+    const int n = int(rows.size());
+    int pos = 0;
+    for (int i : rows) {
+        const TMovement &m = list.At(i);
+        const TMovementText t = list.Text(m);
+        const double q = m.qty;
+        const double amount = m.fund;
         Append();
-        m_bizDate->SetAsVariant(moves.BizDateFld()->AsVariant());
-        m_billCode->SetAsVariant(moves.BillCodeFld()->AsVariant());
-        m_userCode->SetAsVariant(moves.UserCodeFld()->AsVariant());
-        m_brief->SetAsVariant(moves.BriefFld()->AsVariant());
+        m_bizDate->SetAsDateTime(list.DayStart(m.day));
+        m_billCode->SetAsString(t.billCode);
+        m_userCode->SetAsString(t.userCode);
+        m_brief->SetAsString(t.brief);
         m_qty->SetAsFloat(q);
-        m_price->SetAsVariant(moves.PriceFld()->AsVariant());
+        m_price->SetAsFloat(m.price);
         m_fund->SetAsFloat(q > 0 ? amount : -amount);
         double inQ = 0, inF = 0, outQ = 0, outF = 0;
         if (q > 0) {
             inQ = q;
             inF = amount;
             m_inQty->SetAsFloat(q);
-            m_inPrice->SetAsVariant(moves.PriceFld()->AsVariant());
+            m_inPrice->SetAsFloat(m.price);
             m_inFund->SetAsFloat(amount);
         } else {
             outQ = std::fabs(q);
             outF = amount;
             m_outQty->SetAsFloat(outQ);
-            m_outPrice->SetAsVariant(moves.PriceFld()->AsVariant());
+            m_outPrice->SetAsFloat(m.price);
             m_outFund->SetAsFloat(amount);
         }
         // Kept unrounded; each row shows the rounded balance.
@@ -117,11 +138,12 @@ void TWareDetailSetH::Query(const RWareDetailWhereH &w)
         m_stockFund->SetAsFloat(r.M(fund));
         if (qty > 0)
             m_stockPrice->SetAsFloat(r.P(fund / qty));
-        m_dept->SetAsVariant(moves.DeptFld()->AsVariant());
-        m_typeId->SetAsVariant(moves.BillTypeFld()->AsVariant());
-        m_billId->SetAsVariant(moves.BillIdFld()->AsVariant());
+        if (!t.dept.isEmpty())
+            m_dept->SetAsString(t.dept);
+        m_typeId->SetAsInteger(m.billType);
+        m_billId->SetAsInteger(m.mastId);
         Post();
-        DoProgress(n, moves.RecNo());
+        DoProgress(n, ++pos);
     }
     First();
     SetLostTime((QDateTime::currentMSecsSinceEpoch() - start) / 1000.0);

@@ -1,11 +1,11 @@
 #include "warehouse/stock/WareStockSet.h"
 
 #include "core/Database.h"
-#include "core/masterdata/WareSet.h"
 #include "warehouse/stock/StockQuery.h"
 #include "warehouse/stock/StockRound.h"
+#include "warehouse/stock/StockSumSql.h"
+#include "warehouse/stock/WareFiguresSql.h"
 #include "warehouse/stock/StockWhere.h"
-#include "warehouse/stock/WareCalc.h"
 #include "warehouse/stock/WareStockWhere.h"
 
 #include <QDateTime>
@@ -35,25 +35,23 @@ TWareStockSet::TWareStockSet(bool allHouses) : m_where(std::make_unique<TWareSto
 
 TWareStockSet::~TWareStockSet() = default;
 
-int TWareStockSet::startRows()
+int TWareStockSet::openRows(const QString &figures, const QStringList &figureColumns)
 {
-    EmptyDataSet();
-    TWareSet wares;
     RWareWhere ww = EmptyWareWhere();
     ww.Cata.Code = m_where->WareCataCodeFld()->AsString();
     ww.LookId = m_where->WareLookIdFld()->AsString();
     ww.WareCode = m_where->WareCodeFld()->AsString();
     ww.WareName = m_where->WareNameFld()->AsString();
     ww.PartNo = m_where->WarePartNoFld()->AsString();
-    const int n = wares.QueryWhere(ww);
-    const int count = m_houses.isEmpty() ? 2 * n : n;
-    for (wares.First(); !wares.Eof(); wares.Next()) {
-        Append();
-        m_ware.CopyFrom(wares);
-        Post();
-        DoProgress(count, wares.RecNo());
-    }
-    return n;
+    QStringList nulls;
+    for (const House &h : m_houses)
+        nulls << h.stock->FieldName() << h.fund->FieldName();
+    nulls << m_stock->FieldName() << m_fund->FieldName() << m_price->FieldName();
+    TDatabase &db = AppDatabase();
+    const TWareStatement st = WareFiguresStatement(ww, figures, figureColumns, nulls, db.Dialect());
+    QSqlQuery q = OpenStockQuery(db, st.sql, st.params);
+    openFrom(q);
+    return RecordCount();
 }
 
 void TWareStockSet::filterRows()
@@ -89,15 +87,24 @@ void TWareStockSetH::Query(const RWareStockHWhere &w)
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     m_where->SetAsData(w);
     TBatchGuard batch(*this);
-    const int n = startRows();
+    TSumFilter f;
+    f.key = TSumKey::Ware;
+    f.houseId = w.House.Id >= 1 ? w.House.Id : -1;
+    f.endDates = {w.EndDate};
+    const int n = openRows(StockSumStatement(f, AppDatabase()), {u"Qty1"_s, u"Fund1"_s});
 
     const TStockRounding r;
-    TWareCalc calc;
-    calc.Open(w.House.Id >= 1 ? w.House.Id : -1, -1, w.EndDate);
+    TField *qtySum = FieldByName(u"Qty1"_s);
+    TField *fundSum = FieldByName(u"Fund1"_s);
     int pos = 0;
     for (First(); !Eof(); Next()) {
-        double qty, fund, price;
-        calc.WareStock(m_ware.WareId->AsInteger(), qty, fund, price);
+        ++pos;
+        if (qtySum->IsNull() && fundSum->IsNull()) {
+            DoProgress(2 * n, 2 * pos);
+            continue;
+        }
+        const double qty = r.Q(qtySum->AsFloat());
+        const double fund = r.M(fundSum->AsFloat());
         Edit();
         if (qty != 0)
             m_stock->SetAsFloat(qty);
@@ -106,7 +113,7 @@ void TWareStockSetH::Query(const RWareStockHWhere &w)
         if (qty != 0)
             m_price->SetAsFloat(r.P(fund / qty));
         Post();
-        DoProgress(2 * n, n + ++pos);
+        DoProgress(2 * n, 2 * pos);
     }
     filterRows();
     finish(start);
@@ -117,36 +124,51 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     m_where->SetAsData(w);
     TBatchGuard batch(*this);
-    const int n = startRows();
-
     // Every warehouse in one pass over the lines.
+    QList<int> ids;
+    QStringList columns;
+    for (const House &h : m_houses) {
+        ids << h.id;
+        columns << u"Qty_%1"_s.arg(h.id) << u"Fund_%1"_s.arg(h.id);
+    }
+    const int n = openRows(WareByHouseStatement(ids, w.EndDate, AppDatabase()), columns);
+
     const TStockRounding r;
-    TWareCalc calc;
-    calc.OpenHouseWares(w.EndDate);
+    QList<std::pair<TField *, TField *>> sums;
+    for (const House &h : m_houses)
+        sums << std::pair{FieldByName(u"Qty_%1"_s.arg(h.id)), FieldByName(u"Fund_%1"_s.arg(h.id))};
     int pos = 0;
     for (First(); !Eof(); Next()) {
-        const int ware = m_ware.WareId->AsInteger();
-        Edit();
+        ++pos;
         double stock = 0, value = 0;
-        for (const House &h : m_houses) {
-            double qty, fund, price;
-            calc.HouseWareStock(h.id, ware, qty, fund, price);
+        bool edited = false;
+        for (int i = 0; i < m_houses.size(); ++i) {
+            const double qty = r.Q(sums[i].first->AsFloat());
+            const double fund = r.M(sums[i].second->AsFloat());
+            if (qty == 0 && fund == 0)
+                continue;
+            if (!edited) {
+                Edit();
+                edited = true;
+            }
             if (qty != 0)
-                h.stock->SetAsFloat(qty);
+                m_houses[i].stock->SetAsFloat(qty);
             if (fund != 0)
-                h.fund->SetAsFloat(fund);
+                m_houses[i].fund->SetAsFloat(fund);
             stock += qty;
             value += fund;
         }
-        // Like the per-warehouse figures, totals of 0 stay empty.
-        if (stock != 0)
-            m_stock->SetAsFloat(stock);
-        if (value != 0)
-            m_fund->SetAsFloat(value);
-        if (stock != 0)
-            m_price->SetAsFloat(r.P(value / stock));
-        Post();
-        DoProgress(n, ++pos);
+        if (edited) {
+            // Like the per-warehouse figures, totals of 0 stay empty.
+            if (stock != 0)
+                m_stock->SetAsFloat(stock);
+            if (value != 0)
+                m_fund->SetAsFloat(value);
+            if (stock != 0)
+                m_price->SetAsFloat(r.P(value / stock));
+            Post();
+        }
+        DoProgress(n, pos);
     }
     filterRows();
     finish(start);

@@ -4,6 +4,7 @@
 #include "warehouse/stock/WareColumns.h"
 
 #include <QList>
+#include <QStringList>
 #include <memory>
 
 class TWareStockWhere;
@@ -42,8 +43,9 @@ protected:
     };
     // allHouses: a quantity and an amount column per warehouse as they are now.
     explicit TWareStockSet(bool allHouses);
-    // Rows of the wares that the criteria row selects; the number of wares.
-    int startRows();
+    // One row per ware that the criteria row selects, with the columns of a statement of
+    // figures per ware (hidden); the number of wares.
+    int openRows(const QString &figures, const QStringList &figureColumns);
     // Deletes the rows that the HideZero and Warning criteria leave out.
     void filterRows();
     void finish(qint64 start);

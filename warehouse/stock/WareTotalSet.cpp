@@ -1,15 +1,14 @@
 #include "warehouse/stock/WareTotalSet.h"
 
 #include "core/Database.h"
-#include "core/masterdata/WareSet.h"
 #include "warehouse/stock/PeriodWhere.h"
 #include "warehouse/stock/StockQuery.h"
 #include "warehouse/stock/StockSumSql.h"
 #include "warehouse/stock/StockWhere.h"
-#include "warehouse/stock/WareCalc.h"
+#include "warehouse/stock/StockRound.h"
+#include "warehouse/stock/WareFiguresSql.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -47,6 +46,8 @@ TWareTotalSet::TWareTotalSet(bool perHouse)
     m_stockZ = AddFloatField(*this, u"StockZ"_s, u"期末结存|数量"_s);
     m_fundZ = AddFundField(*this, u"FundZ"_s, u"期末结存|金额"_s);
     m_pingHeing = AddFundField(*this, u"PingHeing"_s, u"平衡"_s);
+    for (int i = m_ware.WareLocation->Index() + 1; i < FieldCount(); ++i)
+        m_figureFields << Field(i)->FieldName();
     CreateDataSet();
 }
 
@@ -71,85 +72,79 @@ void TWareTotalSet::Query(const RWareTotalWhere &w)
     m_where->Post();
 
     TBatchGuard batch(*this);
-    EmptyDataSet();
-
-    TWareSet wares;
+    // One statement: the wares with their opening, period and closing figures.
+    TDatabase &db = AppDatabase();
     RWareWhere ww = EmptyWareWhere();
     ww.Cata.Code = w.Cata.Code;
     ww.WareName = w.WareName;
     ww.PartNo = w.PartNo;
     ww.LookId = w.LookId;
     ww.WareCode = w.WareCode;
-    const int n = wares.QueryWhere(ww);
+    QStringList figures{u"sQtyA"_s,  u"sFundA"_s,  u"sInQty"_s,   u"sInFund"_s, u"sOutQty"_s,
+                        u"sOutFund"_s, u"sReguQty"_s, u"sReguFund"_s};
+    if (m_perHouse)
+        figures << u"sMoveInQty"_s << u"sMoveInFund"_s << u"sMoveOutQty"_s << u"sMoveOutFund"_s;
+    figures << u"sQtyZ"_s << u"sFundZ"_s;
+    const TWareStatement st = WareFiguresStatement(
+        ww, WarePeriodFiguresStatement(houseId, w.BeginDate, w.EndDate, db), figures,
+        m_figureFields, db.Dialect());
+    {
+        QSqlQuery q = OpenStockQuery(db, st.sql, st.params);
+        openFrom(q);
+    }
+    const int n = RecordCount();
     const int count = 4 * n;
 
-    // The period: "WareId;IoId" -> quantity and amount.
-    TDatabase &db = AppDatabase();
-    QHash<qint64, std::pair<double, double>> period;
+    const TStockRounding r;
+    auto fld = [this](const QString &name) { return FieldByName(name); };
+    TField *qtyA = fld(u"sQtyA"_s), *fundA = fld(u"sFundA"_s), *qtyZ = fld(u"sQtyZ"_s),
+           *fundZ = fld(u"sFundZ"_s);
+    // Period sums: source, quantity field, amount field.
+    struct Period
     {
-        QSqlQuery q = OpenStockQuery(db, WarePeriodStatement(houseId, w.BeginDate, w.EndDate, db));
-        while (q.next()) {
-            auto &p = period[(qint64(q.value(0).toInt()) << 8) | q.value(1).toInt()];
-            p.first += q.value(2).toDouble();
-            p.second += q.value(3).toDouble();
-        }
-    }
-    // Opening and closing stock in one pass over the lines.
-    TWareCalc calc;
-    calc.OpenDates(houseId, -1, {w.BeginDate.addDays(-1), w.EndDate});
-
-    auto lookup = [&period](int ware, int ioId, TField *qtyFld, TField *fundFld, double *qty,
-                            double *fund) {
-        auto it = period.constFind((qint64(ware) << 8) | ioId);
-        if (it == period.constEnd())
-            return;
-        if (qtyFld)
-            qtyFld->SetAsFloat(it->first);
-        if (fundFld)
-            fundFld->SetAsFloat(it->second);
-        if (qty)
-            *qty = it->first;
-        if (fund)
-            *fund = it->second;
+        TField *qty, *fund, *toQty, *toFund;
     };
+    QList<Period> periods{{fld(u"sInQty"_s), fld(u"sInFund"_s), m_inQty, m_inFund},
+                          {fld(u"sOutQty"_s), fld(u"sOutFund"_s), m_outQty, m_outFund},
+                          {fld(u"sReguQty"_s), fld(u"sReguFund"_s), m_reguQty, m_reguFund}};
+    if (m_perHouse)
+        periods << Period{fld(u"sMoveInQty"_s), fld(u"sMoveInFund"_s), m_moveInQty, m_moveInFund}
+                << Period{fld(u"sMoveOutQty"_s), fld(u"sMoveOutFund"_s), m_moveOutQty, m_moveOutFund};
 
     int pos = 0;
-    for (wares.First(); !wares.Eof(); wares.Next()) {
+    for (First(); !Eof(); Next()) {
         ++pos;
-        Append();
-        m_ware.CopyFrom(wares);
-        const int ware = wares.IdFld()->AsInteger();
-
-        double inFund = 0, outFund = 0, reguFund = 0, moveFund = 0;
-        lookup(ware, 1, m_inQty, m_inFund, nullptr, &inFund);
-        lookup(ware, 2, m_outQty, m_outFund, nullptr, &outFund);
-        lookup(ware, 3, m_reguQty, m_reguFund, nullptr, &reguFund);
-        if (m_perHouse) {
-            double inQ = 0, inF = 0, outQ = 0, outF = 0;
-            lookup(ware, 4, m_moveInQty, m_moveInFund, &inQ, &inF);
-            lookup(ware, 5, m_moveOutQty, m_moveOutFund, &outQ, &outF);
-            if (inQ - outQ != 0)
-                m_moveQty->SetAsFloat(inQ - outQ);
-            if (inF - outF != 0)
-                m_moveFund->SetAsFloat(inF - outF);
-            moveFund = inF - outF;
+        Edit();
+        for (const Period &p : periods) {
+            if (!p.qty->IsNull())
+                p.toQty->SetAsFloat(p.qty->AsFloat());
+            if (!p.fund->IsNull())
+                p.toFund->SetAsFloat(p.fund->AsFloat());
         }
-
-        double qty, fund, price;
-        calc.WareStockAt(0, ware, qty, fund, price);
-        if (qty != 0)
-            m_stockA->SetAsFloat(qty);
-        if (fund != 0)
-            m_fundA->SetAsFloat(fund);
-        const double fundA = fund;
-        calc.WareStockAt(1, ware, qty, fund, price);
-        if (qty != 0)
-            m_stockZ->SetAsFloat(qty);
-        if (fund != 0)
-            m_fundZ->SetAsFloat(fund);
-        const double computed = fundA + inFund - outFund + moveFund + reguFund;
-        if (!sameCurrency(fund, computed))
-            m_pingHeing->SetAsFloat(fund - computed);
+        double moveFund = 0;
+        if (m_perHouse) {
+            const double moveQty = m_moveInQty->AsFloat() - m_moveOutQty->AsFloat();
+            moveFund = m_moveInFund->AsFloat() - m_moveOutFund->AsFloat();
+            if (moveQty != 0)
+                m_moveQty->SetAsFloat(moveQty);
+            if (moveFund != 0)
+                m_moveFund->SetAsFloat(moveFund);
+        }
+        // The opening and closing stock, as the calculator gives them.
+        const double stockA = r.Q(qtyA->AsFloat()), valueA = r.M(fundA->AsFloat());
+        const double stockZ = r.Q(qtyZ->AsFloat()), valueZ = r.M(fundZ->AsFloat());
+        if (stockA != 0)
+            m_stockA->SetAsFloat(stockA);
+        if (valueA != 0)
+            m_fundA->SetAsFloat(valueA);
+        if (stockZ != 0)
+            m_stockZ->SetAsFloat(stockZ);
+        if (valueZ != 0)
+            m_fundZ->SetAsFloat(valueZ);
+        const double computed =
+            valueA + m_inFund->AsFloat() - m_outFund->AsFloat() + moveFund + m_reguFund->AsFloat();
+        if (!sameCurrency(valueZ, computed))
+            m_pingHeing->SetAsFloat(valueZ - computed);
         Post();
         DoProgress(count, 4 * pos);
     }
