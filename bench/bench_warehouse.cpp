@@ -191,13 +191,17 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
 
     // 1. Stock of all wares in one warehouse.
     {
-        // One row per ware, as the report has them.
+        // One row per ware with the ware columns the report shows, in its order.
         const Bare b = bare(db,
-                            u"select w.Id, s.Qty, s.Fund from ware w left join (select WareId, "
+                            u"select s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
+                            "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, w.InPrice, "
+                            "w.OutPrice, w.MinQty, w.MaxQty, w.Location from (ware w left join "
+                            "wareclass c on c.Id=w.ClassId) left join (select WareId, "
                             "sum(Qty) as Qty, sum(Fund) as Fund from ("_s +
                                 movements(db, QString(), 1, end, true) +
-                                u") t group by WareId) s on s.WareId=w.Id"_s,
-                            {1, 2}, runs);
+                                u") t group by WareId) s on s.WareId=w.Id order by w.ClassId, "
+                                "w.Name, w.PartNo, w.Brand, w.Package, w.Unit"_s,
+                            {0, 1}, runs);
         TWareStockSetH set;
         RWareStockHWhere w;
         w.House.Id = 1;
