@@ -1,0 +1,446 @@
+#include "GridFixture.h"
+#include "core/DataSetModel.h"
+#include "core/Errors.h"
+#include "tests/support/ScriptedMessages.h"
+#include "ui/GridHeader.h"
+#include "ui/GridHooks.h"
+#include "ui/TzdBillGrid.h"
+#include "ui/TzdDBGrid.h"
+#include "ui/TzdPopupMenu.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QStringList columnNames(const TzdDBGrid &g)
+{
+    QStringList out;
+    for (int i = 0; i < g.ColumnCount(); ++i)
+        out << g.Column(i).fieldName;
+    return out;
+}
+
+void showGrid(TzdDBGrid &g)
+{
+    g.resize(700, 300);
+    g.show();
+    QApplication::setActiveWindow(&g);
+    QVERIFY(QTest::qWaitForWindowActive(&g));
+    g.setFocus();
+}
+
+} // namespace
+
+class TestGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void columnsFromVisibleFields();
+    void titlesOnTwoLines();
+    void titleClicksSort();
+    void quickFilter_data();
+    void quickFilter();
+    void footerSums();
+    void keysMoveWithoutAppending();
+    void menuAndActions();
+    void rightsRefuseSilently();
+    void drawHookAndBillColours();
+    void billGridEditsAndWalks();
+    void billGridNewRowEvent();
+    void shiftClickSelectsRange();
+    void readOnlyColumnsAreNotEdited();
+};
+
+void TestGrid::columnsFromVisibleFields()
+{
+    TGridLines lines;
+    fillLines(lines);
+    TzdDBGrid g;
+    QAbstractItemModelTester tester(g.model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
+    g.SetDataSet(&lines);
+    QCOMPARE(columnNames(g), (QStringList{"Code", "Name", "Qty", "Done", "Fund", "Note"}));
+    QCOMPARE(g.Column(0).title, QStringLiteral("编号"));
+    QCOMPARE(g.Column(0).width, 70);
+    QCOMPARE(g.FindColumn(QStringLiteral("fund")), 4);
+    QCOMPARE(g.FindColumn(lines.IdFld), -1);
+    QCOMPARE(g.model()->rowCount(), 5);
+    QCOMPARE(g.model()->index(1, 1).data().toString(), QStringLiteral("阀门"));
+    QVERIFY(g.SetColumnReadOnly(lines.FundFld, true));
+    QVERIFY(!g.SetColumnReadOnly(lines.IdFld, true));
+
+    // Columns survive a reopen of the rows (the model's reset).
+    g.SetColumnVisible(1, false);
+    g.SetColumnWidth(0, 111);
+    lines.CreateDataSet();
+    fillLines(lines);
+    QCOMPARE(g.horizontalHeader()->sectionSize(g.Column(0).logical), 111);
+    QVERIFY(g.isColumnHidden(g.Column(1).logical));
+    QVERIFY(g.Column(4).readOnly);
+
+    // A row height that fits the font's Chinese glyphs.
+    QVERIFY(g.verticalHeader()->defaultSectionSize() >= g.fontMetrics().height());
+}
+
+void TestGrid::titlesOnTwoLines()
+{
+    TGridLines lines;
+    TzdDBGrid g;
+    g.SetDataSet(&lines);
+    auto *header = qobject_cast<TGridHeader *>(g.horizontalHeader());
+    QVERIFY(header);
+    QVERIFY(header->TwoLevels());
+    QCOMPARE(header->sizeHint().height(), 2 * header->LineHeight());
+    g.SetColumnVisible(2, false);
+    g.SetColumnVisible(3, false);
+    QVERIFY(!header->TwoLevels());
+    showGrid(g);
+    QCOMPARE(header->height(), header->LineHeight());
+}
+
+void TestGrid::titleClicksSort()
+{
+    TGridLines lines;
+    fillLines(lines);
+    TzdDBGrid g;
+    g.SetDataSet(&lines);
+    showGrid(g);
+    QHeaderView *h = g.horizontalHeader();
+    auto clickTitle = [&](int column) {
+        const int logical = g.Column(column).logical;
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                          QPoint(h->sectionViewportPosition(logical) + 5, 5));
+    };
+    clickTitle(0); // Code ascending
+    clickTitle(1);
+    clickTitle(1); // Name descending
+    QCOMPARE(lines.Sort().simplified(), QStringLiteral("Code, Name DESC"));
+    QCOMPARE(g.SortMarks().size(), 2);
+    // A1 螺母 / 阀门, B2 螺丝 / 垫圈, C3: names descending by pinyin within a code.
+    QCOMPARE(lines.ids(), (QList<int>{5, 2, 1, 3, 4}));
+    // The marker shows at the right of a sorted title.
+    const QImage img = h->grab().toImage();
+    const int right =
+        h->sectionViewportPosition(g.Column(0).logical) + h->sectionSize(g.Column(0).logical);
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = right - 12; x < right - 1; ++x)
+            dark += qGray(img.pixel(x, y)) < 100;
+    QVERIFY(dark > 5);
+    clickTitle(1);
+    QCOMPARE(lines.Sort().simplified(), QStringLiteral("Code"));
+    clickTitle(0);
+    clickTitle(0);
+    QCOMPARE(g.SortMarks().size(), 0);
+    QVERIFY(lines.Sort().isEmpty());
+}
+
+void TestGrid::quickFilter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("ids");
+    QTest::newRow("empty") << "" << QList<int>{1, 2, 3, 4, 5};
+    QTest::newRow("code, any case") << "a1" << QList<int>{2, 5};
+    QTest::newRow("name") << "螺" << QList<int>{1, 5};
+    QTest::newRow("quote") << "O'B" << QList<int>{4};
+    QTest::newRow("nothing") << "zzz" << QList<int>{};
+}
+
+void TestGrid::quickFilter()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, ids);
+    TGridLines lines;
+    fillLines(lines);
+    TzdDBGrid g;
+    g.SetDataSet(&lines);
+    g.FilterByText(QStringLiteral("x"));
+    QCOMPARE(lines.Filter(),
+             QStringLiteral("Code like '%x%' or Name like '%x%' or Note like '%x%'"));
+    g.FilterByText(text);
+    QCOMPARE(lines.Filtered(), !text.isEmpty());
+    QCOMPARE(lines.ids(), ids);
+    QCOMPARE(g.model()->rowCount(), ids.size());
+}
+
+void TestGrid::footerSums()
+{
+    TGridLines lines;
+    TzdDBGrid g;
+    g.SetDataSet(&lines);
+    g.SetFooterSum(lines.FundFld);
+    g.SetFooterSum(QStringLiteral("Qty"));
+    g.SetFooterFormat(QStringLiteral("Fund"), QStringLiteral("#,##0.00"));
+    g.SetFooterRowCount(1);
+    QSignalSpy changed(&g, &TzdDBGrid::SumListChanged);
+    QCOMPARE(g.FooterText(QStringLiteral("Fund")), QString()); // sum list still off
+    g.SetSumListActive(true);
+    fillLines(lines);
+    lines.add(6, QStringLiteral("D4"), QStringLiteral("大件"), 1000, 1234.5);
+    QCOMPARE(g.FooterValue(QStringLiteral("fund")), 1384.5); // read at once: up to date
+    QCOMPARE(g.FooterText(QStringLiteral("Fund")), QStringLiteral("1,384.50"));
+    QCOMPARE(g.FooterText(QStringLiteral("Qty")), QStringLiteral("1015"));
+    QCOMPARE(g.FooterText(QStringLiteral("Name")), QString());
+    QTRY_VERIFY(changed.count() >= 1);
+    const int before = changed.count();
+    // A change of a summed value is announced once the edit is in.
+    lines.First();
+    lines.Edit();
+    lines.FundFld->SetAsFloat(130);
+    QCOMPARE(g.FooterValue(QStringLiteral("Fund")), 1484.5); // the pending value counts
+    lines.Post();
+    QTRY_COMPARE(changed.count(), before + 1);
+    // A filter changes the sums too.
+    g.FilterByText(QStringLiteral("A1"));
+    QCOMPARE(g.FooterValue(QStringLiteral("Fund")), 60.0);
+    QTRY_COMPARE(changed.count(), before + 2);
+    // Changing a column that is not summed announces nothing.
+    lines.First();
+    lines.Edit();
+    lines.NoteFld->SetAsString(QStringLiteral("n"));
+    lines.Post();
+    QTest::qWait(20);
+    QCOMPARE(changed.count(), before + 2);
+}
+
+void TestGrid::keysMoveWithoutAppending()
+{
+    TGridLines lines;
+    fillLines(lines);
+    TzdDBGrid g;
+    g.SetDataSet(&lines);
+    showGrid(g);
+    lines.Last();
+    QCOMPARE(g.currentIndex().row(), 4);
+    QTest::keyClick(&g, Qt::Key_Down);
+    QCOMPARE(lines.RecordCount(), 5);
+    QCOMPARE(lines.RecNo(), 5);
+    QTest::keyClick(&g, Qt::Key_Up);
+    QCOMPARE(lines.RecNo(), 4);
+    QCOMPARE(g.currentIndex().row(), 3);
+
+    g.SetSelectedIndex(2);
+    QTest::keyClick(&g, Qt::Key_Left);
+    QCOMPARE(g.SelectedIndex(), 1);
+    QTest::keyClick(&g, Qt::Key_Left); // never to column 0 by Left
+    QCOMPARE(g.SelectedIndex(), 1);
+    g.SetColumnVisible(2, false);
+    QTest::keyClick(&g, Qt::Key_Right); // hidden columns are skipped
+    QCOMPARE(g.SelectedIndex(), 3);
+
+    QStringList seen;
+    g.OnKeyDown = [&](QKeyEvent *e) { seen << QKeySequence(e->key()).toString(); };
+    QTest::keyClick(&g, Qt::Key_Right);
+    QTest::keyClick(&g, Qt::Key_F5);
+    QCOMPARE(seen, (QStringList{"Right", "F5"}));
+}
+
+void TestGrid::menuAndActions()
+{
+    TzdDBGrid g;
+    QStringList texts;
+    for (QAction *a : g.PopupMenuZd()->actions())
+        texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(texts, (QStringList{"排序", "-", "列选择", "保存表格样式", "-", "导出到Excel文档",
+                                 "导出到Html网页文件"}));
+    QCOMPARE(g.ActionExport()->text(), QStringLiteral("导出"));
+    QCOMPARE(g.ActionColVisible()->text(), QStringLiteral("列选择"));
+    QCOMPARE(g.ActionTableStyleSave()->objectName(), QStringLiteral("ActionTableStyleSave"));
+
+    zdtest::ScriptedMessages msgs;
+    g.SortClick(); // no data set
+    QCOMPARE(
+        msgs.last(),
+        QStringLiteral("\r\n系统错误: 没有为DBGrid.DataSource指定DataSet对象,请与作者联系!\t"));
+    TGridLines lines;
+    lines.Close();
+    g.SetDataSet(&lines);
+    g.FilterClick();
+    QCOMPARE(msgs.last(), QStringLiteral("\r\n系统提示: 请先打开数据再操作!\t"));
+
+    int excel = 0;
+    GridExportHooks().toExcel = [&](TzdDBGrid &) { ++excel; };
+    g.ActionExport2Excel()->trigger();
+    GridExportHooks() = TGridExportHooks();
+    QCOMPARE(excel, 1);
+}
+
+void TestGrid::rightsRefuseSilently()
+{
+    QList<int> asked;
+    const TRightCheck old = SetGridRightCheck([&](int right) {
+        asked << right;
+        return false;
+    });
+    TGridLines lines;
+    TzdDBGrid g;
+    g.SetDataSet(&lines);
+    zdtest::ScriptedMessages msgs;
+    QVERIFY_THROWS_EXCEPTION(EAbort, g.SaveLayoutClick());
+    QVERIFY_THROWS_EXCEPTION(EAbort, g.PickColumnsClick());
+    QVERIFY_THROWS_EXCEPTION(EAbort, g.SaveToHtmlClick());
+    QVERIFY_THROWS_EXCEPTION(EAbort, g.ExportClick());
+    SetGridRightCheck(old);
+    QCOMPARE(asked, (QList<int>{10006, 10008, 10004, 10004}));
+    QCOMPARE(msgs.count(), 0); // the check itself tells the user
+}
+
+void TestGrid::drawHookAndBillColours()
+{
+    TGridLines lines;
+    fillLines(lines);
+    TzdBillGrid g;
+    g.SetDataSet(&lines);
+    g.SetColumnReadOnly(lines.FundFld, true);
+    g.OnDrawColumnCell = [&](const TGridCell &cell, QStyleOptionViewItem &option) {
+        if (!(cell.selected && cell.focused) &&
+            lines.ValueAt(cell.row, lines.QtyFld).toDouble() > 3)
+            option.palette.setColor(QPalette::Text, Qt::red);
+    };
+    auto cellOption = [&](int row, const QString &field) {
+        QStyleOptionViewItem o;
+        g.PrepareCell(g.model()->index(row, g.Column(g.FindColumn(field)).logical), o);
+        return o;
+    };
+    QCOMPARE(cellOption(0, QStringLiteral("Qty")).backgroundBrush.color(), QColor(Qt::white));
+    QCOMPARE(cellOption(0, QStringLiteral("Fund")).backgroundBrush.color(),
+             QColor(0xff, 0xfb, 0xf0));
+    QCOMPARE(cellOption(1, QStringLiteral("Fund")).backgroundBrush.color(),
+             QColor(0xc0, 0xdc, 0xc0));
+    QCOMPARE(cellOption(3, QStringLiteral("Code")).palette.color(QPalette::Text), QColor(Qt::red));
+    QVERIFY(cellOption(0, QStringLiteral("Code")).palette.color(QPalette::Text) != QColor(Qt::red));
+}
+
+void TestGrid::billGridEditsAndWalks()
+{
+    TGridLines lines;
+    fillLines(lines);
+    TzdBillGrid g;
+    g.SetDataSet(&lines);
+    for (const char *f : {"Code", "Name", "Done", "Fund", "Note"})
+        g.SetColumnReadOnly(QLatin1String(f), true);
+    // Editable: Qty (column 2) only.
+    showGrid(g);
+    lines.First();
+    g.SetSelectedIndex(2);
+    QTRY_VERIFY(g.findChild<QLineEdit *>());
+    QLineEdit *editor = g.findChild<QLineEdit *>();
+    QTRY_VERIFY(editor->isVisible());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("7.5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // Enter past the only editable cell: next row, the editable column; the edit is posted.
+    QCOMPARE(lines.RecNo(), 2);
+    QCOMPARE(g.SelectedIndex(), 2);
+    QCOMPARE(lines.State(), TDataSetState::Browse);
+    QCOMPARE(lines.ValueAt(0, lines.QtyFld).toDouble(), 7.5);
+
+    // Leaving an edited cell with the mouse posts its text as well.
+    g.SetColumnReadOnly(QStringLiteral("Note"), false);
+    QTRY_VERIFY(g.findChild<QLineEdit *>() && g.findChild<QLineEdit *>()->isVisible());
+    editor = g.findChild<QLineEdit *>();
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("12"));
+    const QRect note =
+        g.visualRect(g.model()->index(1, g.Column(g.FindColumn(QStringLiteral("Note"))).logical));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, note.center());
+    QCOMPARE(g.SelectedIndex(), g.FindColumn(QStringLiteral("Note")));
+    QCOMPARE(lines.State(), TDataSetState::Browse);
+    QCOMPARE(lines.ValueAt(1, lines.QtyFld).toDouble(), 12.0);
+}
+
+void TestGrid::billGridNewRowEvent()
+{
+    TGridLines lines;
+    fillLines(lines);
+    TzdBillGrid g;
+    g.SetDataSet(&lines);
+    for (const char *f : {"Code", "Done", "Note"})
+        g.SetColumnReadOnly(QLatin1String(f), true);
+    // Editable: Name (1), Qty (2), Fund (4).
+    QSignalSpy newRow(&g, &TzdBillGrid::OnNewRow);
+    int added = 0;
+    connect(&g, &TzdBillGrid::OnNewRow, &g, [&] {
+        ++added;
+        lines.add(100 + added, QStringLiteral("N"), QStringLiteral("新"), 0, 0);
+    });
+    showGrid(g);
+    lines.RecNo() == 1 ? void() : lines.First();
+    g.SetSelectedIndex(4);
+    g.MoveToNextEditableCell(); // column 4 of row 1: to row 2, column 1
+    QCOMPARE(lines.RecNo(), 2);
+    QCOMPARE(g.SelectedIndex(), 1);
+    QCOMPARE(newRow.count(), 0);
+    lines.Last();
+    g.SetSelectedIndex(2);
+    g.MoveToNextEditableCell();
+    QCOMPARE(g.SelectedIndex(), 4);
+    g.MoveToNextEditableCell(); // past the last editable cell of the last row
+    QCOMPARE(newRow.count(), 1);
+    QCOMPARE(lines.RecordCount(), 6);
+    int idx = 4;
+    QVERIFY(!g.FindNextEditableColumn(idx));
+    QCOMPARE(idx, 4);
+    idx = 0;
+    QVERIFY(g.FindNextEditableColumn(idx));
+    QCOMPARE(idx, 1);
+}
+
+void TestGrid::shiftClickSelectsRange()
+{
+    TGridLines lines;
+    for (int i = 1; i <= 10; ++i)
+        lines.add(i, QStringLiteral("C%1").arg(i), QStringLiteral("件"), i, i);
+    TzdBillGrid g;
+    g.SetDataSet(&lines);
+    g.SetMultiSelect(true);
+    showGrid(g);
+    g.SelectBookmarks({lines.BookmarkAt(2), lines.BookmarkAt(3)}); // rows 3 and 4
+    QCOMPARE(g.SelectedRows().size(), 2);
+    const QRect r = g.visualRect(g.model()->index(7, g.Column(0).logical)); // row 8
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, r.center());
+    const QList<TBookmark> sel = g.SelectedRows();
+    QCOMPARE(sel.size(), 6);
+    QCOMPARE(sel.first(), lines.BookmarkAt(2));
+    QCOMPARE(sel.last(), lines.BookmarkAt(7));
+    QCOMPARE(g.currentIndex().row(), 7);
+}
+
+void TestGrid::readOnlyColumnsAreNotEdited()
+{
+    TGridLines lines;
+    fillLines(lines);
+    TzdDBGrid g;
+    g.SetDataSet(&lines);
+    g.SetColumnReadOnly(lines.NameFld, true);
+    showGrid(g);
+    const QModelIndex name = g.model()->index(0, g.Column(1).logical);
+    const QModelIndex qty = g.model()->index(0, g.Column(2).logical);
+    QVERIFY(!g.CellEditable(name));
+    QVERIFY(g.CellEditable(qty));
+    g.setCurrentIndex(name);
+    QTest::keyClicks(&g, QStringLiteral("x"));
+    QVERIFY(!g.findChild<QLineEdit *>() || !g.findChild<QLineEdit *>()->isVisible());
+    g.SetReadOnly(true);
+    QVERIFY(!g.CellEditable(qty));
+
+    // The ellipsis button of a column raises EditButtonClick.
+    g.SetReadOnly(false);
+    g.SetColumnEllipsis(lines.NameFld);
+    QSignalSpy button(&g, &TzdDBGrid::EditButtonClick);
+    g.setCurrentIndex(name);
+    const QRect cell = g.visualRect(name);
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {},
+                      QPoint(cell.right() - 4, cell.center().y()));
+    QCOMPARE(button.count(), 1);
+    QCOMPARE(button.first().first().value<TField *>(), lines.NameFld);
+}
+
+QTEST_MAIN(TestGrid)
+#include "test_grid.moc"

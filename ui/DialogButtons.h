@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QDialog;
+class QFrame;
+class QPushButton;
+class QWidget;
+
+// A 75 x 25 button that never becomes the dialog's default (Enter stays with the controls).
+QPushButton *MakeDialogButton(QWidget *parent, const QString &name, const QString &caption);
+// Client area above, a 48-pixel bottom band with a top line, the buttons at its right.
+// Returns the band.
+QFrame *LayoutDialog(QDialog *dialog, QWidget *client, const QList<QPushButton *> &buttons);

@@ -1,0 +1,45 @@
+#include "ui/GridFooter.h"
+
+#include <QHeaderView>
+#include <QPainter>
+
+TGridFooter::TGridFooter(QHeaderView *header, QWidget *parent) : QWidget(parent), m_header(header)
+{
+    setObjectName(QStringLiteral("Footer"));
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+}
+
+int TGridFooter::RowHeight() const
+{
+    return qMax(18, fontMetrics().height() + 4);
+}
+
+void TGridFooter::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QColor line = palette().color(QPalette::Mid);
+    p.setPen(line);
+    p.drawLine(0, 0, width(), 0);
+    if (!m_header->model())
+        return;
+    const int h = RowHeight();
+    for (int logical = 0; logical < m_header->count(); ++logical) {
+        if (m_header->isSectionHidden(logical))
+            continue;
+        const int x = m_header->sectionViewportPosition(logical);
+        const int w = m_header->sectionSize(logical);
+        if (x + w < 0 || x > width())
+            continue;
+        const QString text = m_textOf ? m_textOf(logical) : QString();
+        for (int row = 0; row < m_rows; ++row) {
+            const QRect cell(x, row * h, w, h);
+            p.setPen(line);
+            p.drawLine(cell.topRight(), cell.bottomRight());
+            if (row == 0 && !text.isEmpty()) {
+                p.setPen(palette().color(QPalette::Text));
+                p.drawText(cell.adjusted(2, 1, -4, -1), Qt::AlignRight | Qt::AlignVCenter, text);
+            }
+        }
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The stored column layouts of the grids: table syscols, one row per layout id
+// (F02 the id, F06 the layout text).
+class TGridLayoutStore
+{
+public:
+    // The layout text stored under the id; empty when none (or Null).
+    static QString Load(int layoutId);
+    // Writes the text under the id: the row is updated, or inserted when the id has none
+    // yet (also when another program inserted it meanwhile). True when a row was written.
+    static bool Save(int layoutId, const QString &text);
+};

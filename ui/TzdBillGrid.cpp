@@ -1,0 +1,130 @@
+#include "ui/TzdBillGrid.h"
+
+#include "core/DataSetModel.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+QColor BillCellColor(bool editable, int recNo)
+{
+    if (editable)
+        return Qt::white;
+    return recNo % 2 ? QColor(0xff, 0xfb, 0xf0) /* cream */
+                     : QColor(0xc0, 0xdc, 0xc0) /* money green */;
+}
+
+TzdBillGrid::TzdBillGrid(QWidget *owner) : TzdDBGrid(owner)
+{
+    setObjectName(QStringLiteral("BillGrid"));
+    // Editing is switched on cell by cell as cells are entered.
+    setEditTriggers(NoEditTriggers);
+    SetFooterRowCount(1);
+    SetSumListActive(true);
+    OnKeyDown = [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            MoveToNextEditableCell();
+            e->accept();
+        }
+    };
+}
+
+bool TzdBillGrid::FindNextEditableColumn(int &index) const
+{
+    const auto next = ::FindNextEditableColumn(walkColumns(), index);
+    if (!next)
+        return false;
+    index = *next;
+    return true;
+}
+
+void TzdBillGrid::MoveToNextEditableCell()
+{
+    TDataSet *ds = DataSet();
+    if (!ds || !ds->Active())
+        return;
+    const TEnterStep step =
+        EnterStep(walkColumns(), SelectedIndex(), ds->RecNo(), ds->RecordCount());
+    switch (step.kind) {
+    case TEnterStep::NextColumn:
+        SetSelectedIndex(step.column);
+        break;
+    case TEnterStep::NewRow:
+        emit OnNewRow(this);
+        break;
+    case TEnterStep::NextRow:
+        ds->Next();
+        SetSelectedIndex(step.column);
+        break;
+    }
+}
+
+void TzdBillGrid::leaveCell(const QModelIndex &index)
+{
+    TDataSet *ds = DataSet();
+    const TColumnEh *c = index.isValid() ? ColumnOfLogical(index.column()) : nullptr;
+    if (!c || c->readOnly || !ds || !ds->Active())
+        return;
+    if (ds->State() == TDataSetState::Edit || ds->State() == TDataSetState::Insert) {
+        ds->UpdateRecord();
+        ds->Post();
+    }
+}
+
+void TzdBillGrid::enterCell(const QModelIndex &index)
+{
+    if (!CellEditable(index))
+        return;
+    // After the view has settled on the cell (the always-shown editor).
+    const QPersistentModelIndex at(index);
+    QTimer::singleShot(0, this, [this, at] {
+        if (at.isValid() && at == currentIndex() && state() != EditingState)
+            edit(at, AllEditTriggers, nullptr);
+    });
+}
+
+void TzdBillGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    // The view first hands the editor's text to the row (and a new row posts the old one);
+    // then leaving the column posts what is still pending.
+    TzdDBGrid::currentChanged(current, previous);
+    if (previous.isValid() && current.column() != previous.column())
+        leaveCell(previous);
+    enterCell(current);
+}
+
+void TzdBillGrid::PrepareCell(const QModelIndex &index, QStyleOptionViewItem &option) const
+{
+    const bool focusedSelection = (option.state & QStyle::State_Selected) && hasFocus();
+    if (!focusedSelection) {
+        option.state &= ~QStyle::State_Selected;
+        option.backgroundBrush = BillCellColor(CellEditable(index), index.row() + 1);
+    }
+    TzdDBGrid::PrepareCell(index, option);
+}
+
+void TzdBillGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex clicked = indexAt(event->position().toPoint());
+    if (!(event->modifiers() & Qt::ShiftModifier) || !MultiSelect() || !clicked.isValid()) {
+        TzdDBGrid::mousePressEvent(event);
+        return;
+    }
+    // Shift-click: every row from the first selected one to the clicked one joins the
+    // selection; the clicked row becomes current.
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    if (rows.isEmpty()) {
+        TzdDBGrid::mousePressEvent(event);
+        return;
+    }
+    int first = rows.first().row();
+    for (const QModelIndex &r : rows)
+        first = qMin(first, r.row());
+    const int last = clicked.row();
+    const int cols = model()->columnCount();
+    QItemSelection range(model()->index(qMin(first, last), 0),
+                         model()->index(qMax(first, last), cols - 1));
+    selectionModel()->select(range, QItemSelectionModel::Select);
+    selectionModel()->setCurrentIndex(clicked, QItemSelectionModel::NoUpdate);
+    event->accept();
+}

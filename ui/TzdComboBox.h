@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QComboBox>
+
+// The program's combo box: focus colours, Enter moves on, Delete empties a fixed list.
+// A combo that is not editable is the fixed drop-down list.
+class TzdComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit TzdComboBox(QWidget *parent = nullptr);
+
+    // The selected item's text, empty when nothing is selected.
+    QString GetSelectedText() const;
+
+signals:
+    // The selection was changed by the user (pick, or Delete on a fixed list).
+    void Change();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    bool m_tabOnEnter = true;
+};

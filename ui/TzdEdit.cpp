@@ -1,0 +1,258 @@
+#include "ui/TzdEdit.h"
+
+#include "ui/ConvertError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QKeyEvent>
+
+namespace {
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+[[noreturn]] void notA(const char16_t *what, const QString &text)
+{
+    throw EConvertError(QStringLiteral("\"%1\" 不是有效的%2.").arg(text, QString::fromUtf16(what)));
+}
+
+QString floatText(double v)
+{
+    return QString::number(v, 'f', QLocale::FloatingPointShortest);
+}
+
+double toDouble(const QString &text)
+{
+    bool ok = false;
+    const double v = text.trimmed().toDouble(&ok);
+    if (!ok)
+        notA(u"数字", text);
+    return v;
+}
+
+int toInteger(const QString &text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok)
+        notA(u"整数", text);
+    return v;
+}
+
+QDate toDate(const QString &text)
+{
+    const QDate d = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-M-d"));
+    if (!d.isValid())
+        notA(u"日期", text);
+    return d;
+}
+
+QDateTime toDateTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    for (const QString &f : {QStringLiteral("yyyy-M-d H:m:s"), QStringLiteral("yyyy-M-d H:m"),
+                             QStringLiteral("yyyy-M-d")}) {
+        const QDateTime dt = QDateTime::fromString(t, f);
+        if (dt.isValid())
+            return dt;
+    }
+    notA(u"日期", text);
+}
+
+bool isNull(const QVariant &v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+} // namespace
+
+bool EditKeyAccepted(TEditType type, const QString &text, QChar ch)
+{
+    const bool control = ch == QLatin1Char('\b') || ch == QLatin1Char('\r');
+    const bool digit = ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    switch (type) {
+    case TEditType::etFree:
+        return true;
+    case TEditType::etInteger:
+        return control || digit;
+    case TEditType::etNumber:
+        if (control)
+            return true;
+        if (ch == QLatin1Char('.'))
+            return !text.isEmpty() && !text.contains(QLatin1Char('.'));
+        if (ch == QLatin1Char('0'))
+            return text.contains(QLatin1Char('.')) || !text.startsWith(QLatin1Char('0'));
+        return digit;
+    }
+    return true;
+}
+
+QColor BaseColor(const QWidget *w)
+{
+    return w->palette().color(QPalette::Base);
+}
+
+void SetBaseColor(QWidget *w, const QColor &c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+}
+
+bool MoveFocusOnEnter(QWidget *w, QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    QWidget *window = w->window();
+    if (!window || window == w)
+        return false;
+    const bool back = event->modifiers() & Qt::ShiftModifier;
+    QWidget *next = back ? w->previousInFocusChain() : w->nextInFocusChain();
+    // Walk to the next control that takes the focus by Tab, as dialog navigation does.
+    while (next && next != w &&
+           (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisibleTo(window) ||
+            !next->isEnabled() || next->window() != window))
+        next = back ? next->previousInFocusChain() : next->nextInFocusChain();
+    if (next && next != w)
+        next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    event->accept();
+    return true;
+}
+
+TzdEdit::TzdEdit(QWidget *parent)
+    : QLineEdit(parent), m_colorOnEnter(Qt::cyan), m_colorOnReadOnly(Qt::yellow)
+{
+}
+
+void TzdEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (m_tabOnEnter && MoveFocusOnEnter(this, event))
+        return;
+    QChar ch;
+    switch (event->key()) {
+    case Qt::Key_Backspace:
+        ch = QLatin1Char('\b');
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ch = QLatin1Char('\r');
+        break;
+    case Qt::Key_Delete:
+        break; // a key, not a typed character
+    default:
+        if (!event->text().isEmpty())
+            ch = event->text().at(0);
+    }
+    if (!ch.isNull() && !EditKeyAccepted(m_editType, text(), ch)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void TzdEdit::focusInEvent(QFocusEvent *event)
+{
+    if (!m_parentColor) {
+        m_savedColor = BaseColor(this);
+        m_recoloured = true;
+        SetBaseColor(this, isReadOnly() ? m_colorOnReadOnly : m_colorOnEnter);
+    }
+    QLineEdit::focusInEvent(event);
+}
+
+void TzdEdit::focusOutEvent(QFocusEvent *event)
+{
+    if (m_recoloured) {
+        SetBaseColor(this, m_savedColor);
+        m_recoloured = false;
+    }
+    QLineEdit::focusOutEvent(event);
+}
+
+double TzdEdit::GetAsDouble() const
+{
+    return text().isEmpty() ? 0.0 : toDouble(text());
+}
+
+void TzdEdit::SetAsDouble(double value)
+{
+    setText(value == 0 ? QString() : floatText(value));
+}
+
+int TzdEdit::GetAsInteger() const
+{
+    return text().isEmpty() ? 0 : toInteger(text());
+}
+
+void TzdEdit::SetAsInteger(int value)
+{
+    setText(value == 0 ? QString() : QString::number(value));
+}
+
+QVariant TzdEdit::GetAsDate() const
+{
+    return text().isEmpty() ? QVariant() : QVariant(toDate(text()));
+}
+
+void TzdEdit::SetAsDate(const QVariant &value)
+{
+    if (isNull(value)) {
+        clear();
+        return;
+    }
+    const QDate d = value.toDate();
+    if (!d.isValid())
+        notA(u"日期", value.toString());
+    setText(d.toString(kDateFormat));
+}
+
+QVariant TzdEdit::GetAsDateTime() const
+{
+    return text().isEmpty() ? QVariant() : QVariant(toDateTime(text()));
+}
+
+void TzdEdit::SetAsDateTime(const QVariant &value)
+{
+    if (isNull(value)) {
+        clear();
+        return;
+    }
+    const QDateTime dt = value.toDateTime();
+    if (!dt.isValid())
+        notA(u"日期", value.toString());
+    setText(dt.toString(kDateTimeFormat));
+}
+
+QVariant TzdEdit::GetAsVariant() const
+{
+    if (text().isEmpty())
+        return QVariant();
+    switch (m_editType) {
+    case TEditType::etNumber:
+        return toDouble(text());
+    case TEditType::etInteger:
+        return toInteger(text());
+    case TEditType::etFree:
+        break;
+    }
+    return text();
+}
+
+void TzdEdit::SetAsVariant(const QVariant &value)
+{
+    if (isNull(value)) {
+        clear();
+        return;
+    }
+    switch (m_editType) {
+    case TEditType::etNumber:
+        setText(floatText(value.toDouble()));
+        return;
+    case TEditType::etInteger:
+        setText(QString::number(value.toInt()));
+        return;
+    case TEditType::etFree:
+        break;
+    }
+    setText(value.toString());
+}
