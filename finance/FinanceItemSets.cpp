@@ -23,8 +23,8 @@ TMasterKind<R> itemKind(const QString &table, const QString &nameLabel, const QS
 
 const TMasterKind<RShldoutItem> &ShldoutItemKind()
 {
-    static const auto k = itemKind<RShldoutItem>(u"shouldout_item"_s, u"应付项目"_s,
-                                                 u"select * from shouldout_item order by Id"_s, false);
+    static const auto k = itemKind<RShldoutItem>(
+        u"shouldout_item"_s, u"应付项目"_s, u"select * from shouldout_item order by Id"_s, false);
     return k;
 }
 

@@ -36,12 +36,30 @@ public:
 };
 
 // Payable items in Id order; a refused delete reaches the caller.
-class TShldoutItemSet : public TFinanceItemSet<RShldoutItem, ShldoutItemKind> {};
+class TShldoutItemSet : public TFinanceItemSet<RShldoutItem, ShldoutItemKind>
+{
+};
 // Receivable and expense items in table order; a refused delete shows the box, false.
-class TShldinItemSet : public TFinanceItemSet<RShldinItem, ShldinItemKind> {};
-class TOutlayItemSet : public TFinanceItemSet<ROutlayItem, OutlayItemKind> {};
+class TShldinItemSet : public TFinanceItemSet<RShldinItem, ShldinItemKind>
+{
+};
+class TOutlayItemSet : public TFinanceItemSet<ROutlayItem, OutlayItemKind>
+{
+};
 
-inline void EmptyShldoutItem(RShldoutItem &r) { r.Id = 0; }
-inline RShldoutItem *NewShldoutItem(const RShldoutItem &r) { return NewRecord(r); }
-inline RShldinItem *NewShldinItem(const RShldinItem &r) { return NewRecord(r); }
-inline ROutlayItem *NewOutlayItem(const ROutlayItem &r) { return NewRecord(r); }
+inline void EmptyShldoutItem(RShldoutItem &r)
+{
+    r.Id = 0;
+}
+inline RShldoutItem *NewShldoutItem(const RShldoutItem &r)
+{
+    return NewRecord(r);
+}
+inline RShldinItem *NewShldinItem(const RShldinItem &r)
+{
+    return NewRecord(r);
+}
+inline ROutlayItem *NewOutlayItem(const ROutlayItem &r)
+{
+    return NewRecord(r);
+}

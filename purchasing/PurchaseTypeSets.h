@@ -43,12 +43,34 @@ public:
     TField *NoteFld() const { return this->fld(QStringLiteral("Note")); }
 };
 
-class TbuOrderTypeSet : public TPurchaseTypeSet<RbuOrderType, BuOrderTypeKind> {};
-class TbuPlanTypeSet : public TPurchaseTypeSet<RbuPlanType, BuPlanTypeKind> {};
+class TbuOrderTypeSet : public TPurchaseTypeSet<RbuOrderType, BuOrderTypeKind>
+{
+};
+class TbuPlanTypeSet : public TPurchaseTypeSet<RbuPlanType, BuPlanTypeKind>
+{
+};
 
-inline void EmptyBuyType(RBuyType &r) { r.Id = 0; }
-inline void EmptybuOrderType(RbuOrderType &r) { r.Id = 0; }
-inline void EmptybuPlanType(RbuPlanType &r) { r.Id = 0; }
-inline RBuyType *NewBuyType(const RBuyType &r) { return NewRecord(r); }
-inline RbuOrderType *NewbuOrderType(const RbuOrderType &r) { return NewRecord(r); }
-inline RbuPlanType *NewbuPlanType(const RbuPlanType &r) { return NewRecord(r); }
+inline void EmptyBuyType(RBuyType &r)
+{
+    r.Id = 0;
+}
+inline void EmptybuOrderType(RbuOrderType &r)
+{
+    r.Id = 0;
+}
+inline void EmptybuPlanType(RbuPlanType &r)
+{
+    r.Id = 0;
+}
+inline RBuyType *NewBuyType(const RBuyType &r)
+{
+    return NewRecord(r);
+}
+inline RbuOrderType *NewbuOrderType(const RbuOrderType &r)
+{
+    return NewRecord(r);
+}
+inline RbuPlanType *NewbuPlanType(const RbuPlanType &r)
+{
+    return NewRecord(r);
+}

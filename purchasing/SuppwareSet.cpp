@@ -1,9 +1,9 @@
 #include "purchasing/SuppwareSet.h"
 
 #include "core/DisplaySettings.h"
+#include "core/Variants.h"
 #include "core/masterdata/DictionarySets.h"
 #include "core/masterdata/SqlCriteria.h"
-#include "core/Variants.h"
 
 #include <QSqlQuery>
 
@@ -16,8 +16,9 @@ TSuppwareWhere::TSuppwareWhere()
     m_suppCredits = AddFieldDef(TFieldType::WideString, u"SuppCredits"_s, QString(), true, 50);
     m_wareId = AddFieldDef(TFieldType::Integer, u"WareId"_s, QString(), true);
     for (int i = 0; i < 5; ++i)
-        m_wareS[i] = AddFieldDef(TFieldType::WideString, u"WareS%1"_s.arg(i + 1, 2, 10, QLatin1Char('0')),
-                                 QString(), true, 50);
+        m_wareS[i] =
+            AddFieldDef(TFieldType::WideString, u"WareS%1"_s.arg(i + 1, 2, 10, QLatin1Char('0')),
+                        QString(), true, 50);
     CreateDataSet();
     Reset();
 }
@@ -46,8 +47,8 @@ TMasterKind<RSuppware> buildKind()
                            &R::WareS05, &R::WareS06, &R::WareS07, &R::WareS08,
                            &R::WareS09, &R::WareS10, &R::WareS11, &R::WareS12};
     for (int i = 0; i < 12; ++i)
-        k.fields << Fld<R>(u"WareS%1"_s.arg(i + 1, 2, 10, QLatin1Char('0')), wares[i], Text, {}, true,
-                           50, InSet);
+        k.fields << Fld<R>(u"WareS%1"_s.arg(i + 1, 2, 10, QLatin1Char('0')), wares[i], Text, {},
+                           true, 50, InSet);
     k.fields << Fld<R>(u"Price"_s, &R::Price, TFieldType::Float, u"单价"_s)
              << Fld<R>(u"TaxPrice"_s, &R::TaxPrice, TFieldType::Float, u"含税价"_s)
              << Fld<R>(u"Notes"_s, &R::Notes, Text, u"备注"_s, true, 250);
@@ -85,7 +86,8 @@ int TSuppwareSet::Query()
         c.equals(u"s.Credits"_s, w.SuppCreditsFld()->AsString());
     if (!w.WareIdFld()->IsNull())
         c.equals(u"w.Id"_s, w.WareIdFld()->AsInteger());
-    const QString columns[] = {u"w.Code"_s, u"w.Name"_s, u"w.LookId"_s, u"w.PartNo"_s, u"w.Brand"_s};
+    const QString columns[] = {u"w.Code"_s, u"w.Name"_s, u"w.LookId"_s, u"w.PartNo"_s,
+                               u"w.Brand"_s};
     for (int i = 0; i < 5; ++i)
         if (!w.WareSFld(i + 1)->AsString().isEmpty())
             c.contains(columns[i], w.WareSFld(i + 1)->AsString());

@@ -29,6 +29,7 @@ const TMasterKind<RslOrderType> &SlOrderTypeKind()
 
 const TMasterKind<RSaleType> &SaleTypeKind()
 {
-    static const auto k = IdNameKind<RSaleType>(u"saletype"_s, typeLabels(), u"select * from saletype"_s);
+    static const auto k =
+        IdNameKind<RSaleType>(u"saletype"_s, typeLabels(), u"select * from saletype"_s);
     return k;
 }

@@ -35,6 +35,15 @@ public:
     TField *NameFld() const { return fld(QStringLiteral("Name")); }
 };
 
-inline RslOrderType *NewslOrderType(const RslOrderType &r) { return NewRecord(r); }
-inline RslOrderType EmptyslOrderType() { return {}; }
-inline RSaleType *NewSaleType(const RSaleType &r) { return NewRecord(r); }
+inline RslOrderType *NewslOrderType(const RslOrderType &r)
+{
+    return NewRecord(r);
+}
+inline RslOrderType EmptyslOrderType()
+{
+    return {};
+}
+inline RSaleType *NewSaleType(const RSaleType &r)
+{
+    return NewRecord(r);
+}

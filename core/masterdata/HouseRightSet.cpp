@@ -21,8 +21,8 @@ bool THouseRightSet::GetRight(const QString &loginId, RHouseRight &right)
 void THouseRightSet::GetRights(RHouseRights &rights)
 {
     rights.clear();
-    QSqlQuery q = AppDatabase().OpenQuery(
-        u"select LoginId, Houses from operator where LoginId<>'sa'"_s);
+    QSqlQuery q =
+        AppDatabase().OpenQuery(u"select LoginId, Houses from operator where LoginId<>'sa'"_s);
     while (q.next())
         rights << RHouseRight{q.value(0).toString(), q.value(1).toString()};
 }

@@ -16,12 +16,22 @@ public:
 };
 
 // Corp and Dept are kept in the rows but every save writes them as Null.
-class TPutinTypeSet : public TIdNameSet<TQuerySet, RPutinType, PutinTypeKind> {};
-class TTakeoutTypeSet : public TIdNameSet<TQuerySet, RTakeoutType, TakeoutTypeKind> {};
+class TPutinTypeSet : public TIdNameSet<TQuerySet, RPutinType, PutinTypeKind>
+{
+};
+class TTakeoutTypeSet : public TIdNameSet<TQuerySet, RTakeoutType, TakeoutTypeKind>
+{
+};
 
 // Directions: 1 normal before -1 return. Fixed rows, never written.
-class TPutinSignSet : public TIdNameSet<TRecordSet, RPutinSign, PutinSignKind> {};
-class TTakeoutSignSet : public TIdNameSet<TQuerySet, RTakeoutSign, TakeoutSignKind> {};
+class TPutinSignSet : public TIdNameSet<TRecordSet, RPutinSign, PutinSignKind>
+{
+};
+class TTakeoutSignSet : public TIdNameSet<TQuerySet, RTakeoutSign, TakeoutSignKind>
+{
+};
 
 // Costing methods (fixed rows).
-class TCostTypeSet : public TIdNameSet<TRecordSet, RCostType, CostTypeKind> {};
+class TCostTypeSet : public TIdNameSet<TRecordSet, RCostType, CostTypeKind>
+{
+};

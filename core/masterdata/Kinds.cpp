@@ -29,10 +29,10 @@ TMasterKind<R> idNameKind(const QString &table, const QString &nameLabel, bool n
 }
 
 // The stock-in and stock-out types: the two flag columns are written as Null.
-template <class R>
-TMasterKind<R> inoutTypeKind(const QString &table)
+template <class R> TMasterKind<R> inoutTypeKind(const QString &table)
 {
-    auto k = idNameKind<R>(table, u"类别"_s, Shown, 30, u"select * from %1 order by Id"_s.arg(table));
+    auto k =
+        idNameKind<R>(table, u"类别"_s, Shown, 30, u"select * from %1 order by Id"_s.arg(table));
     k.fields << Fld<R>(u"Corp"_s, std::monostate{}, Bool, u"必须填入对方单位"_s, Hidden, -1, InSet)
              << Fld<R>(u"Dept"_s, std::monostate{}, Bool, u"必须填入相关部门"_s, Hidden, -1, InSet);
     k.fixed = {DBParam(u"Corp"_s, Null()), DBParam(u"Dept"_s, Null())};
@@ -40,8 +40,7 @@ TMasterKind<R> inoutTypeKind(const QString &table)
 }
 
 // A tree kind (ware categories, districts).
-template <class R>
-TMasterKind<R> treeKind(const QString &table)
+template <class R> TMasterKind<R> treeKind(const QString &table)
 {
     TMasterKind<R> k;
     k.table = table;
@@ -53,7 +52,9 @@ TMasterKind<R> treeKind(const QString &table)
                 Fld<R>(u"Path"_s, &R::Path, Text, u"类别全称"_s, Shown, 250, InSet),
                 Fld<R>(u"SlfId"_s, &R::SlfId, Int, {}, Hidden),
                 Fld<R>(u"PrtId"_s, &R::PrtId, Int, {}, Hidden)};
-    k.openAll = u"select Id, Code, Name, Note, SlfId, PrtId, Name as Path from %1 order by SlfId"_s.arg(table);
+    k.openAll =
+        u"select Id, Code, Name, Note, SlfId, PrtId, Name as Path from %1 order by SlfId"_s.arg(
+            table);
     return k;
 }
 
@@ -298,7 +299,8 @@ bool DeleteEmployee(int id)
     Transaction tx(db);
     const auto p = [id](const QString &name) { return TDBParameters{DBParam(name, id)}; };
     // References first: the database refuses to delete a row still pointed to.
-    db.ExecSQL(u"update operator set EmployeeId=null where EmployeeId=:EmployeeId"_s, p(u"EmployeeId"_s));
+    db.ExecSQL(u"update operator set EmployeeId=null where EmployeeId=:EmployeeId"_s,
+               p(u"EmployeeId"_s));
     db.ExecSQL(u"update wareclass set BuymanId=null where BuymanId=:BuymanId"_s, p(u"BuymanId"_s));
     if (db.ExecSQL(u"delete from employee where Id=:Id"_s, p(u"Id"_s)) != 1)
         return false; // rolled back: the references stay

@@ -6,8 +6,7 @@
 #include "core/masterdata/MasterTable.h"
 #include "core/masterdata/RecordMap.h"
 
-template <class R>
-struct TMasterKind
+template <class R> struct TMasterKind
 {
     QString table;
     int R::*id = nullptr;
@@ -16,9 +15,9 @@ struct TMasterKind
     QString openById; // the same for one row, parameter :Id
     TUpdateTest updateWhen = TUpdateTest::Positive;
     QString key = QStringLiteral("Id");
-    TDBParameters fixed; // stored columns that every save writes with a fixed value
-    bool refuseDelete = false;         // a refused delete shows the box and gives false
-    bool (*deleteOwn)(int) = nullptr;  // a delete of the kind's own (cascades)
+    TDBParameters fixed;              // stored columns that every save writes with a fixed value
+    bool refuseDelete = false;        // a refused delete shows the box and gives false
+    bool (*deleteOwn)(int) = nullptr; // a delete of the kind's own (cascades)
 
     TMasterTable storage() const
     {
@@ -42,7 +41,8 @@ struct TMasterKind
     {
         if (deleteOwn)
             return deleteOwn(id);
-        return refuseDelete ? DeleteMasterRowOrRefuse(storage(), id) : DeleteMasterRow(storage(), id);
+        return refuseDelete ? DeleteMasterRowOrRefuse(storage(), id)
+                            : DeleteMasterRow(storage(), id);
     }
 };
 

@@ -6,10 +6,10 @@
 // change into the open data set.
 
 #include "core/DataSet.h"
-#include "core/masterdata/Kinds.h"
-#include "core/masterdata/MasterKind.h"
 #include "core/QuerySet.h"
 #include "core/RecordSet.h"
+#include "core/masterdata/Kinds.h"
+#include "core/masterdata/MasterKind.h"
 
 #include <QHash>
 
@@ -17,8 +17,7 @@
 void EditOrAppend(TDataSet &ds, const QString &keyField, const QVariant &key);
 
 // Base: TRecordSet or TQuerySet. KindOf: a function giving the kind description.
-template <class Base, class R, const TMasterKind<R> &(*KindOf)()>
-class TMasterSet : public Base
+template <class Base, class R, const TMasterKind<R> &(*KindOf)()> class TMasterSet : public Base
 {
 public:
     using Record = R;
@@ -28,7 +27,10 @@ public:
     static const TMasterKind<R> &Kind() { return KindOf(); }
 
     int OpenAll() { return this->OpenSql(Kind().openAll); }
-    bool OpenById(int id) { return this->OpenSql(Kind().openById, {DBParam(QStringLiteral("Id"), id)}) == 1; }
+    bool OpenById(int id)
+    {
+        return this->OpenSql(Kind().openById, {DBParam(QStringLiteral("Id"), id)}) == 1;
+    }
 
     // The current row as a record.
     void GetAsData(R &r) const
@@ -61,8 +63,7 @@ public:
     // Hides TDataSet::Delete (the row in memory) on purpose: this deletes the stored row.
     static bool Delete(int id) { return Kind().remove(id); }
     // The record of one Id through a temporary set; the output is blanked first.
-    template <class Self>
-    static bool LoadWith(int id, R &r)
+    template <class Self> static bool LoadWith(int id, R &r)
     {
         r = R{};
         Self set;
@@ -72,12 +73,13 @@ public:
         return true;
     }
 
-    // Save, then mirror the record into the open data set.
+    // Save, then mirror the record into the data set when it is open.
     bool SaveRow(R &r)
     {
         if (!Save(r))
             return false;
-        SetAsData(r);
+        if (this->Active())
+            SetAsData(r);
         return true;
     }
     // Delete the current row's record, then the row.

@@ -9,7 +9,8 @@ QString TMasterTable::updateSql() const
     QStringList sets;
     for (const QString &c : columns)
         sets << QStringLiteral("%1=:%1").arg(c);
-    return QStringLiteral("update %1 set %2 where %3=:%3").arg(table, sets.join(QLatin1Char(',')), key);
+    return QStringLiteral("update %1 set %2 where %3=:%3")
+        .arg(table, sets.join(QLatin1Char(',')), key);
 }
 
 QString TMasterTable::insertSql() const

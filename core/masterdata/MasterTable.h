@@ -22,10 +22,7 @@ struct TMasterTable
     QString key = QStringLiteral("Id");
     TUpdateTest updateWhen = TUpdateTest::Positive;
 
-    bool isUpdate(int id) const
-    {
-        return updateWhen == TUpdateTest::Positive ? id > 0 : id != 0;
-    }
+    bool isUpdate(int id) const { return updateWhen == TUpdateTest::Positive ? id > 0 : id != 0; }
     QString updateSql() const; // update t set A=:A,B=:B where Id=:Id
     QString insertSql() const; // insert into t(A,B,Id)values(:A,:B,:Id)
     QString deleteSql() const; // delete from t where Id=:Id

@@ -25,7 +25,8 @@ void TOperatorSet::GetOperators(ROperators &ops)
 bool TOperatorSet::Save(const ROperator &op)
 {
     TDatabase &db = AppDatabase();
-    const QVariant employee = VarPositive(op.EmployeeId) ? QVariant(VarToInt(op.EmployeeId)) : Null();
+    const QVariant employee =
+        VarPositive(op.EmployeeId) ? QVariant(VarToInt(op.EmployeeId)) : Null();
     TDBParameters params{DBParam(u"Rights"_s, op.Rights), DBParam(u"Note"_s, op.Note),
                          DBParam(u"EmployeeId"_s, employee), DBParam(u"LoginId"_s, op.LoginId)};
     const auto hashed = [](const QString &p) { return IsPasswordHash(p) ? p : HashPassword(p); };

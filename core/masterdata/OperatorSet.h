@@ -2,8 +2,8 @@
 
 // The operator rows as master data: listed, saved and deleted for the operators window.
 
-#include "core/masterdata/Records.h"
 #include "core/QuerySet.h"
+#include "core/masterdata/Records.h"
 
 class TOperatorSet : public TQuerySet
 {

@@ -6,8 +6,8 @@
 
 #include "core/Database.h"
 #include "core/Field.h"
-#include "core/masterdata/Records.h"
 #include "core/SqlDialect.h"
+#include "core/masterdata/Records.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,29 +16,27 @@
 #include <functional>
 #include <variant>
 
-
 // Where a field lives.
 enum TFieldPlace : unsigned {
-    InSet = 1,      // a persistent field of the set
-    InTable = 2,    // a stored column (and the parameter of the save statements)
+    InSet = 1,   // a persistent field of the set
+    InTable = 2, // a stored column (and the parameter of the save statements)
     InBoth = InSet | InTable,
 };
 
-template <class R>
-struct TRecordField
+template <class R> struct TRecordField
 {
     // std::monostate: a field of the set that the record does not carry
-    using Member = std::variant<std::monostate, int R::*, QString R::*, double R::*,
-                                QVariant R::*, QDateTime R::*>;
+    using Member = std::variant<std::monostate, int R::*, QString R::*, double R::*, QVariant R::*,
+                                QDateTime R::*>;
 
-    QString name;      // field name; also column and parameter name when stored
+    QString name; // field name; also column and parameter name when stored
     Member member;
     TFieldType type = TFieldType::WideString;
-    QString label;     // display label ("" for none)
+    QString label; // display label ("" for none)
     bool visible = true;
-    int size = -1;     // text size; -1 the default
+    int size = -1; // text size; -1 the default
     unsigned place = InBoth;
-    QString column;                 // stored column when it differs from the field name
+    QString column;                  // stored column when it differs from the field name
     bool nullUnlessPositive = false; // a reference: stored as Null unless above 0
 
     QString columnName() const { return column.isEmpty() ? name : column; }
@@ -54,14 +52,14 @@ struct TRecordField
                 if constexpr (std::is_same_v<decltype(m), std::monostate>) {
                     return Null();
                 } else {
-                using T = std::remove_cvref_t<decltype(r.*m)>;
-                const T &v = r.*m;
-                if constexpr (std::is_same_v<T, QVariant>)
-                    return v.isValid() ? v : Null();
-                else if constexpr (std::is_same_v<T, QDateTime>)
-                    return v.isValid() ? QVariant(v) : Null();
-                else
-                    return QVariant::fromValue(v);
+                    using T = std::remove_cvref_t<decltype(r.*m)>;
+                    const T &v = r.*m;
+                    if constexpr (std::is_same_v<T, QVariant>)
+                        return v.isValid() ? v : Null();
+                    else if constexpr (std::is_same_v<T, QDateTime>)
+                        return v.isValid() ? QVariant(v) : Null();
+                    else
+                        return QVariant::fromValue(v);
                 }
             },
             member);
@@ -74,37 +72,35 @@ struct TRecordField
         std::visit(
             [&](auto m) {
                 if constexpr (!std::is_same_v<decltype(m), std::monostate>) {
-                using T = std::remove_cvref_t<decltype(r.*m)>;
-                T &v = r.*m;
-                const bool null = !value.isValid() || value.isNull();
-                if constexpr (std::is_same_v<T, int>)
-                    v = null ? 0 : value.toInt();
-                else if constexpr (std::is_same_v<T, double>)
-                    v = null ? 0.0 : value.toDouble();
-                else if constexpr (std::is_same_v<T, QString>)
-                    v = null ? QString() : value.toString();
-                else if constexpr (std::is_same_v<T, QDateTime>)
-                    v = null ? QDateTime() : SqlDialect::parseDateTime(value);
-                else if (null)
-                    v = Null();
-                else if (type == TFieldType::Date)
-                    v = SqlDialect::parseDate(value);
-                else if (type == TFieldType::DateTime)
-                    v = SqlDialect::parseDateTime(value);
-                else
-                    v = value;
+                    using T = std::remove_cvref_t<decltype(r.*m)>;
+                    T &v = r.*m;
+                    const bool null = !value.isValid() || value.isNull();
+                    if constexpr (std::is_same_v<T, int>)
+                        v = null ? 0 : value.toInt();
+                    else if constexpr (std::is_same_v<T, double>)
+                        v = null ? 0.0 : value.toDouble();
+                    else if constexpr (std::is_same_v<T, QString>)
+                        v = null ? QString() : value.toString();
+                    else if constexpr (std::is_same_v<T, QDateTime>)
+                        v = null ? QDateTime() : SqlDialect::parseDateTime(value);
+                    else if (null)
+                        v = Null();
+                    else if (type == TFieldType::Date)
+                        v = SqlDialect::parseDate(value);
+                    else if (type == TFieldType::DateTime)
+                        v = SqlDialect::parseDateTime(value);
+                    else
+                        v = value;
                 }
             },
             member);
     }
 };
 
-template <class R>
-using TRecordFields = QList<TRecordField<R>>;
+template <class R> using TRecordFields = QList<TRecordField<R>>;
 
 // Every stored column of the record as a parameter.
-template <class R>
-TDBParameters StoredParams(const TRecordFields<R> &fields, const R &r)
+template <class R> TDBParameters StoredParams(const TRecordFields<R> &fields, const R &r)
 {
     TDBParameters params;
     for (const auto &f : fields) {
@@ -129,8 +125,7 @@ void ReadRecord(const TRecordFields<R> &fields, R &r,
 }
 
 // The names of the stored columns, in field order.
-template <class R>
-QStringList StoredColumns(const TRecordFields<R> &fields, const QString &key)
+template <class R> QStringList StoredColumns(const TRecordFields<R> &fields, const QString &key)
 {
     QStringList cols;
     for (const auto &f : fields)

@@ -9,33 +9,81 @@ bool VarPositive(const QVariant &v)
     return ok && d > 0;
 }
 
-void NullDept(RDept &r) { r.Id = 0; }
-void NullEmployee(REmployee &r) { r.Id = 0; }
-void NullSupplier(RSupplier &r) { r.Id = 0; }
-void NullBank(RBank &r) { r.Id = 0; }
+void NullDept(RDept &r)
+{
+    r.Id = 0;
+}
+void NullEmployee(REmployee &r)
+{
+    r.Id = 0;
+}
+void NullSupplier(RSupplier &r)
+{
+    r.Id = 0;
+}
+void NullBank(RBank &r)
+{
+    r.Id = 0;
+}
 
 void NullWare(RWare &r)
 {
     r.Id = 0;
-    for (QVariant *v : {&r.CostPrice, &r.InnerPrice, &r.SalePrice1, &r.SalePrice2, &r.SalePrice3,
-                        &r.F01, &r.F02, &r.F03, &r.F04, &r.F05, &r.MinQty, &r.MaxQty, &r.InPrice,
-                        &r.OutPrice, &r.CostId})
+    for (QVariant *v :
+         {&r.CostPrice, &r.InnerPrice, &r.SalePrice1, &r.SalePrice2, &r.SalePrice3, &r.F01, &r.F02,
+          &r.F03, &r.F04, &r.F05, &r.MinQty, &r.MaxQty, &r.InPrice, &r.OutPrice, &r.CostId})
         *v = Null();
 }
 
-void NullWareCata(RWareCata &r) { r.Code.clear(); }
+void NullWareCata(RWareCata &r)
+{
+    r.Code.clear();
+}
 
-RDept EmptyDept() { return {}; }
-REmployee EmptyEmployee() { return {}; }
-RSupplier EmptySupplier() { return {}; }
-RHouse EmptyHouse() { return {}; }
-RClient EmptyClient() { return {}; }
-RWareCata EmptyWareCata() { return {}; }
-RDistrict EmptyDistrict() { return {}; }
-RPutinType EmptyPutinType() { return {}; }
-RPutinSign EmptyPutinSign() { return {}; }
-RTakeoutType EmptyTakeoutType() { return {}; }
-RTakeoutSign EmptyTakeoutSign() { return {}; }
+RDept EmptyDept()
+{
+    return {};
+}
+REmployee EmptyEmployee()
+{
+    return {};
+}
+RSupplier EmptySupplier()
+{
+    return {};
+}
+RHouse EmptyHouse()
+{
+    return {};
+}
+RClient EmptyClient()
+{
+    return {};
+}
+RWareCata EmptyWareCata()
+{
+    return {};
+}
+RDistrict EmptyDistrict()
+{
+    return {};
+}
+RPutinType EmptyPutinType()
+{
+    return {};
+}
+RPutinSign EmptyPutinSign()
+{
+    return {};
+}
+RTakeoutType EmptyTakeoutType()
+{
+    return {};
+}
+RTakeoutSign EmptyTakeoutSign()
+{
+    return {};
+}
 
 RWare EmptyWare()
 {

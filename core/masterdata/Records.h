@@ -129,11 +129,21 @@ struct RIdName
     int Id = 0;
     QString Name;
 };
-struct RCostType : RIdName {};
-struct RPutinSign : RIdName {};
-struct RTakeoutSign : RIdName {};
-struct RPutinType : RIdName {};
-struct RTakeoutType : RIdName {};
+struct RCostType : RIdName
+{
+};
+struct RPutinSign : RIdName
+{
+};
+struct RTakeoutSign : RIdName
+{
+};
+struct RPutinType : RIdName
+{
+};
+struct RTakeoutType : RIdName
+{
+};
 
 struct ROperator
 {
@@ -175,23 +185,67 @@ RWare EmptyWare();
 RWareWhere EmptyWareWhere(); // Id Null
 
 // Heap copies owned by their holder (a combo item's data, a tree node's data).
-template <class R>
-R *NewRecord(const R &r)
+template <class R> R *NewRecord(const R &r)
 {
     return new R(r);
 }
-inline RDept *NewDept(const RDept &r) { return NewRecord(r); }
-inline REmployee *NewEmployee(const REmployee &r) { return NewRecord(r); }
-inline RClient *NewClient(const RClient &r) { return NewRecord(r); }
-inline RSupplier *NewSupplier(const RSupplier &r) { return NewRecord(r); }
-inline RBank *NewBank(const RBank &r) { return NewRecord(r); }
-inline RWare *NewWare(const RWare &r) { return NewRecord(r); }
-inline RWareCata *NewWareCata(const RWareCata &r) { return NewRecord(r); }
-inline RDistrict *NewDistrict(const RDistrict &r) { return NewRecord(r); }
-inline RHouse *NewHouse(const RHouse &r) { return NewRecord(r); }
-inline RPutinType *NewPutinType(const RPutinType &r) { return NewRecord(r); }
-inline RPutinSign *NewPutinSign(const RPutinSign &r) { return NewRecord(r); }
-inline RTakeoutType *NewTakeoutType(const RTakeoutType &r) { return NewRecord(r); }
-inline RTakeoutSign *NewTakeoutSign(const RTakeoutSign &r) { return NewRecord(r); }
-inline RCostType *NewCostType(const RCostType &r) { return NewRecord(r); }
-inline RHouseRight *NewHouseRight(const RHouseRight &r) { return NewRecord(r); }
+inline RDept *NewDept(const RDept &r)
+{
+    return NewRecord(r);
+}
+inline REmployee *NewEmployee(const REmployee &r)
+{
+    return NewRecord(r);
+}
+inline RClient *NewClient(const RClient &r)
+{
+    return NewRecord(r);
+}
+inline RSupplier *NewSupplier(const RSupplier &r)
+{
+    return NewRecord(r);
+}
+inline RBank *NewBank(const RBank &r)
+{
+    return NewRecord(r);
+}
+inline RWare *NewWare(const RWare &r)
+{
+    return NewRecord(r);
+}
+inline RWareCata *NewWareCata(const RWareCata &r)
+{
+    return NewRecord(r);
+}
+inline RDistrict *NewDistrict(const RDistrict &r)
+{
+    return NewRecord(r);
+}
+inline RHouse *NewHouse(const RHouse &r)
+{
+    return NewRecord(r);
+}
+inline RPutinType *NewPutinType(const RPutinType &r)
+{
+    return NewRecord(r);
+}
+inline RPutinSign *NewPutinSign(const RPutinSign &r)
+{
+    return NewRecord(r);
+}
+inline RTakeoutType *NewTakeoutType(const RTakeoutType &r)
+{
+    return NewRecord(r);
+}
+inline RTakeoutSign *NewTakeoutSign(const RTakeoutSign &r)
+{
+    return NewRecord(r);
+}
+inline RCostType *NewCostType(const RCostType &r)
+{
+    return NewRecord(r);
+}
+inline RHouseRight *NewHouseRight(const RHouseRight &r)
+{
+    return NewRecord(r);
+}

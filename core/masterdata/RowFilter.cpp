@@ -15,7 +15,8 @@ void TRowFilter::notNull(const TField *f)
 
 void TRowFilter::startsWith(const TField *f, const QString &prefix)
 {
-    m_conds.push_back([f, prefix] { return f->AsString().startsWith(prefix, Qt::CaseInsensitive); });
+    m_conds.push_back(
+        [f, prefix] { return f->AsString().startsWith(prefix, Qt::CaseInsensitive); });
 }
 
 void TRowFilter::contains(const TField *f, const QString &text)

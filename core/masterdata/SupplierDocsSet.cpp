@@ -6,8 +6,8 @@
 #include "core/masterdata/MasterSet.h"
 
 #include <QFile>
-#include <QSqlRecord>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 
@@ -20,8 +20,9 @@ TSupplierDocsSet::TSupplierDocsSet()
 
 void TSupplierDocsSet::GetAsData(RSupplierDoc &doc) const
 {
-    ReadRecord<RSupplierDoc>(SupplierDocKind().fields, doc,
-                             [this](const QString &name) { return m_fields.value(name.toLower())->AsVariant(); });
+    ReadRecord<RSupplierDoc>(SupplierDocKind().fields, doc, [this](const QString &name) {
+        return m_fields.value(name.toLower())->AsVariant();
+    });
 }
 
 void TSupplierDocsSet::SetAsData(const RSupplierDoc &doc)
@@ -75,7 +76,8 @@ bool TSupplierDocsSet::Save(RSupplierDoc &doc)
     TDatabase &db = AppDatabase();
     const TDBParameters params = StoredParams(kind.fields, doc);
     if (doc.dlId > 0) {
-        return db.ExecSQL(kind.storage().updateSql(), params + TDBParameters{DBParam(u"dlId"_s, doc.dlId)}) == 1;
+        return db.ExecSQL(kind.storage().updateSql(),
+                          params + TDBParameters{DBParam(u"dlId"_s, doc.dlId)}) == 1;
     }
     const int id = NextId(kind.table, kind.key);
     QFile file(doc.DocFrom);

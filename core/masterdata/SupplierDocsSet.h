@@ -46,6 +46,9 @@ public:
     TField *BillTimeFld() const { return fld("BillTime"); }
 
 private:
-    TField *fld(const char *name) const { return m_fields.value(QLatin1String(name).toString().toLower()); }
+    TField *fld(const char *name) const
+    {
+        return m_fields.value(QLatin1String(name).toString().toLower());
+    }
     QHash<QString, TField *> m_fields;
 };

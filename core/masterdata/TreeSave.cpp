@@ -4,12 +4,9 @@
 #include "core/Errors.h"
 #include "core/masterdata/MasterTable.h"
 
-#include <QSqlQuery>
-
 namespace {
 
-template <class R>
-bool saveTree(const TTreeTable &t, QList<R> &nodes)
+template <class R> bool saveTree(const TTreeTable &t, QList<R> &nodes)
 {
     TDatabase &db = AppDatabase();
     Transaction tx(db);
@@ -19,19 +16,18 @@ bool saveTree(const TTreeTable &t, QList<R> &nodes)
     for (const R &n : nodes)
         if (n.Id > 0)
             kept += QStringLiteral(", %1").arg(n.Id);
-    QList<int> gone;
-    {
-        QSqlQuery q = db.OpenQuery(
-            QStringLiteral("select Id from %1 where Id not in(%2)").arg(t.table, kept));
-        while (q.next())
-            gone << q.value(0).toInt();
-    }
-    const QString clearRefs = QStringLiteral("update %1 set %2=null where %2=:ClassId")
-                                  .arg(t.refTable, t.refColumn);
-    const QString del = QStringLiteral("delete from %1 where Id=:Id").arg(t.table);
-    for (const int id : gone) {
-        db.ExecSQL(clearRefs, {DBParam(QStringLiteral("ClassId"), id)});
-        if (db.ExecSQL(del, {DBParam(QStringLiteral("Id"), id)}) != 1)
+    // The nodes no longer in the tree: their rows lose the reference, then they go. One
+    // statement each (not one per node), so a large tree saves quickly.
+    const int gone =
+        ScalarValue(
+            QStringLiteral("select count(*) from %1 where Id not in(%2)").arg(t.table, kept))
+            .toInt();
+    if (gone > 0) {
+        db.ExecSQL(QStringLiteral(
+                       "update %1 set %2=null where %2 in (select Id from %3 where Id not in(%4))")
+                       .arg(t.refTable, t.refColumn, t.table, kept));
+        if (db.ExecSQL(QStringLiteral("delete from %1 where Id not in(%2)").arg(t.table, kept)) !=
+            gone)
             throw EDatabaseError(TreeSaveFailed);
     }
 
@@ -49,13 +45,11 @@ bool saveTree(const TTreeTable &t, QList<R> &nodes)
         const bool update = n.Id > 0;
         const int id = update ? n.Id : next;
         const QVariant code = n.Code.isEmpty() ? Null() : QVariant(n.Code);
-        const int rows = db.ExecSQL(update ? upd : ins,
-                                    {DBParam(QStringLiteral("Code"), code),
-                                     DBParam(QStringLiteral("Name"), n.Name),
-                                     DBParam(QStringLiteral("Note"), n.Note),
-                                     DBParam(QStringLiteral("SlfId"), n.SlfId),
-                                     DBParam(QStringLiteral("PrtId"), n.PrtId),
-                                     DBParam(QStringLiteral("Id"), id)});
+        const int rows = db.ExecSQL(
+            update ? upd : ins,
+            {DBParam(QStringLiteral("Code"), code), DBParam(QStringLiteral("Name"), n.Name),
+             DBParam(QStringLiteral("Note"), n.Note), DBParam(QStringLiteral("SlfId"), n.SlfId),
+             DBParam(QStringLiteral("PrtId"), n.PrtId), DBParam(QStringLiteral("Id"), id)});
         if (rows != 1)
             throw EDatabaseError(TreeSaveFailed);
         if (!update)
@@ -68,5 +62,11 @@ bool saveTree(const TTreeTable &t, QList<R> &nodes)
 
 } // namespace
 
-bool SaveTree(const TTreeTable &t, RWareCatas &nodes) { return saveTree(t, nodes); }
-bool SaveTree(const TTreeTable &t, RDistricts &nodes) { return saveTree(t, nodes); }
+bool SaveTree(const TTreeTable &t, RWareCatas &nodes)
+{
+    return saveTree(t, nodes);
+}
+bool SaveTree(const TTreeTable &t, RDistricts &nodes)
+{
+    return saveTree(t, nodes);
+}

@@ -25,8 +25,9 @@ public:
     // category are left without one.
     static bool SaveAll(RWareCatas &catas)
     {
-        return SaveTree({QStringLiteral("wareclass"), QStringLiteral("ware"), QStringLiteral("ClassId")},
-                        catas);
+        return SaveTree(
+            {QStringLiteral("wareclass"), QStringLiteral("ware"), QStringLiteral("ClassId")},
+            catas);
     }
 };
 
@@ -37,8 +38,8 @@ public:
     // left without one.
     static bool SaveAll(RDistricts &districts)
     {
-        return SaveTree({QStringLiteral("districts"), QStringLiteral("client"),
-                         QStringLiteral("DistrictId")},
-                        districts);
+        return SaveTree(
+            {QStringLiteral("districts"), QStringLiteral("client"), QStringLiteral("DistrictId")},
+            districts);
     }
 };

@@ -17,9 +17,12 @@ TWareStatement WareQueryStatement(const RWareWhere &where, const SqlDialect &dia
     if (where.Id.isValid() && !where.Id.isNull())
         c.equals(QStringLiteral("w.Id"), where.Id.toInt());
     const std::pair<QString, const QString *> texts[] = {
-        {QStringLiteral("w.LookId"), &where.LookId},   {QStringLiteral("w.Code"), &where.WareCode},
-        {QStringLiteral("w.Name"), &where.WareName},   {QStringLiteral("w.PartNo"), &where.PartNo},
-        {QStringLiteral("w.Package"), &where.Package}, {QStringLiteral("w.Barcode"), &where.Barcode},
+        {QStringLiteral("w.LookId"), &where.LookId},
+        {QStringLiteral("w.Code"), &where.WareCode},
+        {QStringLiteral("w.Name"), &where.WareName},
+        {QStringLiteral("w.PartNo"), &where.PartNo},
+        {QStringLiteral("w.Package"), &where.Package},
+        {QStringLiteral("w.Barcode"), &where.Barcode},
     };
     for (const auto &[column, value] : texts)
         if (!value->isEmpty())
@@ -29,4 +32,7 @@ TWareStatement WareQueryStatement(const RWareWhere &where, const SqlDialect &dia
             c.params()};
 }
 
-QString WareByIdStatement() { return kSelect + QStringLiteral(" where w.Id=:Id"); }
+QString WareByIdStatement()
+{
+    return kSelect + QStringLiteral(" where w.Id=:Id");
+}

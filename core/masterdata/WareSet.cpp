@@ -70,11 +70,11 @@ const TMasterKind<RWare> &WareKind()
     static TMasterKind<RWare> k = buildWareKind();
     // The user's captions as they stand now.
     const std::pair<const char *, const QString *> captions[] = {
-        {"Name", &LblWareS02},  {"PartNo", &LblWareS04}, {"Brand", &LblWareS05},
-        {"Package", &LblWareS06}, {"Barcode", &LblWareS07}, {"Unit", &LblWareS12},
-        {"S08", &LblWareS08},   {"S09", &LblWareS09},    {"S10", &LblWareS10},
-        {"S11", &LblWareS11},   {"F01", &LblWareF01},    {"F02", &LblWareF02},
-        {"F03", &LblWareF03},   {"F04", &LblWareF04},    {"F05", &LblWareF05},
+        {"Name", &LblWareS02},      {"PartNo", &LblWareS04},  {"Brand", &LblWareS05},
+        {"Package", &LblWareS06},   {"Barcode", &LblWareS07}, {"Unit", &LblWareS12},
+        {"S08", &LblWareS08},       {"S09", &LblWareS09},     {"S10", &LblWareS10},
+        {"S11", &LblWareS11},       {"F01", &LblWareF01},     {"F02", &LblWareF02},
+        {"F03", &LblWareF03},       {"F04", &LblWareF04},     {"F05", &LblWareF05},
         {"Location", &LblLocation},
     };
     for (auto &f : k.fields)
@@ -104,8 +104,9 @@ int TWareSet::MoveCata(const RWareCata &from, const RWareCata &to)
 {
     const QVariant newId = to.Id > 0 ? QVariant(to.Id) : Null();
     if (from.Id > 0)
-        return AppDatabase().ExecSQL(u"update ware set ClassId=:NewClassId where ClassId=:OldClassId"_s,
-                                     {DBParam(u"NewClassId"_s, newId), DBParam(u"OldClassId"_s, from.Id)});
+        return AppDatabase().ExecSQL(
+            u"update ware set ClassId=:NewClassId where ClassId=:OldClassId"_s,
+            {DBParam(u"NewClassId"_s, newId), DBParam(u"OldClassId"_s, from.Id)});
     // "No category" as the source: the wares that have none.
     return AppDatabase().ExecSQL(u"update ware set ClassId=:NewClassId where ClassId is null"_s,
                                  {DBParam(u"NewClassId"_s, newId)});
@@ -169,8 +170,8 @@ void TWareSet::FilterWhere(TWareWhere &where)
     TRowFilter f;
     f.treeScope(w.Cata.Code, ClassIdFld(), CataCodeFld());
     const std::pair<const QString *, TField *> texts[] = {
-        {&w.LookId, LookIdFld()},   {&w.WareCode, CodeFld()},     {&w.WareName, NameFld()},
-        {&w.PartNo, PartNoFld()},   {&w.Package, PackageFld()},   {&w.Barcode, BarcodeFld()},
+        {&w.LookId, LookIdFld()},    {&w.WareCode, CodeFld()},   {&w.WareName, NameFld()},
+        {&w.PartNo, PartNoFld()},    {&w.Package, PackageFld()}, {&w.Barcode, BarcodeFld()},
         {&w.Location, LocationFld()}};
     for (const auto &[value, field] : texts)
         if (!value->isEmpty())

@@ -11,8 +11,7 @@
 
 namespace zdtest {
 
-template <class Set>
-void CheckNamedKind()
+template <class Set> void CheckNamedKind()
 {
     using namespace Qt::StringLiterals;
     using R = typename Set::Record;

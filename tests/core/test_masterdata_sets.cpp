@@ -1,12 +1,12 @@
 #include "core/Database.h"
 #include "core/PasswordHash.h"
+#include "core/RecordSet.h"
 #include "core/masterdata/ClientSet.h"
 #include "core/masterdata/DictionarySets.h"
 #include "core/masterdata/HouseRightSet.h"
 #include "core/masterdata/InoutTypeSets.h"
 #include "core/masterdata/OperatorSet.h"
 #include "core/masterdata/SupplierSet.h"
-#include "core/RecordSet.h"
 #include "tests/core/masterdata_roundtrip.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
@@ -18,9 +18,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QVariant scalar(const QString &sql) { return ScalarValue(sql); }
+QVariant scalar(const QString &sql)
+{
+    return ScalarValue(sql);
+}
 
-void exec(const QString &sql) { AppDatabase().ExecSQL(sql); }
+void exec(const QString &sql)
+{
+    AppDatabase().ExecSQL(sql);
+}
 
 } // namespace
 
@@ -117,7 +123,9 @@ void TestMasterdataSets::employeeDeleteClearsReferences()
     REmployee e;
     e.Name = u"采购员"_s;
     QVERIFY(TEmployeeSet::Save(e));
-    exec(u"insert into wareclass(Id, Code, Name, SlfId, PrtId, BuymanId) values (1, '1.', 'A', 1, 0, %1)"_s.arg(e.Id));
+    exec(
+        u"insert into wareclass(Id, Code, Name, SlfId, PrtId, BuymanId) values (1, '1.', 'A', 1, 0, %1)"_s
+            .arg(e.Id));
     ROperator op;
     op.LoginId = u"li"_s;
     op.EmployeeId = e.Id;
@@ -192,7 +200,8 @@ void TestMasterdataSets::operatorsSaveHashAndList()
     op.Rights = u",2013,,1014,"_s;
     op.EmployeeId = Null();
     QVERIFY(TOperatorSet::Save(op)); // insert: the update finds no row
-    const QString stored = scalar(u"select Password from operator where LoginId='zhang'"_s).toString();
+    const QString stored =
+        scalar(u"select Password from operator where LoginId='zhang'"_s).toString();
     QVERIFY(stored != op.Password);
     QVERIFY(VerifyPassword(stored, op.Password));
 
@@ -222,14 +231,22 @@ void TestMasterdataSets::canUseHouse_data()
     QTest::addColumn<int>("house");
     QTest::addColumn<int>("billType");
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("in 15 of 15.1") << "op" << ", 15.1." << 15 << 17 << true;
-    QTest::newRow("in 5 of 15.1") << "op" << ", 15.1." << 5 << 17 << false;
-    QTest::newRow("in 3 of 3.2") << "op" << ", 3.2." << 3 << 17 << false;
-    QTest::newRow("out 3 of 3.2") << "op" << ", 3.2." << 3 << 18 << true;
-    QTest::newRow("stocktake") << "op" << ", 3.2." << 3 << 20 << true;
-    QTest::newRow("no limit") << "op" << "" << 9 << 17 << true;
-    QTest::newRow("sa") << "sa" << ", 1.1." << 9 << 18 << true;
-    QTest::newRow("several") << "op" << ", 3.1., 3.2., 7.1." << 7 << 18 << false;
+    QTest::newRow("in 15 of 15.1") << "op"
+                                   << ", 15.1." << 15 << 17 << true;
+    QTest::newRow("in 5 of 15.1") << "op"
+                                  << ", 15.1." << 5 << 17 << false;
+    QTest::newRow("in 3 of 3.2") << "op"
+                                 << ", 3.2." << 3 << 17 << false;
+    QTest::newRow("out 3 of 3.2") << "op"
+                                  << ", 3.2." << 3 << 18 << true;
+    QTest::newRow("stocktake") << "op"
+                               << ", 3.2." << 3 << 20 << true;
+    QTest::newRow("no limit") << "op"
+                              << "" << 9 << 17 << true;
+    QTest::newRow("sa") << "sa"
+                        << ", 1.1." << 9 << 18 << true;
+    QTest::newRow("several") << "op"
+                             << ", 3.1., 3.2., 7.1." << 7 << 18 << false;
 }
 
 void TestMasterdataSets::canUseHouse()

@@ -1,9 +1,9 @@
 #include "core/Database.h"
 #include "core/Errors.h"
+#include "core/RecordSet.h"
 #include "core/masterdata/MasterTable.h"
 #include "core/masterdata/SupplierDocsSet.h"
 #include "core/masterdata/SupplierSet.h"
-#include "core/RecordSet.h"
 #include "tests/support/TestDb.h"
 
 #include <QRandomGenerator>
@@ -16,7 +16,8 @@ namespace {
 
 int count(const QString &table, int supplierId)
 {
-    return ScalarValue(u"select count(*) from %1 where SupplierId=%2"_s.arg(table).arg(supplierId)).toInt();
+    return ScalarValue(u"select count(*) from %1 where SupplierId=%2"_s.arg(table).arg(supplierId))
+        .toInt();
 }
 
 int addSupplier(const QString &name)
@@ -84,10 +85,11 @@ void TestMasterdataSupplier::deleteRemovesDocumentsAndPrices()
     QVERIFY(TSupplierDocsSet::Save(other));
     AppDatabase().ExecSQL(u"insert into ware(Id, Name) values (1, 'w')"_s);
     for (int i = 1; i <= 3; ++i)
-        AppDatabase().ExecSQL(u"insert into suppwares(Id, SupplierId, WareId, Price) values (%1, %2, 1, 2.5)"_s
-                                  .arg(i)
-                                  .arg(gone));
-    AppDatabase().ExecSQL(u"insert into suppwares(Id, SupplierId, WareId) values (4, %1, 1)"_s.arg(keep));
+        AppDatabase().ExecSQL(
+            u"insert into suppwares(Id, SupplierId, WareId, Price) values (%1, %2, 1, 2.5)"_s.arg(i)
+                .arg(gone));
+    AppDatabase().ExecSQL(
+        u"insert into suppwares(Id, SupplierId, WareId) values (4, %1, 1)"_s.arg(keep));
 
     QVERIFY(TSupplierSet::Delete(gone));
     QCOMPARE(count(u"supplierdocs"_s, gone), 0);

@@ -1,10 +1,10 @@
 #include "core/Database.h"
 #include "core/Errors.h"
+#include "core/RecordSet.h"
 #include "core/masterdata/ClientSet.h"
 #include "core/masterdata/MasterTable.h"
 #include "core/masterdata/TreeSets.h"
 #include "core/masterdata/WareSet.h"
-#include "core/RecordSet.h"
 #include "tests/support/TestDb.h"
 
 #include <QtTest>
@@ -13,7 +13,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void exec(const QString &sql) { AppDatabase().ExecSQL(sql); }
+void exec(const QString &sql)
+{
+    AppDatabase().ExecSQL(sql);
+}
 
 RWareCata cata(int id, const QString &code, const QString &name, int slf, int prt)
 {
@@ -97,22 +100,51 @@ void TestMasterdataWare::criteria_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("expected");
     const QStringList all{u"Apple's 50%"_s, u"Banana"_s, u"Cherry"_s, u"Nocat"_s, u"apple juice"_s};
-    QTest::newRow("all") << "sys-all" << "" << "" << all;
-    QTest::newRow("classed") << "sys-classed" << "" << ""
-                             << QStringList{u"Apple's 50%"_s, u"Banana"_s, u"Cherry"_s, u"apple juice"_s};
-    QTest::newRow("nulled") << "sys-nulled" << "" << "" << QStringList{u"Nocat"_s};
-    QTest::newRow("top and below") << "1." << "" << ""
-                                   << QStringList{u"Apple's 50%"_s, u"Banana"_s, u"apple juice"_s};
-    QTest::newRow("middle") << "1.2." << "" << "" << QStringList{u"Banana"_s, u"apple juice"_s};
-    QTest::newRow("no final dot") << "1.2" << "" << "" << QStringList{u"Banana"_s, u"apple juice"_s};
-    QTest::newRow("mixed case") << "" << "name" << "APPLE" << QStringList{u"Apple's 50%"_s, u"apple juice"_s};
-    QTest::newRow("quote") << "" << "name" << "'" << QStringList{u"Apple's 50%"_s};
-    QTest::newRow("quote word") << "" << "name" << "e's 5" << QStringList{u"Apple's 50%"_s};
-    QTest::newRow("percent") << "" << "name" << "%" << QStringList{u"Apple's 50%"_s};
-    QTest::newRow("underscore") << "" << "code" << "_" << QStringList{u"apple juice"_s};
-    QTest::newRow("look-up") << "" << "look" << "AB" << QStringList{u"Apple's 50%"_s};
-    QTest::newRow("category and name") << "1." << "name" << "juice" << QStringList{u"apple juice"_s};
-    QTest::newRow("nothing") << "4." << "name" << "apple" << QStringList{};
+    QTest::newRow("all") << "sys-all"
+                         << ""
+                         << "" << all;
+    QTest::newRow("classed") << "sys-classed"
+                             << ""
+                             << ""
+                             << QStringList{u"Apple's 50%"_s, u"Banana"_s, u"Cherry"_s,
+                                            u"apple juice"_s};
+    QTest::newRow("nulled") << "sys-nulled"
+                            << ""
+                            << "" << QStringList{u"Nocat"_s};
+    QTest::newRow("top and below")
+        << "1."
+        << ""
+        << "" << QStringList{u"Apple's 50%"_s, u"Banana"_s, u"apple juice"_s};
+    QTest::newRow("middle") << "1.2."
+                            << ""
+                            << "" << QStringList{u"Banana"_s, u"apple juice"_s};
+    QTest::newRow("no final dot") << "1.2"
+                                  << ""
+                                  << "" << QStringList{u"Banana"_s, u"apple juice"_s};
+    QTest::newRow("mixed case") << ""
+                                << "name"
+                                << "APPLE" << QStringList{u"Apple's 50%"_s, u"apple juice"_s};
+    QTest::newRow("quote") << ""
+                           << "name"
+                           << "'" << QStringList{u"Apple's 50%"_s};
+    QTest::newRow("quote word") << ""
+                                << "name"
+                                << "e's 5" << QStringList{u"Apple's 50%"_s};
+    QTest::newRow("percent") << ""
+                             << "name"
+                             << "%" << QStringList{u"Apple's 50%"_s};
+    QTest::newRow("underscore") << ""
+                                << "code"
+                                << "_" << QStringList{u"apple juice"_s};
+    QTest::newRow("look-up") << ""
+                             << "look"
+                             << "AB" << QStringList{u"Apple's 50%"_s};
+    QTest::newRow("category and name") << "1."
+                                       << "name"
+                                       << "juice" << QStringList{u"apple juice"_s};
+    QTest::newRow("nothing") << "4."
+                             << "name"
+                             << "apple" << QStringList{};
 }
 
 void TestMasterdataWare::criteria()
@@ -316,7 +348,8 @@ void TestMasterdataWare::treeSaveFailureRollsBack()
     const RWareCatas stored = makeCategories();
     const int ware = addWare(u"W"_s, u"W"_s, QString(), stored[3].Id);
     // B is dropped, a new node added, and one node names a row that is not there.
-    RWareCatas cs{stored[0], cata(0, u"5."_s, u"new"_s, 5, 0), cata(999, u"6."_s, u"ghost"_s, 6, 0)};
+    RWareCatas cs{stored[0], cata(0, u"5."_s, u"new"_s, 5, 0),
+                  cata(999, u"6."_s, u"ghost"_s, 6, 0)};
     try {
         TWareCataSet::SaveAll(cs);
         QFAIL("expected the save to fail");
@@ -325,7 +358,8 @@ void TestMasterdataWare::treeSaveFailureRollsBack()
     }
     QCOMPARE(AppDatabase().TransLevel(), 0);
     QCOMPARE(ScalarValue(u"select count(*) from wareclass"_s).toInt(), 4);
-    QCOMPARE(ScalarValue(u"select ClassId from ware where Id=%1"_s.arg(ware)).toInt(), stored[3].Id);
+    QCOMPARE(ScalarValue(u"select ClassId from ware where Id=%1"_s.arg(ware)).toInt(),
+             stored[3].Id);
     QCOMPARE(ScalarValue(u"select Code from wareclass where Id=%1"_s.arg(stored[1].Id)).toString(),
              u"1.2."_s);
 }
@@ -335,8 +369,9 @@ void TestMasterdataWare::districtsAndClientFilter()
     ZD_FRESH_SCHEMA_DB(t);
     exec(u"insert into districts(Id, Code, Name, SlfId, PrtId) values (12, '1.', 'old', 1, 0)"_s);
     RDistricts ds;
-    for (const auto &[code, name, slf, prt] :
-         {std::tuple{u"1."_s, u"华东"_s, 1, 0}, {u"1.2."_s, u"上海"_s, 2, 1}, {u"3."_s, u"华北"_s, 3, 0}}) {
+    for (const auto &[code, name, slf, prt] : {std::tuple{u"1."_s, u"华东"_s, 1, 0},
+                                               {u"1.2."_s, u"上海"_s, 2, 1},
+                                               {u"3."_s, u"华北"_s, 3, 0}}) {
         RDistrict d;
         d.Code = code;
         d.Name = name;
@@ -371,9 +406,9 @@ void TestMasterdataWare::districtsAndClientFilter()
 
     TClientSet set;
     QCOMPARE(set.OpenAll(), 5);
-    const std::pair<QString, int> cases[] = {{u"sys-all"_s, 5}, {QString(), 5}, {u"sys-nulled"_s, 2},
-                                             {u"sys-classed"_s, 3}, {u"1."_s, 2}, {u"1.2."_s, 1},
-                                             {u"3."_s, 1}};
+    const std::pair<QString, int> cases[] = {
+        {u"sys-all"_s, 5}, {QString(), 5}, {u"sys-nulled"_s, 2}, {u"sys-classed"_s, 3},
+        {u"1."_s, 2},      {u"1.2."_s, 1}, {u"3."_s, 1}};
     for (const auto &[code, count] : cases) {
         set.FilterByDistrict(code);
         QCOMPARE(set.RecordCount(), count);

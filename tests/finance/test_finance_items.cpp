@@ -50,8 +50,10 @@ void TestFinanceItems::refusedDeletes()
     RShldoutItem out;
     out.Name = u"押金"_s;
     QVERIFY(TShldoutItemSet::Save(out));
-    AppDatabase().ExecSQL(u"insert into shouldin(Id, Code, ItemId) values (1, 'YS1', %1)"_s.arg(in.Id));
-    AppDatabase().ExecSQL(u"insert into shouldout(Id, Code, ItemId) values (1, 'YF1', %1)"_s.arg(out.Id));
+    AppDatabase().ExecSQL(
+        u"insert into shouldin(Id, Code, ItemId) values (1, 'YS1', %1)"_s.arg(in.Id));
+    AppDatabase().ExecSQL(
+        u"insert into shouldout(Id, Code, ItemId) values (1, 'YF1', %1)"_s.arg(out.Id));
     QVERIFY(!TShldinItemSet::Delete(in.Id)); // receivable items: the box, and false
     QCOMPARE(msgs.count(), 1);
     QVERIFY(!TShldinItemSet::Delete(in.Id + 1)); // missing: no box

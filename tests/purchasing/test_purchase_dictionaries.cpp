@@ -1,8 +1,8 @@
 #include "core/Database.h"
+#include "core/RecordSet.h"
 #include "core/masterdata/DictionarySets.h"
 #include "core/masterdata/SupplierSet.h"
 #include "core/masterdata/WareSet.h"
-#include "core/RecordSet.h"
 #include "purchasing/PurchaseTypeSets.h"
 #include "purchasing/SuppwareSet.h"
 #include "tests/core/masterdata_roundtrip.h"
@@ -39,7 +39,8 @@ QStringList rows(TSuppwareSet &set)
 {
     QStringList out;
     for (set.First(); !set.Eof(); set.Next())
-        out << set.FieldByName(u"SuppName"_s)->AsString() + u"/"_s + set.FieldByName(u"WareS02"_s)->AsString();
+        out << set.FieldByName(u"SuppName"_s)->AsString() + u"/"_s +
+                   set.FieldByName(u"WareS02"_s)->AsString();
     out.sort();
     return out;
 }
@@ -84,16 +85,25 @@ void TestPurchaseDictionaries::priceListCriteria_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("none") << "" << ""
-                          << QStringList{u"O'Brien/Bolt 10%"_s, u"O'Brien/nut"_s, u"Smith/Bolt 10%"_s};
-    QTest::newRow("supplier id") << "supplier" << "" << QStringList{u"O'Brien/Bolt 10%"_s, u"O'Brien/nut"_s};
-    QTest::newRow("supplier and name") << "supplier+name" << "NUT" << QStringList{u"O'Brien/nut"_s};
-    QTest::newRow("supplier name quote") << "suppname" << "o'b"
-                                         << QStringList{u"O'Brien/Bolt 10%"_s, u"O'Brien/nut"_s};
-    QTest::newRow("credits") << "credits" << "A'" << QStringList{u"Smith/Bolt 10%"_s};
-    QTest::newRow("ware name percent") << "name" << "10%"
-                                       << QStringList{u"O'Brien/Bolt 10%"_s, u"Smith/Bolt 10%"_s};
-    QTest::newRow("ware code case") << "code" << "b-" << QStringList{u"O'Brien/Bolt 10%"_s, u"Smith/Bolt 10%"_s};
+    QTest::newRow("none") << ""
+                          << ""
+                          << QStringList{u"O'Brien/Bolt 10%"_s, u"O'Brien/nut"_s,
+                                         u"Smith/Bolt 10%"_s};
+    QTest::newRow("supplier id") << "supplier"
+                                 << "" << QStringList{u"O'Brien/Bolt 10%"_s, u"O'Brien/nut"_s};
+    QTest::newRow("supplier and name") << "supplier+name"
+                                       << "NUT" << QStringList{u"O'Brien/nut"_s};
+    QTest::newRow("supplier name quote")
+        << "suppname"
+        << "o'b" << QStringList{u"O'Brien/Bolt 10%"_s, u"O'Brien/nut"_s};
+    QTest::newRow("credits") << "credits"
+                             << "A'" << QStringList{u"Smith/Bolt 10%"_s};
+    QTest::newRow("ware name percent")
+        << "name"
+        << "10%" << QStringList{u"O'Brien/Bolt 10%"_s, u"Smith/Bolt 10%"_s};
+    QTest::newRow("ware code case")
+        << "code"
+        << "b-" << QStringList{u"O'Brien/Bolt 10%"_s, u"Smith/Bolt 10%"_s};
 }
 
 void TestPurchaseDictionaries::priceListCriteria()
@@ -175,8 +185,10 @@ void TestPurchaseDictionaries::wareBuyer()
     e.Name = u"采购员"_s;
     QVERIFY(TEmployeeSet::Save(e));
     AppDatabase().ExecSQL(
-        u"insert into wareclass(Id, Code, Name, SlfId, PrtId, BuymanId) values (1, '1.', 'A', 1, 0, %1)"_s.arg(e.Id));
-    AppDatabase().ExecSQL(u"insert into wareclass(Id, Code, Name, SlfId, PrtId) values (2, '2.', 'B', 2, 0)"_s);
+        u"insert into wareclass(Id, Code, Name, SlfId, PrtId, BuymanId) values (1, '1.', 'A', 1, 0, %1)"_s
+            .arg(e.Id));
+    AppDatabase().ExecSQL(
+        u"insert into wareclass(Id, Code, Name, SlfId, PrtId) values (2, '2.', 'B', 2, 0)"_s);
     const int withBuyer = addWare(u"1"_s, u"a"_s, 1);
     const int noBuyer = addWare(u"2"_s, u"b"_s, 2);
     const int noCata = addWare(u"3"_s, u"c"_s);

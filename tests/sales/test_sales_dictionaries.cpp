@@ -23,7 +23,8 @@ void TestSalesDictionaries::orderTypesReadAndDelete()
 {
     ZD_FRESH_SCHEMA_DB(t);
     zdtest::ScriptedMessages msgs;
-    AppDatabase().ExecSQL(u"insert into slorderfrmtype(Id, Name) values (901, '批发'), (902, '零售')"_s);
+    AppDatabase().ExecSQL(
+        u"insert into slorderfrmtype(Id, Name) values (901, '批发'), (902, '零售')"_s);
     AppDatabase().ExecSQL(u"insert into slorderfrm(Id, Code, TypeId) values (1, 'SO1', 902)"_s);
     TOrderTypeSet set;
     QVERIFY(set.OpenAll() >= 2);
