@@ -37,9 +37,9 @@ inline const TWarehouseSize kSizeM{"M", 20000, 10, 100000, 1000000, 36};
 struct TWarehouseData
 {
     TWarehouseSize size;
-    QDate first;       // first bill date
-    QDate last;        // last bill date
-    QDate carryDate;   // date of the earlier carry-forward
+    QDate first;     // first bill date
+    QDate last;      // last bill date
+    QDate carryDate; // date of the earlier carry-forward
     int busiestWare = 0;
     QList<int> saleWares; // 20 different wares drawn by popularity: a stock-out to save
     int busiestLines = 0;
@@ -63,9 +63,12 @@ public:
     TWarehouseData Generate()
     {
         exec(QStringLiteral("delete from putintype"));
-        exec(QStringLiteral("insert into putintype(Id, Name, Corp, Dept) values (1, '采购入库', 1, 0)"));
-        exec(QStringLiteral("insert into takeoutype(Id, Name, Corp, Dept) values (1, '销售出库', 1, 0)"));
-        exec(QStringLiteral("insert into departments(Id, Name) values (1, '销售部'), (2, '工程部'), (3, '采购部')"));
+        exec(QStringLiteral(
+            "insert into putintype(Id, Name, Corp, Dept) values (1, '采购入库', 1, 0)"));
+        exec(QStringLiteral(
+            "insert into takeoutype(Id, Name, Corp, Dept) values (1, '销售出库', 1, 0)"));
+        exec(QStringLiteral("insert into departments(Id, Name) values (1, '销售部'), (2, "
+                            "'工程部'), (3, '采购部')"));
         m_db.BeginTrans();
         masters();
         popularity();
@@ -124,7 +127,8 @@ private:
                             .arg(sub)
                             .arg(topId);
         }
-        insert(QStringLiteral("insert into wareclass(Id, Code, Name, SlfId, PrtId) values "), rows, true);
+        insert(QStringLiteral("insert into wareclass(Id, Code, Name, SlfId, PrtId) values "), rows,
+               true);
         m_classes = id;
 
         for (int w = 1; w <= s.wares; ++w) {
@@ -141,9 +145,10 @@ private:
                         .arg(price)
                         .arg(10 + m_rng.bounded(20))
                         .arg(500 + m_rng.bounded(500));
-            insert(QStringLiteral("insert into ware(Id, ClassId, Code, Name, LookId, PartNo, CostId, "
-                                  "InPrice, MinQty, MaxQty) values "),
-                   rows, false);
+            insert(
+                QStringLiteral("insert into ware(Id, ClassId, Code, Name, LookId, PartNo, CostId, "
+                               "InPrice, MinQty, MaxQty) values "),
+                rows, false);
         }
         insert(QStringLiteral("insert into ware(Id, ClassId, Code, Name, LookId, PartNo, CostId, "
                               "InPrice, MinQty, MaxQty) values "),
@@ -203,10 +208,12 @@ private:
                         .arg(qty)
                         .arg(price)
                         .arg(std::round(qty * price * 100) / 100);
-            insert(QStringLiteral("insert into carrydl(MastId, HouseId, WareId, Qty, Price, Fund) values "),
+            insert(QStringLiteral(
+                       "insert into carrydl(MastId, HouseId, WareId, Qty, Price, Fund) values "),
                    rows, false);
         }
-        insert(QStringLiteral("insert into carrydl(MastId, HouseId, WareId, Qty, Price, Fund) values "),
+        insert(QStringLiteral(
+                   "insert into carrydl(MastId, HouseId, WareId, Qty, Price, Fund) values "),
                rows, true);
         m_data.carryRows = pairs;
     }
@@ -220,14 +227,18 @@ private:
         int lineIds[4] = {0, 0, 0, 0};
         QStringList masters[4], lines[4];
         const QString masterHead[4] = {
-            QStringLiteral("insert into putin(Id, Code, UserCode, BizDate, HouseId, SignId, TypeId, "
-                           "DeptId, Fund, Billman, BillTime) values "),
-            QStringLiteral("insert into takeout(Id, Code, UserCode, BizDate, HouseId, SignId, TypeId, "
-                           "DeptId, Fund, Billman, BillTime) values "),
-            QStringLiteral("insert into move(Id, Code, UserCode, BizDate, OutId, InId, Fund, Billman, "
-                           "BillTime) values "),
-            QStringLiteral("insert into regulate(Id, Code, UserCode, BizDate, HouseId, Fund, Billman, "
-                           "BillTime) values "),
+            QStringLiteral(
+                "insert into putin(Id, Code, UserCode, BizDate, HouseId, SignId, TypeId, "
+                "DeptId, Fund, Billman, BillTime) values "),
+            QStringLiteral(
+                "insert into takeout(Id, Code, UserCode, BizDate, HouseId, SignId, TypeId, "
+                "DeptId, Fund, Billman, BillTime) values "),
+            QStringLiteral(
+                "insert into move(Id, Code, UserCode, BizDate, OutId, InId, Fund, Billman, "
+                "BillTime) values "),
+            QStringLiteral(
+                "insert into regulate(Id, Code, UserCode, BizDate, HouseId, Fund, Billman, "
+                "BillTime) values "),
         };
         const QString lineHead[4] = {
             QStringLiteral("insert into putindl(dlId, MastId, WareId, Qty, Price, Fund) values "),
@@ -245,7 +256,8 @@ private:
             const int roll = m_rng.bounded(100);
             const int kind = roll < 40 ? 0 : roll < 85 ? 1 : roll < 90 ? 2 : 3;
             const int house = 1 + m_rng.bounded(s.houses);
-            const int other = s.houses > 1 ? 1 + (house + m_rng.bounded(s.houses - 1)) % s.houses : house;
+            const int other =
+                s.houses > 1 ? 1 + (house + m_rng.bounded(s.houses - 1)) % s.houses : house;
             const bool ret = (kind == 0 || kind == 1) && m_rng.bounded(100) < 5;
             const int sign = ret ? -1 : 1;
             // Lines spread evenly over the bills, the total exactly as asked.
@@ -268,7 +280,8 @@ private:
                     qty = std::min(qty, std::floor(have));
                 }
                 // Sales at a margin, everything else at the ware's price.
-                const double linePrice = kind == 1 ? std::round(m_price[ware] * 120) / 100 : m_price[ware];
+                const double linePrice =
+                    kind == 1 ? std::round(m_price[ware] * 120) / 100 : m_price[ware];
                 double q = qty;
                 if (kind == 3)
                     q = m_rng.bounded(3) == 0 || stock(house, ware) < 1
@@ -281,10 +294,20 @@ private:
                 const int dl = ++lineIds[kind];
                 if (kind == 3)
                     billLines << QStringLiteral("(%1, %2, %3, 0, %4, %4, %5, %6)")
-                                     .arg(dl).arg(id).arg(ware).arg(q).arg(linePrice).arg(fund);
+                                     .arg(dl)
+                                     .arg(id)
+                                     .arg(ware)
+                                     .arg(q)
+                                     .arg(linePrice)
+                                     .arg(fund);
                 else
                     billLines << QStringLiteral("(%1, %2, %3, %4, %5, %6)")
-                                     .arg(dl).arg(id).arg(ware).arg(q).arg(linePrice).arg(fund);
+                                     .arg(dl)
+                                     .arg(id)
+                                     .arg(ware)
+                                     .arg(q)
+                                     .arg(linePrice)
+                                     .arg(fund);
                 switch (kind) {
                 case 0:
                     stock(house, ware) += sign * q;
@@ -305,7 +328,9 @@ private:
                     ++m_data.busiestLines;
             }
             made += target;
-            const QString code = QStringLiteral("%1%2").arg(QLatin1String(prefix[kind])).arg(id, 8, 10, QLatin1Char('0'));
+            const QString code = QStringLiteral("%1%2")
+                                     .arg(QLatin1String(prefix[kind]))
+                                     .arg(id, 8, 10, QLatin1Char('0'));
             const QString d = date.toString(QStringLiteral("yyyy-MM-dd"));
             const QString time = QStringLiteral("%1 %2:%3:%4")
                                      .arg(d)
@@ -313,15 +338,30 @@ private:
                                      .arg(m_rng.bounded(60), 2, 10, QLatin1Char('0'))
                                      .arg(m_rng.bounded(60), 2, 10, QLatin1Char('0'));
             if (kind <= 1)
-                masters[kind] << QStringLiteral("(%1, '%2', 'U%1', '%3', %4, %5, 1, %6, %7, 'sa', '%8')")
-                                     .arg(id).arg(code, d).arg(house).arg(sign).arg(1 + m_rng.bounded(3))
-                                     .arg(total).arg(time);
+                masters[kind] << QStringLiteral(
+                                     "(%1, '%2', 'U%1', '%3', %4, %5, 1, %6, %7, 'sa', '%8')")
+                                     .arg(id)
+                                     .arg(code, d)
+                                     .arg(house)
+                                     .arg(sign)
+                                     .arg(1 + m_rng.bounded(3))
+                                     .arg(total)
+                                     .arg(time);
             else if (kind == 2)
                 masters[kind] << QStringLiteral("(%1, '%2', 'U%1', '%3', %4, %5, %6, 'sa', '%7')")
-                                     .arg(id).arg(code, d).arg(house).arg(other).arg(total).arg(time);
+                                     .arg(id)
+                                     .arg(code, d)
+                                     .arg(house)
+                                     .arg(other)
+                                     .arg(total)
+                                     .arg(time);
             else
                 masters[kind] << QStringLiteral("(%1, '%2', 'U%1', '%3', %4, %5, 'sa', '%6')")
-                                     .arg(id).arg(code, d).arg(house).arg(total).arg(time);
+                                     .arg(id)
+                                     .arg(code, d)
+                                     .arg(house)
+                                     .arg(total)
+                                     .arg(time);
             // A bill's master goes in before its lines.
             lines[kind] << billLines;
             if (lines[kind].size() >= 500) {

@@ -114,20 +114,28 @@ QString movements(const TDatabase &db, const QString &wareCond, int house, const
     m << u"select m.HouseId as House, d.WareId as WareId, m.BizDate as BizDate, 0 as Kind, "
          "m.SignId as SignId, m.SignId*d.Qty as Qty, m.SignId*d.Fund as Fund, 1 as SortKind, "
          "m.BillTime as BillTime, m.Id as MastId, d.dlId as dlId from putin m, putindl d "
-         "where m.Id=d.MastId"_s + cond(u"m.HouseId"_s, true);
-    m << u"select m.HouseId, d.WareId, m.BizDate, 1, m.SignId, -1*m.SignId*d.Qty, -1*m.SignId*d.Fund, "
+         "where m.Id=d.MastId"_s +
+             cond(u"m.HouseId"_s, true);
+    m << u"select m.HouseId, d.WareId, m.BizDate, 1, m.SignId, -1*m.SignId*d.Qty, "
+         u"-1*m.SignId*d.Fund, "
          "1, m.BillTime, m.Id, d.dlId from takeout m, takeoutdl d where m.Id=d.MastId"_s +
              cond(u"m.HouseId"_s, true);
     if (transfers) {
-        m << u"select m.InId, d.WareId, m.BizDate, 2, 1, d.Qty, d.Fund, 1, m.BillTime, m.Id, d.dlId "
-             "from move m, movedl d where m.Id=d.MastId"_s + cond(u"m.InId"_s, true);
-        m << u"select m.OutId, d.WareId, m.BizDate, 3, -1, -1*d.Qty, -1*d.Fund, 1, m.BillTime, m.Id, "
-             "d.dlId from move m, movedl d where m.Id=d.MastId"_s + cond(u"m.OutId"_s, true);
+        m << u"select m.InId, d.WareId, m.BizDate, 2, 1, d.Qty, d.Fund, 1, m.BillTime, m.Id, "
+             u"d.dlId "
+             "from move m, movedl d where m.Id=d.MastId"_s +
+                 cond(u"m.InId"_s, true);
+        m << u"select m.OutId, d.WareId, m.BizDate, 3, -1, -1*d.Qty, -1*d.Fund, 1, m.BillTime, "
+             u"m.Id, "
+             "d.dlId from move m, movedl d where m.Id=d.MastId"_s +
+                 cond(u"m.OutId"_s, true);
     }
     m << u"select m.HouseId, d.WareId, m.BizDate, 4, 1, d.Qty, d.Fund, 1, m.BillTime, m.Id, d.dlId "
-         "from regulate m, regulatedl d where m.Id=d.MastId"_s + cond(u"m.HouseId"_s, true);
+         "from regulate m, regulatedl d where m.Id=d.MastId"_s +
+             cond(u"m.HouseId"_s, true);
     m << u"select d.HouseId, d.WareId, m.EndDate, 9, 1, d.Qty, d.Fund, 0, null, m.Id, d.dlId "
-         "from carry m, carrydl d where m.Id=d.MastId"_s + cond(u"d.HouseId"_s, false);
+         "from carry m, carrydl d where m.Id=d.MastId"_s +
+             cond(u"d.HouseId"_s, false);
     return m.join(u" union all "_s);
 }
 
@@ -152,8 +160,8 @@ void printHeader(const char *engine, const TWarehouseData &d)
                 engine, d.size.name, d.size.wares, d.size.houses, d.lineCounts[0], d.lineCounts[1],
                 d.lineCounts[2], d.lineCounts[3], d.carryRows, d.busiestWare, d.busiestLines,
                 d.negativePairs);
-    std::printf("%-46s %11s %11s %7s %6s  %s\n", "operation", "time ms", "bare ms", "ratio",
-                "same", "target");
+    std::printf("%-46s %11s %11s %7s %6s  %s\n", "operation", "time ms", "bare ms", "ratio", "same",
+                "target");
     std::printf("%s\n", QByteArray(104, '-').constData());
 }
 
@@ -215,11 +223,11 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
     }
     // 2. Stock of all wares across warehouses.
     {
-        const Bare b = bare(db,
-                            u"select House, WareId, sum(Qty), sum(Fund) from ("_s +
-                                movements(db, QString(), -1, end, true) +
-                                u") t group by House, WareId"_s,
-                            {2, 3}, runs);
+        const Bare b =
+            bare(db,
+                 u"select House, WareId, sum(Qty), sum(Fund) from ("_s +
+                     movements(db, QString(), -1, end, true) + u") t group by House, WareId"_s,
+                 {2, 3}, runs);
         TWareStockSetAll set;
         RWareStockWhere w;
         w.EndDate = end;
@@ -243,8 +251,8 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
                 .arg(b1) +
             movements(db, QString(), -1, monthEnd, false) + u") t group by WareId"_s;
         // One row per ware, as the report has them.
-        const QString perWare = u"select w.Id, s.* from ware w left join ("_s + sql +
-                                u") s on s.WareId=w.Id"_s;
+        const QString perWare =
+            u"select w.Id, s.* from ware w left join ("_s + sql + u") s on s.WareId=w.Id"_s;
         const Bare b = bare(db, perWare, {10, 11}, runs);
         TWareTotalSet set;
         RWareTotalWhere w;
@@ -289,8 +297,9 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
             "sum(case when Kind=4 and Fund>=0 and BizDate>=%1 then Fund else 0 end), "
             "sum(case when Kind=4 and Fund<0 and BizDate>=%1 then Fund else 0 end), "
             "sum(Fund) from (("_s.arg(b1) +
-            lines + u") t inner join ware w on t.WareId=w.Id) left join wareclass c on w.ClassId=c.Id "
-                    "group by c.Code"_s;
+            lines +
+            u") t inner join ware w on t.WareId=w.Id) left join wareclass c on w.ClassId=c.Id "
+            "group by c.Code"_s;
         const Bare b = bare(db, sql, {8}, runs);
         TWclassTotalSet set;
         const double ms = best(runs, [&] { set.Query({monthBegin, monthEnd}); });
@@ -342,8 +351,8 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
             return s.join(u", "_s);
         }() + u")"_s;
         const Bare b = bare(db,
-                            u"select WareId, sum(Qty) from ("_s + movements(db, list, 1, QDate(), true) +
-                                u") t group by WareId"_s,
+                            u"select WareId, sum(Qty) from ("_s +
+                                movements(db, list, 1, QDate(), true) + u") t group by WareId"_s,
                             {1}, 5);
         int nextId = 0;
         {
@@ -359,17 +368,20 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
             const int id = ++nextId;
             const double ms = timeMs([&] {
                 Transaction tx(db);
-                db.Execute(u"insert into takeout(Id, Code, BizDate, HouseId, SignId, TypeId, Billman, "
-                           "BillTime) values (:Id, :Code, :BizDate, 1, 1, 1, 'sa', :BillTime)"_s,
-                           {DBParam(u"Id"_s, id), DBParam(u"Code"_s, u"BENCH%1"_s.arg(id)),
-                            DBParam(u"BizDate"_s, end), DBParam(u"BillTime"_s, QDateTime(end, QTime(12, 0)))});
+                db.Execute(
+                    u"insert into takeout(Id, Code, BizDate, HouseId, SignId, TypeId, Billman, "
+                    "BillTime) values (:Id, :Code, :BizDate, 1, 1, 1, 'sa', :BillTime)"_s,
+                    {DBParam(u"Id"_s, id), DBParam(u"Code"_s, u"BENCH%1"_s.arg(id)),
+                     DBParam(u"BizDate"_s, end),
+                     DBParam(u"BillTime"_s, QDateTime(end, QTime(12, 0)))});
                 TNegativeStockCheck check(2);
                 int dl = 0;
                 for (int w : wares) {
-                    db.Execute(u"insert into takeoutdl(dlId, MastId, WareId, Qty, Price, Fund) "
-                               "values ((select coalesce(max(dlId), 0) + 1 from takeoutdl), :MastId, "
-                               ":WareId, 1, 1, 1)"_s,
-                               {DBParam(u"MastId"_s, id), DBParam(u"WareId"_s, w)});
+                    db.Execute(
+                        u"insert into takeoutdl(dlId, MastId, WareId, Qty, Price, Fund) "
+                        "values ((select coalesce(max(dlId), 0) + 1 from takeoutdl), :MastId, "
+                        ":WareId, 1, 1, 1)"_s,
+                        {DBParam(u"MastId"_s, id), DBParam(u"WareId"_s, w)});
                     RWare ware = EmptyWare();
                     ware.Id = w;
                     check.AddWare(ware);
@@ -390,11 +402,11 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
     // 9. Carry-forward at month 24 (last: it deletes the bills).
     {
         const QDate carryEnd = d.first.addMonths(std::min(24, size.months)).addDays(-1);
-        const Bare b = bare(db,
-                            u"select House, WareId, sum(Qty), sum(Fund) from ("_s +
-                                movements(db, QString(), -1, carryEnd, true) +
-                                u") t group by House, WareId"_s,
-                            {2}, 1);
+        const Bare b =
+            bare(db,
+                 u"select House, WareId, sum(Qty), sum(Fund) from ("_s +
+                     movements(db, QString(), -1, carryEnd, true) + u") t group by House, WareId"_s,
+                 {2}, 1);
         TWareCalc before;
         before.OpenHouseWares(QDate());
         TStockCarrier carrier;
@@ -415,8 +427,8 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
                 after.HouseWareStock(h, w, q2, f2, p2);
                 diff += std::fabs(q1 - q2);
             }
-        print({u"carry-forward at month %1"_s.arg(std::min(24, size.months)), ms, b.ms,
-               diff < 1e-6, u"< 60 s"_s, u"quantities kept"_s});
+        print({u"carry-forward at month %1"_s.arg(std::min(24, size.months)), ms, b.ms, diff < 1e-6,
+               u"< 60 s"_s, u"quantities kept"_s});
     }
 }
 

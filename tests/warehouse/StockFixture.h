@@ -40,8 +40,10 @@ class TStockFixture
 public:
     explicit TStockFixture(TDatabase &db) : m_db(db)
     {
-        m_db.Execute(QStringLiteral("insert into putintype(Id, Name, Corp, Dept) values (1, '采购入库', 1, 0)"));
-        m_db.Execute(QStringLiteral("insert into takeoutype(Id, Name, Corp, Dept) values (1, '销售出库', 1, 0)"));
+        m_db.Execute(QStringLiteral(
+            "insert into putintype(Id, Name, Corp, Dept) values (1, '采购入库', 1, 0)"));
+        m_db.Execute(QStringLiteral(
+            "insert into takeoutype(Id, Name, Corp, Dept) values (1, '销售出库', 1, 0)"));
         m_db.Execute(QStringLiteral("insert into departments(Id, Name) values (1, '销售部')"));
     }
 
@@ -133,29 +135,29 @@ private:
         double total = 0;
         for (const TLine &l : lines)
             total += l.fund;
-        m_db.Execute(QStringLiteral("insert into %1(Id, Code, UserCode, BizDate, %2, Fund, Billman, "
-                                    "BillTime) values (:Id, :Code, :UserCode, :BizDate, %3, :Fund, "
-                                    "'sa', :BillTime)")
-                         .arg(table, columns, values),
-                     {DBParam(QStringLiteral("Id"), id),
-                      DBParam(QStringLiteral("Code"),
-                              prefix + QStringLiteral("%1").arg(id, 6, 10, QLatin1Char('0'))),
-                      DBParam(QStringLiteral("UserCode"), QStringLiteral("U%1").arg(m_stamp)),
-                      DBParam(QStringLiteral("BizDate"), date),
-                      DBParam(QStringLiteral("Fund"), total),
-                      DBParam(QStringLiteral("BillTime"),
-                              QDateTime(QDate(2000, 1, 1), QTime(0, 0)).addSecs(m_stamp))});
+        m_db.Execute(
+            QStringLiteral("insert into %1(Id, Code, UserCode, BizDate, %2, Fund, Billman, "
+                           "BillTime) values (:Id, :Code, :UserCode, :BizDate, %3, :Fund, "
+                           "'sa', :BillTime)")
+                .arg(table, columns, values),
+            {DBParam(QStringLiteral("Id"), id),
+             DBParam(QStringLiteral("Code"),
+                     prefix + QStringLiteral("%1").arg(id, 6, 10, QLatin1Char('0'))),
+             DBParam(QStringLiteral("UserCode"), QStringLiteral("U%1").arg(m_stamp)),
+             DBParam(QStringLiteral("BizDate"), date), DBParam(QStringLiteral("Fund"), total),
+             DBParam(QStringLiteral("BillTime"),
+                     QDateTime(QDate(2000, 1, 1), QTime(0, 0)).addSecs(m_stamp))});
         int &dl = m_lineIds[table];
         for (const TLine &l : lines) {
             ++dl;
-            m_db.Execute(QStringLiteral("insert into %1dl(dlId, MastId, WareId, Qty, Price, Fund) "
-                                        "values (:dlId, :MastId, :WareId, :Qty, :Price, :Fund)")
-                             .arg(table),
-                         {DBParam(QStringLiteral("dlId"), dl), DBParam(QStringLiteral("MastId"), id),
-                          DBParam(QStringLiteral("WareId"), l.ware),
-                          DBParam(QStringLiteral("Qty"), l.qty),
-                          DBParam(QStringLiteral("Price"), l.price),
-                          DBParam(QStringLiteral("Fund"), l.fund)});
+            m_db.Execute(
+                QStringLiteral("insert into %1dl(dlId, MastId, WareId, Qty, Price, Fund) "
+                               "values (:dlId, :MastId, :WareId, :Qty, :Price, :Fund)")
+                    .arg(table),
+                {DBParam(QStringLiteral("dlId"), dl), DBParam(QStringLiteral("MastId"), id),
+                 DBParam(QStringLiteral("WareId"), l.ware), DBParam(QStringLiteral("Qty"), l.qty),
+                 DBParam(QStringLiteral("Price"), l.price),
+                 DBParam(QStringLiteral("Fund"), l.fund)});
         }
         return id;
     }

@@ -64,9 +64,12 @@ void TestCostCalc::methods_data()
         << "out 4; in 10 3" << 2 << "6@3=18" << 6.0 << 18.0 << 3.0;
     QTest::newRow("lifo-debt-across-receipts")
         << "out 4; in 3 1; in 5 2" << 3 << "4@2=8" << 4.0 << 8.0 << 2.0;
-    QTest::newRow("fifo-issues-beyond-receipts") << "in 5 1; out 8" << 2 << "" << -3.0 << 0.0 << 0.0;
-    QTest::newRow("lifo-issues-beyond-receipts") << "in 5 1; out 8" << 3 << "" << -3.0 << 0.0 << 0.0;
-    QTest::newRow("fifo-exact-layer-stays") << "in 10 1; out 10" << 2 << "0@1=0" << 0.0 << 0.0 << 0.0;
+    QTest::newRow("fifo-issues-beyond-receipts")
+        << "in 5 1; out 8" << 2 << "" << -3.0 << 0.0 << 0.0;
+    QTest::newRow("lifo-issues-beyond-receipts")
+        << "in 5 1; out 8" << 3 << "" << -3.0 << 0.0 << 0.0;
+    QTest::newRow("fifo-exact-layer-stays")
+        << "in 10 1; out 10" << 2 << "0@1=0" << 0.0 << 0.0 << 0.0;
     QTest::newRow("fifo-exact-layer-then-issue")
         << "in 10 1; out 10; in 4 2; out 1" << 2 << "3@2=6" << 3.0 << 6.0 << 2.0;
 
@@ -151,7 +154,8 @@ void TestCostCalc::eventsAndFilter()
 {
     ZD_FRESH_SCHEMA_DB(t);
     TStockFixture fx(t.db());
-    const TScriptResult r = RunMovementScript(fx, QStringLiteral("in 10 2; in 10 4; out 5 3; mout 1 3"));
+    const TScriptResult r =
+        RunMovementScript(fx, QStringLiteral("in 10 2; in 10 4; out 5 3; mout 1 3"));
     TCostCalc calc;
     QList<QList<double>> seen;
     calc.OnCostCalc = [&seen](double s, double p, double f) { seen << QList<double>{s, p, f}; };
@@ -162,7 +166,8 @@ void TestCostCalc::eventsAndFilter()
     const QList<QList<double>> running{{10, 2, 20}, {20, 3, 60}, {15, 3, 45}, {14, 3, 42}};
     QCOMPARE(seen, running);
     // The movement list stays filtered on the pair.
-    QCOMPARE(calc.InoutSet().Filter(), QStringLiteral("HouseId=%1 and WareId=%2").arg(r.house1).arg(r.ware));
+    QCOMPARE(calc.InoutSet().Filter(),
+             QStringLiteral("HouseId=%1 and WareId=%2").arg(r.house1).arg(r.ware));
     QCOMPARE(calc.InoutSet().RecordCount(), 4);
 
     seen.clear();

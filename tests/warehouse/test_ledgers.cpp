@@ -45,7 +45,8 @@ QString houseRows(THouseDetailSet &set)
     QStringList rows;
     for (set.First(); !set.Eof(); set.Next())
         rows << QStringList{cell(set, QStringLiteral("Brief")), cell(set, QStringLiteral("Qty")),
-                            cell(set, QStringLiteral("InFund")), cell(set, QStringLiteral("OutFund")),
+                            cell(set, QStringLiteral("InFund")),
+                            cell(set, QStringLiteral("OutFund")),
                             cell(set, QStringLiteral("Balance"))}
                     .join(QLatin1Char(' '));
     return rows.join(QLatin1Char('|'));
@@ -137,7 +138,8 @@ void TestLedgers::deptLedger()
     set.Query(w);
     QStringList rows;
     for (set.First(); !set.Eof(); set.Next())
-        rows << cell(set, QStringLiteral("House")) + QLatin1Char(' ') + cell(set, QStringLiteral("Balance"));
+        rows << cell(set, QStringLiteral("House")) + QLatin1Char(' ') +
+                    cell(set, QStringLiteral("Balance"));
     QCOMPARE(rows, QStringList({"一号库 10", "一号库 -2", "一号库 1"}));
     QCOMPARE(progress, QList<int>({3, 1, 3, 2, 3, 3}));
 }

@@ -17,8 +17,8 @@ using namespace zdtest;
 
 namespace {
 
-const QStringList kTables{"putin", "putindl", "takeout", "takeoutdl", "move", "movedl",
-                          "regulate", "regulatedl", "carry", "carrydl"};
+const QStringList kTables{"putin",  "putindl",  "takeout",    "takeoutdl", "move",
+                          "movedl", "regulate", "regulatedl", "carry",     "carrydl"};
 
 // Every row of the bill and carry tables as text.
 QStringList snapshot(TDatabase &db)
@@ -40,8 +40,8 @@ QStringList snapshot(TDatabase &db)
 QString storedCarry(TDatabase &db)
 {
     QStringList rows;
-    QSqlQuery q = db.OpenQuery(
-        QStringLiteral("select HouseId, Qty, Price, Fund from carrydl order by dlId"));
+    QSqlQuery q =
+        db.OpenQuery(QStringLiteral("select HouseId, Qty, Price, Fund from carrydl order by dlId"));
     while (q.next())
         rows << QStringLiteral("%1:%2@%3=%4")
                     .arg(q.value(0).toInt())
@@ -295,7 +295,8 @@ void TestStockCarrier::generatedProperties()
             const Figures &b = before[{house, ware}];
             const Figures &a = after[{house, ware}];
             const int method = g.method.value(ware);
-            const QString where = QStringLiteral("house %1 ware %2 method %3").arg(house).arg(ware).arg(method);
+            const QString where =
+                QStringLiteral("house %1 ware %2 method %3").arg(house).arg(ware).arg(method);
             QVERIFY2(a.sumQty == b.sumQty, qPrintable(where));
             QVERIFY2(a.qty[method] == b.qty[method], qPrintable(where));
             if (method <= 1) {

@@ -116,8 +116,11 @@ void TestStockSets::filters()
         const char *code;
         double stock;
         QVariant min, max;
-    } wares[] = {{"W5", 5, 10, 100},        {"W50", 50, 10, 100}, {"W150", 150, 10, 100},
-                 {"Wnomax", 5, 10, QVariant()}, {"Wneg", -2, QVariant(), QVariant()},
+    } wares[] = {{"W5", 5, 10, 100},
+                 {"W50", 50, 10, 100},
+                 {"W150", 150, 10, 100},
+                 {"Wnomax", 5, 10, QVariant()},
+                 {"Wneg", -2, QVariant(), QVariant()},
                  {"Wzero", 0, 10, 100}};
     for (const auto &w : wares) {
         const int id = fx.Ware(QLatin1String(w.code), 1, 0, w.min, w.max);
@@ -154,8 +157,10 @@ void TestStockSets::allWarehouses()
     fx.TakeOut(h1, QDate(2024, 1, 12), {Line(b, 1, 5)});
 
     TWareStockSetAll set;
-    QCOMPARE(set.FieldByName(QStringLiteral("Stock1"))->DisplayLabel(), QStringLiteral("一号库|数量"));
-    QCOMPARE(set.FieldByName(QStringLiteral("Fund2"))->DisplayLabel(), QStringLiteral("二号库|金额"));
+    QCOMPARE(set.FieldByName(QStringLiteral("Stock1"))->DisplayLabel(),
+             QStringLiteral("一号库|数量"));
+    QCOMPARE(set.FieldByName(QStringLiteral("Fund2"))->DisplayLabel(),
+             QStringLiteral("二号库|金额"));
     QCOMPARE(set.StockFld()->DisplayLabel(), QStringLiteral("全部|数量"));
     RWareStockWhere w;
     w.EndDate = QDate(2024, 12, 31);
@@ -206,8 +211,9 @@ void TestStockSets::houseStock()
     QCOMPARE(set.RecordCount(), 2);
     QStringList out;
     for (set.First(); !set.Eof(); set.Next())
-        out << set.HouseNameFld()->AsString() + QLatin1Char(' ') + cell(set, QStringLiteral("StockQty")) +
-                   QLatin1Char(' ') + cell(set, QStringLiteral("AvgPrice")) + QLatin1Char(' ') +
+        out << set.HouseNameFld()->AsString() + QLatin1Char(' ') +
+                   cell(set, QStringLiteral("StockQty")) + QLatin1Char(' ') +
+                   cell(set, QStringLiteral("AvgPrice")) + QLatin1Char(' ') +
                    cell(set, QStringLiteral("CostFund"));
     QCOMPARE(out, QStringList({"一号库 4 2.5 10", "二号库 0 - 0"}));
 }

@@ -163,8 +163,8 @@ void TestStockTotals::houseTotals()
     THouseTotalSet set;
     set.Query({kBegin, kEnd});
     QCOMPARE(set.RecordCount(), 3);
-    const QStringList cols{"BeginFund", "InFund0",  "InFund1",  "InFund9",  "OutFund0",
-                           "OutFund1",  "OutFund9", "MoveFund0", "MoveFund1", "MoveFund9",
+    const QStringList cols{"BeginFund", "InFund0",   "InFund1",   "InFund9",   "OutFund0",
+                           "OutFund1",  "OutFund9",  "MoveFund0", "MoveFund1", "MoveFund9",
                            "ReguFund0", "ReguFund1", "ReguFund9", "EndFund"};
     QVERIFY(set.Locate(QStringLiteral("HouseId"), s.h1));
     QCOMPARE(set.FieldByName(QStringLiteral("HouseName"))->AsString(), QStringLiteral("一号库"));
@@ -181,10 +181,14 @@ void TestStockTotals::wareTotals_data()
 {
     QTest::addColumn<QString>("ware");
     QTest::addColumn<QString>("row");
-    QTest::newRow("A") << "A" << "10 20 4 8 - - - - 14 28 -";
-    QTest::newRow("B") << "B" << "5 20 - - 1 6 1 0 5 14 -";
-    QTest::newRow("C") << "C" << "3 30 - - - - -1 -10 2 20 -";
-    QTest::newRow("D-carry-only") << "D" << "2 10 - - - - - - 2 10 -";
+    QTest::newRow("A") << "A"
+                       << "10 20 4 8 - - - - 14 28 -";
+    QTest::newRow("B") << "B"
+                       << "5 20 - - 1 6 1 0 5 14 -";
+    QTest::newRow("C") << "C"
+                       << "3 30 - - - - -1 -10 2 20 -";
+    QTest::newRow("D-carry-only") << "D"
+                                  << "2 10 - - - - - - 2 10 -";
 }
 
 void TestStockTotals::wareTotals()
@@ -228,9 +232,9 @@ void TestStockTotals::wareTotalsPerHouse()
     w.Cata.Code = QStringLiteral("01.");
     set.Query(w);
     QCOMPARE(set.RecordCount(), 2);
-    const QStringList cols{"StockA",    "FundA",      "InQty",      "InFund",      "MoveQty",
-                           "MoveFund",  "MoveInQty",  "MoveInFund", "MoveOutQty",  "MoveOutFund",
-                           "StockZ",    "FundZ",      "PingHeing"};
+    const QStringList cols{"StockA",   "FundA",     "InQty",      "InFund",     "MoveQty",
+                           "MoveFund", "MoveInQty", "MoveInFund", "MoveOutQty", "MoveOutFund",
+                           "StockZ",   "FundZ",     "PingHeing"};
     QVERIFY(set.Locate(QStringLiteral("WareCode"), QStringLiteral("A")));
     QCOMPARE(rowText(set, cols), QStringLiteral("10 20 4 8 -3 -6 - - 3 6 11 22 -"));
     w.House.Id = s.h2;
@@ -263,11 +267,21 @@ void TestStockTotals::classTotals_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("names");
     QTest::addColumn<QString>("row");
-    QTest::newRow("all") << "all" << "全部|全部" << "80 10 2 8 12 6 6 10 20 -10 72 -";
-    QTest::newRow("01.") << "01." << "    工具|  |    工具" << "40 10 2 8 12 6 6 - - - 42 -";
-    QTest::newRow("01.02.") << "01.02." << "    扳手|        |    扳手" << "20 - - - 12 6 6 - - - 14 -";
-    QTest::newRow("02.") << "02." << "    材料|  |    材料" << "30 - - - - - - 10 20 -10 20 -";
-    QTest::newRow("null") << "null" << "未分类|未分类" << "10 - - - - - - - - - 10 -";
+    QTest::newRow("all") << "all"
+                         << "全部|全部"
+                         << "80 10 2 8 12 6 6 10 20 -10 72 -";
+    QTest::newRow("01.") << "01."
+                         << "    工具|  |    工具"
+                         << "40 10 2 8 12 6 6 - - - 42 -";
+    QTest::newRow("01.02.") << "01.02."
+                            << "    扳手|        |    扳手"
+                            << "20 - - - 12 6 6 - - - 14 -";
+    QTest::newRow("02.") << "02."
+                         << "    材料|  |    材料"
+                         << "30 - - - - - - 10 20 -10 20 -";
+    QTest::newRow("null") << "null"
+                          << "未分类|未分类"
+                          << "10 - - - - - - - - - 10 -";
 }
 
 void TestStockTotals::classTotals()
@@ -291,10 +305,10 @@ void TestStockTotals::classTotals()
     const QStringList expected = names.split(QLatin1Char('|'));
     QCOMPARE(name, expected.first());
     QCOMPARE(name2, expected.size() == 3 ? expected.at(1) + expected.at(2) : expected.at(1));
-    QCOMPARE(rowText(set, {"BeginFund", "InFund0", "InFund1", "InFund9", "OutFund0", "OutFund1",
-                           "OutFund9", "ReguFund0", "ReguFund1", "ReguFund9", "EndFund",
-                           "PingHeing"}),
-             row);
+    QCOMPARE(
+        rowText(set, {"BeginFund", "InFund0", "InFund1", "InFund9", "OutFund0", "OutFund1",
+                      "OutFund9", "ReguFund0", "ReguFund1", "ReguFund9", "EndFund", "PingHeing"}),
+        row);
     QVERIFY(!set.FindField(QStringLiteral("MoveFund0")));
 }
 
@@ -310,8 +324,9 @@ void TestStockTotals::classTotalsPerHouse()
     w.EndDate = kEnd;
     set.Query(w);
     QVERIFY(set.Locate(QStringLiteral("WclassCode"), QStringLiteral("01.")));
-    QCOMPARE(rowText(set, {"BeginFund", "MoveFund0", "MoveFund1", "MoveFund9", "EndFund", "PingHeing"}),
-             QStringLiteral("- 6 - 6 6 -"));
+    QCOMPARE(
+        rowText(set, {"BeginFund", "MoveFund0", "MoveFund1", "MoveFund9", "EndFund", "PingHeing"}),
+        QStringLiteral("- 6 - 6 6 -"));
     QVERIFY(set.Locate(QStringLiteral("WclassCode"), QStringLiteral("all")));
     QCOMPARE(rowText(set, {"BeginFund", "MoveFund9", "ReguFund9", "EndFund"}),
              QStringLiteral("30 6 -10 26"));

@@ -30,17 +30,12 @@ TCarrierFrm::TCarrierFrm(QWidget *owner)
     m_memo = new TzdMemo(this);
     m_memo->setObjectName(u"Memo1"_s);
     m_memo->setReadOnly(true);
-    m_memo->setPlainText(QStringList{u""_s,
-                                     u"1.先根据截止日期统计库存及单价并作为期初数据；"_s,
-                                     u""_s,
-                                     u"2.然后删除截止日期前的所有单据；"_s,
-                                     u""_s,
-                                     u"3.适当的结转有助于加快库存及成本的核算速度；"_s,
-                                     u""_s,
-                                     u"4.建议根据实际业务量按每月、每季度或每年结转一次；"_s,
-                                     u""_s,
-                                     u"再次提醒，该操作将删除截止日期前的所有单据，建议操作前做好"_s,
-                                     u"数据备份。"_s}
+    m_memo->setPlainText(QStringList{
+        u""_s, u"1.先根据截止日期统计库存及单价并作为期初数据；"_s, u""_s,
+        u"2.然后删除截止日期前的所有单据；"_s, u""_s,
+        u"3.适当的结转有助于加快库存及成本的核算速度；"_s, u""_s,
+        u"4.建议根据实际业务量按每月、每季度或每年结转一次；"_s, u""_s,
+        u"再次提醒，该操作将删除截止日期前的所有单据，建议操作前做好"_s, u"数据备份。"_s}
                              .join(QLatin1Char('\n')));
     layout->addWidget(m_memo, 1, 0, 1, 2);
 
@@ -70,7 +65,9 @@ TCarrierFrm::TCarrierFrm(QWidget *owner)
     buttons->addWidget(m_cancel);
     layout->addLayout(buttons, 4, 0, 1, 2);
 
-    m_carrier->CalcProgressEvent = [this](int count, int position) { CalcProgress(count, position); };
+    m_carrier->CalcProgressEvent = [this](int count, int position) {
+        CalcProgress(count, position);
+    };
     connect(m_run, &QPushButton::clicked, this, &TCarrierFrm::Button1Click);
     connect(m_cancel, &QPushButton::clicked, this, [this] { CloseWith(mrCancel); });
 }
@@ -80,8 +77,9 @@ TCarrierFrm::~TCarrierFrm() = default;
 void TCarrierFrm::Button1Click()
 {
     const QString text = m_date->GetAsDate().toDate().toString(u"yyyy-MM-dd"_s);
-    if (ShowMessage({MsgKind::Question, MsgButtons::OkCancel,
-                     u"确定要结转至 %1 吗?\t"_s.arg(text), {}}) != MsgAnswer::Ok)
+    if (ShowMessage(
+            {MsgKind::Question, MsgButtons::OkCancel, u"确定要结转至 %1 吗?\t"_s.arg(text), {}}) !=
+        MsgAnswer::Ok)
         return;
     // The date read back from its text, without a time part.
     m_carrier->Run(QDate::fromString(text, u"yyyy-MM-dd"_s));

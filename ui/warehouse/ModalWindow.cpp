@@ -49,8 +49,8 @@ void TModalWindow::centreOnMainWindow()
             main = w;
             break;
         }
-    const QRect area = main ? main->frameGeometry()
-                            : (screen() ? screen()->availableGeometry() : QRect());
+    const QRect area =
+        main ? main->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
     if (area.isValid())
         move(area.center() - QPoint(width() / 2, height() / 2));
 }

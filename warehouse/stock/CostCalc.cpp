@@ -13,14 +13,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-double sign(double q) { return q > 0 ? 1.0 : -1.0; }
+double sign(double q)
+{
+    return q > 0 ? 1.0 : -1.0;
+}
 
 } // namespace
 
-TCostCalc::TCostCalc() : m_inout(std::make_unique<TWareInoutSet>()), m_houses(std::make_unique<THouseSet>())
+TCostCalc::TCostCalc()
+    : m_inout(std::make_unique<TWareInoutSet>()), m_houses(std::make_unique<THouseSet>())
 {
     m_ordId = AddFieldDef<TIntegerField>(u"OrdId"_s, u"序"_s, TFieldType::Integer, true);
-    m_brief = AddFieldDef<TWideStringField>(u"Brief"_s, u"摘要"_s, TFieldType::WideString, true, 20);
+    m_brief =
+        AddFieldDef<TWideStringField>(u"Brief"_s, u"摘要"_s, TFieldType::WideString, true, 20);
     m_qty = AddFieldDef<TFloatField>(u"StockQty"_s, u"数量"_s, TFieldType::Float, true);
     m_price = AddFieldDef<TFloatField>(u"InPrice"_s, u"单价"_s, TFieldType::Float, true);
     m_fund = AddFieldDef<TFloatField>(u"CostFund"_s, u"金额"_s, TFieldType::Float, true);

@@ -17,7 +17,8 @@ THouseStockSet::THouseStockSet()
     m_houseName = AddFieldDef<TWideStringField>(u"HouseName"_s, u"仓库名称"_s,
                                                 TFieldType::WideString, true, 50);
     m_stockQty = AddFieldDef<TFloatField>(u"StockQty"_s, u"数量"_s, TFieldType::Float, qtyRight);
-    m_avgPrice = AddFieldDef<TFloatField>(u"AvgPrice"_s, u"平均价"_s, TFieldType::Float, priceRight);
+    m_avgPrice =
+        AddFieldDef<TFloatField>(u"AvgPrice"_s, u"平均价"_s, TFieldType::Float, priceRight);
     m_costFund = AddFieldDef<TFloatField>(u"CostFund"_s, u"金额"_s, TFieldType::Float, priceRight);
     CreateDataSet();
 }

@@ -3,8 +3,8 @@
 #include "core/Database.h"
 #include "warehouse/stock/HouseCalc.h"
 #include "warehouse/stock/PeriodWhere.h"
-#include "warehouse/stock/StockSumSql.h"
 #include "warehouse/stock/StockQuery.h"
+#include "warehouse/stock/StockSumSql.h"
 #include "warehouse/stock/StockWhere.h"
 #include "warehouse/stock/WareColumns.h"
 
@@ -16,8 +16,8 @@ using namespace Qt::StringLiterals;
 THouseTotalSet::THouseTotalSet() : m_where(std::make_unique<TPeriodWhere>())
 {
     m_houseId = AddFieldDef<TIntegerField>(u"HouseId"_s, QString(), TFieldType::Integer, false);
-    m_houseName =
-        AddFieldDef<TWideStringField>(u"HouseName"_s, u"仓库名称"_s, TFieldType::WideString, true, 50);
+    m_houseName = AddFieldDef<TWideStringField>(u"HouseName"_s, u"仓库名称"_s,
+                                                TFieldType::WideString, true, 50);
     m_beginFund = AddFundField(*this, u"BeginFund"_s, u"期初结存"_s);
     const QString groups[4][4] = {
         {u"InFund"_s, u"本期入库"_s, u"收货"_s, u"退货"_s},
@@ -26,8 +26,10 @@ THouseTotalSet::THouseTotalSet() : m_where(std::make_unique<TPeriodWhere>())
         {u"ReguFund"_s, u"本期盘点"_s, u"盘盈"_s, u"盘亏"_s},
     };
     for (int g = 0; g < 4; ++g) {
-        m_x[g][0] = AddFundField(*this, groups[g][0] + u"0"_s, groups[g][1] + u"|"_s + groups[g][2]);
-        m_x[g][1] = AddFundField(*this, groups[g][0] + u"1"_s, groups[g][1] + u"|"_s + groups[g][3]);
+        m_x[g][0] =
+            AddFundField(*this, groups[g][0] + u"0"_s, groups[g][1] + u"|"_s + groups[g][2]);
+        m_x[g][1] =
+            AddFundField(*this, groups[g][0] + u"1"_s, groups[g][1] + u"|"_s + groups[g][3]);
         m_x[g][2] = AddFundField(*this, groups[g][0] + u"9"_s, groups[g][1] + u"|金额"_s);
     }
     m_endFund = AddFundField(*this, u"EndFund"_s, u"期末结存"_s);
@@ -56,10 +58,12 @@ void THouseTotalSet::Query(const RHouseTotalWhere &w)
     {
         QSqlQuery q = OpenStockQuery(db, PeriodSumStatement(false, -1, w.BeginDate, w.EndDate, db));
         while (q.next())
-            period[u"%1;%2;%3"_s.arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt())] +=
-                q.value(3).toDouble();
+            period[u"%1;%2;%3"_s.arg(q.value(0).toInt())
+                       .arg(q.value(1).toInt())
+                       .arg(q.value(2).toInt())] += q.value(3).toDouble();
     }
-    const int codes[4][2][2] = {{{0, 1}, {0, -1}}, {{1, 1}, {1, -1}}, {{2, 1}, {3, -1}}, {{4, 1}, {5, -1}}};
+    const int codes[4][2][2] = {
+        {{0, 1}, {0, -1}}, {{1, 1}, {1, -1}}, {{2, 1}, {3, -1}}, {{4, 1}, {5, -1}}};
 
     QSqlQuery houses = OpenStockQuery(db, u"select Id, Name from warehouse order by Id"_s);
     while (houses.next()) {

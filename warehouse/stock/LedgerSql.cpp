@@ -22,14 +22,16 @@ QString member(const QString &bill, const QString &line, const QString &brief,
     const QString head =
         first ? u"select m.BizDate as BizDate, d.dlNote as dlNote, d.dlId as dlId, m.Id as BillId, "
                 "m.Code as BillCode, %1 as Brief, %2 as Company, %3, "
-                "(select Name from employee where Id=m.HandmanId) as Handman, "_s.arg(brief, company, third)
+                "(select Name from employee where Id=m.HandmanId) as Handman, "_s.arg(
+                    brief, company, third)
               : u"select m.BizDate, d.dlNote, d.dlId, m.Id, m.Code, %1, %2, %3, "
                 "(select Name from employee where Id=m.HandmanId), "_s.arg(brief, company, third);
     const QString sums = first ? u"%1 as Qty, d.Price as Price, %2 as Fund, d.Fund as InFund, "
                                  "d.Fund as OutFund, d.Fund as Balance"_s.arg(qty, fund)
                                : u"%1, d.Price, %2, null, null, null"_s.arg(qty, fund);
     return head + (first ? kWareColumns : kWareColumnsPlain) + u", "_s + sums + u" from "_s + bill +
-           u" m, "_s + line + u" d, ware w where m.Id=d.MastId and d.WareId=w.Id and "_s + condition;
+           u" m, "_s + line + u" d, ware w where m.Id=d.MastId and d.WareId=w.Id and "_s +
+           condition;
 }
 
 QString period(const QDate &b, const QDate &e, const TDatabase &db)
@@ -56,7 +58,8 @@ QString HouseLedgerStatement(int houseId, const QDate &beginDate, const QDate &e
     parts << member(u"putin"_s, u"putindl"_s, u"(select Name from putintype where Id=m.TypeId)"_s,
                     u"(select Name from supplier where Id=m.SupplierId)"_s, dept + u" as Dept"_s,
                     u"d.Qty"_s, u"m.SignId*d.Fund"_s, cond(u"m.HouseId"_s, QString()), true);
-    parts << member(u"takeout"_s, u"takeoutdl"_s, u"(select Name from takeoutype where Id=m.TypeId)"_s,
+    parts << member(u"takeout"_s, u"takeoutdl"_s,
+                    u"(select Name from takeoutype where Id=m.TypeId)"_s,
                     u"(select Name from client where Id=m.ClientId)"_s, dept, u"d.Qty"_s,
                     u"-1*m.SignId*d.Fund"_s, cond(u"m.HouseId"_s, QString()), false);
     if (one) {
@@ -87,7 +90,8 @@ QString DeptLedgerStatement(int deptId, const QDate &beginDate, const QDate &end
     parts << member(u"putin"_s, u"putindl"_s, u"(select Name from putintype where Id=m.TypeId)"_s,
                     u"(select Name from supplier where Id=m.SupplierId)"_s, house + u" as House"_s,
                     u"d.Qty"_s, u"m.SignId*d.Fund"_s, cond, true);
-    parts << member(u"takeout"_s, u"takeoutdl"_s, u"(select Name from takeoutype where Id=m.TypeId)"_s,
+    parts << member(u"takeout"_s, u"takeoutdl"_s,
+                    u"(select Name from takeoutype where Id=m.TypeId)"_s,
                     u"(select Name from client where Id=m.ClientId)"_s, house, u"d.Qty"_s,
                     u"-1*m.SignId*d.Fund"_s, cond, false);
     return parts.join(u" union all "_s) + u" order by BizDate, BillId, dlId"_s;

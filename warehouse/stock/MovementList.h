@@ -12,7 +12,7 @@ class TWareInoutSet;
 // One movement as the costing engine reads it.
 struct TMovement
 {
-    double qty = 0;   // signed
+    double qty = 0; // signed
     double price = 0;
     double fund = 0;  // the amount of the movement list
     double value = 0; // the amount as the value sums count it (read with Value only)
@@ -20,8 +20,8 @@ struct TMovement
     int houseId = 0;
     int billType = 0;
     int mastId = 0;
-    qint64 day = 0;   // Julian day of BizDate
-    int text = -1;    // index of the texts, -1 when not read
+    qint64 day = 0; // Julian day of BizDate
+    int text = -1;  // index of the texts, -1 when not read
     // The rest of the list order: carry rows (0) before bill lines (1), then the bill's
     // time stamp (seconds; 0 for none), then kind, bill and line.
     int sortKind = 1;

@@ -16,9 +16,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kBillTables{u"putin"_s,    u"putindl"_s,    u"takeout"_s, u"takeoutdl"_s,
-                              u"move"_s,     u"movedl"_s,     u"regulate"_s, u"regulatedl"_s,
-                              u"carry"_s,    u"carrydl"_s};
+const QStringList kBillTables{u"putin"_s, u"putindl"_s, u"takeout"_s,  u"takeoutdl"_s,
+                              u"move"_s,  u"movedl"_s,  u"regulate"_s, u"regulatedl"_s,
+                              u"carry"_s, u"carrydl"_s};
 
 // Rows of one insert statement.
 const int kInsertChunk = 100;
@@ -100,9 +100,10 @@ void TStockCarrier::Run(const QDate &endDate)
     writeRows(carryId);
 
     const QString date = db.DateLiteral(endDate);
-    const QList<std::pair<QString, QString>> bills{
-        {u"putindl"_s, u"putin"_s}, {u"takeoutdl"_s, u"takeout"_s},
-        {u"movedl"_s, u"move"_s}, {u"regulatedl"_s, u"regulate"_s}};
+    const QList<std::pair<QString, QString>> bills{{u"putindl"_s, u"putin"_s},
+                                                   {u"takeoutdl"_s, u"takeout"_s},
+                                                   {u"movedl"_s, u"move"_s},
+                                                   {u"regulatedl"_s, u"regulate"_s}};
     for (const auto &[lines, master] : bills) {
         db.Execute(u"delete from %1 where MastId in (select Id from %2 where BizDate<=%3)"_s.arg(
             lines, master, date));
@@ -145,9 +146,9 @@ void TStockCarrier::refuseUnknownMasters()
             if (!scratch.IsEmpty())
                 code = scratch.Field(0)->AsString();
         }
-        found << u"%1 %2: 货物 %3, 仓库 %4"_s.arg(billKindName(m.billType), code,
-                                                  m.wareId ? QString::number(m.wareId) : u"(无)"_s,
-                                                  m.houseId ? QString::number(m.houseId) : u"(无)"_s);
+        found << u"%1 %2: 货物 %3, 仓库 %4"_s.arg(
+            billKindName(m.billType), code, m.wareId ? QString::number(m.wareId) : u"(无)"_s,
+            m.houseId ? QString::number(m.houseId) : u"(无)"_s);
     }
     if (found.isEmpty())
         return;

@@ -13,19 +13,20 @@ namespace {
 // the key and the conditions read.
 struct SumMember
 {
-    QString lineTable;  // putindl, ...; empty for the carry rows
+    QString lineTable; // putindl, ...; empty for the carry rows
     QString billTable;
     QString qty;
     QString fund;
-    QString house;      // warehouse column
+    QString house; // warehouse column
     bool transfer = false;
-    int kind = 0;       // 0 stock-in, 1 stock-out, 2 transfer in, 3 transfer out, 4 stocktake, 9 carry
+    int kind = 0; // 0 stock-in, 1 stock-out, 2 transfer in, 3 transfer out, 4 stocktake, 9 carry
 };
 
 QList<SumMember> sumMembers()
 {
     return {
-        {u"putindl"_s, u"putin"_s, u"m.SignId*d.Qty"_s, u"m.SignId*d.Fund"_s, u"m.HouseId"_s, false, 0},
+        {u"putindl"_s, u"putin"_s, u"m.SignId*d.Qty"_s, u"m.SignId*d.Fund"_s, u"m.HouseId"_s, false,
+         0},
         {u"takeoutdl"_s, u"takeout"_s, u"-1*m.SignId*d.Qty"_s, u"-1*m.SignId*d.Fund"_s,
          u"m.HouseId"_s, false, 1},
         {u"movedl"_s, u"move"_s, u"d.Qty"_s, u"d.Fund"_s, u"m.InId"_s, true, 2},
@@ -39,7 +40,8 @@ QList<SumMember> sumMembers()
 
 QString SignedMovements(const TSumFilter &f, const TDatabase &db)
 {
-    const bool withTransfers = f.key == TSumKey::House || f.key == TSumKey::HouseWare || f.houseId > 0;
+    const bool withTransfers =
+        f.key == TSumKey::House || f.key == TSumKey::HouseWare || f.houseId > 0;
     // The last date bounds the scan; an invalid date means no bound.
     bool unbounded = false;
     QDate last;
@@ -67,11 +69,13 @@ QString SignedMovements(const TSumFilter &f, const TDatabase &db)
             where << u"m.BizDate<="_s + db.DateLiteral(last);
         const QString date = carry ? u"null"_s : u"m.BizDate"_s;
         const QString kind = QString::number(m.kind);
-        QString sql = first ? u"select %1 as HouseId, d.WareId as WareId, %2 as BizDate, %3 as Qty, "
-                               "%4 as Fund, %5 as Kind"_s.arg(m.house, date, m.qty, m.fund, kind)
-                            : u"select %1, d.WareId, %2, %3, %4, %5"_s.arg(m.house, date, m.qty,
-                                                                          m.fund, kind);
-        sql += u" from "_s + (carry ? u"carrydl d"_s : u"%1 m, %2 d"_s.arg(m.billTable, m.lineTable));
+        QString sql =
+            first
+                ? u"select %1 as HouseId, d.WareId as WareId, %2 as BizDate, %3 as Qty, "
+                  "%4 as Fund, %5 as Kind"_s.arg(m.house, date, m.qty, m.fund, kind)
+                : u"select %1, d.WareId, %2, %3, %4, %5"_s.arg(m.house, date, m.qty, m.fund, kind);
+        sql +=
+            u" from "_s + (carry ? u"carrydl d"_s : u"%1 m, %2 d"_s.arg(m.billTable, m.lineTable));
         if (!where.isEmpty())
             sql += u" where "_s + where.join(u" and "_s);
         parts << sql;
@@ -93,8 +97,9 @@ QString StockSumStatement(const TSumFilter &f, const TDatabase &db)
         break;
     case TSumKey::Class:
         keys = u"c.Code"_s;
-        from = u"("_s + from + u" inner join ware w on t.WareId=w.Id) left join wareclass c on "
-                                "w.ClassId=c.Id"_s;
+        from = u"("_s + from +
+               u" inner join ware w on t.WareId=w.Id) left join wareclass c on "
+               "w.ClassId=c.Id"_s;
         break;
     case TSumKey::HouseWare:
         keys = u"t.HouseId, t.WareId"_s;
@@ -110,18 +115,19 @@ QString StockSumStatement(const TSumFilter &f, const TDatabase &db)
         } else {
             const QString cond = u"t.BizDate is null or t.BizDate<="_s + db.DateLiteral(d);
             sums << u"sum(case when %1 then t.Qty else 0 end) as Qty%2, "
-                    "sum(case when %1 then t.Fund else 0 end) as Fund%2"_s.arg(cond).arg(i + 1);
+                    "sum(case when %1 then t.Fund else 0 end) as Fund%2"_s.arg(cond)
+                        .arg(i + 1);
         }
     }
-    return u"select "_s + keys + u", "_s + sums.join(u", "_s) + u" from "_s + from + u" group by "_s +
-           keys;
+    return u"select "_s + keys + u", "_s + sums.join(u", "_s) + u" from "_s + from +
+           u" group by "_s + keys;
 }
 
-QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate,
-                           const QDate &endDate, const TDatabase &db)
+QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate, const QDate &endDate,
+                           const TDatabase &db)
 {
     const QString period = u"m.BizDate>=%1 and m.BizDate<=%2"_s.arg(db.DateLiteral(beginDate),
-                                                                     db.DateLiteral(endDate));
+                                                                    db.DateLiteral(endDate));
     struct Member
     {
         int bizId;
@@ -129,8 +135,10 @@ QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate,
         bool transfer;
     };
     const QList<Member> members{
-        {0, u"putin"_s, u"putindl"_s, u"m.HouseId"_s, u"m.SignId"_s, u"sum(d.Fund)"_s, QString(), false},
-        {1, u"takeout"_s, u"takeoutdl"_s, u"m.HouseId"_s, u"m.SignId"_s, u"sum(d.Fund)"_s, QString(), false},
+        {0, u"putin"_s, u"putindl"_s, u"m.HouseId"_s, u"m.SignId"_s, u"sum(d.Fund)"_s, QString(),
+         false},
+        {1, u"takeout"_s, u"takeoutdl"_s, u"m.HouseId"_s, u"m.SignId"_s, u"sum(d.Fund)"_s,
+         QString(), false},
         {2, u"move"_s, u"movedl"_s, u"m.InId"_s, u"1"_s, u"sum(d.Fund)"_s, QString(), true},
         {3, u"move"_s, u"movedl"_s, u"m.OutId"_s, u"-1"_s, u"sum(d.Fund)"_s, QString(), true},
         {4, u"regulate"_s, u"regulatedl"_s, u"m.HouseId"_s, u"1"_s, u"sum(d.Fund)"_s,
@@ -145,15 +153,15 @@ QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate,
         const bool first = parts.isEmpty();
         const QString key = byClass ? u"c.Code"_s : m.house;
         const bool signGrouped = m.sign == u"m.SignId"_s;
-        QString sql = u"select %1%2, %3%4, %5%6, %7%8, count(*)%9"_s
-                          .arg(QString::number(m.bizId), first ? u" as BizId"_s : QString(), key,
-                               first ? (byClass ? u" as ClassId"_s : u" as HouseId"_s) : QString(),
-                               m.sign, first ? u" as SignId"_s : QString(), m.fund,
-                               first ? u" as Fund"_s : QString(),
-                               first ? u" as Lines"_s : QString());
+        QString sql = u"select %1%2, %3%4, %5%6, %7%8, count(*)%9"_s.arg(
+            QString::number(m.bizId), first ? u" as BizId"_s : QString(), key,
+            first ? (byClass ? u" as ClassId"_s : u" as HouseId"_s) : QString(), m.sign,
+            first ? u" as SignId"_s : QString(), m.fund, first ? u" as Fund"_s : QString(),
+            first ? u" as Lines"_s : QString());
         if (byClass)
             sql += u" from (((%1 m inner join %2 d on m.Id=d.MastId) inner join ware w on "
-                   "d.WareId=w.Id) left join wareclass c on w.ClassId=c.Id) where "_s.arg(m.bill, m.line);
+                   "d.WareId=w.Id) left join wareclass c on w.ClassId=c.Id) where "_s.arg(m.bill,
+                                                                                          m.line);
         else
             sql += u" from %1 m, %2 d where m.Id=d.MastId and "_s.arg(m.bill, m.line);
         if (!m.extra.isEmpty())
@@ -197,7 +205,8 @@ QString WarePeriodFiguresStatement(int houseId, const QDate &beginDate, const QD
     QStringList cols{u"t.WareId as WareId"_s,
                      u"sum(case when %1 then t.Qty else 0 end) as sQtyA"_s.arg(before),
                      u"sum(case when %1 then t.Fund else 0 end) as sFundA"_s.arg(before),
-                     period(u"sIn"_s, 0, QString()), period(u"sOut"_s, 1, u"-1*"_s),
+                     period(u"sIn"_s, 0, QString()),
+                     period(u"sOut"_s, 1, u"-1*"_s),
                      period(u"sRegu"_s, 4, QString())};
     if (houseId > 0)
         cols << period(u"sMoveIn"_s, 2, QString()) << period(u"sMoveOut"_s, 3, u"-1*"_s);

@@ -37,8 +37,8 @@ QString WareByHouseStatement(const QList<int> &houses, const QDate &endDate, con
 // The period sums of the warehouse totals: BizId, HouseId, SignId, Fund, count. By class
 // (ClassId in place of HouseId) with byClass; one warehouse with houseId >= 1 (class
 // form only); the class form over all warehouses has no transfer members.
-QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate,
-                           const QDate &endDate, const TDatabase &db);
+QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate, const QDate &endDate,
+                           const TDatabase &db);
 
 // The ware totals of a period in one pass: per ware the opening stock (sQtyA, sFundA),
 // the period's stock-in (sInQty, sInFund), stock-out (sOutQty, sOutFund, positive for an
@@ -47,4 +47,3 @@ QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate,
 // the period has no line of it, and the closing stock (sQtyZ, sFundZ).
 QString WarePeriodFiguresStatement(int houseId, const QDate &beginDate, const QDate &endDate,
                                    const TDatabase &db);
-

@@ -73,8 +73,7 @@ void TWareCalc::WareStockAt(int dateIndex, int wareId, double &qty, double &fund
     figures(sumOf(wareId, q), sumOf(wareId, q + 1), qty, fund, price);
 }
 
-void TWareCalc::HouseStock(int wareId, int houseId, double &qty, double &fund,
-                           double &price) const
+void TWareCalc::HouseStock(int wareId, int houseId, double &qty, double &fund, double &price) const
 {
     Q_UNUSED(wareId);
     figures(sumOf(houseId, 1), sumOf(houseId, 2), qty, fund, price);

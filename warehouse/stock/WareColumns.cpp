@@ -7,8 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-TField *AddFundField(TZdClientDataSet &set, const QString &name, const QString &label,
-                     bool visible)
+TField *AddFundField(TZdClientDataSet &set, const QString &name, const QString &label, bool visible)
 {
     return set.AddFieldDef<TFundField>(name, label, TFieldType::Float, visible);
 }

@@ -1,12 +1,12 @@
 #include "warehouse/stock/WareDetailSetH.h"
 
-#include "warehouse/stock/PeriodWhere.h"
-#include "warehouse/stock/StockRound.h"
-#include "warehouse/stock/StockWhere.h"
 #include "core/Database.h"
 #include "warehouse/stock/MovementList.h"
 #include "warehouse/stock/MovementSql.h"
+#include "warehouse/stock/PeriodWhere.h"
 #include "warehouse/stock/StockQuery.h"
+#include "warehouse/stock/StockRound.h"
+#include "warehouse/stock/StockWhere.h"
 
 #include <QDateTime>
 #include <cmath>

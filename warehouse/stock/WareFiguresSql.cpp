@@ -19,14 +19,22 @@ TWareStatement WareFiguresStatement(const RWareWhere &where, const QString &figu
         if (!value->isEmpty())
             c.contains(column, *value);
 
-    QStringList columns{
-        u"w.Id as WareId"_s,         u"w.LookId as WareLookId"_s,     u"w.Code as WareCode"_s,
-        u"w.Name as WareName"_s,     u"w.PartNo as WarePartNo"_s,     u"w.Brand as WareBrand"_s,
-        u"w.Package as WarePackage"_s, u"w.Barcode as WareBarcode"_s, u"w.Unit as WareUnit"_s,
-        dialect.castText(u"w.ClassId"_s) + u" as WareClassId"_s,
-        u"c.Name as WareClassName"_s, u"w.InPrice as WareInPrice"_s,
-        u"w.OutPrice as WareOutPrice"_s, u"w.MinQty as WareMinQty"_s,
-        u"w.MaxQty as WareMaxQty"_s, u"w.Location as WareLocation"_s};
+    QStringList columns{u"w.Id as WareId"_s,
+                        u"w.LookId as WareLookId"_s,
+                        u"w.Code as WareCode"_s,
+                        u"w.Name as WareName"_s,
+                        u"w.PartNo as WarePartNo"_s,
+                        u"w.Brand as WareBrand"_s,
+                        u"w.Package as WarePackage"_s,
+                        u"w.Barcode as WareBarcode"_s,
+                        u"w.Unit as WareUnit"_s,
+                        dialect.castText(u"w.ClassId"_s) + u" as WareClassId"_s,
+                        u"c.Name as WareClassName"_s,
+                        u"w.InPrice as WareInPrice"_s,
+                        u"w.OutPrice as WareOutPrice"_s,
+                        u"w.MinQty as WareMinQty"_s,
+                        u"w.MaxQty as WareMaxQty"_s,
+                        u"w.Location as WareLocation"_s};
     for (const QString &n : nullColumns)
         columns << u"cast(null as double precision) as "_s + n;
     for (const QString &f : figureColumns)

@@ -4,8 +4,8 @@
 #include "warehouse/stock/StockQuery.h"
 #include "warehouse/stock/StockRound.h"
 #include "warehouse/stock/StockSumSql.h"
-#include "warehouse/stock/WareFiguresSql.h"
 #include "warehouse/stock/StockWhere.h"
+#include "warehouse/stock/WareFiguresSql.h"
 #include "warehouse/stock/WareStockWhere.h"
 
 #include <QDateTime>

@@ -29,6 +29,6 @@ public:
     TField *WarningFld() const { return m_warning; }
 
 private:
-    TField *m_endDate, *m_houseId, *m_houseName, *m_classId, *m_className, *m_classPath,
-        *m_lookId, *m_code, *m_name, *m_partNo, *m_hideZero, *m_warning;
+    TField *m_endDate, *m_houseId, *m_houseName, *m_classId, *m_className, *m_classPath, *m_lookId,
+        *m_code, *m_name, *m_partNo, *m_hideZero, *m_warning;
 };

@@ -3,9 +3,9 @@
 #include "core/Database.h"
 #include "warehouse/stock/PeriodWhere.h"
 #include "warehouse/stock/StockQuery.h"
+#include "warehouse/stock/StockRound.h"
 #include "warehouse/stock/StockSumSql.h"
 #include "warehouse/stock/StockWhere.h"
-#include "warehouse/stock/StockRound.h"
 #include "warehouse/stock/WareFiguresSql.h"
 
 #include <QDateTime>
@@ -80,14 +80,14 @@ void TWareTotalSet::Query(const RWareTotalWhere &w)
     ww.PartNo = w.PartNo;
     ww.LookId = w.LookId;
     ww.WareCode = w.WareCode;
-    QStringList figures{u"sQtyA"_s,  u"sFundA"_s,  u"sInQty"_s,   u"sInFund"_s, u"sOutQty"_s,
-                        u"sOutFund"_s, u"sReguQty"_s, u"sReguFund"_s};
+    QStringList figures{u"sQtyA"_s,   u"sFundA"_s,   u"sInQty"_s,   u"sInFund"_s,
+                        u"sOutQty"_s, u"sOutFund"_s, u"sReguQty"_s, u"sReguFund"_s};
     if (m_perHouse)
         figures << u"sMoveInQty"_s << u"sMoveInFund"_s << u"sMoveOutQty"_s << u"sMoveOutFund"_s;
     figures << u"sQtyZ"_s << u"sFundZ"_s;
-    const TWareStatement st = WareFiguresStatement(
-        ww, WarePeriodFiguresStatement(houseId, w.BeginDate, w.EndDate, db), figures,
-        m_figureFields, db.Dialect());
+    const TWareStatement st =
+        WareFiguresStatement(ww, WarePeriodFiguresStatement(houseId, w.BeginDate, w.EndDate, db),
+                             figures, m_figureFields, db.Dialect());
     {
         QSqlQuery q = OpenStockQuery(db, st.sql, st.params);
         openFrom(q);
@@ -109,7 +109,8 @@ void TWareTotalSet::Query(const RWareTotalWhere &w)
                           {fld(u"sReguQty"_s), fld(u"sReguFund"_s), m_reguQty, m_reguFund}};
     if (m_perHouse)
         periods << Period{fld(u"sMoveInQty"_s), fld(u"sMoveInFund"_s), m_moveInQty, m_moveInFund}
-                << Period{fld(u"sMoveOutQty"_s), fld(u"sMoveOutFund"_s), m_moveOutQty, m_moveOutFund};
+                << Period{fld(u"sMoveOutQty"_s), fld(u"sMoveOutFund"_s), m_moveOutQty,
+                          m_moveOutFund};
 
     int pos = 0;
     for (First(); !Eof(); Next()) {

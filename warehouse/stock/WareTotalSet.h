@@ -30,8 +30,8 @@ private:
     std::unique_ptr<TPeriodWhere> m_where;
     TWareColumns m_ware;
     QStringList m_figureFields; // the fields after the ware columns
-    TField *m_stockA, *m_fundA, *m_inQty, *m_inFund, *m_outQty, *m_outFund, *m_reguQty,
-        *m_reguFund, *m_stockZ, *m_fundZ, *m_pingHeing;
+    TField *m_stockA, *m_fundA, *m_inQty, *m_inFund, *m_outQty, *m_outFund, *m_reguQty, *m_reguFund,
+        *m_stockZ, *m_fundZ, *m_pingHeing;
     TField *m_moveQty = nullptr, *m_moveFund = nullptr, *m_moveInQty = nullptr,
            *m_moveInFund = nullptr, *m_moveOutQty = nullptr, *m_moveOutFund = nullptr;
 };

@@ -59,8 +59,7 @@ int TWclassCalc::OpenPeriodHouse(int houseId, const QDate &beginDate, const QDat
     return n;
 }
 
-void TWclassCalc::PeriodFund(const QString &classCode, int bizId, QVariant &value,
-                             int signId) const
+void TWclassCalc::PeriodFund(const QString &classCode, int bizId, QVariant &value, int signId) const
 {
     double sum = 0;
     for (const PeriodRow &row : m_period)

@@ -19,8 +19,8 @@ TWclassTotalSet::TWclassTotalSet(bool perHouse)
                                            false, 50);
     m_name = AddFieldDef<TWideStringField>(u"WclassName"_s, u"分类名称"_s, TFieldType::WideString,
                                            true, 50);
-    m_name2 = AddFieldDef<TWideStringField>(u"WclassName2"_s, u"分类项目"_s,
-                                            TFieldType::WideString, true, 100);
+    m_name2 = AddFieldDef<TWideStringField>(u"WclassName2"_s, u"分类项目"_s, TFieldType::WideString,
+                                            true, 100);
     m_beginFund = AddFundField(*this, u"BeginFund"_s, u"期初结存"_s);
     const QString groups[4][4] = {
         {u"InFund"_s, u"本期入库"_s, u"收货"_s, u"退货"_s},
@@ -31,8 +31,10 @@ TWclassTotalSet::TWclassTotalSet(bool perHouse)
     for (int g = 0; g < 4; ++g) {
         if (g == 2 && !perHouse)
             continue;
-        m_x[g][0] = AddFundField(*this, groups[g][0] + u"0"_s, groups[g][1] + u"|"_s + groups[g][2]);
-        m_x[g][1] = AddFundField(*this, groups[g][0] + u"1"_s, groups[g][1] + u"|"_s + groups[g][3]);
+        m_x[g][0] =
+            AddFundField(*this, groups[g][0] + u"0"_s, groups[g][1] + u"|"_s + groups[g][2]);
+        m_x[g][1] =
+            AddFundField(*this, groups[g][0] + u"1"_s, groups[g][1] + u"|"_s + groups[g][3]);
         m_x[g][2] = AddFundField(*this, groups[g][0] + u"9"_s, groups[g][1] + u"|金额"_s);
     }
     m_endFund = AddFundField(*this, u"EndFund"_s, u"期末结存"_s);
@@ -82,7 +84,8 @@ void TWclassTotalSet::run(int houseId, const QDate &beginDate, const QDate &endD
         while (q.next()) {
             const QString code = q.value(0).toString();
             const QString name = u"    "_s + q.value(1).toString();
-            addRow(code, name, QString(std::max<qsizetype>(0, 2 * code.size() - 4), QLatin1Char(' ')) + name);
+            addRow(code, name,
+                   QString(std::max<qsizetype>(0, 2 * code.size() - 4), QLatin1Char(' ')) + name);
         }
     }
     addRow(u"null"_s, u"未分类"_s, u"未分类"_s);
@@ -94,7 +97,8 @@ void TWclassTotalSet::run(int houseId, const QDate &beginDate, const QDate &endD
     TWclassCalc stock;
     stock.OpenHouseDates(m_perHouse ? houseId : -1, {beginDate.addDays(-1), endDate});
 
-    const int codes[4][2][2] = {{{0, 1}, {0, -1}}, {{1, 1}, {1, -1}}, {{2, 1}, {3, -1}}, {{4, 1}, {5, -1}}};
+    const int codes[4][2][2] = {
+        {{0, 1}, {0, -1}}, {{1, 1}, {1, -1}}, {{2, 1}, {3, -1}}, {{4, 1}, {5, -1}}};
     int pos = 0;
     for (First(); !Eof(); Next()) {
         ++pos;

@@ -22,8 +22,10 @@ TuWareStockSet::TuWareStockSet() : m_calc(std::make_unique<TCostCalc>())
     m_wareUnit = text(u"WareUnit"_s, LblWareS12, 20);
     m_wareLocation = text(u"WareLocation"_s, LblLocation, 50);
     m_wareInPrice = AddFieldDef<TFloatField>(u"WareInPrice"_s, LblInPrice, TFieldType::Float, true);
-    m_wareOutPrice = AddFieldDef<TFloatField>(u"WareOutPrice"_s, LblOutPrice, TFieldType::Float, true);
-    m_wareCostId = AddFieldDef<TIntegerField>(u"WareCostId"_s, QString(), TFieldType::Integer, false);
+    m_wareOutPrice =
+        AddFieldDef<TFloatField>(u"WareOutPrice"_s, LblOutPrice, TFieldType::Float, true);
+    m_wareCostId =
+        AddFieldDef<TIntegerField>(u"WareCostId"_s, QString(), TFieldType::Integer, false);
     m_stockQty = AddFieldDef<TFloatField>(u"StockQty"_s, u"库存"_s, TFieldType::Float, true);
     CreateDataSet();
 }
