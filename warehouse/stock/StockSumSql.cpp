@@ -174,19 +174,6 @@ QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate, co
     return parts.join(u" union all "_s);
 }
 
-QString WareByHouseStatement(const QList<int> &houses, const QDate &endDate, const TDatabase &db)
-{
-    TSumFilter f;
-    f.key = TSumKey::HouseWare;
-    f.endDates = {endDate};
-    QStringList sums;
-    for (int h : houses)
-        sums << u"sum(case when t.HouseId=%1 then t.Qty else 0 end) as Qty_%1, "
-                "sum(case when t.HouseId=%1 then t.Fund else 0 end) as Fund_%1"_s.arg(h);
-    return u"select t.WareId as WareId, "_s + sums.join(u", "_s) + u" from ("_s +
-           SignedMovements(f, db) + u") t group by t.WareId"_s;
-}
-
 QString WarePeriodFiguresStatement(int houseId, const QDate &beginDate, const QDate &endDate,
                                    const TDatabase &db)
 {

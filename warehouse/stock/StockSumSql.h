@@ -30,10 +30,6 @@ QString StockSumStatement(const TSumFilter &filter, const TDatabase &db);
 // 4 stocktake, 9 carry); BizDate is Null on the carry rows.
 QString SignedMovements(const TSumFilter &filter, const TDatabase &db);
 
-// One row per ware with the quantity and value in each warehouse: WareId, then Qty_<Id>
-// and Fund_<Id> for each warehouse given.
-QString WareByHouseStatement(const QList<int> &houses, const QDate &endDate, const TDatabase &db);
-
 // The period sums of the warehouse totals: BizId, HouseId, SignId, Fund, count. By class
 // (ClassId in place of HouseId) with byClass; one warehouse with houseId >= 1 (class
 // form only); the class form over all warehouses has no transfer members.

@@ -39,9 +39,10 @@ TWareStatement WareFiguresStatement(const RWareWhere &where, const QString &figu
         columns << u"cast(null as double precision) as "_s + n;
     for (const QString &f : figureColumns)
         columns << u"s."_s + f + u" as "_s + f;
-    return {u"select "_s + columns.join(u", "_s) +
-                u" from (ware w left join wareclass c on c.Id=w.ClassId) left join ("_s + figures +
-                u") s on s.WareId=w.Id"_s + c.whereText() +
+    QString from = u"ware w left join wareclass c on c.Id=w.ClassId"_s;
+    if (!figures.isEmpty())
+        from = u"("_s + from + u") left join ("_s + figures + u") s on s.WareId=w.Id"_s;
+    return {u"select "_s + columns.join(u", "_s) + u" from "_s + from + c.whereText() +
                 u" order by w.ClassId,w.Name,w.PartNo,w.Brand,w.Package,w.Unit"_s,
             c.params()};
 }

@@ -10,7 +10,8 @@
 // order, as the ware columns of the stock and totals sets (WareId ... WareLocation), then
 // a Null number column for each name in nullColumns, then the columns figureColumns of
 // the statement figures, a derived table with a WareId column joined on the ware (Null
-// for a ware without a row there). One statement gives the rows of a whole report.
+// for a ware without a row there; no figures with an empty statement). One statement gives
+// the rows of a whole report.
 TWareStatement WareFiguresStatement(const RWareWhere &where, const QString &figures,
                                     const QStringList &figureColumns,
                                     const QStringList &nullColumns, const SqlDialect &dialect);

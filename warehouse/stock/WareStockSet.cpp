@@ -5,6 +5,7 @@
 #include "warehouse/stock/StockRound.h"
 #include "warehouse/stock/StockSumSql.h"
 #include "warehouse/stock/StockWhere.h"
+#include "warehouse/stock/WareCalc.h"
 #include "warehouse/stock/WareFiguresSql.h"
 #include "warehouse/stock/WareStockWhere.h"
 
@@ -124,27 +125,20 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     m_where->SetAsData(w);
     TBatchGuard batch(*this);
-    // Every warehouse in one pass over the lines.
-    QList<int> ids;
-    QStringList columns;
-    for (const House &h : m_houses) {
-        ids << h.id;
-        columns << u"Qty_%1"_s.arg(h.id) << u"Fund_%1"_s.arg(h.id);
-    }
-    const int n = openRows(WareByHouseStatement(ids, w.EndDate, AppDatabase()), columns);
-
+    const int n = openRows(QString(), {});
+    // Every warehouse and ware in one pass over the lines.
     const TStockRounding r;
-    QList<std::pair<TField *, TField *>> sums;
-    for (const House &h : m_houses)
-        sums << std::pair{FieldByName(u"Qty_%1"_s.arg(h.id)), FieldByName(u"Fund_%1"_s.arg(h.id))};
+    TWareCalc calc;
+    calc.OpenHouseWares(w.EndDate);
     int pos = 0;
     for (First(); !Eof(); Next()) {
         ++pos;
+        const int ware = m_ware.WareId->AsInteger();
         double stock = 0, value = 0;
         bool edited = false;
-        for (int i = 0; i < m_houses.size(); ++i) {
-            const double qty = r.Q(sums[i].first->AsFloat());
-            const double fund = r.M(sums[i].second->AsFloat());
+        for (const House &h : m_houses) {
+            double qty, fund, price;
+            calc.HouseWareStock(h.id, ware, qty, fund, price);
             if (qty == 0 && fund == 0)
                 continue;
             if (!edited) {
@@ -152,9 +146,9 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
                 edited = true;
             }
             if (qty != 0)
-                m_houses[i].stock->SetAsFloat(qty);
+                h.stock->SetAsFloat(qty);
             if (fund != 0)
-                m_houses[i].fund->SetAsFloat(fund);
+                h.fund->SetAsFloat(fund);
             stock += qty;
             value += fund;
         }
