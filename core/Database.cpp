@@ -167,6 +167,9 @@ void TDatabase::Open(const QString &connectionString)
         rawExec(QStringLiteral("pragma journal_mode=wal"));
         rawExec(QStringLiteral("pragma synchronous=normal"));
         rawExec(QStringLiteral("pragma foreign_keys=on"));
+        // Pages read through a memory map instead of a read call each: the stock figures
+        // look up the bill of every line they sum, all over the file.
+        rawExec(QStringLiteral("pragma mmap_size=1073741824"));
     }
 }
 

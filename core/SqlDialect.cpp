@@ -31,6 +31,14 @@ QString SqlDialect::beginStatement() const
     return isSQLite() ? QStringLiteral("begin immediate") : QStringLiteral("begin");
 }
 
+QString SqlDialect::lockTablesForWrite(const QStringList &tables) const
+{
+    if (isSQLite() || tables.isEmpty())
+        return QString();
+    // Exclusive mode blocks inserts, updates and deletes but not plain reads.
+    return QStringLiteral("lock table %1 in exclusive mode").arg(tables.join(QStringLiteral(", ")));
+}
+
 QString SqlDialect::castText(const QString &expr) const
 {
     return QStringLiteral("cast(%1 as %2)").arg(expr, isSQLite() ? QStringLiteral("text") : QStringLiteral("varchar"));

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Everything that differs between the two engines lives here.
@@ -26,6 +27,10 @@ public:
     // excludes every other writer (SQLite). The name is program text, never user input.
     QString allocationLockStatement(const QString &name) const;
     QString castText(const QString &expr) const;   // expression as text
+    // Inside a write transaction: keeps other programs from writing to the tables until
+    // the transaction ends, while they may still read them. Empty when the transaction's
+    // own write lock does that already (SQLite's immediate transaction).
+    QString lockTablesForWrite(const QStringList &tables) const;
     QString castInteger(const QString &expr) const;
     // A value as the engine stores it (dates as text on SQLite, date-times to the second).
     QVariant toDb(const QVariant &value) const;

@@ -1,0 +1,42 @@
+#include "core/FormatFloat.h"
+#include "warehouse/stock/StockRound.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+// The quick rounding of the stock computations gives what RoundByFormat gives.
+class TestStockRound : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameAsFormatting_data();
+    void sameAsFormatting();
+};
+
+void TestStockRound::sameAsFormatting_data()
+{
+    QTest::addColumn<QString>("picture");
+    for (const char *p : {"0", "0.", "0.00", "0.0000", "0.00000000", "#,##0.00"})
+        QTest::newRow(p) << QString::fromLatin1(p);
+}
+
+void TestStockRound::sameAsFormatting()
+{
+    QFETCH(QString, picture);
+    const TDecimalRound round(picture);
+    QList<double> values{0.0,   2.675,  -2.675, 0.005,  -0.005,        1.005,    0.125,
+                         9.995, 99.995, 1e-9,   -1e-12, 123456789.125, 5e15,     0.5,
+                         -0.5,  1.5,    2.5,    0.045,  1.0 / 3,       -2.0 / 3, 999999.9999999};
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 20000; ++i) {
+        const double magnitude = std::pow(10.0, rng.bounded(12) - 4);
+        values << (rng.generateDouble() - 0.5) * magnitude;
+        values << double(rng.bounded(2000000) - 1000000) / 1000; // three decimals: halves
+    }
+    for (double v : values)
+        QVERIFY2(round(v) == RoundByFormat(picture, v), qPrintable(QString::number(v, 'g', 17)));
+}
+
+QTEST_GUILESS_MAIN(TestStockRound)
+#include "test_stockround.moc"

@@ -1,0 +1,16 @@
+#include "warehouse/stock/NegativeStockCheck.h"
+
+#include "core/DisplaySettings.h"
+
+TNegativeStockCheck::TNegativeStockCheck() : TNegativeStockCheck(NegativeStockPolicy) {}
+
+TNegativeStockCheck::TNegativeStockCheck(int policy) : m_policy(policy) {}
+
+bool TNegativeStockCheck::Decide(int houseId)
+{
+    m_short = false;
+    if (m_policy == 0)
+        return true;
+    m_short = !m_set.Check(houseId);
+    return !m_short || m_policy == 1;
+}

@@ -1,0 +1,203 @@
+#include "warehouse/stock/StockSumSql.h"
+
+#include "core/Database.h"
+
+#include <QStringList>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One kind of movement: its tables, the signed quantity and amount, and the columns
+// the key and the conditions read.
+struct SumMember
+{
+    QString lineTable; // putindl, ...; empty for the carry rows
+    QString billTable;
+    QString qty;
+    QString fund;
+    QString house; // warehouse column
+    bool transfer = false;
+    int kind = 0; // 0 stock-in, 1 stock-out, 2 transfer in, 3 transfer out, 4 stocktake, 9 carry
+};
+
+QList<SumMember> sumMembers()
+{
+    return {
+        {u"putindl"_s, u"putin"_s, u"m.SignId*d.Qty"_s, u"m.SignId*d.Fund"_s, u"m.HouseId"_s, false,
+         0},
+        {u"takeoutdl"_s, u"takeout"_s, u"-1*m.SignId*d.Qty"_s, u"-1*m.SignId*d.Fund"_s,
+         u"m.HouseId"_s, false, 1},
+        {u"movedl"_s, u"move"_s, u"d.Qty"_s, u"d.Fund"_s, u"m.InId"_s, true, 2},
+        {u"movedl"_s, u"move"_s, u"-1*d.Qty"_s, u"-1*d.Fund"_s, u"m.OutId"_s, true, 3},
+        {u"regulatedl"_s, u"regulate"_s, u"d.Qty"_s, u"d.Fund"_s, u"m.HouseId"_s, false, 4},
+        {QString(), QString(), u"d.Qty"_s, u"d.Fund"_s, u"d.HouseId"_s, false, 9},
+    };
+}
+
+} // namespace
+
+QString SignedMovements(const TSumFilter &f, const TDatabase &db)
+{
+    const bool withTransfers =
+        f.key == TSumKey::House || f.key == TSumKey::HouseWare || f.houseId > 0;
+    // The last date bounds the scan; an invalid date means no bound.
+    bool unbounded = false;
+    QDate last;
+    for (const QDate &d : f.endDates) {
+        if (!d.isValid())
+            unbounded = true;
+        else if (!last.isValid() || d > last)
+            last = d;
+    }
+    // The signed movements, one member per kind, then one grouping over all of them.
+    QStringList parts;
+    bool first = true;
+    for (const SumMember &m : sumMembers()) {
+        if (m.transfer && !withTransfers)
+            continue;
+        const bool carry = m.lineTable.isEmpty();
+        QStringList where;
+        if (!carry)
+            where << u"m.Id=d.MastId"_s;
+        if (f.wareId > 0)
+            where << u"d.WareId=%1"_s.arg(f.wareId);
+        if (f.houseId > 0)
+            where << u"%1=%2"_s.arg(m.house).arg(f.houseId);
+        if (!carry && !unbounded && last.isValid())
+            where << u"m.BizDate<="_s + db.DateLiteral(last);
+        const QString date = carry ? u"null"_s : u"m.BizDate"_s;
+        const QString kind = QString::number(m.kind);
+        QString sql =
+            first
+                ? u"select %1 as HouseId, d.WareId as WareId, %2 as BizDate, %3 as Qty, "
+                  "%4 as Fund, %5 as Kind"_s.arg(m.house, date, m.qty, m.fund, kind)
+                : u"select %1, d.WareId, %2, %3, %4, %5"_s.arg(m.house, date, m.qty, m.fund, kind);
+        sql +=
+            u" from "_s + (carry ? u"carrydl d"_s : u"%1 m, %2 d"_s.arg(m.billTable, m.lineTable));
+        if (!where.isEmpty())
+            sql += u" where "_s + where.join(u" and "_s);
+        parts << sql;
+        first = false;
+    }
+    return parts.join(u" union all "_s);
+}
+
+QString StockSumStatement(const TSumFilter &f, const TDatabase &db)
+{
+    const bool dated = f.endDates.size() > 1;
+    QString keys, from = u"("_s + SignedMovements(f, db) + u") t"_s;
+    switch (f.key) {
+    case TSumKey::Ware:
+        keys = u"t.WareId"_s;
+        break;
+    case TSumKey::House:
+        keys = u"t.HouseId"_s;
+        break;
+    case TSumKey::Class:
+        keys = u"c.Code"_s;
+        from = u"("_s + from +
+               u" inner join ware w on t.WareId=w.Id) left join wareclass c on "
+               "w.ClassId=c.Id"_s;
+        break;
+    case TSumKey::HouseWare:
+        keys = u"t.HouseId, t.WareId"_s;
+        break;
+    }
+    // Several dates: each sum tests the date of the row (carry rows have none and count
+    // at every date).
+    QStringList sums;
+    for (int i = 0; i < f.endDates.size(); ++i) {
+        const QDate &d = f.endDates.at(i);
+        if (!dated || !d.isValid()) {
+            sums << u"sum(t.Qty) as Qty%1, sum(t.Fund) as Fund%1"_s.arg(i + 1);
+        } else {
+            const QString cond = u"t.BizDate is null or t.BizDate<="_s + db.DateLiteral(d);
+            sums << u"sum(case when %1 then t.Qty else 0 end) as Qty%2, "
+                    "sum(case when %1 then t.Fund else 0 end) as Fund%2"_s.arg(cond)
+                        .arg(i + 1);
+        }
+    }
+    return u"select "_s + keys + u", "_s + sums.join(u", "_s) + u" from "_s + from +
+           u" group by "_s + keys;
+}
+
+QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate, const QDate &endDate,
+                           const TDatabase &db)
+{
+    const QString period = u"m.BizDate>=%1 and m.BizDate<=%2"_s.arg(db.DateLiteral(beginDate),
+                                                                    db.DateLiteral(endDate));
+    struct Member
+    {
+        int bizId;
+        QString bill, line, house, sign, fund, extra;
+        bool transfer;
+    };
+    const QList<Member> members{
+        {0, u"putin"_s, u"putindl"_s, u"m.HouseId"_s, u"m.SignId"_s, u"sum(d.Fund)"_s, QString(),
+         false},
+        {1, u"takeout"_s, u"takeoutdl"_s, u"m.HouseId"_s, u"m.SignId"_s, u"sum(d.Fund)"_s,
+         QString(), false},
+        {2, u"move"_s, u"movedl"_s, u"m.InId"_s, u"1"_s, u"sum(d.Fund)"_s, QString(), true},
+        {3, u"move"_s, u"movedl"_s, u"m.OutId"_s, u"-1"_s, u"sum(d.Fund)"_s, QString(), true},
+        {4, u"regulate"_s, u"regulatedl"_s, u"m.HouseId"_s, u"1"_s, u"sum(d.Fund)"_s,
+         u"d.Fund>=0"_s, false},
+        {5, u"regulate"_s, u"regulatedl"_s, u"m.HouseId"_s, u"-1"_s, u"-1*sum(d.Fund)"_s,
+         u"d.Fund<0"_s, false},
+    };
+    QStringList parts;
+    for (const Member &m : members) {
+        if (byClass && m.transfer && houseId <= 0)
+            continue;
+        const bool first = parts.isEmpty();
+        const QString key = byClass ? u"c.Code"_s : m.house;
+        const bool signGrouped = m.sign == u"m.SignId"_s;
+        QString sql = u"select %1%2, %3%4, %5%6, %7%8, count(*)%9"_s.arg(
+            QString::number(m.bizId), first ? u" as BizId"_s : QString(), key,
+            first ? (byClass ? u" as ClassId"_s : u" as HouseId"_s) : QString(), m.sign,
+            first ? u" as SignId"_s : QString(), m.fund, first ? u" as Fund"_s : QString(),
+            first ? u" as Lines"_s : QString());
+        if (byClass)
+            sql += u" from (((%1 m inner join %2 d on m.Id=d.MastId) inner join ware w on "
+                   "d.WareId=w.Id) left join wareclass c on w.ClassId=c.Id) where "_s.arg(m.bill,
+                                                                                          m.line);
+        else
+            sql += u" from %1 m, %2 d where m.Id=d.MastId and "_s.arg(m.bill, m.line);
+        if (!m.extra.isEmpty())
+            sql += m.extra + u" and "_s;
+        if (byClass && houseId > 0)
+            sql += u"%1=%2 and "_s.arg(m.house).arg(houseId);
+        sql += period + u" group by "_s + key + (signGrouped ? u", m.SignId"_s : QString());
+        parts << sql;
+    }
+    return parts.join(u" union all "_s);
+}
+
+QString WarePeriodFiguresStatement(int houseId, const QDate &beginDate, const QDate &endDate,
+                                   const TDatabase &db)
+{
+    TSumFilter f;
+    f.key = TSumKey::Ware;
+    f.houseId = houseId;
+    f.endDates = {endDate};
+    const QString before = u"(t.BizDate is null or t.BizDate<%1)"_s.arg(db.DateLiteral(beginDate));
+    const QString in = u"t.BizDate>=%1"_s.arg(db.DateLiteral(beginDate));
+    // A sum of a kind is Null when the period has no line of it.
+    auto period = [&](const QString &name, int kind, const QString &sign) {
+        return u"sum(case when t.Kind=%1 and %2 then %3t.Qty end) as %4Qty, "
+               "sum(case when t.Kind=%1 and %2 then %3t.Fund end) as %4Fund"_s.arg(
+                   QString::number(kind), in, sign, name);
+    };
+    QStringList cols{u"t.WareId as WareId"_s,
+                     u"sum(case when %1 then t.Qty else 0 end) as sQtyA"_s.arg(before),
+                     u"sum(case when %1 then t.Fund else 0 end) as sFundA"_s.arg(before),
+                     period(u"sIn"_s, 0, QString()),
+                     period(u"sOut"_s, 1, u"-1*"_s),
+                     period(u"sRegu"_s, 4, QString())};
+    if (houseId > 0)
+        cols << period(u"sMoveIn"_s, 2, QString()) << period(u"sMoveOut"_s, 3, u"-1*"_s);
+    cols << u"sum(t.Qty) as sQtyZ"_s << u"sum(t.Fund) as sFundZ"_s;
+    return u"select "_s + cols.join(u", "_s) + u" from ("_s + SignedMovements(f, db) +
+           u") t group by t.WareId"_s;
+}
