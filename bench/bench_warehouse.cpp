@@ -337,8 +337,17 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
             calc.InoutSet().OpenWare(d.busiestWare);
             calc.Calc(-1, d.busiestWare, 2);
         });
-        print({u"FIFO layers of the busiest ware"_s, ms, b.ms, near(calc.StockQty(), b.sums[0]),
-               u"<= 1.5 x"_s, u"%1 layers"_s.arg(calc.RecordCount())});
+        print({u"FIFO layers of the busiest ware (OpenWare)"_s, ms, b.ms,
+               near(calc.StockQty(), b.sums[0]), u"<= 1.5 x"_s,
+               u"%1 layers"_s.arg(calc.RecordCount())});
+        TCostCalc direct;
+        const double loaded = best(runs, [&] {
+            direct.LoadWare(d.busiestWare);
+            direct.Calc(-1, d.busiestWare, 2);
+        });
+        print({u"FIFO layers of the busiest ware (LoadWare)"_s, loaded, b.ms,
+               near(direct.StockQty(), b.sums[0]) && direct.RecordCount() == calc.RecordCount(),
+               u"<= 1.5 x"_s, u"%1 layers"_s.arg(direct.RecordCount())});
     }
     // 8. Save of a 20-line stock-out with the negative-stock check: wares drawn by their
     // popularity, as a bill would have them.

@@ -118,13 +118,16 @@ void TestCostCalc::methods()
     TStockFixture fx(t.db());
     const TScriptResult r = RunMovementScript(fx, script, method);
 
-    // The same results from the loaded list and from the ware's own movement list.
-    for (int source = 0; source < 2; ++source) {
+    // The same results from the loaded list, the ware's own movement list and the ware
+    // loaded alone.
+    for (int source = 0; source < 3; ++source) {
         TCostCalc calc;
         if (source == 0)
             calc.Load(QDate());
-        else
+        else if (source == 1)
             calc.InoutSet().OpenWare(r.ware);
+        else
+            calc.LoadWare(r.ware);
         calc.Calc(r.house1, r.ware, method);
         QCOMPARE(layersText(calc), layers);
         QCOMPARE(calc.StockQty(), qty);

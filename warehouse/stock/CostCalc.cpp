@@ -51,6 +51,14 @@ void TCostCalc::Load(const QDate &endDate)
     LoadMovements(f, true);
 }
 
+void TCostCalc::LoadWare(int wareId)
+{
+    TMovementFilter f;
+    f.wareId = wareId > 0 ? wareId : 0x7fffffff;
+    f.ordered = false;
+    LoadMovements(f, true);
+}
+
 void TCostCalc::LoadWares(int houseId, const QList<int> &wareIds)
 {
     TMovementFilter f;

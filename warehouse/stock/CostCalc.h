@@ -38,6 +38,9 @@ public:
     // Reads the movements of all wares up to the date (invalid: all dates) and the carry
     // rows, and every warehouse. Calc then works on these rows.
     void Load(const QDate &endDate);
+    // Reads every movement of one ware, as InoutSet().OpenWare does, straight into the
+    // loaded list: the layers of one ware without filling a movement set.
+    void LoadWare(int wareId);
     // Reads the movements of some wares in one warehouse at all dates, carry rows
     // included: what a stock check needs, without the other wares.
     void LoadWares(int houseId, const QList<int> &wareIds);

@@ -129,9 +129,13 @@ void TMovementList::Read(QSqlQuery &q, bool withTexts, bool sort)
             m.dlId = q.value(cLine).toInt();
         }
         if (withTexts) {
-            m.text = int(m_texts.size());
-            m_texts.push_back({q.value(cCode).toString(), q.value(cUser).toString(),
-                               q.value(cBrief).toString(), q.value(cDept).toString()});
+            // Rows whose texts were not asked for (before a ledger's period) keep none.
+            const QVariant code = q.value(cCode), brief = q.value(cBrief);
+            if (!code.isNull() || !brief.isNull()) {
+                m.text = int(m_texts.size());
+                m_texts.push_back({code.toString(), q.value(cUser).toString(), brief.toString(),
+                                   q.value(cDept).toString()});
+            }
         }
         m_rows.push_back(m);
     }

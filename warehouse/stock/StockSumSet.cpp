@@ -1,35 +1,40 @@
 #include "warehouse/stock/StockSumSet.h"
 
+#include "warehouse/stock/StockQuery.h"
+
+#include <QSqlRecord>
+
 int TStockSumSet::openSums(const QString &sql, int keyColumns, bool textKey)
 {
     m_sums.clear();
     m_textSums.clear();
     m_total.clear();
-    const int n = OpenSql(sql);
-    const int columns = FieldCount() - keyColumns;
+    Close();
+    // Straight from the statement into the sums by key: a summary of all wares reads some
+    // hundred thousand rows that nothing else looks at.
+    QSqlQuery q = OpenStockQuery(Database(), sql);
+    const int columns = q.record().count() - keyColumns;
     m_total.assign(size_t(columns + 1), 0.0);
-    std::vector<TField *> sumFields;
-    for (int c = 0; c < columns; ++c)
-        sumFields.push_back(Field(keyColumns + c));
-    for (First(); !Eof(); Next()) {
+    int n = 0;
+    while (q.next()) {
+        ++n;
         std::vector<double> *acc;
         if (textKey) {
-            const TField *k = Field(0);
-            acc = &m_textSums[k->IsNull() ? QString() : k->AsString()];
+            const QVariant k = q.value(0);
+            acc = &m_textSums[k.isNull() ? QString() : k.toString()];
         } else if (keyColumns == 2) {
-            acc = &m_sums[pairKey(Field(0)->AsInteger(), Field(1)->AsInteger())];
+            acc = &m_sums[pairKey(q.value(0).toInt(), q.value(1).toInt())];
         } else {
-            acc = &m_sums[Field(0)->AsInteger()];
+            acc = &m_sums[q.value(0).toInt()];
         }
         if (acc->empty())
             acc->assign(size_t(columns + 1), 0.0);
         for (int c = 0; c < columns; ++c) {
-            const double v = sumFields[size_t(c)]->AsFloat();
+            const double v = q.value(keyColumns + c).toDouble();
             (*acc)[size_t(c + 1)] += v;
             m_total[size_t(c + 1)] += v;
         }
     }
-    First();
     return n;
 }
 

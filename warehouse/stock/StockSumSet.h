@@ -6,16 +6,17 @@
 #include <vector>
 
 // Base of the stock calculators: a grouped statement whose first column(s) are the key
-// and whose other columns are sums; the rows of one key are added up once after the
-// open, so that a figure of one key needs no pass over the rows.
+// and whose other columns are sums. The rows go straight into sums by key as they are
+// read (the set itself keeps no rows), so that a figure of one key needs no pass over
+// the rows.
 class TStockSumSet : public TQuerySet
 {
 public:
     using TQuerySet::TQuerySet;
 
 protected:
-    // Opens the statement; keyColumns 1 (an integer or, with textKey, a text key) or 2
-    // (two integers).
+    // Runs the statement (its refusal shows the query-error box and aborts); keyColumns 1 (an
+    // integer or, with textKey, a text key) or 2 (two integers).
     int openSums(const QString &sql, int keyColumns = 1, bool textKey = false);
     // Sum of a column (1 = the first sum) over the rows of a key; 0 when none.
     double sumOf(qint64 key, int column) const;
