@@ -47,13 +47,13 @@ public:
         NoteFld = text("Note", QStringLiteral("备注"), 50, 120);
         CreateDataSet();
     }
-    void add(const char *code, const QString &name, const QString &spec, double order, double done,
+    void add(const char *code, const QString &name, const QString &model, double order, double done,
              double stock, double price, const QString &note = QString())
     {
         Append();
         CodeFld->SetAsString(QLatin1String(code));
         NameFld->SetAsString(name);
-        SpecFld->SetAsString(spec);
+        SpecFld->SetAsString(model);
         OrderFld->SetAsFloat(order);
         DoneFld->SetAsFloat(done);
         StockFld->SetAsFloat(stock);

@@ -181,30 +181,10 @@ int openSums(TSqlDataSet &set, const Kind &k, const TInOutCriteria &w)
     return set.OpenSql(sql, c.params());
 }
 
-template <class Set> void addWareFields(Set &set)
-{
-    WhAddFields(set, {{TFieldType::WideString, "WareCode", LblWareS01, true, 50},
-                      {TFieldType::WideString, "WareName", LblWareS02, true, 50},
-                      {TFieldType::WideString, "WarePartNo", LblWareS04, true, 200},
-                      {TFieldType::WideString, "WareBrand", LblWareS05, true, 50},
-                      {TFieldType::WideString, "WarePackage", LblWareS06, true, 50},
-                      {TFieldType::WideString, "WareUnit", LblWareS12, true, 50},
-                      {TFieldType::WideString, "WareLocation", LblLocation, true, 50}});
-}
-
-template <class Set> void addStampFields(Set &set)
-{
-    WhAddFields(set, {{TFieldType::WideString, "Billman", u"制单人"_s, true, 20},
-                      {TFieldType::DateTime, "BillTime", u"制单时间"_s, true},
-                      {TFieldType::WideString, "Checkman", u"审核人"_s, true, 20},
-                      {TFieldType::DateTime, "CheckTime", u"审核时间"_s, true},
-                      {TFieldType::WideString, "Note", u"备注"_s, true, 50}});
-}
-
 template <class Set> void addSumFields(Set &set)
 {
     set.AddField(TFieldType::Integer, u"WareId"_s, QString(), false);
-    addWareFields(set);
+    WhAddWareFields(set);
     set.AddField(TFieldType::Float, u"tQty"_s, u"数量"_s, true);
     set.template AddField<TFundField>(u"tFund"_s, u"金额"_s, true);
     set.AddField(TFieldType::Integer, u"tCnt"_s, u"笔数"_s, true);
@@ -236,9 +216,9 @@ void addLineFields(TQuerySet &set, bool takeout)
         WhAddFields(set, {{TFieldType::Integer, "SupplierId", QString(), false},
                           {TFieldType::WideString, "SupplierName", u"供货方"_s, true, 50}});
     WhAddFields(set, {{TFieldType::WideString, "BatchNo", LblBatchNo, true, 30}});
-    addStampFields(set);
+    WhAddStampFields(set);
     set.AddField(TFieldType::Integer, u"WareId"_s, QString(), false);
-    addWareFields(set);
+    WhAddWareFields(set);
     WhAddFields(set, {{TFieldType::Float, "sQty", u"数量"_s, true},
                       {TFieldType::Float, "Price", u"单价"_s, true},
                       {TFieldType::Float, "sFund", u"金额"_s, true},
@@ -268,7 +248,7 @@ TPutinSet::TPutinSet()
                         {TFieldType::WideString, "BatchNo", LblBatchNo, true, 30},
                         {TFieldType::Float, "Fund", u"金额"_s, true}});
     m_fundCn = WhAddFundCn(*this);
-    addStampFields(*this);
+    WhAddStampFields(*this);
     OnCalcFields = [this](TDataSet &) { CalcFundCn(); };
 }
 
@@ -315,7 +295,7 @@ TTakeoutSet::TTakeoutSet()
                         {TFieldType::WideString, "BatchNo", LblBatchNo, true, 30},
                         {TFieldType::Float, "Fund", u"金额"_s, true}});
     m_fundCn = WhAddFundCn(*this);
-    addStampFields(*this);
+    WhAddStampFields(*this);
     OnCalcFields = [this](TDataSet &) { CalcFundCn(); };
 }
 

@@ -40,26 +40,6 @@ TWhCondition lineConditions(const SqlDialect &dialect, const RMoveWhere &w)
     return c;
 }
 
-template <class Set> void addWareFields(Set &set)
-{
-    WhAddFields(set, {{TFieldType::WideString, "WareCode", LblWareS01, true, 50},
-                      {TFieldType::WideString, "WareName", LblWareS02, true, 50},
-                      {TFieldType::WideString, "WarePartNo", LblWareS04, true, 200},
-                      {TFieldType::WideString, "WareBrand", LblWareS05, true, 50},
-                      {TFieldType::WideString, "WarePackage", LblWareS06, true, 50},
-                      {TFieldType::WideString, "WareUnit", LblWareS12, true, 50},
-                      {TFieldType::WideString, "WareLocation", LblLocation, true, 50}});
-}
-
-void addStampFields(TQuerySet &set)
-{
-    WhAddFields(set, {{TFieldType::WideString, "Billman", u"制单人"_s, true, 20},
-                      {TFieldType::DateTime, "BillTime", u"制单时间"_s, true},
-                      {TFieldType::WideString, "Checkman", u"审核人"_s, true, 20},
-                      {TFieldType::DateTime, "CheckTime", u"审核时间"_s, true},
-                      {TFieldType::WideString, "Note", u"备注"_s, true, 50}});
-}
-
 } // namespace
 
 TMoveSet::TMoveSet()
@@ -76,7 +56,7 @@ TMoveSet::TMoveSet()
                         {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50},
                         {TFieldType::Float, "Fund", u"金额"_s, true}});
     m_fundCn = WhAddFundCn(*this);
-    addStampFields(*this);
+    WhAddStampFields(*this);
     OnCalcFields = [this](TDataSet &) { CalcFundCn(); };
 }
 
@@ -128,9 +108,9 @@ TMoveWareQrySet::TMoveWareQrySet()
                         {TFieldType::WideString, "OutName", u"调出仓库"_s, true, 30},
                         {TFieldType::Integer, "HandmanId", QString(), false},
                         {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50}});
-    addStampFields(*this);
+    WhAddStampFields(*this);
     AddField(TFieldType::Integer, u"WareId"_s, QString(), false);
-    addWareFields(*this);
+    WhAddWareFields(*this);
     WhAddFields(*this, {{TFieldType::Float, "Qty", u"数量"_s, true},
                         {TFieldType::Float, "Price", u"单价"_s, true},
                         {TFieldType::Float, "dFund", u"金额"_s, true},
@@ -152,7 +132,7 @@ int TMoveWareQrySet::QueryWhere(const RMoveWhere &where)
 TMoveWareSumSet::TMoveWareSumSet()
 {
     AddField(TFieldType::Integer, u"WareId"_s, QString(), false);
-    addWareFields(*this);
+    WhAddWareFields(*this);
     AddField(TFieldType::Float, u"tQty"_s, u"数量"_s, true);
     AddField<TFundField>(u"tFund"_s, u"金额"_s, true);
     AddField(TFieldType::Integer, u"tCnt"_s, u"笔数"_s, true);
@@ -181,7 +161,7 @@ TRegulateSet::TRegulateSet()
                         {TFieldType::Integer, "HandmanId", QString(), false},
                         {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50},
                         {TFieldType::Float, "Fund", u"金额"_s, true}});
-    addStampFields(*this);
+    WhAddStampFields(*this);
 }
 
 int TRegulateSet::QueryWhere(const RRegulateWhere &where)

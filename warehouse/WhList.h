@@ -4,6 +4,7 @@
 // says so, and the amount in capitals.
 
 #include "core/Database.h"
+#include "core/DisplaySettings.h"
 #include "core/Field.h"
 
 #include <QString>
@@ -31,6 +32,28 @@ template <class Set> void WhAddFields(Set &set, std::initializer_list<TWhFieldSp
 {
     for (const TWhFieldSpec &s : specs)
         set.AddField(s.type, QString::fromLatin1(s.name), s.label, s.visible, s.size);
+}
+
+// The ware columns that every line list shows, captioned by the display settings.
+template <class Set> void WhAddWareFields(Set &set)
+{
+    WhAddFields(set, {{TFieldType::WideString, "WareCode", LblWareS01, true, 50},
+                      {TFieldType::WideString, "WareName", LblWareS02, true, 50},
+                      {TFieldType::WideString, "WarePartNo", LblWareS04, true, 200},
+                      {TFieldType::WideString, "WareBrand", LblWareS05, true, 50},
+                      {TFieldType::WideString, "WarePackage", LblWareS06, true, 50},
+                      {TFieldType::WideString, "WareUnit", LblWareS12, true, 50},
+                      {TFieldType::WideString, "WareLocation", LblLocation, true, 50}});
+}
+
+// Maker, checker and note of a bill.
+template <class Set> void WhAddStampFields(Set &set)
+{
+    WhAddFields(set, {{TFieldType::WideString, "Billman", QStringLiteral("制单人"), true, 20},
+                      {TFieldType::DateTime, "BillTime", QStringLiteral("制单时间"), true},
+                      {TFieldType::WideString, "Checkman", QStringLiteral("审核人"), true, 20},
+                      {TFieldType::DateTime, "CheckTime", QStringLiteral("审核时间"), true},
+                      {TFieldType::WideString, "Note", QStringLiteral("备注"), true, 50}});
 }
 
 // The amount in capitals of the field "Fund" into the calculated field.
