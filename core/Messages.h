@@ -16,7 +16,7 @@ struct MsgRequest
 {
     MsgKind kind = MsgKind::Information;
     MsgButtons buttons = MsgButtons::Ok;
-    QString text;  // as the program framed it, "\r\n" and "\t" included
+    QString text; // as the program framed it, "\r\n" and "\t" included
     QString title;
 };
 
@@ -30,6 +30,8 @@ MsgAnswer ShowMessage(const MsgRequest &request);
 QString DisplayText(const QString &framed);
 
 void ShowInfo(const QString &text);
+// A box with the text as given (no framing added) and one OK button.
+void ShowText(const QString &text);
 bool ConfirmDelete(const QString &name);
 bool ConfirmYesNo(const QString &text);
 bool CheckDataSetActive(bool active, bool ignored = false);

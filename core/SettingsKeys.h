@@ -29,6 +29,7 @@ enum : int {
     Setting2037 = 2037,         // Vint
     ClientSearchItem = 2038,    // Vint
     AllowRepeatWares = 2040,    // Vbool
+    LastAutoBackup = 2041,      // [Value], the day of the last automatic backup
     // The search items of the sales pickers keep their own rows, apart from the warehouse
     // pickers' keys 5 and 8, whose lists and columns differ.
     SlWarePickerSearchItem = 3005, // Vint, ware picker of quotations and sales orders

@@ -11,6 +11,10 @@ struct TProductTexts
     QString ProductCode = QStringLiteral("ZD-DPE-SQL");
     QString BuildText = QStringLiteral("Build130117");
     QString HelpFile = QStringLiteral("zdmanual.chm");
+    // The maker's addresses of the installation; the about window links only those given.
+    QString SupportMail;
+    QString SalesMail;
+    QString WebSite;
 };
 
 TProductTexts &ProductTexts();

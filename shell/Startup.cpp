@@ -17,8 +17,10 @@
 #include "ui/MessageBoxes.h"
 #include "ui/TPubFrm.h"
 #include "ui/ZdApplication.h"
+#include "warehouse/DemoData.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 TStartup::TStartup(const QStringList &arguments) : m_arguments(arguments) {}
 
@@ -50,8 +52,20 @@ TmainCkFrm *TStartup::Run()
     m_splash = std::make_unique<TSplashFrm>();
     m_splash->show();
     hint(QStringLiteral("正在连接数据库,请稍候..."));
+    const QString defaultFile = AppPaths::DefaultDatabasePath();
+    const bool newDefaultFile = !QFileInfo(defaultFile).isFile();
     if (!ConnectOrConfigure(AppDatabase()))
         return nullptr;
+    // The program's own new file starts with the demonstration set of the welcome page.
+    TDatabase &db = AppDatabase();
+    if (newDefaultFile && db.Dialect().isSQLite() &&
+        QFileInfo(db.DataSource()) == QFileInfo(defaultFile)) {
+        try {
+            InstallDemoData(db, QDate::currentDate());
+        } catch (...) {
+            ZdApplication::ReportCurrentException(); // the program works without it
+        }
+    }
 
     hint(QStringLiteral("正在初始化程序,请稍候..."));
     TFactory::LoadSettings();

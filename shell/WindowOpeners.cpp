@@ -1,5 +1,6 @@
 #include "shell/WindowOpeners.h"
 
+#include "shell/AdminWindows.h"
 #include "shell/Mall.h"
 
 void RegisterWindowOpeners()
@@ -7,4 +8,5 @@ void RegisterWindowOpeners()
     // Each window's work adds its line here, for example
     //   Tmall::RegisterBillOpener(BillKind::Putin, &TPutinBillFrm::OpenBill);
     //   Tmall::RegisterWindowOpener(TMallWindow::Clients, [](const TOpenRequest &) { ... });
+    RegisterAdminWindows();
 }

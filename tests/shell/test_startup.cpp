@@ -3,6 +3,7 @@
 #include "core/Configer.h"
 #include "core/IniFile.h"
 #include "core/KeyValue.h"
+#include "core/LunarCalendar.h"
 #include "core/Operator.h"
 #include "core/OperatorDesktop.h"
 #include "core/SettingsKeys.h"
@@ -24,6 +25,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,6 +45,12 @@ void answerDialogs(QDialog *dialog, int)
         return;
     }
     dialog->reject();
+}
+
+int countOf(TDatabase &db, const QString &sql)
+{
+    QSqlQuery q = db.OpenQuery(sql);
+    return q.next() ? q.value(0).toInt() : -1;
 }
 
 void writeIni(const QString &text)
@@ -149,6 +157,20 @@ private slots:
         QCOMPARE(BugReportSettings().buildText, buildText);
         QCOMPARE(TConfiger::GetLastLoginId(),
                  arguments.size() == 4 ? QString() : QStringLiteral("sa"));
+        // The administration and help windows are in the menus, the lunar date is shown,
+        // and the new file holds the demonstration set.
+        for (const char *item : {"BackupItem1", "ClearDataItem1", "UpgradeItem1", "ToolsItem1",
+                                 "WelcomeItem1", "TipsItem1", "AboutItem1"})
+            QVERIFY2(main->findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
+        QVERIFY(Tmall::HasWindowOpener(TMallWindow::Feedback));
+        QCOMPARE(main->findChild<QLabel *>(QStringLiteral("Label3"))->text(),
+                 LunarLine(QDate::currentDate()));
+        QVERIFY(!main->findChild<QLabel *>(QStringLiteral("Label3"))->text().isEmpty());
+        for (const char *table : {"putin", "takeout", "move", "regulate", "ware", "client"})
+            QVERIFY2(countOf(*m_db,
+                             QStringLiteral("select count(*) from %1").arg(QLatin1String(table))) >
+                         0,
+                     table);
         main->close();
         QVERIFY(!m_db->Connected());
         QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 26);
@@ -234,6 +256,8 @@ private slots:
                  QStringLiteral("顾客"));
         QCOMPARE(driver.names(), QStringList{"CompanyInfoFrm"});
         QCOMPARE(ProductTexts().BuildText, QStringLiteral("(Build130117)"));
+        // A server database gets no demonstration set.
+        QCOMPARE(countOf(*m_db, QStringLiteral("select count(*) from putin")), 0);
         main->close();
         QVERIFY(!m_db->Connected());
         m_db->Open(server.connectionString());

@@ -1,0 +1,306 @@
+#include "core/Backup.h"
+
+#include "core/Database.h"
+#include "core/Errors.h"
+#include "core/SettingsKeys.h"
+#include "core/Upsert.h"
+#include "core/schema/SchemaInstaller.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+
+const QString kBackupFailed =
+    QStringLiteral("备份时,复制文件失败,请检查备份路径是否正确,或者目标文件已存在.");
+const QString kRestoreCopyFailed =
+    QStringLiteral("恢复时,复制文件失败,请检查数据文件是否正在使用.");
+const QString kNotABackup = QStringLiteral("恢复时,备份文件无法读取或已损坏,数据库没有改变.");
+
+// The temporary name beside a file that is renamed into place when complete.
+QString partName(const QString &fileName)
+{
+    return fileName + QStringLiteral(".part");
+}
+
+void replaceWith(const QString &part, const QString &fileName, const QString &failure)
+{
+    if (QFile::exists(fileName) && !QFile::remove(fileName)) {
+        QFile::remove(part);
+        throw EDatabaseError(failure);
+    }
+    if (!QFile::rename(part, fileName)) {
+        QFile::remove(part);
+        throw EDatabaseError(failure);
+    }
+}
+
+// --- SQLite ---------------------------------------------------------------------------
+
+// Whether the file is a sound SQLite database that holds this program's tables.
+bool isSQLiteBackup(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return false;
+    const QString name = QStringLiteral("zdbackupcheck_") + QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        check.setDatabaseName(fileName);
+        check.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (check.open()) {
+            QSqlQuery q(check);
+            ok = q.exec(QStringLiteral("pragma integrity_check")) && q.next() &&
+                 q.value(0).toString() == QStringLiteral("ok") &&
+                 check.tables().contains(QStringLiteral("operator"), Qt::CaseInsensitive);
+        }
+        check.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+void backupSQLite(TDatabase &db, const QString &fileName)
+{
+    const QString part = partName(fileName);
+    QFile::remove(part);
+    try {
+        db.Execute(QStringLiteral("vacuum into :FileName"),
+                   {DBParam(QStringLiteral("FileName"), part)});
+    } catch (const EDatabaseError &) {
+        QFile::remove(part);
+        throw EDatabaseError(kBackupFailed);
+    }
+    replaceWith(part, fileName, kBackupFailed);
+}
+
+void restoreSQLite(TDatabase &db, const QString &fileName)
+{
+    if (!isSQLiteBackup(fileName))
+        throw EDatabaseError(kNotABackup);
+    const QString target = db.DataSource();
+    const QString part = partName(target);
+    QFile::remove(part);
+    if (!QFile::copy(fileName, part) || !isSQLiteBackup(part)) {
+        QFile::remove(part);
+        throw EDatabaseError(kRestoreCopyFailed);
+    }
+    const QString connStr = db.ConnectionString();
+    db.SetConnected(false);
+    // The last connection to close removes the write-ahead files; while they stay,
+    // another program is still using the database.
+    const bool inUse = QFile::exists(target + QStringLiteral("-wal")) ||
+                       QFile::exists(target + QStringLiteral("-shm"));
+    if (inUse) {
+        QFile::remove(part);
+        db.Open(connStr);
+        throw EDatabaseError(kRestoreCopyFailed);
+    }
+    try {
+        replaceWith(part, target, kRestoreCopyFailed);
+    } catch (...) {
+        db.Open(connStr);
+        throw;
+    }
+    db.Open(connStr);
+}
+
+// --- PostgreSQL -----------------------------------------------------------------------
+
+// The client program of the server's major version when installed, else the one on the
+// path: pg_dump refuses servers newer than itself.
+QString pgTool(TDatabase &db, const QString &name)
+{
+    QSqlQuery q = db.OpenQuery(QStringLiteral("show server_version_num"));
+    const int major = q.next() ? q.value(0).toInt() / 10000 : 0;
+    const QString versioned = QStringLiteral("/usr/lib/postgresql/%1/bin/%2").arg(major).arg(name);
+    return QFileInfo(versioned).isExecutable() ? versioned : name;
+}
+
+struct PgTarget
+{
+    QStringList connection; // -h -p -U
+    QString database;
+    QProcessEnvironment environment;
+};
+
+PgTarget pgTarget(const TDatabase &db)
+{
+    PgTarget t;
+    t.connection << QStringLiteral("-h") << db.DataSource();
+    const QString port = db.ConnProperty(QStringLiteral("Port"));
+    t.connection << QStringLiteral("-p") << (port.isEmpty() ? QStringLiteral("5432") : port);
+    const QString user = db.ConnProperty(QStringLiteral("User ID"));
+    if (!user.isEmpty())
+        t.connection << QStringLiteral("-U") << user;
+    t.connection << QStringLiteral("-w"); // never wait for a password prompt
+    t.database = db.ConnProperty(QStringLiteral("Initial Catalog"));
+    t.environment = QProcessEnvironment::systemEnvironment();
+    t.environment.insert(QStringLiteral("PGPASSWORD"), db.ConnProperty(QStringLiteral("Password")));
+    t.environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("30"));
+    return t;
+}
+
+// Runs the program with its arguments (no shell); the error output on failure.
+bool runTool(const QString &program, const QStringList &arguments,
+             const QProcessEnvironment &environment, QString *errors)
+{
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.start(program, arguments);
+    if (!p.waitForStarted()) {
+        *errors = QStringLiteral("无法启动 %1").arg(program);
+        return false;
+    }
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    *errors = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void backupPostgres(TDatabase &db, const QString &fileName)
+{
+    const PgTarget t = pgTarget(db);
+    const QString part = partName(fileName);
+    QFile::remove(part);
+    QString errors;
+    const QStringList args = t.connection + QStringList{QStringLiteral("-Fc"), QStringLiteral("-f"),
+                                                        part, QStringLiteral("-d"), t.database};
+    if (!runTool(pgTool(db, QStringLiteral("pg_dump")), args, t.environment, &errors)) {
+        QFile::remove(part);
+        throw EDatabaseError(kBackupFailed + QStringLiteral("\r\n") + errors);
+    }
+    replaceWith(part, fileName, kBackupFailed);
+}
+
+void restorePostgres(TDatabase &db, const QString &fileName)
+{
+    const PgTarget t = pgTarget(db);
+    const QString restore = pgTool(db, QStringLiteral("pg_restore"));
+    QString errors;
+    // The table of contents first: a file that is no dump is refused before anything runs.
+    if (!QFileInfo(fileName).isFile() ||
+        !runTool(restore, {QStringLiteral("-l"), fileName}, t.environment, &errors))
+        throw EDatabaseError(kNotABackup);
+    const QString connStr = db.ConnectionString();
+    db.SetConnected(false);
+    // One transaction: a dump that breaks off half way leaves the database as it was.
+    const QStringList args = t.connection + QStringList{QStringLiteral("--single-transaction"),
+                                                        QStringLiteral("--clean"),
+                                                        QStringLiteral("--if-exists"),
+                                                        QStringLiteral("--no-owner"),
+                                                        QStringLiteral("--no-privileges"),
+                                                        QStringLiteral("-d"),
+                                                        t.database,
+                                                        fileName};
+    const bool ok = runTool(restore, args, t.environment, &errors);
+    db.Open(connStr);
+    if (!ok)
+        throw EDatabaseError(kNotABackup + QStringLiteral("\r\n") + errors);
+}
+
+} // namespace
+
+QString WithTrailingSeparator(const QString &dir)
+{
+    if (dir.isEmpty() || dir.endsWith(QLatin1Char('/')))
+        return dir;
+    return dir + QLatin1Char('/');
+}
+
+TBackupSettings LoadBackupSettings(TDatabase &db)
+{
+    TBackupSettings s;
+    QSqlQuery q = db.OpenQuery(QStringLiteral("select TypeId, BackDir from backup"));
+    if (q.next()) {
+        s.TypeId = q.value(0).toInt();
+        s.BackDir = q.value(1).toString();
+    }
+    return s;
+}
+
+void SaveBackupSettings(TDatabase &db, const TBackupSettings &settings)
+{
+    db.Execute(QStringLiteral("update backup set TypeId=:TypeId, BackDir=:BackDir"),
+               {DBParam(QStringLiteral("TypeId"), settings.TypeId),
+                DBParam(QStringLiteral("BackDir"), WithTrailingSeparator(settings.BackDir))});
+}
+
+QString AutoBackupFileName(const QString &backDir, const QDate &day)
+{
+    return QStringLiteral("%1bak%2.bak").arg(backDir, day.toString(QStringLiteral("yyyyMMdd")));
+}
+
+bool BackupDueOn(int typeId, const QDate &day)
+{
+    switch (typeId) {
+    case BackupAtExit:
+        return true;
+    case BackupMondays:
+        return day.dayOfWeek() == 1;
+    case BackupMonthly:
+        return day.day() == 1;
+    default:
+        return false;
+    }
+}
+
+void BackupDatabase(TDatabase &db, const QString &fileName)
+{
+    if (db.Dialect().isPostgres())
+        backupPostgres(db, fileName);
+    else
+        backupSQLite(db, fileName);
+}
+
+void RestoreDatabase(TDatabase &db, const QString &fileName)
+{
+    if (db.Dialect().isPostgres())
+        restorePostgres(db, fileName);
+    else
+        restoreSQLite(db, fileName);
+}
+
+QString AutoBackup(TDatabase &db, const QDate &today)
+{
+    const TBackupSettings s = LoadBackupSettings(db);
+    if (!BackupDueOn(s.TypeId, today))
+        return QString();
+    const QString file = AutoBackupFileName(s.BackDir, today);
+    if (s.TypeId != BackupAtExit) {
+        // The first program to end on the day claims the backup for all of them.
+        const QString day = SqlDialect::dateText(today);
+        Transaction tx(db);
+        const QString lock = db.Dialect().allocationLockStatement(QStringLiteral("backup"));
+        if (!lock.isEmpty())
+            db.OpenQuery(lock);
+        QSqlQuery q =
+            db.OpenQuery(QStringLiteral("select Value from keyvalue where KeyId=:KeyId"),
+                         {DBParam(QStringLiteral("KeyId"), int(SettingsKey::LastAutoBackup))});
+        if (q.next() && q.value(0).toString() == day)
+            return QString();
+        q.finish();
+        db.Execute(UpsertStatement(QStringLiteral("keyvalue"), QStringLiteral("KeyId"),
+                                   {QStringLiteral("Value")}),
+                   {DBParam(QStringLiteral("KeyId"), int(SettingsKey::LastAutoBackup)),
+                    DBParam(QStringLiteral("Value"), day)});
+        tx.commit();
+        try {
+            BackupDatabase(db, file);
+        } catch (...) {
+            // Let the next program of the day try again.
+            db.Execute(QStringLiteral("update keyvalue set Value=null where KeyId=:KeyId"),
+                       {DBParam(QStringLiteral("KeyId"), int(SettingsKey::LastAutoBackup))});
+            throw;
+        }
+        return file;
+    }
+    BackupDatabase(db, file);
+    return file;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class TDatabase;
+
+// The schedule of the automatic backup (the one row of table backup).
+enum TBackupSchedule { BackupNever = 0, BackupAtExit = 1, BackupMondays = 2, BackupMonthly = 3 };
+
+struct TBackupSettings
+{
+    int TypeId = BackupNever;
+    QString BackDir; // always ends with a separator once stored
+};
+
+// The folder with a trailing separator.
+QString WithTrailingSeparator(const QString &dir);
+
+// No row reads as schedule 0 and no folder.
+TBackupSettings LoadBackupSettings(TDatabase &db);
+// Updates the row (none: nothing happens), the folder with a trailing separator.
+void SaveBackupSettings(TDatabase &db, const TBackupSettings &settings);
+
+// The automatic backup of a day: BackDir + "bak" + yyyymmdd + ".bak".
+QString AutoBackupFileName(const QString &backDir, const QDate &day);
+// Whether the schedule backs up on that day.
+bool BackupDueOn(int typeId, const QDate &day);
+
+// Writes a backup of the whole database to fileName, replacing a file of that name only
+// once the backup is complete. SQLite: a compacted copy of the file; PostgreSQL: pg_dump
+// in its custom format. Raises EDatabaseError when it fails; the old file then stays.
+void BackupDatabase(TDatabase &db, const QString &fileName);
+
+// Checks the backup file and then replaces the database with it; the connection is open
+// again afterwards. A file that is not a readable backup of this program is refused
+// before anything changes, and so is a SQLite file that another program holds open.
+// Raises EDatabaseError with the reason.
+void RestoreDatabase(TDatabase &db, const QString &fileName);
+
+// The close step's backup by the stored schedule; returns the file written, or empty when
+// the schedule did not ask for one today. The Monday and monthly schedules back up once
+// on their day, however many programs end that day. Raises EDatabaseError on failure.
+QString AutoBackup(TDatabase &db, const QDate &today);

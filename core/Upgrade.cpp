@@ -1,0 +1,149 @@
+#include "core/Upgrade.h"
+
+#include "core/Database.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+
+namespace {
+
+enum class LineKind { Skip, Message, Confirm, Statement };
+
+LineKind kindOf(const QString &line)
+{
+    if (line.trimmed().isEmpty() || line.startsWith(QStringLiteral("//")))
+        return LineKind::Skip;
+    if (line.startsWith(QStringLiteral("msg:")))
+        return LineKind::Message;
+    if (line.startsWith(QStringLiteral("cnf:")))
+        return LineKind::Confirm;
+    return LineKind::Statement;
+}
+
+bool namesFile(const QString &firstLine)
+{
+    const QString suffix = QFileInfo(firstLine.trimmed()).suffix().toLower();
+    return suffix == QStringLiteral("mdb") || suffix == QStringLiteral("db");
+}
+
+} // namespace
+
+QList<RUpgrade> LoadUpgrades(TDatabase &db)
+{
+    QList<RUpgrade> rows;
+    QSqlQuery q =
+        db.OpenQuery(QStringLiteral("select Id, Version, SqlText from upgrade order by Id"));
+    while (q.next())
+        rows << RUpgrade{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()};
+    return rows;
+}
+
+void SaveUpgrades(TDatabase &db, QList<RUpgrade> &rows, const QList<int> &deletedIds)
+{
+    Transaction tx(db);
+    const QString lock = db.Dialect().allocationLockStatement(QStringLiteral("upgrade"));
+    if (!lock.isEmpty())
+        db.OpenQuery(lock);
+    for (int id : deletedIds)
+        db.Execute(QStringLiteral("delete from upgrade where Id=:Id"),
+                   {DBParam(QStringLiteral("Id"), id)});
+    for (RUpgrade &r : rows) {
+        const TDBParameters values{DBParam(QStringLiteral("Version"), r.Version),
+                                   DBParam(QStringLiteral("SqlText"), r.SqlText)};
+        if (r.Id > 0) {
+            db.Execute(QStringLiteral(
+                           "update upgrade set Version=:Version, SqlText=:SqlText where Id=:Id"),
+                       values + TDBParameters{DBParam(QStringLiteral("Id"), r.Id)});
+            continue;
+        }
+        QSqlQuery q = db.OpenQuery(QStringLiteral("select max(Id) from upgrade"));
+        const int id = (q.next() ? q.value(0).toInt() : 0) + 1;
+        q.finish();
+        db.Execute(QStringLiteral("insert into upgrade(Id, Version, SqlText) "
+                                  "values (:Id, :Version, :SqlText)"),
+                   values + TDBParameters{DBParam(QStringLiteral("Id"), id)});
+        r.Id = id;
+    }
+    tx.commit();
+}
+
+TUpgradeRunner::TUpgradeRunner(TDatabase &db, const QString &programDir)
+    : m_db(db), m_dir(programDir)
+{
+    while (m_dir.endsWith(QLatin1Char('/')) && m_dir.size() > 1)
+        m_dir.chop(1);
+}
+
+QString TUpgradeRunner::Expand(const QString &statement, const QString &firstLine) const
+{
+    QString s = statement;
+    const QString mdb = m_dir + QLatin1Char('/') + firstLine.trimmed();
+    s.replace(QStringLiteral("%mdb"), mdb, Qt::CaseInsensitive);
+    s.replace(QStringLiteral("%dir"), m_dir, Qt::CaseInsensitive);
+    return s;
+}
+
+bool TUpgradeRunner::RunScript(const QString &script, bool commit)
+{
+    if (script.isEmpty()) {
+        ShowText(QStringLiteral("升级文件为空白"));
+        return false;
+    }
+    QStringList lines = script.split(QLatin1Char('\n'));
+    for (QString &l : lines)
+        if (l.endsWith(QLatin1Char('\r')))
+            l.chop(1);
+    const QString first = lines.first();
+    if (namesFile(first)) {
+        const QString path = m_dir + QLatin1Char('/') + first.trimmed();
+        if (!QFileInfo::exists(path)) {
+            ShowText(QStringLiteral("旧版数据库文件不存在:") + path);
+            return false;
+        }
+    }
+    if (onStart)
+        onStart(int(lines.size()));
+
+    for (int i = 1; i < lines.size(); ++i) {
+        const QString &line = lines[i];
+        const LineKind kind = kindOf(line);
+        if (kind == LineKind::Message) {
+            ShowText(QStringLiteral("\r\n") + line.mid(4));
+        } else if (kind == LineKind::Confirm) {
+            MsgRequest r;
+            r.kind = MsgKind::Question;
+            r.buttons = MsgButtons::OkCancel;
+            r.text = QStringLiteral("\r\n") + line.mid(4);
+            if (ShowMessage(r) != MsgAnswer::Ok)
+                return false;
+        }
+    }
+
+    QString failure;
+    {
+        Transaction tx(m_db);
+        for (int i = 1; i < lines.size(); ++i) {
+            if (onProgress)
+                onProgress(i);
+            if (kindOf(lines[i]) != LineKind::Statement)
+                continue;
+            const QString statement = Expand(lines[i], first);
+            try {
+                m_db.Execute(statement);
+            } catch (const EDatabaseError &e) {
+                failure = QStringLiteral("\r\n对不起! 数据库升级失败.详细如下:\r\n") + e.message() +
+                          QStringLiteral("\r\n") + QStringLiteral("附当时语句是:") + statement;
+                break;
+            }
+        }
+        if (failure.isEmpty() && commit)
+            tx.commit();
+    }
+    if (!failure.isEmpty()) {
+        ShowText(failure);
+        return false;
+    }
+    return true;
+}

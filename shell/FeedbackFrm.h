@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/Feedback.h"
+#include "ui/TADlgFrm.h"
+
+class QCheckBox;
+class TzdEdit;
+class TzdMemo;
+
+// "用户反馈表": the user's remarks and contact, posted as one form field to the feedback
+// address of the settings (none by default: nothing is sent).
+class TFeedbackFrm : public TADlgFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TFeedbackFrm(QWidget *owner = nullptr);
+
+    TFeedback Values() const;
+    void CheckBox1Click();
+    void OkBtn1Click(); // "提交(&S)"
+
+    static void Execute(QWidget *owner);
+
+private:
+    TzdMemo *m_note;
+    TzdEdit *m_company;
+    TzdEdit *m_address;
+    TzdEdit *m_zip;
+    TzdEdit *m_linkman;
+    TzdEdit *m_linkTel;
+    TzdEdit *m_email;
+    QCheckBox *m_prompt;
+};

@@ -1,0 +1,60 @@
+#include "shell/ShellPrompts.h"
+
+#include "shell/mainCkFrm.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QProcess>
+
+namespace {
+
+const QString kBackupFilter = QStringLiteral("备份文件(*.bak);;所有文件(*)");
+
+TShellPrompts realPrompts()
+{
+    TShellPrompts p;
+    p.chooseBackupFile = [](QWidget *owner, const QString &dir, bool save) {
+        if (!save)
+            return QFileDialog::getOpenFileName(owner, QString(), dir, kBackupFilter);
+        QFileDialog dialog(owner, QString(), dir, kBackupFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("bak"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    p.chooseDirectory = [](QWidget *owner, const QString &dir) {
+        return QFileDialog::getExistingDirectory(owner, QStringLiteral("选择目录"), dir);
+    };
+    p.chooseFile = [](QWidget *owner) { return QFileDialog::getOpenFileName(owner); };
+    p.inputQuery = [](QWidget *owner, const QString &caption, const QString &prompt,
+                      QString &value) {
+        bool ok = false;
+        const QString text =
+            QInputDialog::getText(owner, caption, prompt, QLineEdit::Normal, value, &ok);
+        if (ok)
+            value = text;
+        return ok;
+    };
+    p.restart = [] {
+        // The main window's close steps run first (desktop, settings, automatic backup).
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *main = qobject_cast<TmainCkFrm *>(w))
+                main->close();
+        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+        QCoreApplication::quit();
+    };
+    return p;
+}
+
+} // namespace
+
+TShellPrompts &ShellPrompts()
+{
+    static TShellPrompts prompts = realPrompts();
+    return prompts;
+}
+
+void ResetShellPrompts()
+{
+    ShellPrompts() = realPrompts();
+}
