@@ -144,6 +144,8 @@ PgTarget pgTarget(const TDatabase &db)
     t.environment = QProcessEnvironment::systemEnvironment();
     t.environment.insert(QStringLiteral("PGPASSWORD"), db.ConnProperty(QStringLiteral("Password")));
     t.environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("30"));
+    // A restore waits for other programs' locks no longer than this, instead of for ever.
+    t.environment.insert(QStringLiteral("PGOPTIONS"), QStringLiteral("-c lock_timeout=60000"));
     return t;
 }
 

@@ -16,7 +16,7 @@ struct MsgRequest
 {
     MsgKind kind = MsgKind::Information;
     MsgButtons buttons = MsgButtons::Ok;
-    QString text; // as the program framed it, "\r\n" and "\t" included
+    QString text;  // as the program framed it, "\r\n" and "\t" included
     QString title;
 };
 

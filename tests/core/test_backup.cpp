@@ -51,12 +51,6 @@ void changeData(TDatabase &db)
     db.Execute(QStringLiteral("insert into warehouse(Id, Name) values (2, '分仓')"));
 }
 
-int countOf(TDatabase &db, const QString &sql)
-{
-    QSqlQuery q = db.OpenQuery(sql);
-    return q.next() ? q.value(0).toInt() : -1;
-}
-
 } // namespace
 
 class TestBackup : public QObject
@@ -85,7 +79,7 @@ private slots:
         // The restored database takes writes as before (keys and identities intact).
         t.db().Execute(QStringLiteral("insert into link(GroupId, Title, lpFile, lpParameters, "
                                       "Note) values (0, 'b', 'x', '', '')"));
-        QCOMPARE(countOf(t.db(), QStringLiteral("select count(*) from link")), 2);
+        QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from link")), 2);
         QVERIFY_THROWS_EXCEPTION(EDatabaseError,
                                  t.db().Execute(QStringLiteral(
                                      "insert into ware(Id, Code, Name) values (1, 'x', 'y')")));
@@ -152,7 +146,7 @@ private slots:
         changeData(t.db());
         const QStringList before = snapshot(t.db());
         auto other = t.secondConnection();
-        QCOMPARE(countOf(*other, QStringLiteral("select count(*) from warehouse")), 2);
+        QCOMPARE(zdtest::queryInt(*other, QStringLiteral("select count(*) from warehouse")), 2);
         try {
             RestoreDatabase(t.db(), file);
             QFAIL("restored while in use");
@@ -164,7 +158,7 @@ private slots:
         QCOMPARE(snapshot(t.db()), before);
         other.reset();
         RestoreDatabase(t.db(), file);
-        QCOMPARE(countOf(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
+        QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
     }
 
     void settingsStoredWithSeparator()

@@ -34,12 +34,6 @@
 
 namespace {
 
-int countOf(TDatabase &db, const QString &sql)
-{
-    QSqlQuery q = db.OpenQuery(sql);
-    return q.next() ? q.value(0).toInt() : -1;
-}
-
 template <class T> T *child(QWidget *w, const char *name)
 {
     T *c = w->findChild<T *>(QLatin1String(name));
@@ -133,7 +127,7 @@ private slots:
         t.db().Execute(QStringLiteral("insert into warehouse(Id, Name) values (1, 'x')"));
         messages.expect(MsgAnswer::Cancel);
         frm.Restore();
-        QCOMPARE(countOf(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
+        QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
         QCOMPARE(m_restarts, 0);
 
         messages.expect(MsgAnswer::Ok);
@@ -142,7 +136,7 @@ private slots:
                  (QStringList{QStringLiteral("\r\n您确定要进行数据恢复操作吗?\t"),
                               QStringLiteral("\r\n您确定要进行数据恢复操作吗?\t"),
                               QStringLiteral("\r\n恢复操作执行成功!")}));
-        QCOMPARE(countOf(t.db(), QStringLiteral("select count(*) from warehouse")), 0);
+        QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 0);
         QCOMPARE(m_restarts, 1);
 
         QFile bad(dir.filePath(QStringLiteral("bad.bak")));
@@ -182,7 +176,7 @@ private slots:
             ok->click();
             QCOMPARE(messages.last(), QStringLiteral("\r\n恭喜! 数据库升级成功,软件将重新启动!"));
             QCOMPARE(m_restarts, 1);
-            QCOMPARE(countOf(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
+            QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
         }
         {
             TDBUpgradeFrm frm(nullptr, TDBUpgradeFrm::EditPage);
@@ -197,7 +191,7 @@ private slots:
                 QStringLiteral("zdstore\ninsert into warehouse(Id, Name) values (2, 'test')"));
             frm.TestAction4Execute();
             QCOMPARE(messages.last(), QStringLiteral("\r\nOK! 测试成功!!!"));
-            QCOMPARE(countOf(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
+            QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
             frm.Action3Execute();
             QCOMPARE(list->count(), 0);
             frm.reject();
@@ -258,7 +252,7 @@ private slots:
             messages.expect(MsgAnswer::Ok);
             QVERIFY_THROWS_EXCEPTION(EDatabaseError, frm.done(QDialog::Accepted));
             QCOMPARE(ran, (QStringList{"business", "all"}));
-            QCOMPARE(countOf(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
+            QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
             QCOMPARE(t.db().TransLevel(), 0);
         }
         {
@@ -272,8 +266,8 @@ private slots:
             frm.OkBtn1()->click();
             QVERIFY(!frm.isVisible());
             QCOMPARE(messages.last(), QStringLiteral("\r\n数据初始完成,软件将重新启动!"));
-            QCOMPARE(countOf(t.db(), QStringLiteral("select count(*) from warehouse")), 0);
-            QCOMPARE(countOf(t.db(), QStringLiteral("select count(*) from employee")), 1);
+            QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 0);
+            QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from employee")), 1);
             QTRY_COMPARE(m_restarts, 1);
         }
     }

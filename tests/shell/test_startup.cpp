@@ -25,7 +25,6 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,12 +44,6 @@ void answerDialogs(QDialog *dialog, int)
         return;
     }
     dialog->reject();
-}
-
-int countOf(TDatabase &db, const QString &sql)
-{
-    QSqlQuery q = db.OpenQuery(sql);
-    return q.next() ? q.value(0).toInt() : -1;
 }
 
 void writeIni(const QString &text)
@@ -167,10 +160,10 @@ private slots:
                  LunarLine(QDate::currentDate()));
         QVERIFY(!main->findChild<QLabel *>(QStringLiteral("Label3"))->text().isEmpty());
         for (const char *table : {"putin", "takeout", "move", "regulate", "ware", "client"})
-            QVERIFY2(countOf(*m_db,
-                             QStringLiteral("select count(*) from %1").arg(QLatin1String(table))) >
-                         0,
-                     table);
+            QVERIFY2(
+                zdtest::queryInt(
+                    *m_db, QStringLiteral("select count(*) from %1").arg(QLatin1String(table))) > 0,
+                table);
         main->close();
         QVERIFY(!m_db->Connected());
         QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 26);
@@ -257,7 +250,7 @@ private slots:
         QCOMPARE(driver.names(), QStringList{"CompanyInfoFrm"});
         QCOMPARE(ProductTexts().BuildText, QStringLiteral("(Build130117)"));
         // A server database gets no demonstration set.
-        QCOMPARE(countOf(*m_db, QStringLiteral("select count(*) from putin")), 0);
+        QCOMPARE(zdtest::queryInt(*m_db, QStringLiteral("select count(*) from putin")), 0);
         main->close();
         QVERIFY(!m_db->Connected());
         m_db->Open(server.connectionString());

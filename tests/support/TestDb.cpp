@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -178,6 +179,12 @@ std::unique_ptr<TDatabase> TestDb::secondConnection() const
     auto db = std::make_unique<TDatabase>();
     db->Open(m_connStr);
     return db;
+}
+
+int queryInt(TDatabase &db, const QString &sql)
+{
+    QSqlQuery q = db.OpenQuery(sql);
+    return q.next() ? q.value(0).toInt() : -1;
 }
 
 } // namespace zdtest

@@ -47,6 +47,9 @@ private:
 // PostgreSQL connection text for a database on the test server.
 QString pgConnectionString(const QString &database);
 
+// The first column of the first row as an integer (-1 without a row): counts in tests.
+int queryInt(TDatabase &db, const QString &sql);
+
 } // namespace zdtest
 
 // Skips (or fails, when the server is required) a "pg" row without a test server.

@@ -6,16 +6,6 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-namespace {
-
-int countOf(TDatabase &db, const QString &sql)
-{
-    QSqlQuery q = db.OpenQuery(sql);
-    return q.next() ? q.value(0).toInt() : -1;
-}
-
-} // namespace
-
 class TestDemoData : public QObject
 {
     Q_OBJECT
@@ -34,7 +24,7 @@ private slots:
         QVERIFY(CurrentOperator().LoginId.isEmpty()); // the operator is left as it was
         for (const char *table : {"putin", "takeout", "move", "regulate"}) {
             auto count = [&](const char *sql) {
-                return countOf(t.db(), QString::fromLatin1(sql).arg(QLatin1String(table)));
+                return zdtest::queryInt(t.db(), QString::fromLatin1(sql).arg(QLatin1String(table)));
             };
             QVERIFY2(count("select count(*) from %1 where CheckTime is not null") >= 1, table);
             QVERIFY2(count("select count(*) from %1 where CheckTime is null") >= 1, table);
@@ -46,17 +36,18 @@ private slots:
         }
         for (const char *table :
              {"warehouse", "ware", "wareclass", "supplier", "client", "departments", "employee"})
-            QVERIFY2(countOf(t.db(),
-                             QStringLiteral("select count(*) from %1").arg(QLatin1String(table))) >=
-                         2,
+            QVERIFY2(zdtest::queryInt(
+                         t.db(),
+                         QStringLiteral("select count(*) from %1").arg(QLatin1String(table))) >= 2,
                      table);
 
         QVERIFY(ClearAllData(t.db()));
         for (const char *table : {"putin", "putindl", "takeout", "move", "regulate", "ware",
                                   "wareclass", "client", "departments", "employee"})
-            QCOMPARE(countOf(t.db(),
-                             QStringLiteral("select count(*) from %1").arg(QLatin1String(table))),
-                     0);
+            QCOMPARE(
+                zdtest::queryInt(
+                    t.db(), QStringLiteral("select count(*) from %1").arg(QLatin1String(table))),
+                0);
     }
 };
 
