@@ -164,7 +164,21 @@ private slots:
                 zdtest::queryInt(
                     *m_db, QStringLiteral("select count(*) from %1").arg(QLatin1String(table))) > 0,
                 table);
+        // Each menu item opens its window; the feedback form follows at exit when asked for.
+        const QList<std::pair<const char *, const char *>> windows{
+            {"BackupItem1", "FrmBackup"},     {"ClearDataItem1", "ClearDataFrm"},
+            {"UpgradeItem1", "DBUpgradeFrm"}, {"ToolsItem1", "ToolsFrm"},
+            {"WelcomeItem1", "WelcomeFrm"},   {"TipsItem1", "TipsFrm"},
+            {"AboutItem1", "aboutFrm"}};
+        for (const auto &[item, window] : windows) {
+            const qsizetype seen = driver.names().size();
+            main->findChild<QAction *>(QLatin1String(item))->trigger();
+            QCOMPARE(driver.names().mid(seen), QStringList{QLatin1String(window)});
+        }
+        AppKeyValue2().SetFeedbackPrompt(true);
+        const qsizetype seen = driver.names().size();
         main->close();
+        QCOMPARE(driver.names().mid(seen), QStringList{"FeedbackFrm"});
         QVERIFY(!m_db->Connected());
         QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 26);
         QCOMPARE(messages.count(), 0);
