@@ -7,6 +7,7 @@
 #include "core/Operator.h"
 #include "core/OperatorDesktop.h"
 #include "core/SettingsKeys.h"
+#include "core/ToolLink.h"
 #include "shell/ActionListView.h"
 #include "shell/LoginFrm.h"
 #include "shell/Mall.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -170,11 +172,19 @@ private slots:
             {"UpgradeItem1", "DBUpgradeFrm"}, {"ToolsItem1", "ToolsFrm"},
             {"WelcomeItem1", "WelcomeFrm"},   {"TipsItem1", "TipsFrm"},
             {"AboutItem1", "aboutFrm"}};
+        TLink link;
+        link.Title = QStringLiteral("官网");
+        link.lpFile = TLink::WebFile;
+        link.lpParameters = QStringLiteral("https://example.org");
+        QVERIFY(link.Insert());
         for (const auto &[item, window] : windows) {
             const qsizetype seen = driver.names().size();
             main->findChild<QAction *>(QLatin1String(item))->trigger();
             QCOMPARE(driver.names().mid(seen), QStringList{QLatin1String(window)});
         }
+        // The Tools menu is rebuilt after its window: the five fixed items, then the link.
+        QCOMPARE(main->ToolsMenu()->actions().size(), 6);
+        QCOMPARE(main->ToolsMenu()->actions().last()->text(), QStringLiteral("官网"));
         AppKeyValue2().SetFeedbackPrompt(true);
         const qsizetype seen = driver.names().size();
         main->close();
