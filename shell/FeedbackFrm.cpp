@@ -86,7 +86,9 @@ void TFeedbackFrm::OkBtn1Click()
         THttper http;
         http.SetEncoding("GBK");
         http.SetValue(QStringLiteral("Data"), FeedbackText(Values()));
-        sent = http.Post(reply);
+        // The feedback goes to the error reports' page: one setting, empty by default.
+        const QString page = BugReportSettings().url;
+        sent = !page.isEmpty() && http.Post(reply, page);
     }
     if (sent)
         ShowText(QStringLiteral(":) 反馈成功！谢谢您的支持！"));

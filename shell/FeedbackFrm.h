@@ -7,8 +7,8 @@ class QCheckBox;
 class TzdEdit;
 class TzdMemo;
 
-// "用户反馈表": the user's remarks and contact, posted as one form field to the feedback
-// address of the settings (none by default: nothing is sent).
+// "用户反馈表": the user's remarks and contact, posted as one form field to the page of the
+// error reports (a setting, none by default: nothing is sent).
 class TFeedbackFrm : public TADlgFrm
 {
     Q_OBJECT

@@ -5,8 +5,8 @@
 
 void RegisterWindowOpeners()
 {
+    RegisterAdminWindows();
     // Each window's work adds its line here, for example
     //   Tmall::RegisterBillOpener(BillKind::Putin, &TPutinBillFrm::OpenBill);
     //   Tmall::RegisterWindowOpener(TMallWindow::Clients, [](const TOpenRequest &) { ... });
-    RegisterAdminWindows();
 }

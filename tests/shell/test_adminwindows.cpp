@@ -2,7 +2,6 @@
 #include "core/Backup.h"
 #include "core/Company.h"
 #include "core/Errors.h"
-#include "core/Httper.h"
 #include "core/KeyValue.h"
 #include "core/SettingsKeys.h"
 #include "core/ToolLink.h"
@@ -18,6 +17,7 @@
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "ui/BugReport.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdMemo.h"
 
@@ -379,7 +379,7 @@ private slots:
         ZD_FRESH_SCHEMA_DB(t);
         zdtest::ScriptedMessages messages;
         zdtest::LocalHttpServer server;
-        THttper::SetDefaultAddress(server.url());
+        BugReportSettings().url = server.url();
         {
             TFeedbackFrm frm;
             for (const char *name :
@@ -401,7 +401,7 @@ private slots:
         QCOMPARE(FeedbackText(TFeedback()), expected);
         QVERIFY(server.requests()[0].body.startsWith("Data="));
 
-        THttper::SetDefaultAddress(QString());
+        BugReportSettings().url.clear();
         {
             TFeedbackFrm frm;
             auto *box = child<QCheckBox>(&frm, "CheckBox1");
