@@ -1,0 +1,227 @@
+#include "core/Company.h"
+#include "core/Database.h"
+#include "core/Errors.h"
+#include "core/Operator.h"
+#include "core/RecordSet.h"
+#include "report/RepSet.h"
+#include "report/ReportData.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/WhenModal.h"
+#include "ui/report/ProjRep.h"
+#include "ui/report/ReportDesignerFrm.h"
+#include "ui/report/ReportPreviewFrm.h"
+#include "ui/report/ReporterFrm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+int templateCount(TDatabase &db, int group)
+{
+    QSqlQuery q = db.OpenQuery(u"select count(*) from report where GrpId=%1"_s.arg(group));
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
+// Answers the chooser's text prompts in order.
+struct Prompts
+{
+    explicit Prompts(QStringList answers)
+    {
+        m_prev = TReporterFrm::InputQuery();
+        TReporterFrm::InputQuery() = [this, answers](const QString &caption, const QString &,
+                                                     QString &value) mutable {
+            captions << caption;
+            seen << value;
+            if (answers.isEmpty())
+                return false;
+            value = answers.takeFirst();
+            return true;
+        };
+    }
+    ~Prompts() { TReporterFrm::InputQuery() = m_prev; }
+    QStringList captions, seen;
+
+private:
+    TReporterFrm::TInputQuery m_prev;
+};
+
+QAction *action(QWidget *w, const QString &name)
+{
+    return w->findChild<QAction *>(name);
+}
+
+} // namespace
+
+class TestReportWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        InstallReportPrinting();
+        AppCompany().CompanyName = u"示例公司"_s;
+    }
+    void init()
+    {
+        ResetScratchRecordSet();
+        CurrentOperator().LoginId = u"sa"_s;
+    }
+    void placement_data();
+    void placement();
+    void chooserRoundTrip();
+    void rightsApply_data();
+    void rightsApply();
+    void previewWithoutSelectionAsks();
+};
+
+void TestReportWindows::placement_data()
+{
+    QTest::addColumn<QPoint>("cursor");
+    QTest::addColumn<QPoint>("expected");
+    // Window 300 x 200 on an 1000 x 800 screen.
+    QTest::newRow("near the cursor") << QPoint(500, 400) << QPoint(350, 350);
+    QTest::newRow("would leave the bottom: centred") << QPoint(500, 700) << QPoint(350, 300);
+    QTest::newRow("would leave the right: centred") << QPoint(800, 100) << QPoint(350, 300);
+    QTest::newRow("above the top: 10") << QPoint(500, 20) << QPoint(350, 10);
+    QTest::newRow("left of the screen: 10") << QPoint(50, 300) << QPoint(10, 250);
+}
+
+void TestReportWindows::placement()
+{
+    QFETCH(QPoint, cursor);
+    QFETCH(QPoint, expected);
+    QCOMPARE(ReporterPlacement(cursor, QSize(300, 200), QSize(1000, 800)), expected);
+}
+
+// Create, rename, design and save, preview, delete: the chooser's whole round.
+void TestReportWindows::chooserRoundTrip()
+{
+    zdtest::TestDb db(u"sqlite"_s, zdtest::TestDb::WithSchema);
+    db.db().Execute(u"delete from report"_s);
+    TReportTable rows({u"Code"_s, u"Qty"_s});
+    rows.AddRow({u"A1"_s, 2.0});
+    rows.AddRow({u"A2"_s, 3.0});
+    TProjRep rep;
+    rep.Report().AddDataSet(u"d0"_s, &rows);
+    TReporterFrm frm;
+    frm.SetReper(&rep);
+    frm.SetGroupId(77);
+    auto *list = frm.findChild<QListWidget *>(u"ListBox1"_s);
+    QVERIFY(list);
+    QCOMPARE(list->count(), 0);
+
+    {
+        Prompts prompts({u"出库单"_s});
+        action(&frm, u"tbNew1"_s)->trigger();
+        QCOMPARE(prompts.captions, QStringList{u"添加报表"_s});
+    }
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->currentItem()->text(), u"出库单"_s);
+    {
+        Prompts prompts({u"出库单(窄)"_s});
+        action(&frm, u"tbRename1"_s)->trigger();
+        QCOMPARE(prompts.seen, QStringList{u"出库单"_s}); // the current title to change
+    }
+    QCOMPARE(list->item(0)->text(), u"出库单(窄)"_s);
+
+    // Design: a field from the tree onto a new data band, then save.
+    zdtest::WhenModal<TReportDesignerFrm> design([](TReportDesignerFrm *d) {
+        d->AddBand(TBandKind::MasterData);
+        auto *tree = d->findChild<QTreeWidget *>(u"FieldTree"_s);
+        const QList<QTreeWidgetItem *> code = tree->findItems(u"Code"_s, Qt::MatchRecursive);
+        QCOMPARE(code.size(), 1);
+        QCOMPARE(code.first()->parent()->text(0), u"d0"_s);
+        d->AddField(u"d0"_s, u"Code"_s);
+        action(d, u"SaveAction"_s)->trigger();
+        d->accept();
+    });
+    action(&frm, u"tbDesign1"_s)->trigger();
+    QVERIFY(design.seen());
+    QCOMPARE(frm.result(), 0); // the chooser stays
+
+    // Preview shows the saved template over the data and closes the chooser.
+    QTemporaryDir dir;
+    zdtest::WhenModal<TReportPreviewFrm> preview([&dir](TReportPreviewFrm *p) {
+        QCOMPARE(p->PageCount(), 1);
+        QVERIFY(!p->PageImage().isNull());
+        QVERIFY(p->ExportTo(u"pdf"_s, dir.filePath(u"p.pdf"_s)));
+    });
+    frm.findChild<QPushButton *>(u"Button4"_s)->click();
+    QVERIFY(preview.seen());
+    QVERIFY(QFileInfo::exists(dir.filePath(u"p.pdf"_s)));
+    QCOMPARE(frm.result(), int(QDialog::Accepted));
+
+    zdtest::ScriptedMessages msgs;
+    msgs.expect(MsgAnswer::Cancel);
+    action(&frm, u"tbDelete1"_s)->trigger();
+    QCOMPARE(msgs.last(), u"确定要删除出库单(窄)吗?"_s);
+    QCOMPARE(templateCount(db.db(), 77), 1);
+    msgs.expect(MsgAnswer::Ok);
+    action(&frm, u"tbDelete1"_s)->trigger();
+    QCOMPARE(templateCount(db.db(), 77), 0);
+    QCOMPARE(list->count(), 0);
+}
+
+void TestReportWindows::rightsApply_data()
+{
+    QTest::addColumn<QString>("rights");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("canDesign");
+    QTest::newRow("print and design") << u",10002,10003,"_s << true << true;
+    QTest::newRow("print only") << u",10002,"_s << true << false;
+    QTest::newRow("no print right") << u",10003,"_s << false << false;
+}
+
+void TestReportWindows::rightsApply()
+{
+    QFETCH(QString, rights);
+    QFETCH(bool, opens);
+    QFETCH(bool, canDesign);
+    zdtest::TestDb db(u"sqlite"_s, zdtest::TestDb::WithSchema);
+    CurrentOperator().LoginId = u"u1"_s;
+    CurrentOperator().Rights = rights;
+    zdtest::ScriptedMessages msgs;
+    bool designEnabled = false;
+    zdtest::WhenModal<TReporterFrm> chooser([&](TReporterFrm *f) {
+        designEnabled =
+            action(f, u"tbDesign1"_s)->isEnabled() && action(f, u"tbNew1"_s)->isEnabled();
+        QCOMPARE(f->findChild<QListWidget *>(u"ListBox1"_s)->count(), 1); // the ready template
+    });
+    bool aborted = false;
+    try {
+        TProjRep::PrintDataSets({}, 2108);
+    } catch (const EAbort &) {
+        aborted = true;
+    }
+    QCOMPARE(chooser.seen(), opens);
+    QCOMPARE(aborted, !opens);
+    QCOMPARE(designEnabled, canDesign);
+    if (!opens)
+        QVERIFY(msgs.last().contains(u"10002"_s));
+}
+
+void TestReportWindows::previewWithoutSelectionAsks()
+{
+    zdtest::TestDb db(u"sqlite"_s, zdtest::TestDb::WithSchema);
+    TProjRep rep;
+    TReporterFrm frm;
+    frm.SetReper(&rep);
+    frm.SetGroupId(9999);
+    zdtest::ScriptedMessages msgs;
+    frm.findChild<QPushButton *>(u"Button4"_s)->click();
+    QVERIFY(msgs.last().contains(u"请先从左框列表中选中您要操作的项目."_s));
+}
+
+QTEST_MAIN(TestReportWindows)
+#include "test_report_windows.moc"
