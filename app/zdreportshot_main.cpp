@@ -103,6 +103,7 @@ int main(int argc, char *argv[])
     preview.hide();
     TReportDesignerFrm designer(rep);
     designer.resize(1200, 760);
+    designer.Page()->Select(1, 0); // a header field, so the property panel shows it
     shoot(designer, out + u"/report-designer.png"_s);
     return 0;
 }

@@ -130,7 +130,8 @@ QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet)
         // Quantities and amounts add up; prices do not.
         c.sum = (f->DataType() == TFieldType::Float || f->DataType() == TFieldType::Currency) &&
                 !c.field.contains("Price"_L1, Qt::CaseInsensitive);
-        c.width = qBound(12.0, f->DisplayWidth() * 1.8, 60.0);
+        // Numbers need room for their digits, texts for about their first words.
+        c.width = c.number ? 20.0 : qBound(14.0, f->DisplayWidth() * 1.4, 36.0);
         columns << c;
     }
     return columns;

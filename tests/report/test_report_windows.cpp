@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Operator.h"
 #include "core/RecordSet.h"
+#include "core/masterdata/Records.h"
 #include "report/RepSet.h"
 #include "report/ReportData.h"
 #include "tests/support/ScriptedMessages.h"
@@ -12,11 +13,16 @@
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
+#include "ui/warehouse/StockNotEnoughDlgFrm.h"
+#include "warehouse/stock/uWareStockSet.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +89,9 @@ private slots:
     void rightsApply_data();
     void rightsApply();
     void previewWithoutSelectionAsks();
+    void shortagePrintReachesTheChooser();
+    void designerMovesAndResizes();
+    void designerOpensAFile();
 };
 
 void TestReportWindows::placement_data()
@@ -221,6 +230,109 @@ void TestReportWindows::previewWithoutSelectionAsks()
     zdtest::ScriptedMessages msgs;
     frm.findChild<QPushButton *>(u"Button4"_s)->click();
     QVERIFY(msgs.last().contains(u"请先从左框列表中选中您要操作的项目."_s));
+}
+
+// The shortage dialog's "打印" prints its rows with the ready template of group 2108.
+void TestReportWindows::shortagePrintReachesTheChooser()
+{
+    zdtest::TestDb db(u"sqlite"_s, zdtest::TestDb::WithSchema);
+    TuWareStockSet set;
+    RWare w = EmptyWare();
+    w.Id = 1;
+    w.Code = u"A1"_s;
+    w.Name = u"螺丝"_s;
+    set.AddWare(w);
+    TStockNotEnoughDlgFrm dlg;
+    dlg.SetDataSet(&set);
+    QStringList texts;
+    int group = 0;
+    zdtest::WhenModal<TReporterFrm> chooser([&](TReporterFrm *f) {
+        group = f->GroupId();
+        zdtest::WhenModal<TReportPreviewFrm> preview([&](TReportPreviewFrm *p) {
+            for (const TPagePrim &prim : p->Pages().first().prims)
+                texts << prim.text;
+        });
+        f->Button4Click();
+    });
+    dlg.findChild<QAction *>(u"PrintItem"_s)->trigger();
+    QCOMPARE(group, 2108);
+    QVERIFY(texts.contains(u"示例公司"_s));
+    QVERIFY(texts.contains(u"A1"_s));
+    QVERIFY(texts.contains(u"螺丝"_s));
+}
+
+void TestReportWindows::designerMovesAndResizes()
+{
+    TRep rep;
+    TReportBand band;
+    band.kind = TBandKind::MasterData;
+    band.height = 20;
+    TReportObject o;
+    o.text = u"x"_s;
+    o.rect = QRectF(10, 2, 20, 6);
+    band.objects << o;
+    rep.Report().Report.bands << band;
+    TReportDesignerFrm d(rep);
+    TDesignPage *page = d.Page();
+    page->resize(page->sizeHint());
+    const double mm = TDesignPage::Scale;
+
+    const QRect r = page->ObjectRect(0, 0);
+    QTest::mousePress(page, Qt::LeftButton, {}, r.center());
+    QCOMPARE(page->SelectedObject(), 0);
+    QMouseEvent move(QEvent::MouseMove, r.center() + QPointF(10 * mm, 4 * mm),
+                     page->mapToGlobal(r.center()), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(page, &move);
+    QTest::mouseRelease(page, Qt::LeftButton, {},
+                        r.center() + QPoint(qRound(10 * mm), qRound(4 * mm)));
+    QCOMPARE(d.Doc().bands[0].objects[0].rect, QRectF(20, 6, 20, 6));
+
+    const QRect moved = page->ObjectRect(0, 0);
+    QTest::mousePress(page, Qt::LeftButton, {}, moved.bottomRight());
+    QMouseEvent grow(QEvent::MouseMove, moved.bottomRight() + QPointF(5 * mm, 2 * mm),
+                     page->mapToGlobal(moved.bottomRight()), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(page, &grow);
+    QTest::mouseRelease(page, Qt::LeftButton, {}, moved.bottomRight());
+    QCOMPARE(d.Doc().bands[0].objects[0].rect, QRectF(20, 6, 25, 8));
+    // The property panel follows the selection.
+    QCOMPARE(d.findChild<QDoubleSpinBox *>(u"PropW"_s)->value(), 25.0);
+    QVERIFY(!d.findChild<QAction *>(u"NewAction"_s));
+}
+
+// Open replaces the template being designed; a foreign file is refused and changes nothing.
+void TestReportWindows::designerOpensAFile()
+{
+    QTemporaryDir dir;
+    const QString good = dir.filePath(u"good.fr3"_s), bad = dir.filePath(u"bad.fr3"_s);
+    TReportDoc fileDoc;
+    fileDoc.pageWidth = 100;
+    QFile f(good);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(SaveReportDoc(fileDoc));
+    f.close();
+    QFile b(bad);
+    QVERIFY(b.open(QIODevice::WriteOnly));
+    b.write("PK\x03\x04 not a template");
+    b.close();
+
+    TRep rep;
+    rep.Report().Tag = 5;
+    TReportDesignerFrm d(rep);
+    QString answer = bad;
+    const auto previous = TRep::Hooks().openFileName;
+    TRep::Hooks().openFileName = [&answer](const QString &filter, const QString &) {
+        return filter == u"Fr3文件|*.Fr3|所有文件|*.*"_s ? answer : QString();
+    };
+    zdtest::ScriptedMessages msgs;
+    msgs.expect(MsgAnswer::Ok);
+    action(&d, u"OpenAction"_s)->trigger();
+    QCOMPARE(msgs.count(), 1);
+    QCOMPARE(d.Doc().pageWidth, 210.0);
+    answer = good;
+    action(&d, u"OpenAction"_s)->trigger();
+    QCOMPARE(d.Doc().pageWidth, 100.0);
+    QCOMPARE(rep.Report().Tag, 5);
+    TRep::Hooks().openFileName = previous;
 }
 
 QTEST_MAIN(TestReportWindows)

@@ -17,6 +17,7 @@ class TReportPreviewFrm : public QDialog, public TFormBase
 public:
     explicit TReportPreviewFrm(TReportPages pages, QWidget *owner = nullptr);
 
+    const TReportPages &Pages() const { return m_pages; }
     int PageIndex() const { return m_page; }
     int PageCount() const { return int(m_pages.size()); }
     void ShowPage(int index);
