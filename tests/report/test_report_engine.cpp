@@ -231,6 +231,8 @@ private slots:
     void refusedStreams();
     void variableRules_data();
     void variableRules();
+    void barcodes_data();
+    void barcodes();
     void emptyReportHasOnePage();
     void longListBreaksPages();
 };
@@ -349,6 +351,38 @@ void TestReportEngine::variableRules()
     rep.AddVariable(u"Twice"_s, u"second"_s);
     QCOMPARE(rep.Report().Evaluate(text), expected);
     QCOMPARE(rep.VariableNames().size(), 4);
+}
+
+void TestReportEngine::barcodes_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("code128") << u"Code128"_s << u"A01-77"_s << true;
+    QTest::newRow("ean13") << u"EAN13"_s << u"690123456789"_s << true;
+    QTest::newRow("qr") << u"QR"_s << u"入库单 RK-1"_s << true;
+    QTest::newRow("letters in an EAN draw nothing") << u"EAN13"_s << u"ABC"_s << false;
+    QTest::newRow("no data") << u"Code128"_s << QString() << false;
+}
+
+void TestReportEngine::barcodes()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, data);
+    QFETCH(bool, drawn);
+    TReportPage page{QSizeF(60, 40), {}};
+    TPagePrim p;
+    p.kind = TPagePrim::Barcode;
+    p.rect = QRectF(5, 5, 40, 20);
+    p.text = data;
+    p.barcodeType = type;
+    page.prims << p;
+    const QImage img = RenderReportPage(page, 150);
+    int dark = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            dark += qGray(img.pixel(x, y)) < 128;
+    QCOMPARE(dark > 0, drawn);
 }
 
 void TestReportEngine::emptyReportHasOnePage()

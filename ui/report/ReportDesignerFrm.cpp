@@ -2,6 +2,7 @@
 
 #include "report/Rep.h"
 #include "report/ReportPainter.h"
+#include "ui/report/ReportBar.h"
 #include "ui/report/ReportPreviewFrm.h"
 
 #include <QAction>
@@ -195,21 +196,13 @@ void TDesignPage::mouseReleaseEvent(QMouseEvent *)
 TReportDesignerFrm::TReportDesignerFrm(TRep &rep, QWidget *owner)
     : QDialog(owner), TFormBase(this), m_rep(rep), m_doc(rep.Report().Report)
 {
-    setObjectName(u"ReportDesignerFrm"_s);
-    setWindowTitle(u"报表设计"_s);
-    setWindowFlags(Qt::Window);
+    TReportWindowFrame frame(this, u"ReportDesignerFrm"_s, u"报表设计"_s, u"DesignBar"_s);
     setModal(true);
     resize(1100, 750);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(u"DesignBar"_s);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto add = [&](const QString &name, const QString &text, auto fn) {
-        QAction *a = bar->addAction(text, this, fn);
-        a->setObjectName(name);
-        return a;
+    QVBoxLayout *layout = frame.layout;
+    QToolBar *bar = frame.bar;
+    auto add = [&frame](const QString &name, const QString &text, const std::function<void()> &fn) {
+        return frame.add(name, text, fn);
     };
     add(u"OpenAction"_s, u"打开"_s, [this] { OpenClick(); });
     add(u"SaveAction"_s, u"保存"_s, [this] { SaveClick(); });
@@ -232,7 +225,6 @@ TReportDesignerFrm::TReportDesignerFrm(TRep &rep, QWidget *owner)
     add(u"DeleteAction"_s, u"删除"_s, [this] { DeleteSelected(); });
     bar->addSeparator();
     add(u"CloseAction"_s, u"关闭"_s, [this] { accept(); });
-    layout->addWidget(bar);
 
     auto *split = new QSplitter(this);
     m_tree = new QTreeWidget(split);

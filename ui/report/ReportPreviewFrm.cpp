@@ -2,6 +2,7 @@
 
 #include "report/Rep.h"
 #include "report/ReportPainter.h"
+#include "ui/report/ReportBar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,19 +39,12 @@ constexpr double kScreenDpi = 96;
 TReportPreviewFrm::TReportPreviewFrm(TReportPages pages, QWidget *owner)
     : QDialog(owner), TFormBase(this), m_pages(std::move(pages))
 {
-    setObjectName(u"ReportPreviewFrm"_s);
-    setWindowTitle(u"打印预览"_s);
-    setWindowFlags(Qt::Window);
+    TReportWindowFrame frame(this, u"ReportPreviewFrm"_s, u"打印预览"_s, u"PreviewBar"_s);
     resize(900, 700);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(u"PreviewBar"_s);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto add = [&](const QString &name, const QString &text, auto fn) {
-        QAction *a = bar->addAction(text, this, fn);
-        a->setObjectName(name);
-        return a;
+    QVBoxLayout *layout = frame.layout;
+    QToolBar *bar = frame.bar;
+    auto add = [&frame](const QString &name, const QString &text, const std::function<void()> &fn) {
+        return frame.add(name, text, fn);
     };
     add(u"PrintAction"_s, u"打印"_s, [this] { Print(); });
     bar->addSeparator();
@@ -77,7 +71,6 @@ TReportPreviewFrm::TReportPreviewFrm(TReportPages pages, QWidget *owner)
     bar->addWidget(m_zoomBox);
     bar->addSeparator();
     add(u"CloseAction"_s, u"关闭"_s, [this] { reject(); });
-    layout->addWidget(bar);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(u"PageArea"_s);
