@@ -119,7 +119,11 @@ void PaintReportPage(QPainter &painter, const TReportPage &page, double dpiX, do
             painter.setPen(Qt::black);
             // A little padding, so that framed texts do not touch their frames.
             const double pad = 0.5 * s.x;
+            // A text too long for its box is cut at the box, not drawn over its neighbours.
+            painter.save();
+            painter.setClipRect(box, Qt::IntersectClip);
             painter.drawText(box.adjusted(pad, 0, -pad, 0), TextFlags(p), p.text);
+            painter.restore();
             if (p.frame) {
                 painter.setPen(pen);
                 painter.drawRect(box);

@@ -174,10 +174,15 @@ TReportDoc BillTemplate(const QString &title, const QList<TTemplateColumn> &head
     TReportBand lineBand = band(doc, TBandKind::DetailData, kRowHeight, u"d1"_s);
     TReportBand sums = band(doc, TBandKind::DataFooter, kRowHeight * 2, u"d1"_s);
     tableBands(u"d1"_s, lines, master, lineBand, sums);
-    TReportObject caps =
-        textObject(u"金额大写: [CAPS(SUM(d1.Fund))]"_s, QRectF(0, kRowHeight, width, kRowHeight), 9,
-                   THAlign::Left, true);
-    sums.objects << caps;
+    // The amount in capitals of the lines' amount "Fund", or of their last summed column.
+    QString amount;
+    for (const TTemplateColumn &c : lines)
+        if (c.sum && amount != "Fund"_L1)
+            amount = c.field;
+    if (!amount.isEmpty())
+        sums.objects << textObject(u"金额大写: [CAPS(SUM(d1.%1))]"_s.arg(amount),
+                                   QRectF(0, kRowHeight, width, kRowHeight), 9, THAlign::Left,
+                                   true);
 
     TReportBand summary = band(doc, TBandKind::Summary, kRowHeight + 2);
     for (int i = 0; i < stamps.size(); ++i) {

@@ -21,6 +21,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -92,6 +93,7 @@ private slots:
     void shortagePrintReachesTheChooser();
     void designerMovesAndResizes();
     void designerOpensAFile();
+    void designerPageAndPicture();
 };
 
 void TestReportWindows::placement_data()
@@ -332,6 +334,43 @@ void TestReportWindows::designerOpensAFile()
     action(&d, u"OpenAction"_s)->trigger();
     QCOMPARE(d.Doc().pageWidth, 100.0);
     QCOMPARE(rep.Report().Tag, 5);
+    TRep::Hooks().openFileName = previous;
+}
+
+void TestReportWindows::designerPageAndPicture()
+{
+    TRep rep;
+    TReportDesignerFrm d(rep);
+    auto *width = d.findChild<QDoubleSpinBox *>(u"PropPageWidth"_s);
+    auto *left = d.findChild<QDoubleSpinBox *>(u"PropMarginLeft"_s);
+    QVERIFY(width->isEnabled());
+    width->setValue(150);
+    QCOMPARE(d.Doc().pageWidth, 150.0);
+    left->setValue(145); // with the right margin no room is left: not taken
+    QCOMPARE(d.Doc().marginLeft, 10.0);
+
+    QTemporaryDir dir;
+    const QString png = dir.filePath(u"logo.png"_s), txt = dir.filePath(u"note.txt"_s);
+    QImage img(3, 3, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QVERIFY(img.save(png));
+    QFile t(txt);
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write("not a picture");
+    t.close();
+    const auto previous = TRep::Hooks().openFileName;
+    QString answer = txt;
+    TRep::Hooks().openFileName = [&answer](const QString &, const QString &) { return answer; };
+    d.AddObject(TObjectKind::Picture);
+    QVERIFY(d.findChild<QPushButton *>(u"PropPicture"_s)->isEnabled());
+    zdtest::ScriptedMessages msgs;
+    msgs.expect(MsgAnswer::Ok);
+    d.LoadPicture();
+    QCOMPARE(msgs.count(), 1);
+    answer = png;
+    d.LoadPicture();
+    const QByteArray stored = d.Doc().bands[0].objects[0].picture;
+    QCOMPARE(QImage::fromData(stored).size(), QSize(3, 3));
     TRep::Hooks().openFileName = previous;
 }
 

@@ -6,14 +6,17 @@
 #include "ui/report/ReportPreviewFrm.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QToolBar>
@@ -289,6 +292,15 @@ TReportDesignerFrm::TReportDesignerFrm(TRep &rep, QWidget *owner)
     m_dataSet->setEditable(true);
     connect(m_dataSet, &QComboBox::currentTextChanged, this, [this] { storeProps(); });
     m_condition = line(u"PropCondition"_s);
+    m_picture = new QPushButton(u"载入图片..."_s, m_props);
+    m_picture->setObjectName(u"PropPicture"_s);
+    connect(m_picture, &QPushButton::clicked, this, [this] { LoadPicture(); });
+    m_pageWidth = spin(u"PropPageWidth"_s, 5000);
+    m_pageHeight = spin(u"PropPageHeight"_s, 5000);
+    m_marginLeft = spin(u"PropMarginLeft"_s, 500);
+    m_marginTop = spin(u"PropMarginTop"_s, 500);
+    m_marginRight = spin(u"PropMarginRight"_s, 500);
+    m_marginBottom = spin(u"PropMarginBottom"_s, 500);
     form->addRow(u"文本"_s, m_text);
     form->addRow(u"左"_s, m_x);
     form->addRow(u"上"_s, m_y);
@@ -304,6 +316,13 @@ TReportDesignerFrm::TReportDesignerFrm(TRep &rep, QWidget *owner)
     form->addRow(u"区高度"_s, m_bandHeight);
     form->addRow(u"数据集"_s, m_dataSet);
     form->addRow(u"分组条件"_s, m_condition);
+    form->addRow(QString(), m_picture);
+    form->addRow(u"页宽"_s, m_pageWidth);
+    form->addRow(u"页高"_s, m_pageHeight);
+    form->addRow(u"左边距"_s, m_marginLeft);
+    form->addRow(u"上边距"_s, m_marginTop);
+    form->addRow(u"右边距"_s, m_marginRight);
+    form->addRow(u"下边距"_s, m_marginBottom);
     split->setStretchFactor(1, 1);
     split->setSizes({200, 650, 250});
     layout->addWidget(split, 1);
@@ -346,6 +365,16 @@ void TReportDesignerFrm::loadProps()
         w->setEnabled(isObject);
     for (QWidget *w : std::initializer_list<QWidget *>{m_bandHeight, m_dataSet, m_condition})
         w->setEnabled(isBand);
+    m_picture->setEnabled(isObject && m_doc.bands[b].objects[o].kind == TObjectKind::Picture);
+    // Nothing selected: the page's own settings.
+    const QList<std::pair<QDoubleSpinBox *, double>> page{
+        {m_pageWidth, m_doc.pageWidth},     {m_pageHeight, m_doc.pageHeight},
+        {m_marginLeft, m_doc.marginLeft},   {m_marginTop, m_doc.marginTop},
+        {m_marginRight, m_doc.marginRight}, {m_marginBottom, m_doc.marginBottom}};
+    for (const auto &[box, value] : page) {
+        box->setEnabled(b < 0);
+        box->setValue(value);
+    }
     if (isObject) {
         const TReportObject &obj = m_doc.bands[b].objects[o];
         m_text->setText(obj.text);
@@ -375,8 +404,22 @@ void TReportDesignerFrm::storeProps()
     if (m_loading)
         return;
     const int b = m_page->SelectedBand(), o = m_page->SelectedObject();
-    if (b < 0)
+    if (b < 0) {
+        // Margins that leave no room are not taken.
+        if (m_marginLeft->value() + m_marginRight->value() < m_pageWidth->value() &&
+            m_marginTop->value() + m_marginBottom->value() < m_pageHeight->value() &&
+            m_pageWidth->value() >= 10 && m_pageHeight->value() >= 10) {
+            m_doc.pageWidth = m_pageWidth->value();
+            m_doc.pageHeight = m_pageHeight->value();
+            m_doc.marginLeft = m_marginLeft->value();
+            m_doc.marginTop = m_marginTop->value();
+            m_doc.marginRight = m_marginRight->value();
+            m_doc.marginBottom = m_marginBottom->value();
+            m_page->resize(m_page->sizeHint());
+        }
+        m_page->update();
         return;
+    }
     if (o >= 0) {
         TReportObject &obj = m_doc.bands[b].objects[o];
         obj.text = m_text->text();
@@ -476,6 +519,33 @@ void TReportDesignerFrm::DeleteSelected()
         m_doc.bands.removeAt(b);
     m_page->SetDoc(&m_doc);
     loadProps();
+}
+
+void TReportDesignerFrm::LoadPicture()
+{
+    const int b = m_page->SelectedBand(), o = m_page->SelectedObject();
+    if (b < 0 || o < 0 || m_doc.bands[b].objects[o].kind != TObjectKind::Picture)
+        return;
+    const auto &ask = TRep::Hooks().openFileName;
+    const QString name =
+        ask ? ask(u"图片文件|*.png;*.jpg;*.jpeg;*.bmp|所有文件|*.*"_s, u"png"_s) : QString();
+    if (name.isEmpty())
+        return;
+    QFile file(name);
+    constexpr qint64 kMaxSize = 16 * 1024 * 1024;
+    QImage image;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSize ||
+        !image.loadFromData(file.readAll())) {
+        ShowReportError(u"不能读取图片: %1"_s.arg(name));
+        return;
+    }
+    // Kept as PNG whatever the file was, so the template holds one known kind of data.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    m_doc.bands[b].objects[o].picture = png;
+    m_page->update();
 }
 
 void TReportDesignerFrm::commitToReport()

@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QLineEdit;
+class QPushButton;
 class QTreeWidget;
 class TRep;
 
@@ -75,6 +76,8 @@ public:
     // A text object showing the field at the selected band (or the first data band).
     void AddField(const QString &dataSet, const QString &field);
     void DeleteSelected();
+    // Loads an image file into the selected picture object.
+    void LoadPicture();
 
 private:
     TRep &m_rep;
@@ -85,6 +88,9 @@ private:
     QWidget *m_props;
     QLineEdit *m_text, *m_format, *m_condition;
     QDoubleSpinBox *m_x, *m_y, *m_w, *m_h, *m_fontSize, *m_bandHeight;
+    QDoubleSpinBox *m_pageWidth, *m_pageHeight, *m_marginLeft, *m_marginTop, *m_marginRight,
+        *m_marginBottom;
+    QPushButton *m_picture;
     QCheckBox *m_bold, *m_frame, *m_stretch;
     QComboBox *m_align, *m_dataSet, *m_barcode;
     bool m_loading = false;
