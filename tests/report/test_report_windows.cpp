@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -299,6 +300,19 @@ void TestReportWindows::designerMovesAndResizes()
     // The property panel follows the selection.
     QCOMPARE(d.findChild<QDoubleSpinBox *>(u"PropW"_s)->value(), 25.0);
     QVERIFY(!d.findChild<QAction *>(u"NewAction"_s));
+
+    // A field dragged from the tree lands where it is dropped.
+    QMimeData mime;
+    mime.setText(u"[d0.Code]"_s);
+    const QPointF at(qRound((10 + 50) * mm), page->BandTop(0) + qRound(12 * mm));
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(page, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(page, &drop);
+    QCOMPARE(d.Doc().bands[0].objects.size(), 2);
+    QCOMPARE(d.Doc().bands[0].objects[1].text, u"[d0.Code]"_s);
+    QCOMPARE(d.Doc().bands[0].objects[1].rect.topLeft(), QPointF(50, 12));
 }
 
 // Open replaces the template being designed; a foreign file is refused and changes nothing.

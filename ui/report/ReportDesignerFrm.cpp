@@ -14,6 +14,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -37,9 +38,32 @@ double snap(double mm)
 
 } // namespace
 
+// The field tree: a dragged field carries its expression as text.
+class TFieldTree : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+
+protected:
+    QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override
+    {
+        if (items.isEmpty() || !items.first()->parent())
+            return nullptr;
+        auto *data = new QMimeData;
+        data->setText(FieldExpression(items.first()->parent()->text(0), items.first()->text(0)));
+        return data;
+    }
+};
+
+QString FieldExpression(const QString &dataSet, const QString &field)
+{
+    return u"[%1.%2]"_s.arg(dataSet, field);
+}
+
 TDesignPage::TDesignPage(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"DesignPage"_s);
+    setAcceptDrops(true);
     setMouseTracking(true);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
@@ -188,6 +212,46 @@ void TDesignPage::mouseMoveEvent(QMouseEvent *event)
     update();
 }
 
+int TDesignPage::BandAt(const QPoint &pos, QPointF *mm) const
+{
+    if (!m_doc)
+        return -1;
+    for (int b = 0; b < m_doc->bands.size(); ++b) {
+        const int top = BandTop(b);
+        if (pos.y() >= top && pos.y() < top + qCeil(m_doc->bands[b].height * Scale)) {
+            if (mm)
+                *mm = QPointF(qMax(0.0, snap(pos.x() / Scale - m_doc->marginLeft)),
+                              snap((pos.y() - top) / Scale));
+            return b;
+        }
+    }
+    return -1;
+}
+
+void TDesignPage::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasText())
+        event->acceptProposedAction();
+}
+
+void TDesignPage::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (BandAt(event->position().toPoint()) >= 0)
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TDesignPage::dropEvent(QDropEvent *event)
+{
+    QPointF at;
+    const int band = BandAt(event->position().toPoint(), &at);
+    if (band < 0 || !event->mimeData()->hasText())
+        return;
+    event->acceptProposedAction();
+    emit fieldDropped(band, at, event->mimeData()->text());
+}
+
 void TDesignPage::mouseReleaseEvent(QMouseEvent *)
 {
     if (m_drag != Drag::None) {
@@ -230,8 +294,10 @@ TReportDesignerFrm::TReportDesignerFrm(TRep &rep, QWidget *owner)
     add(u"CloseAction"_s, u"关闭"_s, [this] { accept(); });
 
     auto *split = new QSplitter(this);
-    m_tree = new QTreeWidget(split);
+    m_tree = new TFieldTree(split);
     m_tree->setObjectName(u"FieldTree"_s);
+    m_tree->setDragEnabled(true);
+    m_tree->setDragDropMode(QAbstractItemView::DragOnly);
     m_tree->setHeaderLabel(u"数据"_s);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (item->parent())
@@ -243,6 +309,7 @@ TReportDesignerFrm::TReportDesignerFrm(TRep &rep, QWidget *owner)
     scroll->setWidget(m_page);
     connect(m_page, &TDesignPage::selectionChanged, this, [this] { loadProps(); });
     connect(m_page, &TDesignPage::changed, this, [this] { loadProps(); });
+    connect(m_page, &TDesignPage::fieldDropped, this, &TReportDesignerFrm::AddFieldAt);
 
     m_props = new QWidget(split);
     m_props->setObjectName(u"PropertyPanel"_s);
@@ -495,17 +562,25 @@ void TReportDesignerFrm::AddField(const QString &dataSet, const QString &field)
     if (m_doc.bands.isEmpty())
         AddBand(TBandKind::MasterData);
     const int b = targetBand();
-    TReportObject o;
-    o.kind = TObjectKind::Text;
-    o.name = m_doc.NewObjectName(o.kind);
-    o.text = u"[%1.%2]"_s.arg(dataSet, field);
+    // Beside the band's last object.
     double x = 0;
     for (const TReportObject &other : m_doc.bands[b].objects)
         x = qMax(x, other.rect.right());
-    o.rect = QRectF(x, 0, 30, qMin(m_doc.bands[b].height, 6.0));
+    AddFieldAt(b, QPointF(x, 0), FieldExpression(dataSet, field));
+}
+
+void TReportDesignerFrm::AddFieldAt(int band, const QPointF &at, const QString &expression)
+{
+    if (band < 0 || band >= m_doc.bands.size())
+        return;
+    TReportObject o;
+    o.kind = TObjectKind::Text;
+    o.name = m_doc.NewObjectName(o.kind);
+    o.text = expression;
+    o.rect = QRectF(at, QSizeF(30, qMin(m_doc.bands[band].height, 6.0)));
     o.wordWrap = false;
-    m_doc.bands[b].objects << o;
-    m_page->Select(b, int(m_doc.bands[b].objects.size()) - 1);
+    m_doc.bands[band].objects << o;
+    m_page->Select(band, int(m_doc.bands[band].objects.size()) - 1);
 }
 
 void TReportDesignerFrm::DeleteSelected()

@@ -14,6 +14,9 @@ class QPushButton;
 class QTreeWidget;
 class TRep;
 
+// The text of a field in a template: "[d0.Code]".
+QString FieldExpression(const QString &dataSet, const QString &field);
+
 // The page of the designer: the bands one below the other, each under a caption strip,
 // with their objects; objects are selected, moved and resized with the mouse.
 class TDesignPage : public QWidget
@@ -33,17 +36,24 @@ public:
     // Top of a band's body in pixels.
     int BandTop(int band) const;
     QRect ObjectRect(int band, int object) const;
+    // The band whose body holds the point, and the point in mm within it; -1 for none.
+    int BandAt(const QPoint &pos, QPointF *mm = nullptr) const;
     QSize sizeHint() const override;
 
 signals:
     void selectionChanged();
     void changed();
+    // A field of the tree was dropped at a point (mm) of a band.
+    void fieldDropped(int band, const QPointF &at, const QString &expression);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     TReportDoc *m_doc = nullptr;
@@ -75,6 +85,7 @@ public:
     void AddObject(TObjectKind kind);
     // A text object showing the field at the selected band (or the first data band).
     void AddField(const QString &dataSet, const QString &field);
+    void AddFieldAt(int band, const QPointF &at, const QString &expression);
     void DeleteSelected();
     // Loads an image file into the selected picture object.
     void LoadPicture();
