@@ -229,6 +229,7 @@ private slots:
     void streamRoundTrip();
     void refusedStreams_data();
     void refusedStreams();
+    void damagedBytesNeverCrash();
     void variableRules_data();
     void variableRules();
     void barcodes_data();
@@ -321,6 +322,25 @@ void TestReportEngine::refusedStreams()
     QVERIFY(!e.LoadFromStream(stream, &error));
     QCOMPARE(error, message);
     QVERIFY(e.Report.IsEmpty());
+}
+
+// Every single damaged byte of a stored template is refused or gives a template that
+// lays out; none brings the program down.
+void TestReportEngine::damagedBytesNeverCrash()
+{
+    Fixture f;
+    const QByteArray good = SaveReportDoc(everyBand());
+    int refused = 0;
+    for (int i = 0; i < good.size(); ++i) {
+        QByteArray bad = good;
+        bad[i] = char(bad[i] ^ 0x5a);
+        TReportEngine &e = f.rep.Report();
+        if (e.LoadFromStream(bad))
+            QVERIFY(!e.Prepare().isEmpty());
+        else
+            ++refused;
+    }
+    QVERIFY(refused > 0);
 }
 
 void TestReportEngine::variableRules_data()
