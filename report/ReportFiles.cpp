@@ -69,6 +69,19 @@ bool ExportReportRtf(const TReportPages &pages, const QString &path, QString *er
             out += "\\page\n";
         // Each text is a frame at its place on the page.
         for (const TPagePrim &p : pages[i].prims) {
+            // Lines and rectangles as drawing objects placed on the page.
+            if (p.kind == TPagePrim::Line || p.kind == TPagePrim::Rect) {
+                const QByteArray w = QByteArray::number(twips(p.rect.width()));
+                const QByteArray h = QByteArray::number(twips(p.rect.height()));
+                out += "{\\*\\do\\dobxpage\\dobypage\\dodhgt8192";
+                out += p.kind == TPagePrim::Line
+                           ? "\\dpline\\dpptx0\\dppty0\\dpptx" + w + "\\dppty" + h
+                           : QByteArray("\\dprect");
+                out += "\\dpx" + QByteArray::number(twips(p.rect.x())) + "\\dpy" +
+                       QByteArray::number(twips(p.rect.y())) + "\\dpxsize" + w + "\\dpysize" + h +
+                       "\\dplinew" + QByteArray::number(twips(p.lineWidth)) + "\\dplinesolid}\n";
+                continue;
+            }
             if (p.kind != TPagePrim::Text)
                 continue;
             out += "{\\pard\\pvpg\\phpg\\posx" + QByteArray::number(twips(p.rect.x())) + "\\posy" +

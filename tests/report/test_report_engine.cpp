@@ -272,6 +272,8 @@ void TestReportEngine::exportsMatchTheirGolden()
     QVERIFY(rtfData.contains("\\page"));
     QVERIFY(rtfData.contains("A01"));       // ASCII kept, Chinese as \u codes
     QVERIFY(rtfData.contains("\\u31034?")); // 示
+    QVERIFY(rtfData.contains("\\dpline"));
+    QVERIFY(rtfData.contains("\\dprect"));
 
     const QString jpg = dir.filePath(u"r.jpg"_s);
     QVERIFY(ExportReportJpeg(pages, jpg));
