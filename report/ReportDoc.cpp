@@ -169,6 +169,14 @@ QCborMap writeObject(const TReportObject &o)
     return m;
 }
 
+// "Text1", "Text2", ...: the first that no one uses.
+QString firstFreeName(const QString &prefix, const QStringList &used)
+{
+    for (int n = 1;; ++n)
+        if (!used.contains(prefix + QString::number(n)))
+            return prefix + QString::number(n);
+}
+
 } // namespace
 
 const TReportBand *TReportDoc::Band(TBandKind kind) const
@@ -181,27 +189,19 @@ const TReportBand *TReportDoc::Band(TBandKind kind) const
 
 QString TReportDoc::NewBandName(TBandKind kind) const
 {
-    for (int n = 1;; ++n) {
-        const QString name = BandKindName(kind) + QString::number(n);
-        bool used = false;
-        for (const TReportBand &b : bands)
-            used = used || b.name == name;
-        if (!used)
-            return name;
-    }
+    QStringList used;
+    for (const TReportBand &b : bands)
+        used << b.name;
+    return firstFreeName(BandKindName(kind), used);
 }
 
 QString TReportDoc::NewObjectName(TObjectKind kind) const
 {
-    for (int n = 1;; ++n) {
-        const QString name = ObjectKindName(kind) + QString::number(n);
-        bool used = false;
-        for (const TReportBand &b : bands)
-            for (const TReportObject &o : b.objects)
-                used = used || o.name == name;
-        if (!used)
-            return name;
-    }
+    QStringList used;
+    for (const TReportBand &b : bands)
+        for (const TReportObject &o : b.objects)
+            used << o.name;
+    return firstFreeName(ObjectKindName(kind), used);
 }
 
 QString BandKindName(TBandKind kind)
