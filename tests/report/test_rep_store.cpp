@@ -169,7 +169,7 @@ void TestRepStore::malformedFileIsRefused()
     const QString path = dir.filePath(u"foreign.fr3"_s);
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("<?xml version=\"1.0\"?><TfrxReport><TfrxMemoView/></TfrxReport>");
+    f.write("<?xml version=\"1.0\"?><report><text/></report>");
     f.close();
     TRep rep;
     rep.Report().Report = oneText(u"kept"_s);

@@ -300,7 +300,7 @@ void TestReportEngine::refusedStreams_data()
         return "ZDREPORT\x00\x01"_ba + root.toCborValue().toCbor();
     };
     QTest::newRow("another engine's file")
-        << "<?xml version=\"1.0\"?><TfrxReport>"_ba << u"这不是本程序的报表样式,不能打开."_s;
+        << "<?xml version=\"1.0\"?><report>"_ba << u"这不是本程序的报表样式,不能打开."_s;
     QTest::newRow("newer version")
         << "ZDREPORT\x00\x02"_ba + good.mid(10) << u"这个报表样式来自更新版本的程序,不能打开."_s;
     QTest::newRow("cut short") << good.left(good.size() / 2) << damaged;
