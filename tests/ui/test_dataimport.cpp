@@ -22,13 +22,20 @@ namespace {
 
 using TValues = QList<QPair<QString, QString>>; // field name, text
 
-// A workbook made by the spreadsheet program from a CSV text (UTF-8), as .xls or .xlsx.
-QString makeWorkbook(const QTemporaryDir &dir, const QString &csv, const QString &suffix)
+// A workbook made by the spreadsheet program from a CSV text (UTF-8), as .xls or .xlsx; made
+// once per text and kept for the other engine's rows.
+QString makeWorkbook(const QString &csv, const QString &suffix)
 {
+    static QTemporaryDir dir;
+    static QHash<QString, QString> made;
+    const QString key = suffix + u'\n' + csv;
+    if (made.contains(key))
+        return made.value(key);
     const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
     if (soffice.isEmpty())
         return {};
-    const QString src = dir.filePath(u"sheet.csv"_s);
+    const QString base = u"sheet%1"_s.arg(made.size());
+    const QString src = dir.filePath(base + u".csv"_s);
     QFile f(src);
     if (!f.open(QIODevice::WriteOnly))
         return {};
@@ -42,8 +49,11 @@ QString makeWorkbook(const QTemporaryDir &dir, const QString &csv, const QString
                       u"--outdir"_s, dir.path(), src});
     if (!p.waitForFinished(180000))
         return {};
-    const QString out = dir.filePath(u"sheet."_s + suffix);
-    return QFileInfo::exists(out) ? out : QString();
+    const QString out = dir.filePath(base + u'.' + suffix);
+    if (!QFileInfo::exists(out))
+        return {};
+    made.insert(key, out);
+    return out;
 }
 
 QString csvCell(const QString &v)
@@ -51,8 +61,8 @@ QString csvCell(const QString &v)
     return v.contains(u',') ? u'"' + v + u'"' : v;
 }
 
-// Header: the target labels of the fields plus a column no target takes; a blank row in
-// the middle and at the end.
+// Header: the target labels of the fields plus a column no target takes; a blank row after
+// the first (the spreadsheet program keeps no blank rows at the end).
 QString sheetText(IRecordImport &import, const QList<TValues> &rows)
 {
     QStringList head;
@@ -70,7 +80,7 @@ QString sheetText(IRecordImport &import, const QList<TValues> &rows)
         if (i == 0)
             text += QString(head.size() - 1, u',') + u"\n"_s;
     }
-    return text + QString(head.size() - 1, u',') + u"\n"_s;
+    return text;
 }
 
 std::unique_ptr<IRecordImport> importOf(const QString &kind)
@@ -184,13 +194,12 @@ void TestDataImport::roundTrip()
     QFETCH(QString, suffix);
     QFETCH(QList<TValues>, rows);
     std::unique_ptr<IRecordImport> import = importOf(kind);
-    QTemporaryDir dir;
-    const QString path = makeWorkbook(dir, sheetText(*import, rows), suffix);
+    const QString path = makeWorkbook(sheetText(*import, rows), suffix);
     if (path.isEmpty())
         QSKIP("LibreOffice is not installed");
     // Cells keep their type: numbers stay numbers.
     const QList<TSheet> sheets = ReadWorkbook(path);
-    QCOMPARE(sheets.first().rows.size(), rows.size() + 2);
+    QCOMPARE(sheets.first().rows.size(), rows.size() + 1);
     QStringList names;
     for (const auto &[name, value] : rows.first())
         names << name;
@@ -234,10 +243,9 @@ void TestDataImport::refusedRowKeepsNone()
     ZD_FRESH_SCHEMA_DB(t);
     AppDatabase().Execute(u"create unique index test_client_name on client(Name)"_s);
     std::unique_ptr<IRecordImport> import = NewClientImport();
-    QTemporaryDir dir;
     const QList<TValues> rows = {
         {{u"Name"_s, u"甲"_s}}, {{u"Name"_s, u"乙"_s}}, {{u"Name"_s, u"甲"_s}}};
-    const QString path = makeWorkbook(dir, sheetText(*import, rows), u"xlsx"_s);
+    const QString path = makeWorkbook(sheetText(*import, rows), u"xlsx"_s);
     if (path.isEmpty())
         QSKIP("LibreOffice is not installed");
     ScriptedMessages msgs;
@@ -264,9 +272,8 @@ void TestDataImport::deleteAndBack()
 {
     ZD_FRESH_SCHEMA_DB(t);
     std::unique_ptr<IRecordImport> import = NewEmployeeImport();
-    QTemporaryDir dir;
     const QList<TValues> rows = {{{u"Name"_s, u"张三"_s}}, {{u"Name"_s, u"李四"_s}}};
-    const QString path = makeWorkbook(dir, sheetText(*import, rows), u"xlsx"_s);
+    const QString path = makeWorkbook(sheetText(*import, rows), u"xlsx"_s);
     if (path.isEmpty())
         QSKIP("LibreOffice is not installed");
     ScriptedMessages msgs;
