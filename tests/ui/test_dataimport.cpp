@@ -231,10 +231,9 @@ void TestDataImport::roundTrip()
         expected << texts;
     }
     QList<QStringList> stored = storedRows(kind, names);
-    if (kind == u"ware") { // the ware query orders by name
-        std::sort(stored.begin(), stored.end());
-        std::sort(expected.begin(), expected.end());
-    }
+    // Not every kind's statement orders its rows.
+    std::sort(stored.begin(), stored.end());
+    std::sort(expected.begin(), expected.end());
     QCOMPARE(stored, expected);
 }
 

@@ -4,6 +4,7 @@
 #include "ui/ImageList.h"
 #include "ui/TPubFrm.h"
 
+#include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
 
 using namespace Qt::StringLiterals;
@@ -229,6 +230,14 @@ TWarecataTree::TWarecataTree(QWidget *parent) : TOutlineTree(parent)
         GetNodeRecord(current, c);
         OnCataChange(c);
     });
+}
+
+void TWarecataTree::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        if (QTreeWidgetItem *node = itemAt(event->position().toPoint()))
+            setCurrentItem(node);
+    TOutlineTree::mousePressEvent(event);
 }
 
 int TWarecataTree::StoredImage() const

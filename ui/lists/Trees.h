@@ -79,6 +79,8 @@ public:
     std::function<void(const RWareCata &)> OnCataChange;
 
 protected:
+    // A right click selects the node under the mouse before its menu shows.
+    void mousePressEvent(QMouseEvent *event) override;
     QString NewName() const override { return QStringLiteral("新的分类"); }
     QString BlankNameWarning() const override
     {
