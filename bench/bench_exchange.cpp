@@ -133,17 +133,16 @@ void importWares()
 {
     zdtest::TestDb t(u"sqlite"_s, zdtest::TestDb::WithSchema);
     std::unique_ptr<IRecordImport> import = NewWareImport();
-    const QList<TField *> fields = import->Fields();
-    TWideRows sheetRows(int(fields.size()));
+    // The text targets, each from a sheet column of its own label.
+    QList<TField *> targets;
+    for (TField *f : import->Fields())
+        if (!f->IsNumeric())
+            targets << f;
+    TWideRows sheetRows(int(targets.size()));
     sheetRows.fill(5000);
     TExportColumns cols;
-    for (int i = 0; i < fields.size(); ++i)
-        cols.append({fields.at(i)->DisplayLabel(), sheetRows.Fields().at(i)});
-    // Numbers where the target is a number.
-    for (int i = 0; i < fields.size(); ++i)
-        if (fields.at(i)->IsNumeric())
-            cols[i].field = nullptr;
-    cols.removeIf([](const TExportColumn &c) { return !c.field; });
+    for (int i = 0; i < targets.size(); ++i)
+        cols.append({targets.at(i)->DisplayLabel(), sheetRows.Fields().at(i)});
     QTemporaryDir dir;
     const QString path = dir.filePath(u"w.xlsx"_s);
     WriteXlsx(path, cols, sheetRows);
@@ -154,8 +153,8 @@ void importWares()
         TBatchGuard quiet(rows);
         for (const QVariantList &cells : sheet.rows) {
             rows.Append();
-            for (int c = 0; c < cols.size(); ++c)
-                rows.FindField(fields.at(c)->FieldName())->SetAsVariant(cells.value(c));
+            for (int c = 0; c < targets.size(); ++c)
+                targets.at(c)->SetAsVariant(cells.value(c));
             rows.Post();
         }
     });
