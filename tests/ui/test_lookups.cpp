@@ -83,6 +83,7 @@ private slots:
     void renumber();
     void wareGridMenuAndDelete();
     void wareGridMoveNeedsRight();
+    void wareGridRefusalEndsLoop();
 };
 
 void TestLookups::fillWithAll()
@@ -427,6 +428,33 @@ void TestLookups::wareGridMoveNeedsRight()
     grid.MoveClick();
     QVERIFY(opened);
     WareGridHooks().pickClass = nullptr;
+}
+
+// The second of three selected wares is refused: the first stays deleted, the third is
+// not tried.
+void TestLookups::wareGridRefusalEndsLoop()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addWare(u"A"_s);
+    const int used = addWare(u"B"_s);
+    addWare(u"C"_s);
+    RSupplier s = EmptySupplier();
+    s.Name = u"甲"_s;
+    QVERIFY(TSupplierSet::Save(s));
+    AppDatabase().Execute(u"insert into suppwares(Id,SupplierId,WareId)values(1,:S,:W)"_s,
+                          {DBParam(u"S"_s, s.Id), DBParam(u"W"_s, used)});
+    TWareGrid grid;
+    TWareSet *set = grid.WareSet();
+    grid.SetMultiSelect(true);
+    grid.SelectBookmarks({set->BookmarkAt(0), set->BookmarkAt(1), set->BookmarkAt(2)});
+    ScriptedMessages msgs;
+    msgs.expect(MsgAnswer::Ok);
+    QVERIFY_THROWS_EXCEPTION(EAbort, grid.ActionDeleteExecute());
+    QVERIFY(msgs.last().contains(u"为了数据的完整性"_s));
+    QStringList left;
+    for (set->First(); !set->Eof(); set->Next())
+        left << set->CodeFld()->AsString();
+    QCOMPARE(left, (QStringList{u"B"_s, u"C"_s}));
 }
 
 QTEST_MAIN(TestLookups)

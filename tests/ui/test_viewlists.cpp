@@ -128,6 +128,7 @@ private slots:
     void refusedSelectKeepsPickerOpen();
     void wareDefaults();
     void supplierEditorDelete();
+    void refusedDeleteKeepsRow();
 };
 
 void TestViewLists::everyKind_data()
@@ -405,6 +406,28 @@ void TestViewLists::supplierEditorDelete()
     QCOMPARE(list.RecordCount(), 0);
     QVERIFY(!TSupplierSet::Load(s.Id, opened));
     RecordEditors<RSupplier>().clear();
+}
+
+// A ware that a supplier's price list refers to: the integrity text, the row stays.
+void TestViewLists::refusedDeleteKeepsRow()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    RWare w = EmptyWare();
+    w.Name = u"螺丝"_s;
+    QVERIFY(TWareSet::Save(w));
+    RSupplier s = EmptySupplier();
+    s.Name = u"甲"_s;
+    QVERIFY(TSupplierSet::Save(s));
+    AppDatabase().Execute(u"insert into suppwares(Id,SupplierId,WareId)values(1,:S,:W)"_s,
+                          {DBParam(u"S"_s, s.Id), DBParam(u"W"_s, w.Id)});
+    TWareList list;
+    list.Refresh();
+    ScriptedMessages msgs;
+    msgs.expect(MsgAnswer::Ok);
+    list.Delete();
+    QCOMPARE(msgs.count(), 2);
+    QVERIFY(DisplayText(msgs.last()).contains(DisplayText(IntegrityText())));
+    QCOMPARE(list.RecordCount(), 1);
 }
 
 QTEST_MAIN(TestViewLists)

@@ -87,15 +87,15 @@ bool TWareGrid::CataPicked(const RWareCata &cata)
 
 bool TWareGrid::deleteCurrent()
 {
-    bool refused = false;
-    DeleteWithIntegrityText([this, &refused] {
-        refused = true;
+    // A ware deleted meanwhile (false) leaves its row and the loop goes on; a refusal ends it.
+    bool completed = false;
+    DeleteWithIntegrityText([this, &completed] {
         if (TWareSet::Delete(m_wareSet->IdFld()->AsInteger()))
             m_wareSet->TDataSet::Delete();
-        refused = false;
+        completed = true;
         return true;
     });
-    return !refused;
+    return completed;
 }
 
 void TWareGrid::ActionDeleteExecute()
