@@ -18,6 +18,7 @@
 #include "ui/TPubFrm.h"
 #include "ui/ZdApplication.h"
 #include "ui/lists/DataExporterFrm.h"
+#include "ui/report/ProjRep.h"
 
 #include <QApplication>
 
@@ -40,6 +41,7 @@ TmainCkFrm *TStartup::Run()
     m_mall = std::make_unique<Tmall>();
     RegisterWindowOpeners();
     InstallCompanyDialog();
+    InstallReportPrinting();
     InstallGridExports();
 
     texts.BuildText = BuildTextWithPublish(texts.BuildText, AppPaths::ConfigFilePath());

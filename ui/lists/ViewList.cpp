@@ -1,5 +1,7 @@
 #include "ui/lists/ViewList.h"
 
+#include "ui/report/ProjRep.h"
+
 TPrintDataSets &PrintDataSetsHook()
 {
     static TPrintDataSets hook;
@@ -10,6 +12,8 @@ void PrintDataSets(const QList<TDataSet *> &dataSets, int reportGroup)
 {
     if (PrintDataSetsHook())
         PrintDataSetsHook()(dataSets, reportGroup);
+    else
+        TProjRep::PrintDataSets(dataSets, reportGroup);
 }
 
 QString IntegrityText()

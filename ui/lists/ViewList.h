@@ -63,8 +63,8 @@ struct RFnItem
 };
 inline const QString FnItemEditor = QStringLiteral("TFnItemEditorFrm");
 
-// Prints data sets as "d0", "d1", ... with the templates of a report group; installed by the
-// report engine (nothing is printed until then).
+// Prints data sets as "d0", "d1", ... with the templates of a report group (the report
+// chooser); a hook set here (tests) replaces the chooser.
 using TPrintDataSets = std::function<void(const QList<TDataSet *> &dataSets, int reportGroup)>;
 TPrintDataSets &PrintDataSetsHook();
 void PrintDataSets(const QList<TDataSet *> &dataSets, int reportGroup);
