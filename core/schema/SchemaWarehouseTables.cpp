@@ -104,7 +104,7 @@ void AddWarehouseTables(QList<SchemaTable> &tables)
                   .real("Qty")
                   .real("Price")
                   .real("Fund")
-                  .text("dlNote", 50);
+                  .text("dlNote", 250);
 
     tables << SchemaTable("regulate")
                   .key("Id")
