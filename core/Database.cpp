@@ -1,6 +1,7 @@
 #include "core/Database.h"
 
 #include "core/Errors.h"
+#include "core/MessageGuard.h"
 #include "core/Messages.h"
 #include "core/SqlParams.h"
 
@@ -105,6 +106,8 @@ TDatabase::~TDatabase()
 void TDatabase::closeDb()
 {
     m_cache.clear();
+    if (m_transLevel > 0)
+        --OpenTransactionCount();
     m_transLevel = 0;
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
@@ -319,9 +322,10 @@ bool TDatabase::ExecIgnoringError(const QString &sql, const TDBParameters &param
 int TDatabase::BeginTrans()
 {
     ensureOpen();
-    if (m_transLevel == 0)
+    if (m_transLevel == 0) {
         rawExec(m_dialect.beginStatement());
-    else
+        ++OpenTransactionCount();
+    } else
         rawExec(QStringLiteral("savepoint zd_sp%1").arg(m_transLevel));
     return ++m_transLevel;
 }
@@ -330,9 +334,10 @@ void TDatabase::CommitTrans()
 {
     if (m_transLevel <= 0)
         throw EDatabaseError(QStringLiteral("没有活动的事务"));
-    if (m_transLevel == 1)
+    if (m_transLevel == 1) {
         rawExec(QStringLiteral("commit"));
-    else
+        --OpenTransactionCount();
+    } else
         rawExec(QStringLiteral("release savepoint zd_sp%1").arg(m_transLevel - 1));
     --m_transLevel;
 }
@@ -343,6 +348,7 @@ void TDatabase::RollbackTrans()
         throw EDatabaseError(QStringLiteral("没有活动的事务"));
     const int level = m_transLevel--;
     if (level == 1) {
+        --OpenTransactionCount();
         rawExec(QStringLiteral("rollback"));
     } else {
         rawExec(QStringLiteral("rollback to savepoint zd_sp%1").arg(level - 1));
