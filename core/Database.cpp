@@ -1,5 +1,6 @@
 #include "core/Database.h"
 
+#include "core/ConnectOrConfigure.h"
 #include "core/Errors.h"
 #include "core/MessageGuard.h"
 #include "core/Messages.h"
@@ -119,9 +120,14 @@ bool TDatabase::Connect(const QString &connectionString)
         Open(connectionString);
         return true;
     } catch (const EDatabaseError &e) {
-        ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(e.message()));
+        ShowConnectFailed(e.message());
         return false;
     }
+}
+
+void ShowConnectFailed(const QString &reason)
+{
+    ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(reason));
 }
 
 void TDatabase::Open(const QString &connectionString)
