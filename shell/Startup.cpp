@@ -38,6 +38,7 @@ TmainCkFrm *TStartup::Run()
 
     m_mall = std::make_unique<Tmall>();
     RegisterWindowOpeners();
+    InstallHooks();
     InstallCompanyDialog();
 
     texts.BuildText = BuildTextWithPublish(texts.BuildText, AppPaths::ConfigFilePath());
