@@ -369,8 +369,8 @@ QString TDatabase::ConnProperty(const QString &item) const
 
 bool TDatabase::IsSqlServer() const
 {
-    // Only the file engine is "not a server"; the name must match exactly.
-    return Provider() != QStringLiteral("SQLite");
+    // Only the file engine is "not a server", named in any case as when it is chosen.
+    return Provider().compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) != 0;
 }
 
 QString TDatabase::DateLiteral(const QDate &date) const
