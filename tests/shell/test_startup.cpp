@@ -36,6 +36,10 @@ const QStringList kHints{
     QStringLiteral("正在连接数据库,请稍候..."), QStringLiteral("正在初始化程序,请稍候..."),
     QStringLiteral("正在创建主界面,请稍候..."), QStringLiteral("装载完成! 开始登陆系统...")};
 
+// The command line that logs in as sa with the empty password.
+const QStringList kSaArguments{QStringLiteral("zdstore"), QStringLiteral("sa"), QString(),
+                               QStringLiteral("x")};
+
 // Logs in as sa with an empty password in the login dialog, cancels every other dialog.
 void answerDialogs(QDialog *dialog, int)
 {
@@ -165,8 +169,7 @@ private slots:
     {
         writeIni(QStringLiteral("[BugReport]\nUrl=http://127.0.0.1:9/report\nTel=010-8888\n"));
         zdtest::ScriptedMessages messages;
-        TStartup startup(
-            {QStringLiteral("zdstore"), QStringLiteral("sa"), QString(), QStringLiteral("x")});
+        TStartup startup(kSaArguments);
         zdtest::ModalDriver driver(answerDialogs);
         TmainCkFrm *main = startup.Run();
         QVERIFY(main);
@@ -245,8 +248,7 @@ private slots:
             QVERIFY(cfg.SaveConfig());
         }
         zdtest::ScriptedMessages messages;
-        TStartup startup(
-            {QStringLiteral("zdstore"), QStringLiteral("sa"), QString(), QStringLiteral("x")});
+        TStartup startup(kSaArguments);
         zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
         QVERIFY(!startup.Run());
         QCOMPARE(driver.names(), QStringList{"DBConfigFrm"});
@@ -281,8 +283,7 @@ private slots:
         QVERIFY(cfg.SaveConfig());
 
         zdtest::ScriptedMessages messages;
-        TStartup startup(
-            {QStringLiteral("zdstore"), QStringLiteral("sa"), QString(), QStringLiteral("x")});
+        TStartup startup(kSaArguments);
         zdtest::ModalDriver driver(answerDialogs);
         TmainCkFrm *main = startup.Run();
         QVERIFY(main);
