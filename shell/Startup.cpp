@@ -17,6 +17,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/TPubFrm.h"
 #include "ui/ZdApplication.h"
+#include "ui/report/ProjRep.h"
 
 #include <QApplication>
 
@@ -40,6 +41,7 @@ TmainCkFrm *TStartup::Run()
     RegisterWindowOpeners();
     InstallHooks();
     InstallCompanyDialog();
+    InstallReportPrinting();
 
     texts.BuildText = BuildTextWithPublish(texts.BuildText, AppPaths::ConfigFilePath());
     TBugReportSettings &report = BugReportSettings();

@@ -22,7 +22,9 @@
 #include "ui/TzdComboBox.h"
 #include "ui/TzdEdit.h"
 #include "ui/ZdApplication.h"
+#include "report/Rep.h"
 #include "ui/warehouse/ModalWindow.h"
+#include "ui/warehouse/StockNotEnoughDlgFrm.h"
 
 #include <QAction>
 #include <QFile>
@@ -210,6 +212,10 @@ private slots:
         GridCheckRight(10004);
         CurrentOperator() = sa;
         QCOMPARE(messages.count(), 1);
+        // Printing reaches the report windows.
+        QVERIFY(TRep::Hooks().preview && TRep::Hooks().design);
+        QVERIFY(TRep::Hooks().openFileName && TRep::Hooks().saveFileName);
+        QVERIFY(TStockNotEnoughDlgFrm::PrintHook);
         // The error report goes to the page cfg.ini names.
         QCOMPARE(BugReportSettings().url, QStringLiteral("http://127.0.0.1:9/report"));
         QCOMPARE(BugReportSettings().contactNumber, QStringLiteral("010-8888"));
