@@ -17,6 +17,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/TPubFrm.h"
 #include "ui/ZdApplication.h"
+#include "ui/lists/DataExporterFrm.h"
 #include "ui/report/ProjRep.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ TmainCkFrm *TStartup::Run()
     InstallHooks();
     InstallCompanyDialog();
     InstallReportPrinting();
+    InstallGridExports();
 
     texts.BuildText = BuildTextWithPublish(texts.BuildText, AppPaths::ConfigFilePath());
     TBugReportSettings &report = BugReportSettings();
