@@ -216,6 +216,9 @@ private slots:
         QVERIFY(TRep::Hooks().preview && TRep::Hooks().design);
         QVERIFY(TRep::Hooks().openFileName && TRep::Hooks().saveFileName);
         QVERIFY(TStockNotEnoughDlgFrm::PrintHook);
+        // The grids export.
+        const TGridExportHooks &exports = GridExportHooks();
+        QVERIFY(exports.toExcel && exports.toHtml && exports.wizard);
         // The error report goes to the page cfg.ini names.
         QCOMPARE(BugReportSettings().url, QStringLiteral("http://127.0.0.1:9/report"));
         QCOMPARE(BugReportSettings().contactNumber, QStringLiteral("010-8888"));
