@@ -1,6 +1,7 @@
 #include "core/Database.h"
 
 #include "core/Errors.h"
+#include "core/InputCheck.h"
 #include "core/Messages.h"
 #include "core/SqlParams.h"
 
@@ -204,7 +205,7 @@ void TDatabase::fail(const QString &driverMessage, const QString &sql) const
     throw EDatabaseError(driverMessage + QStringLiteral("\r\n") + sql);
 }
 
-QSqlQuery &TDatabase::prepared(const QString &sql, QStringList *markers)
+QSqlQuery &TDatabase::prepared(const QString &sql, QStringList *markers, QString *parsedSql)
 {
     auto it = m_cache.find(sql);
     if (it == m_cache.end()) {
@@ -217,9 +218,11 @@ QSqlQuery &TDatabase::prepared(const QString &sql, QStringList *markers)
         if (!p->query.prepare(parsed.sql))
             fail(driverText(p->query.lastError()), sql);
         p->markers = parsed.markers;
+        p->parsedSql = parsed.sql;
         it = m_cache.insert(sql, p);
     }
     *markers = it.value()->markers;
+    *parsedSql = it.value()->parsedSql;
     return it.value()->query;
 }
 
@@ -259,7 +262,9 @@ int TDatabase::ExecSQL(const QString &sql, const TDBParameters &params, const Tx
         return q.numRowsAffected();
     }
     QStringList markers;
-    QSqlQuery &q = prepared(sql, &markers);
+    QString parsedSql;
+    QSqlQuery &q = prepared(sql, &markers, &parsedSql);
+    CheckInputValues(parsedSql, markers, params);
     bindAll(q, markers, sql, params, blobs);
     if (!q.exec()) {
         const QString msg = driverText(q.lastError());
@@ -287,6 +292,7 @@ QSqlQuery TDatabase::OpenQuery(const QString &sql, const TDBParameters &params)
             fail(driverText(q.lastError()), sql);
         return q;
     }
+    CheckInputValues(parsed.sql, parsed.markers, params);
     if (!q.prepare(parsed.sql))
         fail(driverText(q.lastError()), sql);
     bindAll(q, parsed.markers, sql, params, {});

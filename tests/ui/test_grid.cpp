@@ -359,6 +359,15 @@ void TestGrid::billGridEditsAndWalks()
     QCOMPARE(lines.State(), TDataSetState::Browse);
     QCOMPARE(lines.ValueAt(1, lines.QtyFld).toDouble(), 12.0);
 
+    // A text cell takes no more than its column holds.
+    auto shownEditor = [&g]() -> QLineEdit * {
+        for (QLineEdit *e : g.findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    QTRY_VERIFY(shownEditor());
+    QCOMPARE(shownEditor()->maxLength(), 50);
 }
 
 void TestGrid::billGridNewRowEvent()
