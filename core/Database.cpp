@@ -25,6 +25,26 @@ QString driverText(const QSqlError &e)
     return t;
 }
 
+// A wait for another program's lock that ran out: SQLite's busy and locked codes (an
+// extended code keeps them in its low byte), PostgreSQL's lock_not_available.
+bool lockTimedOut(const SqlDialect &dialect, const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    if (dialect.isPostgres())
+        return code == QLatin1String("55P03");
+    bool ok = false;
+    const int n = code.toInt(&ok) & 0xff;
+    return ok && (n == 5 || n == 6);
+}
+
+[[noreturn]] void raiseError(const SqlDialect &dialect, const QSqlError &e, const QString &sql)
+{
+    if (lockTimedOut(dialect, e))
+        throw ERefused(QStringLiteral("另一个用户正在使用数据库,等待超时.\r\n"
+                                      "本次没有保存任何内容,请稍后再试."));
+    throw EDatabaseError(driverText(e) + QStringLiteral("\r\n") + sql);
+}
+
 } // namespace
 
 TDBParameter DBParam(const QString &name, const QVariant &value) { return {name, value}; }
@@ -197,7 +217,7 @@ void TDatabase::rawExec(const QString &sql)
 {
     QSqlQuery q(m_db);
     if (!q.exec(sql))
-        fail(driverText(q.lastError()), sql);
+        raiseError(m_dialect, q.lastError(), sql);
 }
 
 void TDatabase::fail(const QString &driverMessage, const QString &sql) const
@@ -216,7 +236,7 @@ QSqlQuery &TDatabase::prepared(const QString &sql, QStringList *markers, QString
         p->query = QSqlQuery(m_db);
         p->query.setForwardOnly(true);
         if (!p->query.prepare(parsed.sql))
-            fail(driverText(p->query.lastError()), sql);
+            raiseError(m_dialect, p->query.lastError(), sql);
         p->markers = parsed.markers;
         p->parsedSql = parsed.sql;
         it = m_cache.insert(sql, p);
@@ -258,7 +278,7 @@ int TDatabase::ExecSQL(const QString &sql, const TDBParameters &params, const Tx
         // Nothing to bind: run it as it stands (PostgreSQL cannot prepare DDL).
         QSqlQuery q(m_db);
         if (!q.exec(sql))
-            fail(driverText(q.lastError()), sql);
+            raiseError(m_dialect, q.lastError(), sql);
         return q.numRowsAffected();
     }
     QStringList markers;
@@ -267,9 +287,9 @@ int TDatabase::ExecSQL(const QString &sql, const TDBParameters &params, const Tx
     CheckInputValues(parsedSql, markers, params);
     bindAll(q, markers, sql, params, blobs);
     if (!q.exec()) {
-        const QString msg = driverText(q.lastError());
+        const QSqlError error = q.lastError();
         q.finish();
-        fail(msg, sql);
+        raiseError(m_dialect, error, sql);
     }
     const int rows = q.numRowsAffected();
     q.finish();
@@ -289,15 +309,15 @@ QSqlQuery TDatabase::OpenQuery(const QString &sql, const TDBParameters &params)
     q.setForwardOnly(true);
     if (parsed.markers.isEmpty() && params.isEmpty()) {
         if (!q.exec(sql))
-            fail(driverText(q.lastError()), sql);
+            raiseError(m_dialect, q.lastError(), sql);
         return q;
     }
     CheckInputValues(parsed.sql, parsed.markers, params);
     if (!q.prepare(parsed.sql))
-        fail(driverText(q.lastError()), sql);
+        raiseError(m_dialect, q.lastError(), sql);
     bindAll(q, parsed.markers, sql, params, {});
     if (!q.exec())
-        fail(driverText(q.lastError()), sql);
+        raiseError(m_dialect, q.lastError(), sql);
     return q;
 }
 

@@ -33,6 +33,7 @@ private slots:
     void serverNowIsLocalClock();
     void connectFailureShowsBox();
     void connectionStringQuoting();
+    void lockWaitRefusedClearly();
     void refusedInput_data();
     void refusedInput();
 };
@@ -284,6 +285,34 @@ void TestDatabase::connectionStringQuoting()
                                                  .arg(ConnValue(pw)));
     QCOMPARE(items.value("password"), pw);
     QCOMPARE(items.value("data source"), QStringLiteral("h"));
+}
+
+// A save behind another program's write that waited too long: one clear message, and the
+// other program's row as it wrote it.
+void TestDatabase::lockWaitRefusedClearly()
+{
+    ZD_FRESH_DB(t);
+    makeTable(t.db());
+    t.db().ExecSQL(u"insert into t (Id, Name) values (1, 'old')"_s);
+    auto other = t.secondConnection();
+    other->ExecSQL(t.db().Dialect().isPostgres() ? u"set lock_timeout = 50"_s
+                                                 : u"pragma busy_timeout = 50"_s);
+    Transaction mine(t.db());
+    t.db().ExecSQL(u"update t set Name='mine' where Id=1"_s);
+    QString message;
+    try {
+        Transaction theirs(*other);
+        other->ExecSQL(u"update t set Name='theirs' where Id=1"_s);
+        theirs.commit();
+    } catch (const ERefused &e) {
+        message = e.message();
+    }
+    mine.commit();
+    QVERIFY2(message.contains(u"另一个用户正在使用数据库"_s), qPrintable(message));
+    QVERIFY(message.contains(u"没有保存"_s));
+    QSqlQuery q = other->OpenQuery(u"select Name from t where Id=1"_s);
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), u"mine"_s);
 }
 
 void TestDatabase::refusedInput_data()
