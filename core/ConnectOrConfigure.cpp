@@ -1,29 +1,90 @@
 #include "core/ConnectOrConfigure.h"
 
-#include "core/Errors.h"
-#include "core/schema/SchemaInstaller.h"
 #include "core/Configer.h"
 #include "core/Database.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/schema/SchemaInstaller.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
-void prepareFile(const QString &connectionString)
+// Whether the file's header says that it is an SQLite database of its full length (a copy
+// cut short keeps the header of the whole).
+bool wholeDatabaseFile(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray h = f.read(100);
+    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return false;
+    auto number = [&h](int at, int bytes) {
+        quint32 n = 0;
+        for (int i = 0; i < bytes; ++i)
+            n = (n << 8) | quint8(h.at(at + i));
+        return n;
+    };
+    const quint32 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    const quint32 pages = number(28, 4);
+    // The page count is only kept up to date when both change counters agree.
+    if (pages == 0 || number(24, 4) != number(92, 4))
+        return true;
+    return f.size() >= qint64(pages) * pageSize;
+}
+
+// Whether the file holds this program's tables, read through a connection of its own that
+// writes nothing to it.
+bool isProgramDatabase(const QString &file)
+{
+    const QString name = QStringLiteral("zdprobe");
+    bool ours = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            ours = q.exec(QStringLiteral("select count(*) from sqlite_master where type='table' "
+                                         "and lower(name)='operator'")) &&
+                   q.next() && q.value(0).toInt() == 1;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ours;
+}
+
+// Why the connection's database file must not be opened (empty when it may be). A missing
+// file is created with the schema first; nothing is written to a file that is there.
+QString refusal(const QString &connectionString)
 {
     const auto items = ParseConnectionString(connectionString);
     if (items.value(QStringLiteral("provider"))
-            .compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0) {
-        const QString file = items.value(QStringLiteral("data source"));
-        if (file.isEmpty())
-            return;
-        // A missing file gets the full schema before anything reads it; when it cannot be
-        // made, the connection attempt that follows reports why.
+            .compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) != 0)
+        return QString();
+    const QString file = items.value(QStringLiteral("data source"));
+    if (file.isEmpty())
+        return QString();
+    const QFileInfo info(file);
+    if (!info.exists()) {
+        // When it cannot be made, the connection attempt that follows reports why.
         try {
             EnsureDatabaseFile(file);
         } catch (const EDatabaseError &) {
         }
+        return QString();
     }
+    if (info.size() == 0)
+        return QStringLiteral("数据库文件 %1 是空的,不是本程序的数据库.").arg(file);
+    if (!wholeDatabaseFile(file) || !isProgramDatabase(file))
+        return QStringLiteral("文件 %1 不是本程序的数据库,或者已经损坏.").arg(file);
+    return QString();
 }
 
 } // namespace
@@ -32,8 +93,10 @@ bool ConnectOrConfigure(TDatabase &db, TConfiger &settings, const ConfigDialogRu
 {
     for (;;) {
         const QString connectionString = settings.ConnectionString();
-        prepareFile(connectionString);
-        if (db.Connect(connectionString))
+        const QString refused = refusal(connectionString);
+        if (!refused.isEmpty())
+            ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(refused));
+        else if (db.Connect(connectionString))
             break;
         if (!runDialog || !runDialog(settings))
             break;

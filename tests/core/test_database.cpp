@@ -33,6 +33,7 @@ private slots:
     void serverNowIsLocalClock();
     void connectFailureShowsBox();
     void connectionStringQuoting();
+    void failedOpenLeavesNoConnection();
     void lockWaitRefusedClearly();
     void refusedInput_data();
     void refusedInput();
@@ -285,6 +286,27 @@ void TestDatabase::connectionStringQuoting()
                                                  .arg(ConnValue(pw)));
     QCOMPARE(items.value("password"), pw);
     QCOMPARE(items.value("data source"), QStringLiteral("h"));
+}
+
+void TestDatabase::failedOpenLeavesNoConnection()
+{
+    QFETCH_GLOBAL(QString, engine);
+    if (engine != QLatin1String("sqlite"))
+        QSKIP("a file database");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"x.db"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    zdtest::ScriptedMessages msgs;
+    TDatabase db;
+    QVERIFY(!db.Connect(u"Provider=SQLite;Data Source="_s + path));
+    QVERIFY(!db.Connected());
+    QCOMPARE(msgs.count(), 1);
+    QVERIFY2(msgs.last().contains(u"不是数据库文件"_s), qPrintable(msgs.last()));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
 }
 
 // A save behind another program's write that waited too long: one clear message, and the

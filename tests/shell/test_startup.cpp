@@ -6,6 +6,7 @@
 #include "core/Operator.h"
 #include "core/OperatorDesktop.h"
 #include "core/SettingsKeys.h"
+#include "core/schema/SchemaInstaller.h"
 #include "shell/ActionListView.h"
 #include "shell/LoginFrm.h"
 #include "shell/Mall.h"
@@ -24,6 +25,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -43,6 +46,12 @@ void answerDialogs(QDialog *dialog, int)
         return;
     }
     dialog->reject();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
 void writeIni(const QString &text)
@@ -195,6 +204,60 @@ private slots:
         QVERIFY(messages.last().contains(QStringLiteral("连接时失败,提示如下:")));
         QCOMPARE(startup.SplashHints(), QStringList{kHints.first()});
         QVERIFY(!startup.MainWindow());
+    }
+
+    // A file at the database's place that is not this program's database: one clear box,
+    // the connection dialog, giving up ends the program, and the file is left as it was.
+    void notOurDatabaseFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("empty") << "empty"
+                               << "是空的";
+        QTest::newRow("text") << "text"
+                              << "不是本程序的数据库";
+        QTest::newRow("foreign") << "foreign"
+                                 << "不是本程序的数据库";
+        QTest::newRow("truncated") << "truncated"
+                                   << "不是本程序的数据库";
+    }
+    void notOurDatabaseFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, words);
+        const QString path = AppPaths::DefaultDatabasePath();
+        if (kind == QLatin1String("foreign")) {
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other");
+                other.setDatabaseName(path);
+                QVERIFY(other.open());
+                QSqlQuery q(other);
+                QVERIFY(q.exec(QStringLiteral("create table notes(a integer)")));
+                QVERIFY(q.exec(QStringLiteral("insert into notes values (1)")));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        } else if (kind == QLatin1String("truncated")) {
+            CreateDatabaseFile(path);
+            QFile f(path);
+            QVERIFY(f.resize(f.size() / 3));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (kind == QLatin1String("text"))
+                f.write("not a database\n");
+        }
+        const QByteArray before = readAll(path);
+        zdtest::ScriptedMessages messages;
+        TStartup startup(
+            {QStringLiteral("zdstore"), QStringLiteral("sa"), QString(), QStringLiteral("x")});
+        zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
+        QVERIFY(!startup.Run());
+        QCOMPARE(driver.names(), QStringList{"DBConfigFrm"});
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.last().contains(words), qPrintable(messages.last()));
+        QVERIFY(!startup.MainWindow());
+        QVERIFY(!m_db->Connected());
+        QCOMPARE(readAll(path), before);
     }
 
     // cfg.ini pointing at the PostgreSQL test server: the same start-up up to the main
