@@ -1,5 +1,6 @@
 #include "core/ConnectOrConfigure.h"
 
+#include "core/AppPaths.h"
 #include "core/Configer.h"
 #include "core/Database.h"
 #include "core/Errors.h"
@@ -7,6 +8,7 @@
 #include "core/schema/SchemaInstaller.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -72,14 +74,26 @@ QString refusal(const QString &connectionString)
     if (file.isEmpty())
         return QString();
     const QFileInfo info(file);
+    const bool inProgramFolder =
+        info.absolutePath() == QFileInfo(AppPaths::ProgramFilePath()).absolutePath();
     if (!info.exists()) {
         // When it cannot be made, the connection attempt that follows reports why.
         try {
-            EnsureDatabaseFile(file);
+            // The default database made in the user's folder, not where the program is.
+            const bool moved = !inProgramFolder &&
+                               info.absoluteFilePath() ==
+                                   QFileInfo(AppPaths::DefaultDatabasePath()).absoluteFilePath();
+            if (EnsureDatabaseFile(file) && moved)
+                ShowInfo(QStringLiteral("没有找到原有的数据库,程序使用新建的空数据库:\r\n%1")
+                             .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
         } catch (const EDatabaseError &) {
         }
         return QString();
     }
+    if (inProgramFolder && !AppPaths::ProgramFolderWritable())
+        return QStringLiteral("数据库文件 %1 所在的文件夹不能写入,程序不能使用它.\r\n"
+                              "请给该文件夹写入的权限,或者选择别的数据库文件.")
+            .arg(file);
     if (info.size() == 0)
         return QStringLiteral("数据库文件 %1 是空的,不是本程序的数据库.").arg(file);
     if (!wholeDatabaseFile(file) || !isProgramDatabase(file))

@@ -23,10 +23,12 @@
 #include "ui/ZdApplication.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -91,6 +93,8 @@ private slots:
         ResetProductTexts();
         ZdApplication::SetErrorReporter({});
         AppPaths::SetProgramFilePathOverride(QString());
+        AppPaths::SetProgramFolderWritableOverride(-1);
+        QStandardPaths::setTestModeEnabled(false);
         m_dir.reset();
     }
 
@@ -258,6 +262,50 @@ private slots:
         QVERIFY(!startup.MainWindow());
         QVERIFY(!m_db->Connected());
         QCOMPARE(readAll(path), before);
+    }
+
+    // A program folder that cannot be written: a database beside the program is still the
+    // one meant, and told about clearly; without one the new database's place is told.
+    void readOnlyProgramFolder()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        const QString beside = m_dir->filePath(QStringLiteral("zdstore.db"));
+        CreateDatabaseFile(beside);
+        const QByteArray before = readAll(beside);
+        AppPaths::SetProgramFolderWritableOverride(0);
+        {
+            zdtest::ScriptedMessages messages;
+            TStartup startup(
+                {QStringLiteral("zdstore"), QStringLiteral("sa"), QString(), QStringLiteral("x")});
+            zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
+            QVERIFY(!startup.Run());
+            QCOMPARE(driver.names(), QStringList{"DBConfigFrm"});
+            QCOMPARE(messages.count(), 1);
+            QVERIFY2(messages.last().contains(QStringLiteral("文件夹不能写入")),
+                     qPrintable(messages.last()));
+            QVERIFY(!startup.MainWindow());
+            QCOMPARE(readAll(beside), before);
+        }
+        QVERIFY(QFile::remove(beside));
+        const QString moved = AppPaths::DefaultDatabasePath();
+        QVERIFY(moved != beside);
+        QFile::remove(moved);
+        {
+            zdtest::ScriptedMessages messages;
+            TStartup startup({QStringLiteral("zdstore")});
+            zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
+            QVERIFY(!startup.Run());
+            QCOMPARE(driver.names(), QStringList{"LoginFrm"});
+            QCOMPARE(messages.count(), 1);
+            QVERIFY2(messages.last().contains(QDir::toNativeSeparators(moved)),
+                     qPrintable(messages.last()));
+            QVERIFY(QFile::exists(moved));
+        }
+        SetAppDatabase(nullptr);
+        m_db.reset();
+        QFile::remove(moved);
+        AppPaths::SetProgramFolderWritableOverride(-1);
+        QStandardPaths::setTestModeEnabled(false);
     }
 
     // cfg.ini pointing at the PostgreSQL test server: the same start-up up to the main
