@@ -56,6 +56,30 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
+// A start-up whose dialogs are all given up: what it showed, and whether it ended.
+struct GivenUp
+{
+    bool ended = false;
+    bool mainWindow = false;
+    QStringList dialogs, boxes, hints;
+};
+
+GivenUp startAndGiveUp(const QStringList &arguments = {QStringLiteral("zdstore"),
+                                                       QStringLiteral("sa"), QString(),
+                                                       QStringLiteral("x")})
+{
+    zdtest::ScriptedMessages messages;
+    TStartup startup(arguments);
+    zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
+    GivenUp g;
+    g.ended = !startup.Run();
+    g.mainWindow = startup.MainWindow() != nullptr;
+    g.dialogs = driver.names();
+    g.boxes = messages.shown();
+    g.hints = startup.SplashHints();
+    return g;
+}
+
 void writeIni(const QString &text)
 {
     QFile f(AppPaths::ConfigFilePath());
@@ -198,16 +222,13 @@ private slots:
             cfg.mssqlUser = QStringLiteral("nobody");
             QVERIFY(cfg.SaveConfig());
         }
-        zdtest::ScriptedMessages messages;
-        TStartup startup(
-            {QStringLiteral("zdstore"), QStringLiteral("sa"), QString(), QStringLiteral("x")});
-        zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
-        QVERIFY(!startup.Run());
-        QCOMPARE(driver.names(), QStringList{"DBConfigFrm"});
-        QCOMPARE(messages.count(), 1);
-        QVERIFY(messages.last().contains(QStringLiteral("连接时失败,提示如下:")));
-        QCOMPARE(startup.SplashHints(), QStringList{kHints.first()});
-        QVERIFY(!startup.MainWindow());
+        const GivenUp g = startAndGiveUp();
+        QVERIFY(g.ended);
+        QCOMPARE(g.dialogs, QStringList{"DBConfigFrm"});
+        QCOMPARE(g.boxes.size(), 1);
+        QVERIFY(g.boxes.last().contains(QStringLiteral("连接时失败,提示如下:")));
+        QCOMPARE(g.hints, QStringList{kHints.first()});
+        QVERIFY(!g.mainWindow);
     }
 
     // A file at the database's place that is not this program's database: one clear box,
@@ -251,15 +272,12 @@ private slots:
                 f.write("not a database\n");
         }
         const QByteArray before = readAll(path);
-        zdtest::ScriptedMessages messages;
-        TStartup startup(
-            {QStringLiteral("zdstore"), QStringLiteral("sa"), QString(), QStringLiteral("x")});
-        zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
-        QVERIFY(!startup.Run());
-        QCOMPARE(driver.names(), QStringList{"DBConfigFrm"});
-        QCOMPARE(messages.count(), 1);
-        QVERIFY2(messages.last().contains(words), qPrintable(messages.last()));
-        QVERIFY(!startup.MainWindow());
+        const GivenUp g = startAndGiveUp();
+        QVERIFY(g.ended);
+        QCOMPARE(g.dialogs, QStringList{"DBConfigFrm"});
+        QCOMPARE(g.boxes.size(), 1);
+        QVERIFY2(g.boxes.last().contains(words), qPrintable(g.boxes.last()));
+        QVERIFY(!g.mainWindow);
         QVERIFY(!m_db->Connected());
         QCOMPARE(readAll(path), before);
     }
@@ -273,34 +291,25 @@ private slots:
         CreateDatabaseFile(beside);
         const QByteArray before = readAll(beside);
         AppPaths::SetProgramFolderWritableOverride(0);
-        {
-            zdtest::ScriptedMessages messages;
-            TStartup startup(
-                {QStringLiteral("zdstore"), QStringLiteral("sa"), QString(), QStringLiteral("x")});
-            zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
-            QVERIFY(!startup.Run());
-            QCOMPARE(driver.names(), QStringList{"DBConfigFrm"});
-            QCOMPARE(messages.count(), 1);
-            QVERIFY2(messages.last().contains(QStringLiteral("文件夹不能写入")),
-                     qPrintable(messages.last()));
-            QVERIFY(!startup.MainWindow());
-            QCOMPARE(readAll(beside), before);
-        }
+        const GivenUp g = startAndGiveUp();
+        QVERIFY(g.ended);
+        QCOMPARE(g.dialogs, QStringList{"DBConfigFrm"});
+        QCOMPARE(g.boxes.size(), 1);
+        QVERIFY2(g.boxes.last().contains(QStringLiteral("文件夹不能写入")),
+                 qPrintable(g.boxes.last()));
+        QVERIFY(!g.mainWindow);
+        QCOMPARE(readAll(beside), before);
         QVERIFY(QFile::remove(beside));
         const QString moved = AppPaths::DefaultDatabasePath();
         QVERIFY(moved != beside);
         QFile::remove(moved);
-        {
-            zdtest::ScriptedMessages messages;
-            TStartup startup({QStringLiteral("zdstore")});
-            zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
-            QVERIFY(!startup.Run());
-            QCOMPARE(driver.names(), QStringList{"LoginFrm"});
-            QCOMPARE(messages.count(), 1);
-            QVERIFY2(messages.last().contains(QDir::toNativeSeparators(moved)),
-                     qPrintable(messages.last()));
-            QVERIFY(QFile::exists(moved));
-        }
+        const GivenUp fresh = startAndGiveUp({QStringLiteral("zdstore")});
+        QVERIFY(fresh.ended);
+        QCOMPARE(fresh.dialogs, QStringList{"LoginFrm"});
+        QCOMPARE(fresh.boxes.size(), 1);
+        QVERIFY2(fresh.boxes.last().contains(QDir::toNativeSeparators(moved)),
+                 qPrintable(fresh.boxes.last()));
+        QVERIFY(QFile::exists(moved));
         SetAppDatabase(nullptr);
         m_db.reset();
         QFile::remove(moved);

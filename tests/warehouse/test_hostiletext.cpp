@@ -107,6 +107,22 @@ template <class Set, class W> int search(Run &run, const QString &name, const W 
 
 template <class W> using Texts = QList<std::pair<const char *, QString W::*>>;
 
+// The text criteria that stock-in and stock-out share.
+template <class W> Texts<W> inOutTexts()
+{
+    return {{"Code", &W::Code},
+            {"UserCode", &W::UserCode},
+            {"BatchNo", &W::BatchNo},
+            {"Note", &W::Note},
+            {"dlNote", &W::dlNote},
+            {"WareLookId", &W::WareLookId},
+            {"WareCode", &W::WareCode},
+            {"WareName", &W::WareName},
+            {"WarePartNo", &W::WarePartNo},
+            {"WarePackage", &W::WarePackage},
+            {"WareLocation", &W::WareLocation}};
+}
+
 // Every text criterion of the kind through its bill list and line lists. `own`: the
 // criteria that the stored bill holds the text in.
 template <class W, class... Sets>
@@ -145,34 +161,11 @@ Run runOn(const QString &engine, const QString &text)
     ware.CostId = 0;
     storeMaster<TWareSet>(run, "ware", ware);
 
-    const Texts<RPutinWhere> putinTexts{{"Code", &RPutinWhere::Code},
-                                        {"UserCode", &RPutinWhere::UserCode},
-                                        {"BatchNo", &RPutinWhere::BatchNo},
-                                        {"Note", &RPutinWhere::Note},
-                                        {"dlNote", &RPutinWhere::dlNote},
-                                        {"WareLookId", &RPutinWhere::WareLookId},
-                                        {"WareCode", &RPutinWhere::WareCode},
-                                        {"WareName", &RPutinWhere::WareName},
-                                        {"WarePartNo", &RPutinWhere::WarePartNo},
-                                        {"WarePackage", &RPutinWhere::WarePackage},
-                                        {"WareLocation", &RPutinWhere::WareLocation}};
+    const QStringList inOutOwn{u"UserCode"_s, u"BatchNo"_s, u"Note"_s, u"dlNote"_s};
     searchAll<RPutinWhere, TPutinSet, TPutinWareSet, TPutinWareSumSet>(
-        run, "putin", EmptyPutinWhere(), putinTexts,
-        {u"UserCode"_s, u"BatchNo"_s, u"Note"_s, u"dlNote"_s}, putin > 0);
-    const Texts<RTakeoutWhere> takeoutTexts{{"Code", &RTakeoutWhere::Code},
-                                            {"UserCode", &RTakeoutWhere::UserCode},
-                                            {"BatchNo", &RTakeoutWhere::BatchNo},
-                                            {"Note", &RTakeoutWhere::Note},
-                                            {"dlNote", &RTakeoutWhere::dlNote},
-                                            {"WareLookId", &RTakeoutWhere::WareLookId},
-                                            {"WareCode", &RTakeoutWhere::WareCode},
-                                            {"WareName", &RTakeoutWhere::WareName},
-                                            {"WarePartNo", &RTakeoutWhere::WarePartNo},
-                                            {"WarePackage", &RTakeoutWhere::WarePackage},
-                                            {"WareLocation", &RTakeoutWhere::WareLocation}};
+        run, "putin", EmptyPutinWhere(), inOutTexts<RPutinWhere>(), inOutOwn, putin > 0);
     searchAll<RTakeoutWhere, TTakeoutSet, TTakeoutWareSet, TTakeoutWareSumSet>(
-        run, "takeout", EmptyTakeoutWhere(), takeoutTexts,
-        {u"UserCode"_s, u"BatchNo"_s, u"Note"_s, u"dlNote"_s}, takeout > 0);
+        run, "takeout", EmptyTakeoutWhere(), inOutTexts<RTakeoutWhere>(), inOutOwn, takeout > 0);
     const Texts<RMoveWhere> moveTexts{
         {"Code", &RMoveWhere::Code},         {"UserCode", &RMoveWhere::UserCode},
         {"Note", &RMoveWhere::Note},         {"dlNote", &RMoveWhere::dlNote},
