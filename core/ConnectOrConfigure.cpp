@@ -63,7 +63,7 @@ bool isProgramDatabase(const QString &file)
 }
 
 // Why the connection's database file must not be opened (empty when it may be). A missing
-// file is created with the schema first; nothing is written to a file that is there.
+// default file is created with the schema first; nothing is written to a file that is there.
 QString refusal(const QString &connectionString)
 {
     const auto items = ParseConnectionString(connectionString);
@@ -77,13 +77,15 @@ QString refusal(const QString &connectionString)
     const bool inProgramFolder =
         info.absolutePath() == QFileInfo(AppPaths::ProgramFilePath()).absolutePath();
     if (!info.exists()) {
+        // Only the program's own default file is made; a file the user named that is not
+        // there is a mistake to report, not an empty database to start.
+        if (info.absoluteFilePath() !=
+            QFileInfo(AppPaths::DefaultDatabasePath()).absoluteFilePath())
+            return QStringLiteral("数据库文件不存在: %1").arg(file);
         // When it cannot be made, the connection attempt that follows reports why.
         try {
-            // The default database made in the user's folder, not where the program is.
-            const bool moved = !inProgramFolder &&
-                               info.absoluteFilePath() ==
-                                   QFileInfo(AppPaths::DefaultDatabasePath()).absoluteFilePath();
-            if (EnsureDatabaseFile(file) && moved)
+            // Made in the user's folder, not beside the program: the user is told where.
+            if (EnsureDatabaseFile(file) && !inProgramFolder)
                 ShowInfo(QStringLiteral("没有找到原有的数据库,程序使用新建的空数据库:\r\n%1")
                              .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
         } catch (const EDatabaseError &) {
@@ -109,7 +111,7 @@ bool ConnectOrConfigure(TDatabase &db, TConfiger &settings, const ConfigDialogRu
         const QString connectionString = settings.ConnectionString();
         const QString refused = refusal(connectionString);
         if (!refused.isEmpty())
-            ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(refused));
+            ShowConnectFailed(refused);
         else if (db.Connect(connectionString))
             break;
         if (!runDialog || !runDialog(settings))
