@@ -11,6 +11,7 @@
 #include "shell/Screenshot.h"
 #include "shell/SplashFrm.h"
 #include "shell/WindowOpeners.h"
+#include "shell/admin/RecordEditorFrm.h"
 #include "shell/mainCkFrm.h"
 #include "ui/BugReport.h"
 #include "ui/DBConfigFrm.h"
@@ -41,6 +42,7 @@ TmainCkFrm *TStartup::Run()
     m_mall = std::make_unique<Tmall>();
     RegisterWindowOpeners();
     InstallCompanyDialog();
+    InstallRecordEditors();
     InstallReportPrinting();
     InstallGridExports();
 
