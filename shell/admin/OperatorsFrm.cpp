@@ -35,9 +35,9 @@ QPushButton *button(const char *name, const QString &caption)
     return b;
 }
 
-bool holdsRight(const QString &rights, int right)
+void tell(const QString &text)
 {
-    return rights.contains(u',' + QString::number(right) + u',');
+    ShowMessage({MsgKind::Information, MsgButtons::Ok, text, {}});
 }
 
 } // namespace
@@ -198,12 +198,12 @@ QString TOperatorEditorFrm::RightsText() const
 void TOperatorEditorFrm::btnOk1Click()
 {
     if (m_userId->text().isEmpty()) {
-        ShowInfo(u"必须填写登陆名."_s);
+        tell(u"必须填写登陆名."_s);
         m_userId->setFocus();
         return;
     }
     if (m_password1->text() != m_password2->text()) {
-        ShowInfo(u"两次输入的密码不一样,请重新输入."_s);
+        tell(u"两次输入的密码不一样,请重新输入."_s);
         m_password1->clear();
         m_password2->clear();
         m_password1->setFocus();
@@ -303,7 +303,7 @@ void TOperatorsFrm::Button2Click()
         // A new operator never replaces one that exists.
         if (op.LoginId.compare(u"sa"_s, Qt::CaseInsensitive) == 0 ||
             TOperatorSet::Exists(op.LoginId)) {
-            ShowInfo(u"\r\n登陆名 %1 已经存在,请换一个.\t"_s.arg(op.LoginId));
+            tell(u"\r\n登陆名 %1 已经存在,请换一个.\t"_s.arg(op.LoginId));
             return false;
         }
         if (!TOperatorSet::Save(op, clearPassword))
@@ -373,7 +373,7 @@ bool TPasswordChangerFrm::CloseQuery(int result)
 {
     if (result != Accepted || m_new1->text() == m_new2->text())
         return true;
-    ShowInfo(u"两次输入的新密码不一样,请确认并重新输入."_s);
+    tell(u"两次输入的新密码不一样,请确认并重新输入."_s);
     m_new1->clear();
     m_new2->clear();
     m_new1->setFocus();

@@ -133,6 +133,48 @@ private slots:
         QTRY_VERIFY(!guard);
         QCOMPARE(messages.count(), 1);
     }
+
+    // The modal windows of the file menu: refused without the right, shown with it.
+    void reachModal_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("right"); // 0: every operator
+        QTest::newRow("operators") << u"OperatorItem1"_s << u"OperatorsFrm"_s << 100001;
+        QTest::newRow("password") << u"PasswordItem1"_s << u"PasswordChangerFrm"_s << 0;
+    }
+    void reachModal()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(int, right);
+        zdtest::ScriptedMessages messages;
+        QAction *a = m_main->findChild<QAction *>(item);
+        QVERIFY(a);
+        QVERIFY(a->isEnabled());
+        CurrentOperator().LoginId = u"li"_s;
+        CurrentOperator().Rights = u",1,"_s;
+        if (right) {
+            QVERIFY_THROWS_EXCEPTION(EAbort, a->trigger());
+            QCOMPARE(messages.count(), 1);
+            CurrentOperator().Rights = u",%1,"_s.arg(right);
+        }
+        QStringList seen;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->objectName() == window) {
+                    seen << w->objectName();
+                    if (auto *d = qobject_cast<QDialog *>(w))
+                        d->reject();
+                    else
+                        w->close();
+                }
+        });
+        closer.start(10);
+        a->trigger();
+        QCOMPARE(seen, QStringList{window});
+    }
 };
 
 QTEST_MAIN(TestAdminWindows)
