@@ -41,6 +41,7 @@ TmainCkFrm *TStartup::Run()
 
     m_mall = std::make_unique<Tmall>();
     RegisterWindowOpeners();
+    InstallHooks();
     InstallCompanyDialog();
     InstallRecordEditors();
     InstallReportPrinting();

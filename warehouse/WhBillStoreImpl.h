@@ -16,6 +16,8 @@
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QStringList>
+#include <algorithm>
+#include <utility>
 
 template <class R> QString TWhBillDef<R>::refNames() const
 {
@@ -52,6 +54,38 @@ inline QString loginId()
     return CurrentOperator().LoginId;
 }
 
+// Takes the stock locks of every (warehouse, ware) the bill changes, as it is and as it is
+// stored: a save whose stock check runs meanwhile in another program then reads the stock
+// after this one commits. Before the first write, so no row lock is held while waiting.
+template <class R> void lockStock(TDatabase &db, const R &bill)
+{
+    if (db.Dialect().allocationLockStatement(QStringLiteral("stock")).isEmpty())
+        return;
+    const TWhBillDef<R> &def = TWhBillStore<R>::Def();
+    QList<std::pair<int, int>> keys;
+    for (const auto &r : def.refs) {
+        if (r.refTable != QLatin1String("warehouse"))
+            continue;
+        const int house = VarToInt(bill.*(r.id));
+        for (const auto &l : bill.Lines)
+            keys.append({house, l.WareId});
+        if (bill.Id == 0)
+            continue;
+        QSqlQuery q = db.OpenQuery(
+            QStringLiteral("select distinct p.%1, d.WareId from %2 p inner join %3 d on "
+                           "d.MastId=p.Id where p.Id=:Id")
+                .arg(r.column, def.table, def.lineTable()),
+            {DBParam(QStringLiteral("Id"), bill.Id)});
+        while (q.next())
+            keys.append({VarToInt(q.value(0)), VarToInt(q.value(1))});
+    }
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    for (const auto &[house, ware] : keys)
+        db.OpenQuery(db.Dialect().allocationLockStatement(
+            QStringLiteral("stock.%1.%2").arg(house).arg(ware)));
+}
+
 } // namespace whbill
 
 template <class R> int TWhBillStore<R>::NextDetailId(TDatabase &db)
@@ -71,6 +105,7 @@ bool TWhBillStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObjec
     const QString lock = d.Dialect().allocationLockStatement(Def().table);
     if (!lock.isEmpty())
         d.OpenQuery(lock);
+    whbill::lockStock(d, bill);
     bool ok = SaveMaster(d, bill, msg);
     if (ok)
         ok = SaveDetails(d, bill, msg);
@@ -298,6 +333,9 @@ template <class R> bool TWhBillStore<R>::Delete(const R &bill, QString &msg, TDa
     msg.clear();
     try {
         Transaction tx(d);
+        R stored;
+        stored.Id = bill.Id;
+        whbill::lockStock(d, stored);
         const TDBParameters id{DBParam(QStringLiteral("Id"), bill.Id)};
         d.ExecSQL(QStringLiteral("delete from %1 where MastId=:Id").arg(Def().lineTable()), id);
         // The guard names the operator at work, whatever maker the record claims.
