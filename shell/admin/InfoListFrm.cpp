@@ -1,5 +1,7 @@
 #include "shell/admin/InfoListFrm.h"
 
+#include "shell/admin/Tell.h"
+
 #include "core/DataSet.h"
 #include "core/Field.h"
 #include "core/Operator.h"
@@ -158,6 +160,7 @@ void TInfoListFrm::Edit1Change(const QString &text)
         return;
     TDataSet &rows = m_list->Rows();
     rows.SetFiltered(false);
+    rows.SetOnFilterRecord(nullptr); // the search replaces the tree's filter
     if (text.isEmpty())
         return;
     // The typed text is quoted: it is matched, never read as filter syntax.
@@ -365,10 +368,10 @@ void TWareListFrm::Button3Click()
     m_newCata->GetWareCata(to);
     const int count = TWareSet::MoveCata(from, to);
     if (count <= 0) {
-        ShowInfo(u"\r\n操作完成, 但没有任何记录被改变."_s);
+        Tell(u"\r\n操作完成, 但没有任何记录被改变."_s);
         return;
     }
-    ShowInfo(u"\r\n操作成功, 总共移动 %1 条记录."_s.arg(count));
+    Tell(u"\r\n操作成功, 总共移动 %1 条记录."_s.arg(count));
     m_wareList->Query();
     pages()->setCurrentWidget(listPage());
 }

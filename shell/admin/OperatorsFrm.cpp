@@ -1,8 +1,12 @@
 #include "shell/admin/OperatorsFrm.h"
 
-#include "core/Messages.h"
+#include "shell/admin/Tell.h"
+
 #include "core/masterdata/OperatorSet.h"
 #include "shell/Mall.h"
+#include "shell/admin/HouseRightsFrm.h"
+#include "shell/admin/IotypeListFrm.h"
+#include "shell/admin/OptionEdtFrm.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
 
@@ -33,11 +37,6 @@ QPushButton *button(const char *name, const QString &caption)
     auto *b = new QPushButton(caption);
     b->setObjectName(QLatin1String(name));
     return b;
-}
-
-void tell(const QString &text)
-{
-    ShowMessage({MsgKind::Information, MsgButtons::Ok, text, {}});
 }
 
 } // namespace
@@ -198,12 +197,12 @@ QString TOperatorEditorFrm::RightsText() const
 void TOperatorEditorFrm::btnOk1Click()
 {
     if (m_userId->text().isEmpty()) {
-        tell(u"必须填写登陆名."_s);
+        Tell(u"必须填写登陆名."_s);
         m_userId->setFocus();
         return;
     }
     if (m_password1->text() != m_password2->text()) {
-        tell(u"两次输入的密码不一样,请重新输入."_s);
+        Tell(u"两次输入的密码不一样,请重新输入."_s);
         m_password1->clear();
         m_password2->clear();
         m_password1->setFocus();
@@ -303,7 +302,7 @@ void TOperatorsFrm::Button2Click()
         // A new operator never replaces one that exists.
         if (op.LoginId.compare(u"sa"_s, Qt::CaseInsensitive) == 0 ||
             TOperatorSet::Exists(op.LoginId)) {
-            tell(u"\r\n登陆名 %1 已经存在,请换一个.\t"_s.arg(op.LoginId));
+            Tell(u"\r\n登陆名 %1 已经存在,请换一个.\t"_s.arg(op.LoginId));
             return false;
         }
         if (!TOperatorSet::Save(op, clearPassword))
@@ -373,7 +372,7 @@ bool TPasswordChangerFrm::CloseQuery(int result)
 {
     if (result != Accepted || m_new1->text() == m_new2->text())
         return true;
-    tell(u"两次输入的新密码不一样,请确认并重新输入."_s);
+    Tell(u"两次输入的新密码不一样,请确认并重新输入."_s);
     m_new1->clear();
     m_new2->clear();
     m_new1->setFocus();
@@ -402,6 +401,19 @@ void RegisterOperatorWindows()
     Tmall::RegisterWindowOpener(TMallWindow::Operators, [](const TOpenRequest &r) {
         TOperatorsFrm frm(r.owner);
         frm.ShowModal();
+        return true;
+    });
+    Tmall::RegisterWindowOpener(TMallWindow::HouseRights, [](const TOpenRequest &r) {
+        return THouseRightsFrm::Execute(r.owner);
+    });
+    Tmall::RegisterWindowOpener(TMallWindow::Options, [](const TOpenRequest &r) {
+        return TOptionEdtFrm::Execute(r.owner);
+    });
+    // A new window at every opening.
+    Tmall::RegisterWindowOpener(TMallWindow::IotypeList, [](const TOpenRequest &) {
+        auto *frm = new TIotypeListFrm;
+        frm->setAttribute(Qt::WA_DeleteOnClose);
+        frm->show();
         return true;
     });
 }

@@ -1,5 +1,6 @@
 #include "shell/admin/RecordEditorFrm.h"
 
+#include "shell/admin/Tell.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdMemo.h"
 #include "ui/lists/Grids.h"
@@ -249,7 +250,7 @@ bool TRecordEditorFrm::CloseQuery(int result)
     for (const TRequiredField &f : m_required) {
         const QString text = controlText(f.name);
         if ((f.trimmed ? text.trimmed() : text).isEmpty()) {
-            ShowMessage({MsgKind::Information, MsgButtons::Ok, f.message, {}});
+            Tell(f.message);
             m_controls.value(f.name)->setFocus();
             return false;
         }

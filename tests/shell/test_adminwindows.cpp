@@ -3,6 +3,8 @@
 #include "core/Database.h"
 #include "core/Errors.h"
 #include "core/Operator.h"
+#include "core/masterdata/DictionarySets.h"
+#include "core/masterdata/OperatorSet.h"
 #include "shell/LoginFrm.h"
 #include "shell/Mall.h"
 #include "shell/ProductTexts.h"
@@ -68,6 +70,13 @@ private slots:
         zdtest::ModalDriver driver(loginAsSa);
         m_main = m_startup->Run();
         QVERIFY(m_main);
+        // The warehouse rights window needs an operator and a warehouse.
+        ROperator li;
+        li.LoginId = u"li"_s;
+        QVERIFY(TOperatorSet::Save(li));
+        RHouse house = EmptyHouse();
+        house.Name = u"东库"_s;
+        QVERIFY(THouseSet::Save(house));
     }
     void cleanupTestCase()
     {
@@ -142,6 +151,8 @@ private slots:
         QTest::addColumn<int>("right"); // 0: every operator
         QTest::newRow("operators") << u"OperatorItem1"_s << u"OperatorsFrm"_s << 100001;
         QTest::newRow("password") << u"PasswordItem1"_s << u"PasswordChangerFrm"_s << 0;
+        QTest::newRow("options") << u"OptionItem1"_s << u"OptionEdtFrm"_s << 1008;
+        QTest::newRow("house rights") << u"HouseRightItem1"_s << u"HouseRightsFrm"_s << 2030;
     }
     void reachModal()
     {

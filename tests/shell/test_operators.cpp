@@ -1,6 +1,9 @@
 #include "core/Operator.h"
 #include "core/PasswordHash.h"
+#include "core/masterdata/DictionarySets.h"
+#include "core/masterdata/HouseRightSet.h"
 #include "core/masterdata/OperatorSet.h"
+#include "shell/admin/HouseRightsFrm.h"
 #include "shell/admin/OperatorsFrm.h"
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -10,7 +13,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace zdtest;
@@ -161,6 +167,63 @@ private slots:
         QCOMPARE(stored(u"Rights"_s, u"wang"_s), u",10,"_s);
         QVERIFY(VerifyPassword(stored(u"Password"_s, u"wang"_s), u"secret"_s));
         QCOMPARE(stored(u"Password"_s, u"sa"_s), saPassword);
+    }
+
+    // Warehouse rights round-trip for every operator at once; "不限制" stores the empty text.
+    void houseRights()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        ScriptedMessages msgs;
+        QList<int> ids;
+        for (const QString &name : {u"东库"_s, u"西库"_s}) {
+            RHouse h = EmptyHouse();
+            h.Name = name;
+            QVERIFY(THouseSet::Save(h));
+            ids << h.Id;
+        }
+        for (const QString &login : {u"li"_s, u"wang"_s}) {
+            ROperator op;
+            op.LoginId = login;
+            QVERIFY(TOperatorSet::Save(op));
+        }
+        AppDatabase().ExecSQL(u"update operator set Houses=:H where LoginId='wang'"_s,
+                              {DBParam(u"H"_s, THouseRightSet::Entry(ids[0], 2))});
+        bool wangGridEnabled = false;
+        {
+            ModalDriver driver([&](QDialog *d, int) {
+                auto *frm = static_cast<THouseRightsFrm *>(d);
+                QTreeWidget *tree = frm->TreeView1();
+                auto node = [tree](const QString &login) {
+                    return tree->findItems(login, Qt::MatchExactly).first();
+                };
+                tree->setCurrentItem(node(u"li"_s));
+                QVERIFY(frm->RadioButton1()->isChecked());
+                QVERIFY(!frm->StringGrid1()->isEnabled());
+                frm->RadioButton2()->click();
+                QTableWidget *grid = frm->StringGrid1();
+                auto rowOf = [grid](int id) {
+                    for (int r = 0; r < grid->rowCount(); ++r)
+                        if (grid->item(r, 0)->data(Qt::UserRole).toInt() == id)
+                            return r;
+                    return -1;
+                };
+                frm->ToggleCell(rowOf(ids[1]), 1);
+                frm->ToggleCell(rowOf(ids[0]), 2);
+                tree->setCurrentItem(node(u"wang"_s));
+                wangGridEnabled = frm->StringGrid1()->isEnabled();
+                frm->RadioButton1()->click();
+                tree->setCurrentItem(node(u"li"_s)); // li's edits are still there
+                QCOMPARE(grid->item(rowOf(ids[1]), 1)->text(), u"√"_s);
+                frm->Button1Click();
+            });
+            QVERIFY(THouseRightsFrm::Execute(nullptr));
+        }
+        QVERIFY(wangGridEnabled);
+        RHouseRight li, wang;
+        QVERIFY(THouseRightSet::GetRight(u"li"_s, li));
+        QVERIFY(THouseRightSet::GetRight(u"wang"_s, wang));
+        QCOMPARE(li.Houses, THouseRightSet::Entry(ids[0], 2) + THouseRightSet::Entry(ids[1], 1));
+        QCOMPARE(wang.Houses, QString());
     }
 
     // The new entries must agree; the dialog stays open with both emptied.

@@ -7,6 +7,7 @@
 #include "core/Operator.h"
 #include "core/OperatorDesktop.h"
 #include "core/SettingsKeys.h"
+#include "report/Rep.h"
 #include "shell/ActionListView.h"
 #include "shell/LoginFrm.h"
 #include "shell/Mall.h"
@@ -22,7 +23,6 @@
 #include "ui/TzdComboBox.h"
 #include "ui/TzdEdit.h"
 #include "ui/ZdApplication.h"
-#include "report/Rep.h"
 #include "ui/warehouse/ModalWindow.h"
 #include "ui/warehouse/StockNotEnoughDlgFrm.h"
 
