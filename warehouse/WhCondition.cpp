@@ -1,6 +1,7 @@
 #include "warehouse/WhCondition.h"
 
 #include "core/Variants.h"
+#include "core/masterdata/SqlCriteria.h"
 #include "warehouse/WhValues.h"
 
 TWhCondition::TWhCondition(const SqlDialect &dialect)
@@ -26,9 +27,8 @@ void TWhCondition::like(const QString &column, const QString &text)
 {
     if (text.isEmpty())
         return;
-    m_parts << QStringLiteral("%1 %2 %3")
-                   .arg(column, m_dialect->likeOperator(),
-                        param(QLatin1Char('%') + text + QLatin1Char('%')));
+    const QString pattern = QLatin1Char('%') + TSqlCriteria::likeWildcards(text) + QLatin1Char('%');
+    m_parts << TSqlCriteria::likeCondition(*m_dialect, column, param(pattern));
 }
 
 void TWhCondition::ref(const QString &column, const QVariant &id)
