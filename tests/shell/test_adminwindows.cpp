@@ -111,6 +111,8 @@ private slots:
         QTest::newRow("client item")
             << u"lblClientLabel1"_s << u"ClientListFrm"_s << u"客户资料"_s << 10;
         QTest::newRow("depts") << u"DeptAction1"_s << u"InfoListFrm"_s << u"部门"_s << 1012;
+        QTest::newRow("inout types")
+            << u"IoTypeAction1"_s << u"IotypeListFrm"_s << u"出入库类型"_s << 2015;
         QTest::newRow("employees") << u"EmployeeAction1"_s << u"InfoListFrm"_s << u"职员"_s << 1011;
     }
     void reachWindow()

@@ -213,10 +213,10 @@ private slots:
 
         // Menu item -> the window it opens.
         const QList<std::pair<QString, QString>> built{
-            {"CarryAction1", "CarrierFrm"},  {"ClientAction1", "ClientListFrm"},
-            {"DeptAction1", "InfoListFrm"},  {"EmployeeAction1", "InfoListFrm"},
-            {"HouseAction1", "InfoListFrm"}, {"SupplierAction1", "SupplierListFrm"},
-            {"WareAction1", "WareListFrm"}};
+            {"CarryAction1", "CarrierFrm"},         {"ClientAction1", "ClientListFrm"},
+            {"DeptAction1", "InfoListFrm"},         {"EmployeeAction1", "InfoListFrm"},
+            {"HouseAction1", "InfoListFrm"},        {"IoTypeAction1", "IotypeListFrm"},
+            {"SupplierAction1", "SupplierListFrm"}, {"WareAction1", "WareListFrm"}};
         QStringList enabled;
         for (const QAction *a : main->findChildren<QAction *>())
             if (a->objectName().endsWith(QStringLiteral("Action1")) && a->isEnabled())
