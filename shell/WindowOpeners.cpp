@@ -5,6 +5,8 @@
 #include "core/Operator.h"
 #include "shell/AdminWindows.h"
 #include "shell/Mall.h"
+#include "shell/admin/InfoListFrm.h"
+#include "shell/admin/OperatorsFrm.h"
 #include "ui/BugReport.h"
 #include "ui/GridHooks.h"
 #include "ui/warehouse/CarrierFrm.h"
@@ -14,6 +16,8 @@ void RegisterWindowOpeners()
     RegisterAdminWindows();
     // Each window's work adds its line here, for example
     //   Tmall::RegisterBillOpener(BillKind::Putin, &TPutinBillFrm::OpenBill);
+    RegisterListWindows();
+    RegisterOperatorWindows();
     Tmall::RegisterWindowOpener(TMallWindow::Carrier, [](const TOpenRequest &r) {
         TCarrierFrm frm(r.owner);
         return frm.ShowModal() == TModalWindow::mrOk;

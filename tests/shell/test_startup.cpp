@@ -251,7 +251,11 @@ private slots:
         QVERIFY(main);
 
         // Menu item -> the window it opens.
-        const QList<std::pair<QString, QString>> built{{"CarryAction1", "CarrierFrm"}};
+        const QList<std::pair<QString, QString>> built{
+            {"CarryAction1", "CarrierFrm"},         {"ClientAction1", "ClientListFrm"},
+            {"DeptAction1", "InfoListFrm"},         {"EmployeeAction1", "InfoListFrm"},
+            {"HouseAction1", "InfoListFrm"},        {"IoTypeAction1", "IotypeListFrm"},
+            {"SupplierAction1", "SupplierListFrm"}, {"WareAction1", "WareListFrm"}};
         QStringList enabled;
         for (const QAction *a : main->findChildren<QAction *>())
             if (a->objectName().endsWith(QStringLiteral("Action1")) && a->isEnabled())
@@ -272,6 +276,12 @@ private slots:
             });
             closer.start(5);
             main->findChild<QAction *>(item)->trigger();
+            // The list windows are not modal: they are open after the trigger.
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (opened.isEmpty() && w->isVisible() && w->objectName() == window) {
+                    opened = w->objectName();
+                    w->close();
+                }
             QCOMPARE(opened, window);
         }
 
