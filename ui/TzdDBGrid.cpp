@@ -3,13 +3,13 @@
 #include "core/DataSetModel.h"
 #include "core/Errors.h"
 #include "core/FieldText.h"
+#include "core/GridLayoutStore.h"
 #include "core/Messages.h"
 #include "core/Variants.h"
 #include "ui/GridDelegate.h"
 #include "ui/GridFooter.h"
 #include "ui/GridHeader.h"
 #include "ui/GridIndicator.h"
-#include "ui/GridLayoutStore.h"
 #include "ui/TzdPopupMenu.h"
 
 #include <QAction>
