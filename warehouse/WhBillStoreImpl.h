@@ -11,7 +11,6 @@
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/Variants.h"
-#include "warehouse/WhValues.h"
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -85,7 +84,7 @@ template <class R> bool TWhBillStore<R>::SaveMaster(TDatabase &db, R &bill, QStr
 {
     const TWhBillDef<R> &def = Def();
     TDBParameters params{DBParam(QStringLiteral("UserCode"), bill.UserCode),
-                         DBParam(QStringLiteral("BizDate"), WhDateParam(bill.BizDate)),
+                         DBParam(QStringLiteral("BizDate"), VarBindDate(bill.BizDate)),
                          DBParam(QStringLiteral("Fund"), bill.Fund),
                          DBParam(QStringLiteral("Note"), bill.Note),
                          DBParam(QStringLiteral("Id"), bill.Id)};
@@ -93,7 +92,7 @@ template <class R> bool TWhBillStore<R>::SaveMaster(TDatabase &db, R &bill, QStr
     for (const auto &r : def.refs) {
         columns << r.column;
         params << (r.noneIsNull ? RefParam(r.column, bill.*(r.id))
-                                : DBParam(r.column, WhVar(bill.*(r.id))));
+                                : DBParam(r.column, VarBind(bill.*(r.id))));
     }
     for (const auto &t : def.texts) {
         columns << t.column;
@@ -145,7 +144,7 @@ template <class R> QString TWhBillStore<R>::diagnoseUpdate(TDatabase &db, int id
         return WhBillMsg::BillDeleted;
     const QVariant checkTime = q.value(0);
     if (!checkTime.isNull())
-        return WhBillMsg::CheckedBy.arg(q.value(1).toString(), WhDateTimeText(checkTime));
+        return WhBillMsg::CheckedBy.arg(q.value(1).toString(), DateTimeText(checkTime));
     const QString maker = q.value(2).toString();
     if (maker != whbill::loginId())
         return WhBillMsg::NotMakerUpdate.arg(whbill::loginId(), maker);
@@ -192,10 +191,10 @@ template <class R> bool TWhBillStore<R>::SaveDetails(TDatabase &db, R &bill, QSt
         TDBParameters params{DBParam(QStringLiteral("MastId"), bill.Id),
                              DBParam(QStringLiteral("WareId"), l.WareId)};
         for (const auto &n : def.lineNumbers)
-            params << DBParam(n.column, WhVar(l.*(n.value)));
-        params << DBParam(QStringLiteral("Qty"), WhVar(l.Qty))
-               << DBParam(QStringLiteral("Price"), WhVar(l.Price))
-               << DBParam(QStringLiteral("Fund"), WhVar(l.Fund))
+            params << DBParam(n.column, VarBind(l.*(n.value)));
+        params << DBParam(QStringLiteral("Qty"), VarBind(l.Qty))
+               << DBParam(QStringLiteral("Price"), VarBind(l.Price))
+               << DBParam(QStringLiteral("Fund"), VarBind(l.Fund))
                << DBParam(QStringLiteral("dlNote"), l.dlNote)
                << DBParam(QStringLiteral("dlId"), l.dlId);
         if (db.ExecSQL(isNew ? insertSql : updateSql, params) != 1) {
@@ -234,16 +233,16 @@ template <class R> bool TWhBillStore<R>::Load(R &bill, TDatabase *db)
     int c = 0;
     bill.Code = q.value(c++).toString();
     bill.UserCode = q.value(c++).toString();
-    bill.BizDate = WhDateVar(q.value(c++));
+    bill.BizDate = VarDateOrNull(q.value(c++));
     for (const auto &r : def.refs)
-        bill.*(r.id) = WhIntVar(q.value(c++));
+        bill.*(r.id) = VarIntOrNull(q.value(c++));
     for (const auto &t : def.texts)
         bill.*(t.value) = q.value(c++).toString();
-    bill.Fund = WhFloatVar(q.value(c++));
+    bill.Fund = VarFloatOrNull(q.value(c++));
     bill.Billman = q.value(c++).toString();
-    bill.BillTime = WhDateTimeVar(q.value(c++));
+    bill.BillTime = VarDateTimeOrNull(q.value(c++));
     bill.Checkman = q.value(c++).toString();
-    bill.CheckTime = WhDateTimeVar(q.value(c++));
+    bill.CheckTime = VarDateTimeOrNull(q.value(c++));
     bill.Note = q.value(c++).toString();
     for (const auto &r : def.refs)
         bill.*(r.name) = q.value(c++).toString();
@@ -271,10 +270,10 @@ template <class R> bool TWhBillStore<R>::Load(R &bill, TDatabase *db)
         l.MastId = VarToInt(lq.value(i++));
         l.WareId = VarToInt(lq.value(i++));
         for (const auto &n : def.lineNumbers)
-            l.*(n.value) = WhFloatVar(lq.value(i++));
-        l.Qty = WhFloatVar(lq.value(i++));
-        l.Price = WhFloatVar(lq.value(i++));
-        l.Fund = WhFloatVar(lq.value(i++));
+            l.*(n.value) = VarFloatOrNull(lq.value(i++));
+        l.Qty = VarFloatOrNull(lq.value(i++));
+        l.Price = VarFloatOrNull(lq.value(i++));
+        l.Fund = VarFloatOrNull(lq.value(i++));
         l.dlNote = lq.value(i++).toString();
         l.WareCode = lq.value(i++).toString();
         l.WareName = lq.value(i++).toString();
@@ -283,8 +282,8 @@ template <class R> bool TWhBillStore<R>::Load(R &bill, TDatabase *db)
         l.WarePackage = lq.value(i++).toString();
         l.WareUnit = lq.value(i++).toString();
         l.WareLocation = lq.value(i++).toString();
-        l.WareInPrice = WhFloatVar(lq.value(i++));
-        l.WareOutPrice = WhFloatVar(lq.value(i++));
+        l.WareInPrice = VarFloatOrNull(lq.value(i++));
+        l.WareOutPrice = VarFloatOrNull(lq.value(i++));
         l.WareCostId = VarToInt(lq.value(i++));
         bill.Lines.append(l);
     }
