@@ -34,8 +34,8 @@ struct Kind
 
 template <class R> Kind kindOf(const QString &counterpart, const QString &billExtra)
 {
-    const auto &def = TWhBillStore<R>::Def();
-    return {def.kind,
+    const auto &def = TDocStore<R>::Def();
+    return {def.id,
             def.table,
             counterpart,
             def.refNames(),

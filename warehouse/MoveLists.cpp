@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const TWhBillDef<RMove> &moveDef()
+const TDocDef<RMove> &moveDef()
 {
     return TMoveBill2::Def();
 }
@@ -31,7 +31,7 @@ TDocCondition lineConditions(const SqlDialect &dialect, const RMoveWhere &w)
     c.ref(u"m.InId"_s, w.InHouse.Id);
     c.ref(u"m.OutId"_s, w.OutHouse.Id);
     c.ref(u"m.HandmanId"_s, w.Handman.Id);
-    c.wares(u"w."_s, {w.WareLookId, w.WareCode, w.WareName, w.WarePartNo});
+    c.wares(u"w."_s, {w.WareLookId, w.WareCode, w.WareName, w.WarePartNo, {}, {}});
     return c;
 }
 
@@ -72,7 +72,8 @@ int TMoveSet::QueryWhere(const RMoveWhere &where)
     c.from(u"m.BizDate"_s, where.BeginDate);
     c.to(u"m.BizDate"_s, where.EndDate);
     TDocCondition ware = c.nested();
-    ware.wares(QString(), {where.WareLookId, where.WareCode, where.WareName, where.WarePartNo});
+    ware.wares(QString(),
+               {where.WareLookId, where.WareCode, where.WareName, where.WarePartNo, {}, {}});
     c.add(u"m.Id in (select MastId from movedl where WareId in (select Id from ware where %1))"_s,
           ware);
     const QString sql = u"select m.*, %1 from move m%2%3 order by m.Id desc"_s.arg(
@@ -168,8 +169,12 @@ int TRegulateSet::QueryWhere(const RRegulateWhere &where)
     c.from(u"m.BizDate"_s, m_where.BeginDateFld()->AsVariant());
     c.to(u"m.BizDate"_s, m_where.EndDateFld()->AsVariant());
     TDocCondition ware = c.nested();
-    ware.wares(QString(), {m_where.WareLookIdFld()->AsString(), m_where.WareCodeFld()->AsString(),
-                           m_where.WareNameFld()->AsString(), m_where.WarePartNoFld()->AsString()});
+    ware.wares(QString(), {m_where.WareLookIdFld()->AsString(),
+                           m_where.WareCodeFld()->AsString(),
+                           m_where.WareNameFld()->AsString(),
+                           m_where.WarePartNoFld()->AsString(),
+                           {},
+                           {}});
     c.add(u"m.Id in (select MastId from regulatedl where WareId in (select Id from ware where "
           "%1))"_s,
           ware);
