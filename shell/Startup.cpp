@@ -17,6 +17,8 @@
 #include "ui/MessageBoxes.h"
 #include "ui/TPubFrm.h"
 #include "ui/ZdApplication.h"
+#include "ui/lists/DataExporterFrm.h"
+#include "ui/report/ProjRep.h"
 
 #include <QApplication>
 
@@ -39,6 +41,8 @@ TmainCkFrm *TStartup::Run()
     m_mall = std::make_unique<Tmall>();
     RegisterWindowOpeners();
     InstallCompanyDialog();
+    InstallReportPrinting();
+    InstallGridExports();
 
     texts.BuildText = BuildTextWithPublish(texts.BuildText, AppPaths::ConfigFilePath());
     TBugReportSettings &report = BugReportSettings();
