@@ -1,12 +1,17 @@
+#include "report/DefaultReports.h"
 #include "setup/MainFrm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ZdApplication.h"
+#include "warehouse/WhReports.h"
 
 int main(int argc, char *argv[])
 {
     ZdApplication app(argc, argv);
     app.setApplicationDisplayName(TmainFrm::Title());
     InstallMessageBoxes();
+    // New databases come with the ready report templates.
+    RegisterWarehouseReports();
+    InstallDefaultReports();
 
     const auto frm = TmainFrm::Create(TSetupEnv::ForApplication());
     if (!frm)
