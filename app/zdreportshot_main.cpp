@@ -11,6 +11,7 @@
 #include "ui/report/ReportPreviewFrm.h"
 #include "warehouse/InOutLists.h"
 #include "warehouse/WhBilldlSet.h"
+#include "warehouse/WhReports.h"
 
 #include <QApplication>
 #include <QDate>
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(out);
     InstallMessageBoxes();
     InstallReportPrinting();
+    RegisterWarehouseReports();
     QTemporaryDir dir;
     const QString path = dir.filePath(u"shot.db"_s);
     CreateDatabaseFile(path);

@@ -1,4 +1,5 @@
 #include "core/Messages.h"
+#include "core/MessageGuard.h"
 
 #include "core/DataSet.h"
 
@@ -15,14 +16,10 @@ MsgAnswer defaultHandler(const MsgRequest &request)
     // No window system: print the box and take the default answer.
     std::fprintf(stderr, "[message] %s\n", qPrintable(DisplayText(request.text)));
     switch (request.buttons) {
-    case MsgButtons::Ok:
-        return MsgAnswer::Ok;
-    case MsgButtons::OkCancel:
-        return MsgAnswer::Cancel;
-    case MsgButtons::YesNo:
-        return MsgAnswer::No;
-    case MsgButtons::YesNoCancel:
-        return MsgAnswer::Cancel;
+    case MsgButtons::Ok: return MsgAnswer::Ok;
+    case MsgButtons::OkCancel: return MsgAnswer::Cancel;
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::YesNoCancel: return MsgAnswer::Cancel;
     }
     return MsgAnswer::Ok;
 }
@@ -33,7 +30,32 @@ MessageHandler &handler()
     return h;
 }
 
+void warnRefused(const MsgRequest &request)
+{
+    std::fprintf(stderr, "[message refused: a transaction is open] %s\n",
+                 qPrintable(DisplayText(request.text)));
+}
+
+RefusedMessageHook &refusedHook()
+{
+    static RefusedMessageHook h = warnRefused;
+    return h;
+}
+
 } // namespace
+
+int &OpenTransactionCount()
+{
+    static thread_local int count = 0;
+    return count;
+}
+
+RefusedMessageHook SetRefusedMessageHook(RefusedMessageHook h)
+{
+    RefusedMessageHook old = refusedHook();
+    refusedHook() = h ? std::move(h) : RefusedMessageHook(warnRefused);
+    return old;
+}
 
 MessageHandler SetMessageHandler(MessageHandler h)
 {
@@ -44,6 +66,12 @@ MessageHandler SetMessageHandler(MessageHandler h)
 
 MsgAnswer ShowMessage(const MsgRequest &request)
 {
+    if (OpenTransactionCount() > 0) {
+        refusedHook()(request);
+        return request.buttons == MsgButtons::Ok      ? MsgAnswer::Ok
+               : request.buttons == MsgButtons::YesNo ? MsgAnswer::No
+                                                      : MsgAnswer::Cancel;
+    }
     return handler()(request);
 }
 
@@ -57,10 +85,7 @@ QString DisplayText(const QString &framed)
 
 void ShowInfo(const QString &text)
 {
-    ShowMessage({MsgKind::Information,
-                 MsgButtons::Ok,
-                 QStringLiteral("\r\n") + text + QStringLiteral("\t"),
-                 {}});
+    ShowMessage({MsgKind::Information, MsgButtons::Ok, QStringLiteral("\r\n") + text + QStringLiteral("\t"), {}});
 }
 
 bool ConfirmDelete(const QString &name)
@@ -118,9 +143,10 @@ QString AmountInCapitals(double amount)
     }
 
     static const char16_t *const kSteps[][2] = {
-        {u"零元", u"元"}, {u"零拾", u"零"}, {u"零佰", u"零"},   {u"零仟", u"零"}, {u"零万", u"万"},
-        {u"零亿", u"亿"}, {u"亿万", u"亿"}, {u"零零零", u"零"}, {u"零零", u"零"}, {u"零万", u"万"},
-        {u"零亿", u"亿"}, {u"亿万", u"亿"}, {u"零元", u"元"},
+        {u"零元", u"元"}, {u"零拾", u"零"}, {u"零佰", u"零"}, {u"零仟", u"零"},
+        {u"零万", u"万"}, {u"零亿", u"亿"}, {u"亿万", u"亿"}, {u"零零零", u"零"},
+        {u"零零", u"零"}, {u"零万", u"万"}, {u"零亿", u"亿"}, {u"亿万", u"亿"},
+        {u"零元", u"元"},
     };
     // An empty 万 group between 亿 and a non-zero 仟 must keep its 零
     // (100,003,000 is 壹亿零叁仟元整); the plain 亿万 step would drop it.
@@ -157,21 +183,9 @@ QString DateText(const QDate &date)
         .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
-QString TodayText()
-{
-    return DateText(QDate::currentDate());
-}
+QString TodayText() { return DateText(QDate::currentDate()); }
 
-QString RepeatChar(QChar c, int count)
-{
-    return count > 0 ? QString(count, c) : QString();
-}
+QString RepeatChar(QChar c, int count) { return count > 0 ? QString(count, c) : QString(); }
 
-QVariant AllocInteger(int value)
-{
-    return QVariant(value);
-}
-QVariant AllocBoolean(bool value)
-{
-    return QVariant(value);
-}
+QVariant AllocInteger(int value) { return QVariant(value); }
+QVariant AllocBoolean(bool value) { return QVariant(value); }

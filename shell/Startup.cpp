@@ -40,6 +40,7 @@ TmainCkFrm *TStartup::Run()
 
     m_mall = std::make_unique<Tmall>();
     RegisterWindowOpeners();
+    InstallHooks();
     InstallCompanyDialog();
     InstallReportPrinting();
     InstallGridExports();

@@ -29,7 +29,10 @@ template <class L> TRecordFields<L> WhLineColumns(const TRecordFields<L> &number
     return cols;
 }
 
-// What the warehouse kinds share beyond their references: the kind and the lines.
+template <class R> void WhLockStock(TDatabase &db, const R &bill);
+
+// What the warehouse kinds share beyond their references: the kind, the lines and the
+// stock locks (see WhBillStoreImpl.h).
 template <class R>
 void WhBillDef(TDocDef<R> &def, int kind,
                const TRecordFields<typename TDocDef<R>::Line> &numbers = {})
@@ -37,6 +40,7 @@ void WhBillDef(TDocDef<R> &def, int kind,
     def.setKind(WhKind(kind));
     def.lines = WhLineColumns(numbers);
     def.lineJoins = QStringLiteral(" left join ware w on d.WareId=w.Id");
+    def.lockBeforeWrite = &WhLockStock<R>;
 }
 
 template <> const TDocDef<RPutin> &TDocStore<RPutin>::Def();

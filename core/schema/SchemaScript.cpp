@@ -71,6 +71,13 @@ QStringList TableStatements(const SchemaTable &table, const SqlDialect &dialect)
             continue;
         statements << QStringLiteral("create index ix_%1_%2 on %1 (%2)").arg(name, lower(col));
     }
+    for (const auto &[index, columns] : table.indexes()) {
+        QStringList cols;
+        for (const QString &c : columns)
+            cols << lower(c);
+        statements << QStringLiteral("create index ix_%1_%2 on %1 (%3)")
+                          .arg(name, lower(index), cols.join(QStringLiteral(", ")));
+    }
     return statements;
 }
 

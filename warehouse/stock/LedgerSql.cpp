@@ -47,7 +47,7 @@ QString period(const QDate &b, const QDate &e, const TDatabase &db)
 QString HouseLedgerStatement(int houseId, const QDate &beginDate, const QDate &endDate,
                              const TDatabase &db)
 {
-    const bool one = houseId >= 0;
+    const bool one = houseId > 0;
     auto cond = [&](TMovePart part, const QString &extra) {
         QStringList c;
         if (!extra.isEmpty())

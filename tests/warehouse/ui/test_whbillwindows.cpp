@@ -94,7 +94,7 @@ private slots:
         NegativeStockPolicy = 0;
         CurrentOperator().LoginId = u"sa"_s;
         Tmall::ClearOpeners();
-        RegisterWarehouseWindows();
+        RegisterWarehouseWindows({});
     }
     void cleanup()
     {
