@@ -16,10 +16,15 @@ QString &overridePath()
     return path;
 }
 
+int &writableOverride()
+{
+    static int writable = -1;
+    return writable;
+}
+
 bool programDirWritable()
 {
-    const QFileInfo dir(QFileInfo(AppPaths::ProgramFilePath()).absolutePath());
-    return dir.isDir() && dir.isWritable();
+    return AppPaths::ProgramFolderWritable();
 }
 
 QString userFolder(QStandardPaths::StandardLocation location)
@@ -58,9 +63,24 @@ QString DefaultDatabasePath()
 {
     const QFileInfo program(ProgramFilePath());
     const QString name = program.completeBaseName() + QStringLiteral(".db");
-    if (programDirWritable())
-        return program.absolutePath() + QLatin1Char('/') + name;
+    const QString beside = program.absolutePath() + QLatin1Char('/') + name;
+    // A filled database beside the program is never passed over for a new empty one.
+    if (programDirWritable() || QFileInfo::exists(beside))
+        return beside;
     return userFolder(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + name;
+}
+
+bool ProgramFolderWritable()
+{
+    if (writableOverride() >= 0)
+        return writableOverride() == 1;
+    const QFileInfo dir(QFileInfo(ProgramFilePath()).absolutePath());
+    return dir.isDir() && dir.isWritable();
+}
+
+void SetProgramFolderWritableOverride(int writable)
+{
+    writableOverride() = writable;
 }
 
 } // namespace AppPaths

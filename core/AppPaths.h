@@ -13,7 +13,14 @@ QString ProgramFilePath();
 // Tests put the "program" elsewhere; an empty text restores the real one.
 void SetProgramFilePathOverride(const QString &programFilePath);
 
-QString ConfigFilePath();      // cfg.ini
-QString DefaultDatabasePath(); // the program's file name with the extension ".db"
+QString ConfigFilePath(); // cfg.ini
+// The program's file name with the extension ".db"; a database already beside the program
+// is used even where the folder is not writable.
+QString DefaultDatabasePath();
+
+bool ProgramFolderWritable();
+// Tests: 0 or 1 makes the program's folder count as read-only or writable, -1 restores
+// the real test (root may write anywhere, so a test cannot make a folder read-only).
+void SetProgramFolderWritableOverride(int writable);
 
 } // namespace AppPaths

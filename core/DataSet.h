@@ -150,6 +150,9 @@ public:
     void SetOnFilterRecord(TFilterRecordEvent predicate);
     // Quotes a text as a filter literal ('it''s').
     static QString FilterQuote(const QString &text);
+    // The filter "field contains text", every typed character (%, *, _, quotes) matching
+    // only itself.
+    static QString FilterContains(const QString &field, const QString &text);
 
     // --- sort -------------------------------------------------------------------
     // "Code, Name DESC" or "Code ASC,Name DESC"; empty removes the sort. Texts sort

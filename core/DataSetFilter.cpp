@@ -264,7 +264,16 @@ private:
                 fail(m_text, QStringLiteral("like 后面应为文字"));
             const Token pattern = m_tok;
             advance();
-            auto n = likeNode(left, pattern.text);
+            QChar escape;
+            if (m_tok.type == Token::Ident &&
+                m_tok.text.compare(QLatin1String("escape"), Qt::CaseInsensitive) == 0) {
+                advance();
+                if (m_tok.type != Token::Text || m_tok.text.size() != 1)
+                    fail(m_text, QStringLiteral("escape 后面应为一个字符"));
+                escape = m_tok.text.at(0);
+                advance();
+            }
+            auto n = likeNode(left, pattern.text, escape);
             if (notLike)
                 n = binary(Kind::Not, std::move(n), nullptr);
             return n;
@@ -382,24 +391,35 @@ private:
         return n;
     }
 
-    std::unique_ptr<Node> likeNode(const Token &left, const QString &pattern)
+    std::unique_ptr<Node> likeNode(const Token &left, const QString &pattern, QChar escape)
     {
         auto n = std::make_unique<Node>();
         n->kind = Kind::Like;
         n->field = field(left);
         n->col = m_column(n->field);
-        // % and * stand for any run of characters.
-        QString p = pattern;
-        p.replace(QLatin1Char('*'), QLatin1Char('%'));
-        n->parts = p.split(QLatin1Char('%'));
-        n->leadingWild = p.startsWith(QLatin1Char('%'));
-        n->trailingWild = p.endsWith(QLatin1Char('%')) && p.size() > 0;
+        // % and * stand for any run of characters, unless the escape character is in front.
+        QString piece;
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            const QChar c = pattern.at(i);
+            if (!escape.isNull() && c == escape && i + 1 < pattern.size()) {
+                piece += pattern.at(++i);
+            } else if (c == QLatin1Char('%') || c == QLatin1Char('*')) {
+                n->parts << piece;
+                piece.clear();
+            } else {
+                piece += c;
+            }
+        }
+        n->parts << piece;
+        const bool wild = n->parts.size() > 1;
+        n->leadingWild = wild && n->parts.first().isEmpty();
+        n->trailingWild = wild && n->parts.last().isEmpty();
         QStringList inner;
         for (const QString &s : n->parts)
             if (!s.isEmpty())
                 inner << s;
         if (inner.isEmpty()) {
-            n->like = p.isEmpty() ? LikeKind::Exact : LikeKind::Contains;
+            n->like = wild ? LikeKind::Contains : LikeKind::Exact;
             n->text = QString();
         } else if (inner.size() == 1 && int(n->parts.size()) <= 3) {
             n->text = inner.first();

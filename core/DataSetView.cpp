@@ -187,6 +187,19 @@ QString TDataSet::FilterQuote(const QString &text)
     return QLatin1Char('\'') + s + QLatin1Char('\'');
 }
 
+QString TDataSet::FilterContains(const QString &field, const QString &text)
+{
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('*'))
+            escaped += QLatin1Char('!');
+        escaped += c;
+    }
+    return field + QStringLiteral(" like ") +
+           FilterQuote(QLatin1Char('%') + escaped + QLatin1Char('%')) +
+           QStringLiteral(" escape '!'");
+}
+
 void TDataSet::SetSort(const QString &sort)
 {
     QList<TSortKey> keys;

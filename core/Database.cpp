@@ -2,6 +2,7 @@
 
 #include "core/ConnectOrConfigure.h"
 #include "core/Errors.h"
+#include "core/InputCheck.h"
 #include "core/MessageGuard.h"
 #include "core/Messages.h"
 #include "core/SqlParams.h"
@@ -24,6 +25,26 @@ QString driverText(const QSqlError &e)
     if (t.isEmpty())
         t = e.text().trimmed();
     return t;
+}
+
+// A wait for another program's lock that ran out: SQLite's busy and locked codes (an
+// extended code keeps them in its low byte), PostgreSQL's lock_not_available.
+bool lockTimedOut(const SqlDialect &dialect, const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    if (dialect.isPostgres())
+        return code == QLatin1String("55P03");
+    bool ok = false;
+    const int n = code.toInt(&ok) & 0xff;
+    return ok && (n == 5 || n == 6);
+}
+
+[[noreturn]] void raiseError(const SqlDialect &dialect, const QSqlError &e, const QString &sql)
+{
+    if (lockTimedOut(dialect, e))
+        throw ERefused(QStringLiteral("另一个用户正在使用数据库,等待超时.\r\n"
+                                      "本次没有保存任何内容,请稍后再试."));
+    throw EDatabaseError(driverText(e) + QStringLiteral("\r\n") + sql);
 }
 
 } // namespace
@@ -204,13 +225,26 @@ void TDatabase::Open(const QString &connectionString)
         m_db.close();
         throw EDatabaseError(msg);
     }
-    if (m_dialect.isSQLite()) {
+    if (!m_dialect.isSQLite())
+        return;
+    try {
+        // Read before anything is written: a damaged file or one that is no database at
+        // all fails here, untouched.
+        QSqlQuery probe(m_db);
+        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
+            throw EDatabaseError(
+                QStringLiteral("文件 %1 不是数据库文件,或者已经损坏.").arg(source));
+        probe.finish();
         rawExec(QStringLiteral("pragma journal_mode=wal"));
         rawExec(QStringLiteral("pragma synchronous=normal"));
         rawExec(QStringLiteral("pragma foreign_keys=on"));
         // Pages read through a memory map instead of a read call each: the stock figures
         // look up the bill of every line they sum, all over the file.
         rawExec(QStringLiteral("pragma mmap_size=1073741824"));
+    } catch (...) {
+        // A failed open leaves no open connection behind.
+        closeDb();
+        throw;
     }
 }
 
@@ -243,7 +277,7 @@ void TDatabase::rawExec(const QString &sql)
 {
     QSqlQuery q(m_db);
     if (!q.exec(sql))
-        fail(driverText(q.lastError()), sql);
+        raiseError(m_dialect, q.lastError(), sql);
 }
 
 void TDatabase::fail(const QString &driverMessage, const QString &sql) const
@@ -251,7 +285,7 @@ void TDatabase::fail(const QString &driverMessage, const QString &sql) const
     throw EDatabaseError(driverMessage + QStringLiteral("\r\n") + sql);
 }
 
-QSqlQuery &TDatabase::prepared(const QString &sql, QStringList *markers)
+QSqlQuery &TDatabase::prepared(const QString &sql, QStringList *markers, QString *parsedSql)
 {
     auto it = m_cache.find(sql);
     if (it == m_cache.end()) {
@@ -262,11 +296,13 @@ QSqlQuery &TDatabase::prepared(const QString &sql, QStringList *markers)
         p->query = QSqlQuery(m_db);
         p->query.setForwardOnly(true);
         if (!p->query.prepare(parsed.sql))
-            fail(driverText(p->query.lastError()), sql);
+            raiseError(m_dialect, p->query.lastError(), sql);
         p->markers = parsed.markers;
+        p->parsedSql = parsed.sql;
         it = m_cache.insert(sql, p);
     }
     *markers = it.value()->markers;
+    *parsedSql = it.value()->parsedSql;
     return it.value()->query;
 }
 
@@ -302,16 +338,18 @@ int TDatabase::ExecSQL(const QString &sql, const TDBParameters &params, const Tx
         // Nothing to bind: run it as it stands (PostgreSQL cannot prepare DDL).
         QSqlQuery q(m_db);
         if (!q.exec(sql))
-            fail(driverText(q.lastError()), sql);
+            raiseError(m_dialect, q.lastError(), sql);
         return q.numRowsAffected();
     }
     QStringList markers;
-    QSqlQuery &q = prepared(sql, &markers);
+    QString parsedSql;
+    QSqlQuery &q = prepared(sql, &markers, &parsedSql);
+    CheckInputValues(parsedSql, markers, params);
     bindAll(q, markers, sql, params, blobs);
     if (!q.exec()) {
-        const QString msg = driverText(q.lastError());
+        const QSqlError error = q.lastError();
         q.finish();
-        fail(msg, sql);
+        raiseError(m_dialect, error, sql);
     }
     const int rows = q.numRowsAffected();
     q.finish();
@@ -331,14 +369,15 @@ QSqlQuery TDatabase::OpenQuery(const QString &sql, const TDBParameters &params)
     q.setForwardOnly(true);
     if (parsed.markers.isEmpty() && params.isEmpty()) {
         if (!q.exec(sql))
-            fail(driverText(q.lastError()), sql);
+            raiseError(m_dialect, q.lastError(), sql);
         return q;
     }
+    CheckInputValues(parsed.sql, parsed.markers, params);
     if (!q.prepare(parsed.sql))
-        fail(driverText(q.lastError()), sql);
+        raiseError(m_dialect, q.lastError(), sql);
     bindAll(q, parsed.markers, sql, params, {});
     if (!q.exec())
-        fail(driverText(q.lastError()), sql);
+        raiseError(m_dialect, q.lastError(), sql);
     return q;
 }
 

@@ -98,7 +98,7 @@ public:
 private:
     void ensureOpen();
     void closeDb();
-    QSqlQuery &prepared(const QString &sql, QStringList *markers);
+    QSqlQuery &prepared(const QString &sql, QStringList *markers, QString *parsedSql);
     void bindAll(QSqlQuery &q, const QStringList &markers, const QString &sql,
                  const TDBParameters &params, const TxDBParameters &blobs);
     [[noreturn]] void fail(const QString &driverMessage, const QString &sql) const;
@@ -113,6 +113,7 @@ private:
     {
         QSqlQuery query;
         QStringList markers;
+        QString parsedSql;
     };
     QHash<QString, std::shared_ptr<Prepared>> m_cache;
 };

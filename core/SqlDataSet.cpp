@@ -12,6 +12,10 @@ int TSqlDataSet::OpenSql(const QString &sql, const TDBParameters &params)
     try {
         QSqlQuery query = Database().OpenQuery(sql, params);
         openFrom(query);
+    } catch (const ERefused &e) {
+        Close();
+        ShowInfo(e.message());
+        Abort();
     } catch (const EDatabaseError &e) {
         // The data layer appends the statement to the driver's text; the box shows
         // them apart.

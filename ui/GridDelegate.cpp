@@ -26,6 +26,11 @@ QWidget *TGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
     edit->setFrame(false);
     edit->SetParentColor(true);
     const TColumnEh *c = m_grid->ColumnOfLogical(index.column());
+    // No more typed than the column holds: the data layer would refuse it on saving.
+    const TField *f = c && m_grid->DataSet() ? m_grid->DataSet()->FindField(c->fieldName) : nullptr;
+    if (f && (f->DataType() == TFieldType::String || f->DataType() == TFieldType::WideString) &&
+        f->Size() > 0)
+        edit->setMaxLength(f->Size());
     if (c && c->ellipsis) {
         auto *button = edit->addAction(QStringLiteral("..."), QLineEdit::TrailingPosition);
         button->setText(QStringLiteral("..."));

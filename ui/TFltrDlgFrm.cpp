@@ -107,11 +107,8 @@ void TFltrDlgFrm::Button3Click()
         return;
     const QString field = m_list->currentItem()->data(Qt::UserRole).toString();
     const QString keyword = m_edit->text();
-    // The keyword goes in as a quoted literal: a quote in it is searched for, not parsed.
-    m_dataSet->SetFilter(keyword.isEmpty() ? QString()
-                                           : field + QStringLiteral(" like ") +
-                                                 TDataSet::FilterQuote(QLatin1Char('%') + keyword +
-                                                                       QLatin1Char('%')));
+    // Any typed character, a quote or a wild card too, is only searched for.
+    m_dataSet->SetFilter(keyword.isEmpty() ? QString() : TDataSet::FilterContains(field, keyword));
     m_dataSet->SetFiltered(true);
     accept();
 }

@@ -484,13 +484,12 @@ void TzdDBGrid::FilterByText(const QString &text)
         m_dataSet->SetFiltered(false);
         return;
     }
-    // The text is quoted as a literal, so that any typed character is only searched for.
-    const QString literal = TDataSet::FilterQuote(QLatin1Char('%') + text + QLatin1Char('%'));
+    // Any typed character, a wild card's too, is only searched for.
     QStringList clauses;
     for (const TField *f : m_dataSet->Fields())
         if (!f->IsCalculated() &&
             (f->DataType() == TFieldType::String || f->DataType() == TFieldType::WideString))
-            clauses << f->FieldName() + QStringLiteral(" like ") + literal;
+            clauses << TDataSet::FilterContains(f->FieldName(), text);
     m_dataSet->SetFilter(clauses.join(QStringLiteral(" or ")));
     m_dataSet->SetFiltered(true);
 }

@@ -64,6 +64,9 @@ void ZdApplication::ReportCurrentException()
     try {
         throw;
     } catch (const EAbort &) {
+    } catch (const ERefused &e) {
+        // Told in plain words: no fault of the program to report.
+        ShowInfo(e.message());
     } catch (const EDatabaseError &e) {
         report(className(typeid(e)), e.message());
     } catch (const std::exception &e) {

@@ -1,5 +1,7 @@
 #include "core/docs/DocCondition.h"
 
+#include "core/masterdata/SqlCriteria.h"
+
 #include "core/Variants.h"
 
 TDocCondition::TDocCondition(const SqlDialect &dialect)
@@ -25,9 +27,8 @@ void TDocCondition::like(const QString &column, const QString &text)
 {
     if (text.isEmpty())
         return;
-    m_parts << QStringLiteral("%1 %2 %3")
-                   .arg(column, m_dialect->likeOperator(),
-                        param(QLatin1Char('%') + text + QLatin1Char('%')));
+    const QString pattern = QLatin1Char('%') + TSqlCriteria::likeWildcards(text) + QLatin1Char('%');
+    m_parts << TSqlCriteria::likeCondition(*m_dialect, column, param(pattern));
 }
 
 void TDocCondition::wares(const QString &prefix, const TWareTexts &t)

@@ -21,6 +21,20 @@ QString TSqlCriteria::likeEscaped(const QString &text)
     return out;
 }
 
+QString TSqlCriteria::likeWildcards(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('!'), QStringLiteral("!!"));
+    return out;
+}
+
+QString TSqlCriteria::likeCondition(const SqlDialect &dialect, const QString &column,
+                                    const QString &marker)
+{
+    // An escape character of our own: without one PostgreSQL takes a typed backslash as one.
+    return QStringLiteral("%1 %2 %3 escape '!'").arg(column, dialect.likeOperator(), marker);
+}
+
 QString TSqlCriteria::scopePrefix(const QString &code)
 {
     return code.endsWith(QLatin1Char('.')) ? code : code + QLatin1Char('.');
@@ -29,7 +43,7 @@ QString TSqlCriteria::scopePrefix(const QString &code)
 void TSqlCriteria::contains(const QString &column, const QString &text)
 {
     const QString p = param(QLatin1Char('%') + likeEscaped(text) + QLatin1Char('%'));
-    add(QStringLiteral("%1 %2 %3 escape '!'").arg(column, m_dialect.likeOperator(), p));
+    add(likeCondition(m_dialect, column, p));
 }
 
 void TSqlCriteria::equals(const QString &column, const QVariant &value)

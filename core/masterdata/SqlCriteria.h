@@ -37,6 +37,13 @@ public:
 
     // The text as a LIKE pattern that matches it literally (escape character '!').
     static QString likeEscaped(const QString &text);
+    // The text as a LIKE pattern whose % and _ stay wild cards; every other character,
+    // the backslash too, matches itself on both engines.
+    static QString likeWildcards(const QString &text);
+    // "column contains pattern" regardless of case, for a pattern made by one of the two
+    // above and bound as `marker`.
+    static QString likeCondition(const SqlDialect &dialect, const QString &column,
+                                 const QString &marker);
     // The prefix that a node's code and the codes below it share ("3" and "3." give "3.").
     static QString scopePrefix(const QString &code);
 

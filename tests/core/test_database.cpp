@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TestDatabase : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,10 @@ private slots:
     void serverNowIsLocalClock();
     void connectFailureShowsBox();
     void connectionStringQuoting();
+    void failedOpenLeavesNoConnection();
+    void lockWaitRefusedClearly();
+    void refusedInput_data();
+    void refusedInput();
 };
 
 void TestDatabase::parseMarkers_data()
@@ -288,6 +294,116 @@ void TestDatabase::connectionStringQuoting()
                                                  .arg(ConnValue(pw)));
     QCOMPARE(items.value("password"), pw);
     QCOMPARE(items.value("data source"), QStringLiteral("h"));
+}
+
+void TestDatabase::failedOpenLeavesNoConnection()
+{
+    QFETCH_GLOBAL(QString, engine);
+    if (engine != QLatin1String("sqlite"))
+        QSKIP("a file database");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"x.db"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    zdtest::ScriptedMessages msgs;
+    TDatabase db;
+    QVERIFY(!db.Connect(u"Provider=SQLite;Data Source="_s + path));
+    QVERIFY(!db.Connected());
+    QCOMPARE(msgs.count(), 1);
+    QVERIFY2(msgs.last().contains(u"不是数据库文件"_s), qPrintable(msgs.last()));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
+}
+
+// A save behind another program's write that waited too long: one clear message, and the
+// other program's row as it wrote it.
+void TestDatabase::lockWaitRefusedClearly()
+{
+    ZD_FRESH_DB(t);
+    makeTable(t.db());
+    t.db().ExecSQL(u"insert into t (Id, Name) values (1, 'old')"_s);
+    auto other = t.secondConnection();
+    other->ExecSQL(t.db().Dialect().isPostgres() ? u"set lock_timeout = 50"_s
+                                                 : u"pragma busy_timeout = 50"_s);
+    Transaction mine(t.db());
+    t.db().ExecSQL(u"update t set Name='mine' where Id=1"_s);
+    QString message;
+    try {
+        Transaction theirs(*other);
+        other->ExecSQL(u"update t set Name='theirs' where Id=1"_s);
+        theirs.commit();
+    } catch (const ERefused &e) {
+        message = e.message();
+    }
+    mine.commit();
+    QVERIFY2(message.contains(u"另一个用户正在使用数据库"_s), qPrintable(message));
+    QVERIFY(message.contains(u"没有保存"_s));
+    QSqlQuery q = other->OpenQuery(u"select Name from t where Id=1"_s);
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), u"mine"_s);
+}
+
+void TestDatabase::refusedInput_data()
+{
+    // warehouse.Name is 20 wide, Mgr 30.
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refusal"); // words of the message, empty: accepted
+    const QString insert = u"insert into warehouse(Id, Name, Mgr) values (:Id, :Name, '-')"_s;
+    const QString update = u"update warehouse set Mgr='-', Name=:Name where Id=:Id"_s;
+    const QString search = u"select Id from warehouse where Name like :Name and Id>=:Id"_s;
+    const QString nul = u"a"_s + QChar(0) + u"b"_s;
+    const QString wide = QString(20, QChar(0x4e00));
+    QString fourByte;
+    for (int i = 0; i < 20; ++i)
+        fourByte += QString::fromUcs4(U"\U00020000");
+    QTest::newRow("insert nul") << insert << nul << u"\"Name\" 中含有空字符"_s;
+    QTest::newRow("update nul") << update << nul << u"\"Name\" 中含有空字符"_s;
+    QTest::newRow("search nul") << search << nul << u"\"Name\" 中含有空字符"_s;
+    QTest::newRow("insert long") << insert << wide + u"x"_s << u"\"Name\" 最多只能有 20 个字符"_s;
+    QTest::newRow("update long") << update << wide + u"x"_s << u"\"Name\" 最多只能有 20 个字符"_s;
+    QTest::newRow("10000") << insert << QString(10000, u'x') << u"现在是 10000 个"_s;
+    QTest::newRow("full width") << insert << wide << QString();
+    // Characters outside the basic plane count once, as the engines count them.
+    QTest::newRow("4-byte") << insert << fourByte << QString();
+    QTest::newRow("long search") << search << wide + u"x"_s << QString();
+}
+
+// Refused before the statement runs: the same words on both engines, nothing written, and
+// the transaction it happened in can go on.
+void TestDatabase::refusedInput()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(QString, sql);
+    QFETCH(QString, value);
+    QFETCH(QString, refusal);
+    TDatabase &db = t.db();
+    db.ExecSQL(u"insert into warehouse(Id, Name) values (1, 'old')"_s);
+    const TDBParameters params{DBParam(u"Id"_s, sql.startsWith(u"insert"_s) ? 2 : 1),
+                               DBParam(u"Name"_s, value)};
+    Transaction tx(db);
+    QString message;
+    try {
+        if (sql.startsWith(u"select"_s))
+            db.OpenQuery(sql, params);
+        else
+            db.ExecSQL(sql, params);
+    } catch (const ERefused &e) {
+        message = e.message();
+    }
+    QVERIFY2(refusal.isEmpty() ? message.isEmpty() : message.contains(refusal),
+             qPrintable(message));
+    QCOMPARE(db.ExecSQL(u"update warehouse set Tel='1' where Id=1"_s), 1);
+    tx.commit();
+    QSqlQuery q = db.OpenQuery(u"select Name, Mgr from warehouse order by Id"_s);
+    QVERIFY(q.next());
+    const bool written = refusal.isEmpty() && !sql.startsWith(u"select"_s);
+    QCOMPARE(q.value(0).toString(), written && sql.startsWith(u"update"_s) ? value : u"old"_s);
+    QCOMPARE(q.next(), written && sql.startsWith(u"insert"_s));
+    if (written && sql.startsWith(u"insert"_s))
+        QCOMPARE(q.value(0).toString(), value);
 }
 
 QTEST_GUILESS_MAIN(TestDatabase)

@@ -421,6 +421,13 @@ void TestDataSet::filterTexts_data()
     QTest::newRow("quote") << "Code <> 'it''s'" << QList<int>{1, 2, 3, 4, 5};
     QTest::newRow("empty") << "" << QList<int>{1, 2, 3, 4, 5};
     QTest::newRow("no match") << "Id = 0" << QList<int>{};
+    QTest::newRow("escaped wild") << "Code like '%!%%' escape '!'" << QList<int>{};
+    QTest::newRow("escape keeps wild") << "Code like 'b%' escape '!'" << QList<int>{1, 5};
+    QTest::newRow("contains literally")
+        << TDataSet::FilterContains(QStringLiteral("Code"), QStringLiteral("*")) << QList<int>{};
+    QTest::newRow("contains helper")
+        << TDataSet::FilterContains(QStringLiteral("Code"), QStringLiteral("1"))
+        << QList<int>{2, 4};
 }
 
 void TestDataSet::filterTexts()

@@ -7,6 +7,8 @@
 #include "core/Operator.h"
 #include "core/OperatorDesktop.h"
 #include "core/SettingsKeys.h"
+#include "core/schema/SchemaInstaller.h"
+#include "report/Rep.h"
 #include "shell/ActionListView.h"
 #include "shell/LoginFrm.h"
 #include "shell/Mall.h"
@@ -27,8 +29,12 @@
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -52,6 +58,34 @@ void answerDialogs(QDialog *dialog, int)
         return;
     }
     dialog->reject();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+// A start-up whose dialogs are all given up: what it showed, and whether it ended.
+struct GivenUp
+{
+    bool ended = false;
+    bool mainWindow = false;
+    QStringList dialogs, boxes, hints;
+};
+
+GivenUp startAndGiveUp(const QStringList &arguments = kSaArguments)
+{
+    zdtest::ScriptedMessages messages;
+    TStartup startup(arguments);
+    zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
+    GivenUp g;
+    g.ended = !startup.Run();
+    g.mainWindow = startup.MainWindow() != nullptr;
+    g.dialogs = driver.names();
+    g.boxes = messages.shown();
+    g.hints = startup.SplashHints();
+    return g;
 }
 
 void writeIni(const QString &text)
@@ -91,6 +125,8 @@ private slots:
         ResetProductTexts();
         ZdApplication::SetErrorReporter({});
         AppPaths::SetProgramFilePathOverride(QString());
+        AppPaths::SetProgramFolderWritableOverride(-1);
+        QStandardPaths::setTestModeEnabled(false);
         m_dir.reset();
     }
 
@@ -256,15 +292,99 @@ private slots:
             cfg.mssqlUser = QStringLiteral("nobody");
             QVERIFY(cfg.SaveConfig());
         }
-        zdtest::ScriptedMessages messages;
-        TStartup startup(kSaArguments);
-        zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
-        QVERIFY(!startup.Run());
-        QCOMPARE(driver.names(), QStringList{"DBConfigFrm"});
-        QCOMPARE(messages.count(), 1);
-        QVERIFY(messages.last().contains(QStringLiteral("连接时失败,提示如下:")));
-        QCOMPARE(startup.SplashHints(), QStringList{kHints.first()});
-        QVERIFY(!startup.MainWindow());
+        const GivenUp g = startAndGiveUp();
+        QVERIFY(g.ended);
+        QCOMPARE(g.dialogs, QStringList{"DBConfigFrm"});
+        QCOMPARE(g.boxes.size(), 1);
+        QVERIFY(g.boxes.last().contains(QStringLiteral("连接时失败,提示如下:")));
+        QCOMPARE(g.hints, QStringList{kHints.first()});
+        QVERIFY(!g.mainWindow);
+    }
+
+    // A file at the database's place that is not this program's database: one clear box,
+    // the connection dialog, giving up ends the program, and the file is left as it was.
+    void notOurDatabaseFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("empty") << "empty"
+                               << "是空的";
+        QTest::newRow("text") << "text"
+                              << "不是本程序的数据库";
+        QTest::newRow("foreign") << "foreign"
+                                 << "不是本程序的数据库";
+        QTest::newRow("truncated") << "truncated"
+                                   << "不是本程序的数据库";
+    }
+    void notOurDatabaseFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, words);
+        const QString path = AppPaths::DefaultDatabasePath();
+        if (kind == QLatin1String("foreign")) {
+            {
+                QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other");
+                other.setDatabaseName(path);
+                QVERIFY(other.open());
+                QSqlQuery q(other);
+                QVERIFY(q.exec(QStringLiteral("create table notes(a integer)")));
+                QVERIFY(q.exec(QStringLiteral("insert into notes values (1)")));
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        } else if (kind == QLatin1String("truncated")) {
+            CreateDatabaseFile(path);
+            QFile f(path);
+            QVERIFY(f.resize(f.size() / 3));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (kind == QLatin1String("text"))
+                f.write("not a database\n");
+        }
+        const QByteArray before = readAll(path);
+        const GivenUp g = startAndGiveUp();
+        QVERIFY(g.ended);
+        QCOMPARE(g.dialogs, QStringList{"DBConfigFrm"});
+        QCOMPARE(g.boxes.size(), 1);
+        QVERIFY2(g.boxes.last().contains(words), qPrintable(g.boxes.last()));
+        QVERIFY(!g.mainWindow);
+        QVERIFY(!m_db->Connected());
+        QCOMPARE(readAll(path), before);
+    }
+
+    // A program folder that cannot be written: a database beside the program is still the
+    // one meant, and told about clearly; without one the new database's place is told.
+    void readOnlyProgramFolder()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        const QString beside = m_dir->filePath(QStringLiteral("zdstore.db"));
+        CreateDatabaseFile(beside);
+        const QByteArray before = readAll(beside);
+        AppPaths::SetProgramFolderWritableOverride(0);
+        const GivenUp g = startAndGiveUp();
+        QVERIFY(g.ended);
+        QCOMPARE(g.dialogs, QStringList{"DBConfigFrm"});
+        QCOMPARE(g.boxes.size(), 1);
+        QVERIFY2(g.boxes.last().contains(QStringLiteral("文件夹不能写入")),
+                 qPrintable(g.boxes.last()));
+        QVERIFY(!g.mainWindow);
+        QCOMPARE(readAll(beside), before);
+        QVERIFY(QFile::remove(beside));
+        const QString moved = AppPaths::DefaultDatabasePath();
+        QVERIFY(moved != beside);
+        QFile::remove(moved);
+        const GivenUp fresh = startAndGiveUp({QStringLiteral("zdstore")});
+        QVERIFY(fresh.ended);
+        QCOMPARE(fresh.dialogs, QStringList{"LoginFrm"});
+        QCOMPARE(fresh.boxes.size(), 1);
+        QVERIFY2(fresh.boxes.last().contains(QDir::toNativeSeparators(moved)),
+                 qPrintable(fresh.boxes.last()));
+        QVERIFY(QFile::exists(moved));
+        SetAppDatabase(nullptr);
+        m_db.reset();
+        QFile::remove(moved);
+        AppPaths::SetProgramFolderWritableOverride(-1);
+        QStandardPaths::setTestModeEnabled(false);
     }
 
     // cfg.ini pointing at the PostgreSQL test server: the same start-up up to the main

@@ -150,6 +150,10 @@ void TestGrid::quickFilter_data()
     QTest::newRow("name") << "螺" << QList<int>{1, 5};
     QTest::newRow("quote") << "O'B" << QList<int>{4};
     QTest::newRow("nothing") << "zzz" << QList<int>{};
+    // Wild cards typed are searched for as they stand.
+    QTest::newRow("percent") << "%" << QList<int>{};
+    QTest::newRow("star") << "B*" << QList<int>{};
+    QTest::newRow("underscore") << "B_" << QList<int>{};
 }
 
 void TestGrid::quickFilter()
@@ -162,7 +166,8 @@ void TestGrid::quickFilter()
     g.SetDataSet(&lines);
     g.FilterByText(QStringLiteral("x"));
     QCOMPARE(lines.Filter(),
-             QStringLiteral("Code like '%x%' or Name like '%x%' or Note like '%x%'"));
+             QStringLiteral("Code like '%x%' escape '!' or Name like '%x%' escape '!' or "
+                            "Note like '%x%' escape '!'"));
     g.FilterByText(text);
     QCOMPARE(lines.Filtered(), !text.isEmpty());
     QCOMPARE(lines.ids(), ids);
@@ -364,6 +369,16 @@ void TestGrid::billGridEditsAndWalks()
     QCOMPARE(g.SelectedIndex(), g.FindColumn(QStringLiteral("Note")));
     QCOMPARE(lines.State(), TDataSetState::Browse);
     QCOMPARE(lines.ValueAt(1, lines.QtyFld).toDouble(), 12.0);
+
+    // A text cell takes no more than its column holds.
+    auto shownEditor = [&g]() -> QLineEdit * {
+        for (QLineEdit *e : g.findChildren<QLineEdit *>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    };
+    QTRY_VERIFY(shownEditor());
+    QCOMPARE(shownEditor()->maxLength(), 50);
 }
 
 void TestGrid::billGridNewRowEvent()

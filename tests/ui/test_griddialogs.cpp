@@ -186,8 +186,20 @@ void TestGridDialogs::filterDialog()
     edit->setText(QStringLiteral("O'B"));
     dlg.Button3Click();
     QCOMPARE(dlg.result(), int(QDialog::Accepted));
-    QCOMPARE(lines.Filter(), QStringLiteral("Name like '%O''B%'"));
+    QCOMPARE(lines.Filter(), QStringLiteral("Name like '%O''B%' escape '!'"));
     QCOMPARE(lines.ids(), (QList<int>{4}));
+
+    // Wild cards in the keyword are searched for as they stand.
+    for (const QString &keyword :
+         {QStringLiteral("螺%"), QStringLiteral("*"), QStringLiteral("螺_")}) {
+        TFltrDlgFrm wild;
+        wild.Fill(&lines);
+        child<QListWidget>(&wild, "ListBox1")->setCurrentRow(1);
+        wild.Button1Click();
+        child<TzdEdit>(&wild, "Edit1")->setText(keyword);
+        wild.Button3Click();
+        QCOMPARE(lines.ids(), QList<int>{});
+    }
 
     // An empty keyword removes the condition; the filter stays on.
     TFltrDlgFrm dlg2;

@@ -169,6 +169,11 @@ void TestWhLists::billLists_data()
         // A typed % or _ stays a wildcard.
         QTest::newRow(k + "-wild") << kind << none << none << none << none << u"B_l%"_s << QString()
                                    << 0 << QList<int>{2} << false;
+        // A backslash or the escape character matches itself on both engines.
+        QTest::newRow(k + "-backslash") << kind << none << none << none << none << u"B\\olt"_s
+                                        << QString() << 0 << QList<int>{} << false;
+        QTest::newRow(k + "-bang") << kind << none << none << none << none << u"B!olt"_s
+                                   << QString() << 0 << QList<int>{} << false;
         QTest::newRow(k + "-code") << kind << none << none << none << none << QString() << u"w3"_s
                                    << 0 << QList<int>{3, 2} << false;
         QTest::newRow(k + "-house") << kind << none << none << none << none << QString()
