@@ -9,7 +9,7 @@
 #include "shell/admin/OperatorsFrm.h"
 #include "ui/BugReport.h"
 #include "ui/GridHooks.h"
-#include "ui/warehouse/CarrierFrm.h"
+#include "warehouse/ui/WarehouseWindows.h"
 
 void RegisterWindowOpeners()
 {
@@ -18,10 +18,8 @@ void RegisterWindowOpeners()
     //   Tmall::RegisterBillOpener(BillKind::Putin, &TPutinBillFrm::OpenBill);
     RegisterListWindows();
     RegisterOperatorWindows();
-    Tmall::RegisterWindowOpener(TMallWindow::Carrier, [](const TOpenRequest &r) {
-        TCarrierFrm frm(r.owner);
-        return frm.ShowModal() == TModalWindow::mrOk;
-    });
+    // and each subsystem's windows register through their own function.
+    RegisterWarehouseWindows(&Tmall::RegisterWindowOpener);
 }
 
 void InstallHooks()

@@ -5,7 +5,7 @@
 #include "core/Operator.h"
 #include "core/masterdata/Records.h"
 #include "ui/TADlgFrm.h"
-#include "ui/warehouse/ModalWindow.h"
+#include "ui/ModalWindow.h"
 
 #include <functional>
 
