@@ -1,12 +1,17 @@
 #include "setup/MainFrm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ZdApplication.h"
+#include "ui/report/DefaultReports.h"
+#include "warehouse/ui/WarehouseReports.h"
 
 int main(int argc, char *argv[])
 {
     ZdApplication app(argc, argv);
     app.setApplicationDisplayName(TmainFrm::Title());
     InstallMessageBoxes();
+    // New databases come with the ready report templates.
+    AddWarehouseReports();
+    InstallDefaultReports();
 
     const auto frm = TmainFrm::Create(TSetupEnv::ForApplication());
     if (!frm)

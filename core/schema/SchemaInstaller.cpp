@@ -18,13 +18,26 @@ void removeFileSet(const QString &path)
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
+TSchemaRowsFiller &rowsFiller()
+{
+    static TSchemaRowsFiller filler;
+    return filler;
+}
+
 } // namespace
+
+void SetSchemaRowsFiller(TSchemaRowsFiller filler)
+{
+    rowsFiller() = std::move(filler);
+}
 
 void InstallSchema(TDatabase &db)
 {
     Transaction tx(db);
     for (const QString &statement : SchemaScript(db.Dialect()))
         db.ExecSQL(statement);
+    if (rowsFiller())
+        rowsFiller()(db);
     tx.commit();
 }
 

@@ -1,7 +1,10 @@
 #include "warehouse/ui/WarehouseWindows.h"
 
 #include "shell/Mall.h"
+#include "ui/report/ProjRep.h"
 #include "warehouse/ui/CarrierFrm.h"
+#include "warehouse/ui/StockNotEnoughDlgFrm.h"
+#include "warehouse/ui/WarehouseReports.h"
 
 void RegisterWarehouseWindows()
 {
@@ -9,4 +12,7 @@ void RegisterWarehouseWindows()
         TCarrierFrm frm(request.owner);
         return frm.ShowModal() == TModalWindow::mrOk;
     });
+    TStockNotEnoughDlgFrm::PrintHook = [](TDataSet *dataSet, int group) {
+        TProjRep::PrintDataSets({dataSet}, group);
+    };
 }

@@ -1,0 +1,209 @@
+#include "report/ReportPainter.h"
+
+#include "report/ReportText.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <zint.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr double kMmPerInch = 25.4;
+
+struct Scale
+{
+    double x, y;
+    QPointF origin;
+    QPointF pt(const QPointF &mm) const { return origin + QPointF(mm.x() * x, mm.y() * y); }
+    QRectF rect(const QRectF &mm) const { return QRectF(pt(mm.topLeft()), pt(mm.bottomRight())); }
+};
+
+int zintSymbology(const QString &type)
+{
+    if (type.compare("QR"_L1, Qt::CaseInsensitive) == 0)
+        return BARCODE_QRCODE;
+    if (type.compare("EAN13"_L1, Qt::CaseInsensitive) == 0)
+        return BARCODE_EANX;
+    return BARCODE_CODE128;
+}
+
+void paintBarcode(QPainter &painter, const TPagePrim &p, const QRectF &box)
+{
+    if (p.text.isEmpty())
+        return;
+    zint_symbol *symbol = ZBarcode_Create();
+    if (!symbol)
+        return;
+    symbol->symbology = zintSymbology(p.barcodeType);
+    symbol->show_hrt = 0;
+    const QByteArray data = p.text.toUtf8();
+    const int rc = ZBarcode_Encode_and_Buffer_Vector(
+        symbol, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()), 0);
+    // Data the symbology cannot hold draws nothing rather than a wrong code.
+    if (rc < ZINT_ERROR && symbol->vector && symbol->vector->width > 0 &&
+        symbol->vector->height > 0) {
+        const double sx = box.width() / symbol->vector->width;
+        const double sy = box.height() / symbol->vector->height;
+        for (zint_vector_rect *r = symbol->vector->rectangles; r; r = r->next)
+            painter.fillRect(QRectF(box.left() + r->x * sx, box.top() + r->y * sy, r->width * sx,
+                                    r->height * sy),
+                             Qt::black);
+    }
+    ZBarcode_Delete(symbol);
+}
+
+bool fail(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+} // namespace
+
+QFont ReportQFont(const TReportFont &font)
+{
+    QFont f(font.family);
+    f.setPointSizeF(font.size);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    return f;
+}
+
+int TextFlags(const TPagePrim &prim)
+{
+    int flags = Qt::AlignVCenter;
+    flags |= prim.align == THAlign::Center  ? Qt::AlignHCenter
+             : prim.align == THAlign::Right ? Qt::AlignRight
+                                            : Qt::AlignLeft;
+    if (prim.wordWrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+double TextHeight(const QString &text, const TReportFont &font, double widthMm, bool wordWrap)
+{
+    // An image at 72 dpi: one pixel is one point.
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(qRound(72 / 0.0254));
+        img.setDotsPerMeterY(qRound(72 / 0.0254));
+        return img;
+    }();
+    const QFontMetricsF fm(ReportQFont(font), &device);
+    const double widthPt = widthMm * 72 / kMmPerInch;
+    const QRectF r =
+        fm.boundingRect(QRectF(0, 0, widthPt, 1e6), wordWrap ? int(Qt::TextWordWrap) : 0, text);
+    return (r.height() + 2) * kMmPerInch / 72;
+}
+
+void PaintReportPage(QPainter &painter, const TReportPage &page, double dpiX, double dpiY,
+                     QPointF origin)
+{
+    const Scale s{dpiX / kMmPerInch, dpiY / kMmPerInch, origin};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const TPagePrim &p : page.prims) {
+        const QRectF box = s.rect(p.rect);
+        QPen pen(Qt::black);
+        pen.setWidthF(qMax(1.0, p.lineWidth * s.x));
+        switch (p.kind) {
+        case TPagePrim::Text: {
+            painter.setFont(ReportQFont(p.font));
+            painter.setPen(Qt::black);
+            // A little padding, so that framed texts do not touch their frames.
+            const double pad = 0.5 * s.x;
+            // A text too long for its box is cut at the box, not drawn over its neighbours.
+            painter.save();
+            painter.setClipRect(box, Qt::IntersectClip);
+            painter.drawText(box.adjusted(pad, 0, -pad, 0), TextFlags(p), p.text);
+            painter.restore();
+            if (p.frame) {
+                painter.setPen(pen);
+                painter.drawRect(box);
+            }
+            break;
+        }
+        case TPagePrim::Line:
+            painter.setPen(pen);
+            painter.drawLine(box.topLeft(), box.bottomRight());
+            break;
+        case TPagePrim::Rect:
+            painter.setPen(pen);
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(box);
+            break;
+        case TPagePrim::Picture: {
+            QImage img;
+            if (img.loadFromData(p.picture))
+                painter.drawImage(box, img);
+            break;
+        }
+        case TPagePrim::Barcode:
+            paintBarcode(painter, p, box);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+QImage RenderReportPage(const TReportPage &page, double dpi)
+{
+    const QSize size(qCeil(page.size.width() * dpi / kMmPerInch),
+                     qCeil(page.size.height() * dpi / kMmPerInch));
+    QImage img(size, QImage::Format_RGB32);
+    img.setDotsPerMeterX(qRound(dpi / 0.0254));
+    img.setDotsPerMeterY(qRound(dpi / 0.0254));
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    PaintReportPage(painter, page, dpi, dpi);
+    return img;
+}
+
+bool ExportReportPdf(const TReportPages &pages, const QString &path, QString *error)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(300);
+    writer.setCreator(u"zdstore"_s);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const QSizeF first = pages.isEmpty() ? QSizeF(210, 297) : pages.first().size;
+    writer.setPageSize(QPageSize(first, QPageSize::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        return fail(error, u"不能写入文件: %1"_s.arg(path));
+    for (int i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            writer.setPageSize(QPageSize(pages[i].size, QPageSize::Millimeter));
+            writer.newPage();
+        }
+        PaintReportPage(painter, pages[i], writer.resolution(), writer.resolution());
+    }
+    painter.end();
+    return true;
+}
+
+QString JpegPagePath(const QString &path, int page)
+{
+    if (page == 0)
+        return path;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? u"jpg"_s : info.suffix();
+    return info.dir().filePath(
+        u"%1_%2.%3"_s.arg(info.completeBaseName()).arg(page + 1).arg(suffix));
+}
+
+bool ExportReportJpeg(const TReportPages &pages, const QString &path, QString *error, double dpi)
+{
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString file = JpegPagePath(path, i);
+        if (!RenderReportPage(pages[i], dpi).save(file, "JPEG", 90))
+            return fail(error, u"不能写入文件: %1"_s.arg(file));
+    }
+    return true;
+}

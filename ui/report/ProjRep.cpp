@@ -1,0 +1,121 @@
+#include "ui/report/ProjRep.h"
+
+#include "core/Company.h"
+#include "core/Operator.h"
+#include "ui/report/DefaultReports.h"
+#include "ui/report/ReportDesignerFrm.h"
+#include "ui/report/ReportPreviewFrm.h"
+#include "ui/report/ReporterFrm.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "Text|*.a|Other|*.*" as the Qt file dialogs write it.
+QString qtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << u"%1 (%2)"_s.arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
+    return out.join(u";;"_s);
+}
+
+QString askFile(bool save, const QString &filter, const QString &suffix)
+{
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setObjectName(save ? u"SaveDialog1"_s : u"OpenDialog1"_s);
+    dialog.setNameFilter(qtFilter(filter));
+    dialog.setDefaultSuffix(suffix);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
+}
+
+// Stay-on-top windows would hide the designer: they lose the flag while it runs.
+class TTopMostNormaliser
+{
+public:
+    TTopMostNormaliser()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) {
+                m_windows << w;
+                w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
+                w->show();
+            }
+    }
+    ~TTopMostNormaliser()
+    {
+        for (const QPointer<QWidget> &w : m_windows)
+            if (w) {
+                w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+                w->show();
+            }
+    }
+
+private:
+    QList<QPointer<QWidget>> m_windows;
+};
+
+} // namespace
+
+TProjRep::TProjRep()
+{
+    const TCompany &company = AppCompany();
+    AddVariable(u"u_Company"_s, company.CompanyName);
+    AddVariable(u"u_Tel"_s, company.Tel);
+    AddVariable(u"u_Fax"_s, company.Fax);
+    AddVariable(u"u_Address"_s, company.Address);
+    AddVariable(u"u_Zip"_s, company.Zip);
+    AddVariable(u"u_Operator"_s, CurrentOperator().LoginId);
+}
+
+void TProjRep::PrintDataSets(const QList<TDataSet *> &dataSets, int groupId)
+{
+    CheckRight(10002);
+    TProjRep rep;
+    TReporterFrm frm(QApplication::activeWindow());
+    frm.SetCanDesign(HasRight(10003));
+    rep.AddDataSets(dataSets);
+    frm.SetGroupId(groupId);
+    frm.SetReper(&rep);
+    frm.exec();
+}
+
+void TProjRep::ShowReports(TRep *rep, int groupId)
+{
+    CheckRight(10002);
+    TReporterFrm frm(QApplication::activeWindow());
+    frm.SetCanDesign(HasRight(10003));
+    frm.SetGroupId(groupId);
+    frm.SetReper(rep);
+    frm.exec();
+}
+
+void InstallReportPrinting()
+{
+    TRep::THooks &hooks = TRep::Hooks();
+    hooks.preview = [](TRep &rep) {
+        TReportPreviewFrm preview(rep.Report().Prepare(), QApplication::activeWindow());
+        preview.exec();
+    };
+    hooks.design = [](TRep &rep) {
+        TTopMostNormaliser normal;
+        TReportDesignerFrm designer(rep, QApplication::activeWindow());
+        designer.exec();
+    };
+    hooks.openFileName = [](const QString &filter, const QString &suffix) {
+        return askFile(false, filter, suffix);
+    };
+    hooks.saveFileName = [](const QString &filter, const QString &suffix) {
+        return askFile(true, filter, suffix);
+    };
+    InstallDefaultReports();
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "report/Rep.h"
+
+#include <QList>
+
+class TDataSet;
+
+// A report that carries the company's and the operator's variables; its class
+// operations are the only ways windows print.
+class TProjRep : public TRep
+{
+public:
+    TProjRep();
+
+    // The chooser of the group over the data sets ("d0", "d1", ...); right 10002 to
+    // print, 10003 to design.
+    static void PrintDataSets(const QList<TDataSet *> &dataSets, int groupId);
+    // The same for a report the caller filled (and frees).
+    static void ShowReports(TRep *rep, int groupId);
+};
+
+// Installs the preview, the designer, the file dialogs and the print hooks of the
+// windows that print; and the ready templates of new databases.
+void InstallReportPrinting();
