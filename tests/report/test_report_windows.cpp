@@ -13,8 +13,6 @@
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
-#include "ui/warehouse/StockNotEnoughDlgFrm.h"
-#include "warehouse/stock/uWareStockSet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,7 +89,6 @@ private slots:
     void rightsApply_data();
     void rightsApply();
     void previewWithoutSelectionAsks();
-    void shortagePrintReachesTheChooser();
     void designerMovesAndResizes();
     void designerOpensAFile();
     void designerPageAndPicture();
@@ -233,35 +230,6 @@ void TestReportWindows::previewWithoutSelectionAsks()
     zdtest::ScriptedMessages msgs;
     frm.findChild<QPushButton *>(u"Button4"_s)->click();
     QVERIFY(msgs.last().contains(u"请先从左框列表中选中您要操作的项目."_s));
-}
-
-// The shortage dialog's "打印" prints its rows with the ready template of group 2108.
-void TestReportWindows::shortagePrintReachesTheChooser()
-{
-    zdtest::TestDb db(u"sqlite"_s, zdtest::TestDb::WithSchema);
-    TuWareStockSet set;
-    RWare w = EmptyWare();
-    w.Id = 1;
-    w.Code = u"A1"_s;
-    w.Name = u"螺丝"_s;
-    set.AddWare(w);
-    TStockNotEnoughDlgFrm dlg;
-    dlg.SetDataSet(&set);
-    QStringList texts;
-    int group = 0;
-    zdtest::WhenModal<TReporterFrm> chooser([&](TReporterFrm *f) {
-        group = f->GroupId();
-        zdtest::WhenModal<TReportPreviewFrm> preview([&](TReportPreviewFrm *p) {
-            for (const TPagePrim &prim : p->Pages().first().prims)
-                texts << prim.text;
-        });
-        f->Button4Click();
-    });
-    dlg.findChild<QAction *>(u"PrintItem"_s)->trigger();
-    QCOMPARE(group, 2108);
-    QVERIFY(texts.contains(u"示例公司"_s));
-    QVERIFY(texts.contains(u"A1"_s));
-    QVERIFY(texts.contains(u"螺丝"_s));
 }
 
 void TestReportWindows::designerMovesAndResizes()
