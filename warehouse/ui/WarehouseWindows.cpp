@@ -4,6 +4,7 @@
 #include "ui/report/ProjRep.h"
 #include "warehouse/ui/CarrierFrm.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
+#include "warehouse/ui/StockReports.h"
 #include "warehouse/ui/WarehouseReports.h"
 
 void RegisterWarehouseWindows()
@@ -12,6 +13,7 @@ void RegisterWarehouseWindows()
         TCarrierFrm frm(request.owner);
         return frm.ShowModal() == TModalWindow::mrOk;
     });
+    RegisterStockReports();
     TStockNotEnoughDlgFrm::PrintHook = [](TDataSet *dataSet, int group) {
         TProjRep::PrintDataSets({dataSet}, group);
     };
