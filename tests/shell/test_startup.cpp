@@ -20,6 +20,7 @@
 #include "ui/TzdComboBox.h"
 #include "ui/TzdEdit.h"
 #include "ui/ZdApplication.h"
+#include "warehouse/ui/WarehouseWindows.h"
 
 #include <QAction>
 #include <QFile>
@@ -152,6 +153,36 @@ private slots:
         main->close();
         QVERIFY(!m_db->Connected());
         QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 26);
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // The warehouse reports open from the main window's menu once their windows are
+    // registered, as at the program's start.
+    void reportsFromTheMenu()
+    {
+        RegisterWarehouseWindows();
+        zdtest::ScriptedMessages messages;
+        TStartup startup({"zdstore", "sa", "", "x"});
+        zdtest::ModalDriver driver(answerDialogs);
+        TmainCkFrm *main = startup.Run();
+        QVERIFY(main);
+        const QList<std::pair<QString, QString>> items{
+            {"StockAllAction1", "WareStockReportFrm"},
+            {"StockHAction1", "WareStockReportHFrm"},
+            {"HouseDetailAction1", "HouseDetailReportFrm"},
+            {"WareDetailAction1", "WareDetailReportFrm"}};
+        for (const auto &[action, window] : items) {
+            QAction *item = main->findChild<QAction *>(action);
+            QVERIFY2(item && item->isEnabled(), qPrintable(action));
+            item->trigger();
+            QWidget *opened = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == window && w->isVisible())
+                    opened = w;
+            QVERIFY2(opened, qPrintable(window));
+            opened->close();
+        }
+        main->close();
         QCOMPARE(messages.count(), 0);
     }
 
