@@ -11,6 +11,7 @@
 #include "ui/report/ReportPreviewFrm.h"
 #include "warehouse/InOutLists.h"
 #include "warehouse/WhBilldlSet.h"
+#include "warehouse/ui/WarehouseReports.h"
 
 #include <QApplication>
 #include <QDate>
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"/tmp/zdstore-shots"_s;
     QDir().mkpath(out);
     InstallMessageBoxes();
+    AddWarehouseReports();
     InstallReportPrinting();
     QTemporaryDir dir;
     const QString path = dir.filePath(u"shot.db"_s);

@@ -190,8 +190,18 @@ void TWhReportFrm::bindGrid()
     applyRights();
     m_grid->SetDataSet(ReportSet());
     m_grid->LoadLayout(m_kind.layout);
-    for (const QString &f : m_kind.footerSums)
+    // Figures need room for their digits where no layout was stored.
+    for (int i = 0; i < m_grid->ColumnCount(); ++i) {
+        const TField *f = m_grid->ColumnField(i);
+        const bool figure =
+            f && (f->DataType() == TFieldType::Float || f->DataType() == TFieldType::Currency);
+        if (figure && m_grid->Column(i).width < 64)
+            m_grid->SetColumnWidth(i, 64);
+    }
+    for (const QString &f : m_kind.footerSums) {
         m_grid->SetFooterSum(f);
+        m_grid->SetFooterFormat(f, u"0.##"_s);
+    }
     m_grid->SetFooterRowCount(1);
     m_grid->SetSumListActive(true);
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { OpenRow(); });
@@ -221,7 +231,11 @@ void TWhReportFrm::Find()
                 f->m_progress->hide();
         }
     } hide{this};
-    query();
+    {
+        // The grid follows once, at the end.
+        TBatchGuard batch(*ReportSet());
+        query();
+    }
     m_queried = true;
 }
 
