@@ -17,6 +17,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/TPubFrm.h"
 #include "ui/ZdApplication.h"
+#include "ui/lists/DataExporterFrm.h"
 #include "ui/report/ProjRep.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ TmainCkFrm *TStartup::Run()
     RegisterWindowOpeners();
     InstallCompanyDialog();
     InstallReportPrinting();
+    InstallGridExports();
 
     texts.BuildText = BuildTextWithPublish(texts.BuildText, AppPaths::ConfigFilePath());
     TBugReportSettings &report = BugReportSettings();
