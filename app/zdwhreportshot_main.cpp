@@ -7,8 +7,8 @@
 #include "core/masterdata/WareSet.h"
 #include "core/schema/SchemaInstaller.h"
 #include "ui/MessageBoxes.h"
-#include "ui/TzdComboBox.h"
 #include "ui/TzdDateTimePicker.h"
+#include "ui/lists/LookupCombo.h"
 #include "warehouse/ui/StockReports.h"
 
 #include <QApplication>

@@ -6,9 +6,11 @@
 #include "core/masterdata/Records.h"
 #include "report/RepSet.h"
 #include "report/ReportData.h"
+#include "report/ReportTemplates.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/WhenModal.h"
+#include "ui/report/DefaultReports.h"
 #include "ui/report/ProjRep.h"
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
@@ -75,6 +77,11 @@ class TestReportWindows : public QObject
 private slots:
     void initTestCase()
     {
+        // A ready template of the group the rights test prints.
+        ClearReadyReports();
+        AddReadyReports([](TReadyReports &r) {
+            r.append({2108, ListTemplate(u"负库存商品"_s, {{u"Code"_s, u"编号"_s}})});
+        });
         InstallReportPrinting();
         AppCompany().CompanyName = u"示例公司"_s;
     }

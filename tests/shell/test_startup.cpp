@@ -170,7 +170,10 @@ private slots:
             {"StockAllAction1", "WareStockReportFrm"},
             {"StockHAction1", "WareStockReportHFrm"},
             {"HouseDetailAction1", "HouseDetailReportFrm"},
-            {"WareDetailAction1", "WareDetailReportFrm"}};
+            {"WareDetailAction1", "WareDetailReportFrm"},
+            {"HouseTotalAction1", "HouseTotalReportFrm"},
+            {"WareTotalAction1", "WareTotalReportFrm"},
+            {"WcataTotalAction1", "WclassTotalReportFrm"}};
         for (const auto &[action, window] : items) {
             QAction *item = main->findChild<QAction *>(action);
             QVERIFY2(item && item->isEnabled(), qPrintable(action));

@@ -4,8 +4,6 @@
 #include "core/Field.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
-#include "core/masterdata/DictionarySets.h"
-#include "ui/TzdComboBox.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/report/ProjRep.h"
@@ -160,6 +158,16 @@ TWhReportFrm::TWhReportFrm(QWidget *owner, const TReportKind &kind) : TTblFrm(ow
     m_grid->SetMultiSelect(kind.multiSelect);
     m_grid->SetTag(kind.layout);
     addTopItem(u"Action1"_s, u"打印"_s, [this] { Print(); });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { OpenRow(); });
+}
+
+void TWhReportFrm::switchKind(const TReportKind &kind)
+{
+    m_kind.group = kind.group;
+    m_kind.layout = kind.layout;
+    m_kind.footerSums = kind.footerSums;
+    m_grid->SetTag(kind.layout);
+    bindGrid();
 }
 
 void TWhReportFrm::addCriterion(const QString &label, QWidget *control)
@@ -204,7 +212,6 @@ void TWhReportFrm::bindGrid()
     }
     m_grid->SetFooterRowCount(1);
     m_grid->SetSumListActive(true);
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { OpenRow(); });
 }
 
 // Amounts and prices need right 2025, quantities 2031, as the stock of a ware does.
@@ -236,7 +243,7 @@ void TWhReportFrm::Find()
         TBatchGuard batch(*ReportSet());
         query();
     }
-    m_queried = true;
+    m_queried.insert(ReportSet());
 }
 
 void TWhReportFrm::ShowProgress(int total, int current)
@@ -271,25 +278,9 @@ void TWhReportFrm::ShowProgress(int total, int current)
 void TWhReportFrm::Print()
 {
     // The sets stand open but empty until the first query.
-    if (!CheckDataSetActive(m_queried))
+    if (!CheckDataSetActive(Queried()))
         return;
     TProjRep::PrintDataSets({ReportSet(), CriteriaSet()}, m_kind.group);
-}
-
-void TWhReportFrm::fillHouses(TzdComboBox *combo)
-{
-    combo->clear();
-    THouseSet houses;
-    houses.OpenAll();
-    for (houses.First(); !houses.Eof(); houses.Next())
-        combo->addItem(houses.NameFld()->AsString(), houses.IdFld()->AsInteger());
-    combo->addItem(u"(全部)"_s, -1);
-    combo->setCurrentIndex(0);
-}
-
-int TWhReportFrm::selectedId(const TzdComboBox *combo, int none)
-{
-    return combo->currentIndex() < 0 ? none : combo->currentData().toInt();
 }
 
 void TWhReportFrm::showTime(double seconds)

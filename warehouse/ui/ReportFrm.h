@@ -3,6 +3,7 @@
 #include "ui/TaFrm.h"
 
 #include <QFrame>
+#include <QSet>
 #include <QStringList>
 
 class QLabel;
@@ -11,7 +12,6 @@ class QProgressDialog;
 class QPushButton;
 class TDataSet;
 class TzdDBGrid;
-class TzdComboBox;
 
 // The title strip at the top of the warehouse report windows.
 class TTitle1Fra : public QFrame
@@ -74,7 +74,7 @@ public:
     QLabel *TimeLabel() const { return m_time; }
     const TReportKind &Kind() const { return m_kind; }
     // Whether a query has run since the window opened.
-    bool Queried() const { return m_queried; }
+    bool Queried() const { return m_queried.contains(ReportSet()); }
 
     // Runs the report's query with the criteria of the panel.
     void Find();
@@ -92,13 +92,12 @@ protected:
     virtual void query() = 0;
     // Binds the grid to the set once the subclass made it.
     void bindGrid();
+    // Another set of the window on show in the grid (its print group and layout).
+    void switchKind(const TReportKind &kind);
     // Adds a popup item at the top, above the grid's own items.
     QAction *addTopItem(const QString &name, const QString &caption, std::function<void()> fn);
     // Label and control in the criteria panel, from left to right.
     void addCriterion(const QString &label, QWidget *control);
-    // Warehouses (then "(全部)" with Id -1) into a combo, the first selected.
-    static void fillHouses(TzdComboBox *combo);
-    static int selectedId(const TzdComboBox *combo, int none);
     void showTime(double seconds);
 
 private:
@@ -111,5 +110,5 @@ private:
     QLabel *m_time;
     QProgressDialog *m_progress = nullptr;
     int m_topItems = 0;
-    bool m_queried = false;
+    QSet<const TDataSet *> m_queried; // the sets a query has filled
 };

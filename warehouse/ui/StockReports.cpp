@@ -5,12 +5,11 @@
 #include "core/Field.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
-#include "core/masterdata/DictionarySets.h"
 #include "core/masterdata/WareSet.h"
 #include "shell/Mall.h"
-#include "ui/TzdComboBox.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdDateTimePicker.h"
+#include "ui/lists/LookupCombo.h"
 #include "warehouse/stock/HouseDetailSet.h"
 #include "warehouse/stock/PeriodWhere.h"
 #include "warehouse/stock/StockWhere.h"
@@ -43,19 +42,17 @@ TzdDateTimePicker *picker(QWidget *parent, const QString &name, const QDate &dat
     return p;
 }
 
-TzdComboBox *combo(QWidget *parent, const QString &name)
+TComboBox *combo(QWidget *parent, const QString &name)
 {
-    auto *c = new TzdComboBox(parent);
+    auto *c = new TComboBox(parent);
     c->setObjectName(name);
     return c;
 }
 
-RHouse houseOf(const TzdComboBox *c, int id)
+RHouse houseOf(const TComboBox *c)
 {
     RHouse h = EmptyHouse();
-    h.Id = id;
-    if (id > 0)
-        h.Name = c->currentText();
+    c->GetHouse(h);
     return h;
 }
 
@@ -93,7 +90,7 @@ TWareStockReportFrm::TWareStockReportFrm(QWidget *owner, bool perHouse)
     if (perHouse) {
         m_set = std::make_unique<TWareStockSetH>();
         m_house = combo(Panel1(), u"cmbHouse1"_s);
-        fillHouses(m_house);
+        m_house->FillHouses(true);
         addCriterion(u"仓库"_s, m_house);
     } else {
         m_set = std::make_unique<TWareStockSetAll>();
@@ -175,7 +172,7 @@ void TWareStockReportFrm::query()
     w.HideZero = m_hideZero->isChecked();
     w.Warning = m_warning->isChecked();
     if (m_perHouse) {
-        w.House = houseOf(m_house, selectedId(m_house, -1));
+        w.House = houseOf(m_house);
         static_cast<TWareStockSetH *>(m_set.get())->Query(w);
     } else {
         static_cast<TWareStockSetAll *>(m_set.get())->Query(w);
@@ -202,17 +199,14 @@ TBillLedgerReportFrm::TBillLedgerReportFrm(QWidget *owner, bool byDept)
         static_cast<TDeptDetailSet *>(m_set.get())->CalcProgressEvent =
             [this](int total, int current) { ShowProgress(total, current); };
         m_combo = combo(Panel1(), u"edtDept1"_s);
-        TDeptSet depts;
-        depts.OpenAll();
-        for (depts.First(); !depts.Eof(); depts.Next())
-            m_combo->addItem(depts.NameFld()->AsString(), depts.IdFld()->AsInteger());
+        m_combo->FillDepts();
         m_combo->setCurrentIndex(m_combo->count() ? 0 : -1);
         addCriterion(u"部门"_s, m_combo);
     } else {
         setObjectName(u"HouseDetailReportFrm"_s);
         m_set = std::make_unique<THouseDetailSet>();
         m_combo = combo(Panel1(), u"edtHouse1"_s);
-        fillHouses(m_combo);
+        m_combo->FillHouses(true);
         addCriterion(u"分仓"_s, m_combo);
     }
     m_begin = picker(Panel1(), byDept ? u"edtBizDate1"_s : u"dtpBeginDate1"_s, monthStart());
@@ -240,13 +234,10 @@ void TBillLedgerReportFrm::query()
     const QDate end = m_end->GetAsDate().toDate();
     if (m_byDept) {
         RDept dept = EmptyDept();
-        dept.Id = selectedId(m_combo, 0);
-        if (dept.Id)
-            dept.Name = m_combo->currentText();
+        m_combo->GetDept(dept);
         static_cast<TDeptDetailSet *>(m_set.get())->Query({dept, begin, end});
     } else {
-        static_cast<THouseDetailSet *>(m_set.get())
-            ->Query({begin, end, houseOf(m_combo, selectedId(m_combo, -1))});
+        static_cast<THouseDetailSet *>(m_set.get())->Query({begin, end, houseOf(m_combo)});
     }
 }
 
@@ -254,7 +245,7 @@ TBillLedgerReportFrm *TBillLedgerReportFrm::ShowDetail(int houseId, const QDate 
                                                        const QDate &end)
 {
     auto *frm = new TBillLedgerReportFrm(nullptr, false);
-    frm->m_combo->setCurrentIndex(frm->m_combo->findData(houseId));
+    frm->m_combo->SelectHouse(houseId);
     frm->m_begin->SetAsDate(begin);
     frm->m_end->SetAsDate(end);
     frm->Find();
@@ -273,7 +264,7 @@ TWareDetailReportFrm::TWareDetailReportFrm(QWidget *owner)
 {
     setObjectName(u"WareDetailReportFrm"_s);
     m_house = combo(Panel1(), u"edtHouse1"_s);
-    fillHouses(m_house);
+    m_house->FillHouses(true);
     addCriterion(u"分仓"_s, m_house);
     m_begin = picker(Panel1(), u"edtBizDate1"_s, monthStart());
     addCriterion(u"本期"_s, m_begin);
@@ -317,7 +308,7 @@ bool TWareDetailReportFrm::WarePicked(const RWare &ware)
 void TWareDetailReportFrm::query()
 {
     RWareDetailWhereH w;
-    w.House = houseOf(m_house, selectedId(m_house, -1));
+    w.House = houseOf(m_house);
     w.BeginDate = m_begin->GetAsDate().toDate();
     w.EndDate = m_end->GetAsDate().toDate();
     w.Ware = m_ware ? *m_ware : EmptyWare();
@@ -330,7 +321,7 @@ TWareDetailReportFrm *TWareDetailReportFrm::ShowWare(int houseId, int wareId)
     if (!CurrentOperator().CheckRight(2023, false))
         return nullptr;
     auto *frm = new TWareDetailReportFrm(nullptr);
-    frm->m_house->setCurrentIndex(frm->m_house->findData(houseId));
+    frm->m_house->SelectHouse(houseId);
     RWare ware;
     if (TWareSet::Load(wareId, ware)) {
         frm->WarePicked(ware);

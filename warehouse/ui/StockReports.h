@@ -7,6 +7,7 @@
 
 struct RWare;
 class QCheckBox;
+class TComboBox;
 class QLineEdit;
 class TBillLedgerSet;
 class TWareDetailSetH;
@@ -25,7 +26,7 @@ public:
     ~TWareStockReportFrm() override;
 
     TWareStockSet *StockSet() const { return m_set.get(); }
-    TzdComboBox *cmbHouse1() const { return m_house; }
+    TComboBox *cmbHouse1() const { return m_house; }
     void Reset();
     // 存货明细帐 of the current row.
     void OpenRow() override;
@@ -38,7 +39,7 @@ protected:
 private:
     bool m_perHouse;
     std::unique_ptr<TWareStockSet> m_set;
-    TzdComboBox *m_house = nullptr;
+    TComboBox *m_house = nullptr;
     TzdDateTimePicker *m_end;
     QLineEdit *m_code, *m_name, *m_partNo, *m_lookId;
     QCheckBox *m_hideZero, *m_warning;
@@ -55,7 +56,7 @@ public:
     ~TBillLedgerReportFrm() override;
 
     TBillLedgerSet *LedgerSet() const { return m_set.get(); }
-    TzdComboBox *Combo() const { return m_combo; }
+    TComboBox *Combo() const { return m_combo; }
     // A new warehouse ledger already run for the warehouse and dates.
     static TBillLedgerReportFrm *ShowDetail(int houseId, const QDate &begin, const QDate &end);
 
@@ -67,7 +68,7 @@ protected:
 private:
     bool m_byDept;
     std::unique_ptr<TBillLedgerSet> m_set;
-    TzdComboBox *m_combo;
+    TComboBox *m_combo;
     TzdDateTimePicker *m_begin, *m_end;
 };
 
@@ -81,7 +82,7 @@ public:
     ~TWareDetailReportFrm() override;
 
     TWareDetailSetH *LedgerSet() const { return m_set.get(); }
-    TzdComboBox *edtHouse1() const { return m_house; }
+    TComboBox *edtHouse1() const { return m_house; }
     // A new window on the ware in the warehouse (-1 all), run when the ware exists.
     // Right 2023, as on every way to a ledger.
     static TWareDetailReportFrm *ShowWare(int houseId, int wareId);
@@ -97,7 +98,7 @@ protected:
 private:
     std::unique_ptr<TWareDetailSetH> m_set;
     std::unique_ptr<RWare> m_ware;
-    TzdComboBox *m_house;
+    TComboBox *m_house;
     TzdDateTimePicker *m_begin, *m_end;
     QLineEdit *m_code, *m_name, *m_partNo, *m_unit;
 };

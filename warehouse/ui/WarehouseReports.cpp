@@ -5,8 +5,11 @@
 #include "warehouse/InOutLists.h"
 #include "warehouse/WhBilldlSet.h"
 #include "warehouse/stock/HouseDetailSet.h"
+#include "warehouse/stock/HouseTotalSet.h"
 #include "warehouse/stock/WareDetailSetH.h"
 #include "warehouse/stock/WareStockSet.h"
+#include "warehouse/stock/WareTotalSet.h"
+#include "warehouse/stock/WclassTotalSet.h"
 #include "warehouse/stock/uWareStockSet.h"
 
 using namespace Qt::StringLiterals;
@@ -64,6 +67,18 @@ void make(TReadyReports &reports)
     {
         THouseDetailSet ledger;
         reports.append({2309, ledgerOf(u"仓库收发明细账"_s, ledger)});
+    }
+    {
+        THouseTotalSet houses;
+        reports.append({2305, ListTemplate(u"仓库汇总"_s, ColumnsOf(houses))});
+        TWareTotalSet wares;
+        reports.append({2307, ListTemplate(u"存货汇总"_s, ColumnsOf(wares))});
+        TWareTotalSetH waresH;
+        reports.append({2308, ListTemplate(u"存货汇总"_s, ColumnsOf(waresH))});
+        TWclassTotalSet classes;
+        reports.append({2315, ListTemplate(u"存货分类汇总"_s, ColumnsOf(classes))});
+        TWclassTotalSetH classesH;
+        reports.append({2316, ListTemplate(u"存货分类汇总"_s, ColumnsOf(classesH))});
     }
     {
         TDeptDetailSet ledger;

@@ -5,6 +5,7 @@
 #include "warehouse/ui/CarrierFrm.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 #include "warehouse/ui/StockReports.h"
+#include "warehouse/ui/TotalReports.h"
 #include "warehouse/ui/WarehouseReports.h"
 
 void RegisterWarehouseWindows()
@@ -14,6 +15,7 @@ void RegisterWarehouseWindows()
         return frm.ShowModal() == TModalWindow::mrOk;
     });
     RegisterStockReports();
+    RegisterTotalReports();
     TStockNotEnoughDlgFrm::PrintHook = [](TDataSet *dataSet, int group) {
         TProjRep::PrintDataSets({dataSet}, group);
     };

@@ -10,8 +10,8 @@
 #include "tests/support/WhenModal.h"
 #include "tests/warehouse/StockFixture.h"
 #include "ui/GridHeader.h"
-#include "ui/TzdComboBox.h"
 #include "ui/TzdDBGrid.h"
+#include "ui/lists/LookupCombo.h"
 #include "ui/report/DefaultReports.h"
 #include "ui/report/ProjRep.h"
 #include "ui/report/ReportPreviewFrm.h"
@@ -43,6 +43,13 @@ TWhReportFrm *openedWindow(const QString &name)
         if (w->objectName() == name && w->isVisible())
             return qobject_cast<TWhReportFrm *>(w);
     return nullptr;
+}
+
+int houseIdOf(const TComboBox *combo)
+{
+    RHouse h = EmptyHouse();
+    combo->GetHouse(h);
+    return h.Id;
 }
 
 void closeAll()
@@ -142,6 +149,16 @@ void TestReportWindows::windowsQueryFooterPrintOpen_data()
     QTest::newRow("deptLedger") << int(TMallWindow::DeptDetail) << u"DeptDetailReportFrm"_s
                                 << u"部门收发明细账"_s << 2313 << QStringList() << true
                                 << QString();
+    QTest::newRow("houseTotal") << int(TMallWindow::HouseTotal) << u"HouseTotalReportFrm"_s
+                                << u"仓库汇总"_s << 2305
+                                << QStringList{u"BeginFund"_s, u"EndFund"_s, u"InFund0"_s} << true
+                                << u"houseLedger"_s;
+    QTest::newRow("wareTotal") << int(TMallWindow::WareTotal) << u"WareTotalReportFrm"_s
+                               << u"存货汇总"_s << 2307
+                               << QStringList{u"InFund"_s, u"FundA"_s, u"FundZ"_s} << true
+                               << u"ledger"_s;
+    QTest::newRow("classTotal") << int(TMallWindow::WcataTotal) << u"WclassTotalReportFrm"_s
+                                << u"存货分类汇总"_s << 2315 << QStringList() << true << QString();
     QTest::newRow("wareLedger") << int(TMallWindow::WareDetail) << u"WareDetailReportFrm"_s
                                 << u"存货明细账"_s << 2107
                                 << QStringList{u"InQty"_s, u"InFund"_s, u"OutQty"_s, u"OutFund"_s}
@@ -219,6 +236,10 @@ void TestReportWindows::windowsQueryFooterPrintOpen()
         QVERIFY(ledger);
         QVERIFY(ledger->Queried());
         QCOMPARE(ledger->LedgerSet()->RecordCount(), 3); // opening row and two movements
+    } else if (opens == "houseLedger"_L1) {
+        auto *ledger = openedWindow(u"HouseDetailReportFrm"_s);
+        QVERIFY(ledger);
+        QVERIFY(ledger->Queried());
     } else {
         QCOMPARE(openedKind, 0);
     }
@@ -290,7 +311,7 @@ void TestReportWindows::wareLedgerOpeningRowOpensNothing()
         Tmall::RegisterBillOpener(kind, [&](QWidget *, int) { return ++opened; });
     TWareDetailReportFrm *frm = TWareDetailReportFrm::ShowWare(data.house, data.ware);
     QVERIFY(frm);
-    QCOMPARE(frm->edtHouse1()->currentData().toInt(), data.house);
+    QCOMPARE(houseIdOf(frm->edtHouse1()), data.house);
     TWareDetailSetH *set = frm->LedgerSet();
     set->First();
     QVERIFY(set->TypeIdFld()->AsInteger() < 0);
@@ -299,7 +320,7 @@ void TestReportWindows::wareLedgerOpeningRowOpensNothing()
     // A ware that does not exist: no query.
     TWareDetailReportFrm *none = TWareDetailReportFrm::ShowWare(-1, 999);
     QVERIFY(!none->Queried());
-    QCOMPARE(none->edtHouse1()->currentData().toInt(), -1);
+    QCOMPARE(houseIdOf(none->edtHouse1()), -1);
 }
 
 void TestReportWindows::progressDialogFollowsTheSet()
