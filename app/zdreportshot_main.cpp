@@ -11,7 +11,7 @@
 #include "ui/report/ReportPreviewFrm.h"
 #include "warehouse/InOutLists.h"
 #include "warehouse/WhBilldlSet.h"
-#include "warehouse/ui/WarehouseReports.h"
+#include "warehouse/WhReports.h"
 
 #include <QApplication>
 #include <QDate>
@@ -59,12 +59,12 @@ int main(int argc, char *argv[])
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"/tmp/zdstore-shots"_s;
     QDir().mkpath(out);
     InstallMessageBoxes();
-    AddWarehouseReports();
     InstallReportPrinting();
+    RegisterWarehouseReports();
     QTemporaryDir dir;
     const QString path = dir.filePath(u"shot.db"_s);
     CreateDatabaseFile(path);
-    AppDatabase().Open(SQLiteConnectionString(path));
+    AppDatabase().Open(SQLiteConnectionText(path));
     AppCompany().CompanyName = u"示例贸易有限公司"_s;
 
     TRepSet set;

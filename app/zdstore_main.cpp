@@ -1,12 +1,10 @@
 #include "shell/Startup.h"
 #include "ui/ZdApplication.h"
-#include "warehouse/ui/WarehouseReports.h"
 #include "warehouse/ui/WarehouseWindows.h"
 
 int main(int argc, char *argv[])
 {
     ZdApplication app(argc, argv);
     RegisterWarehouseWindows();
-    AddWarehouseReports();
     return RunZdstore(app);
 }

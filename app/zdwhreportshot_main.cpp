@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     const QString path = dir.filePath(u"shot.db"_s);
     CreateDatabaseFile(path);
-    AppDatabase().Open(SQLiteConnectionString(path));
+    AppDatabase().Open(SQLiteConnectionText(path));
     AppCompany().CompanyName = u"示例贸易有限公司"_s;
     CurrentOperator().LoginId = u"sa"_s;
     const zdbench::TWarehouseSize size{"shot", 300, 3, 600, 6000, 12};

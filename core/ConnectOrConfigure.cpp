@@ -1,9 +1,9 @@
 #include "core/ConnectOrConfigure.h"
 
-#include "core/Errors.h"
-#include "core/schema/SchemaInstaller.h"
 #include "core/Configer.h"
 #include "core/Database.h"
+#include "core/Errors.h"
+#include "core/schema/SchemaInstaller.h"
 
 #include <QCoreApplication>
 
@@ -11,18 +11,14 @@ namespace {
 
 void prepareFile(const QString &connectionString)
 {
-    const auto items = ParseConnectionString(connectionString);
-    if (items.value(QStringLiteral("provider"))
-            .compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) == 0) {
-        const QString file = items.value(QStringLiteral("data source"));
-        if (file.isEmpty())
-            return;
-        // A missing file gets the full schema before anything reads it; when it cannot be
-        // made, the connection attempt that follows reports why.
-        try {
-            EnsureDatabaseFile(file);
-        } catch (const EDatabaseError &) {
-        }
+    const QString file = SQLiteFileOf(connectionString);
+    if (file.isEmpty())
+        return;
+    // A missing file gets the full schema before anything reads it; when it cannot be
+    // made, the connection attempt that follows reports why.
+    try {
+        EnsureDatabaseFile(file);
+    } catch (const EDatabaseError &) {
     }
 }
 

@@ -6,8 +6,8 @@
 #include "report/ReportData.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
-#include "report/ReportTemplates.h"
-#include "ui/report/DefaultReports.h"
+#include "report/DefaultReports.h"
+#include "warehouse/WhReports.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -224,16 +224,8 @@ void TestRepStore::defaultReportsLoadAndLayOut()
     QFETCH_GLOBAL(QString, engine);
     zdtest::TestDb db(engine, zdtest::TestDb::WithSchema);
     db.db().Execute(u"delete from report"_s);
-    // Each maker's templates land under their groups.
-    ClearReadyReports();
-    AddReadyReports([](TReadyReports &r) {
-        r.append({2004, ListTemplate(u"一"_s, {{u"Code"_s, u"编号"_s}})});
-    });
-    AddReadyReports([](TReadyReports &r) {
-        r.append({2108, ListTemplate(u"二"_s, {{u"Qty"_s, u"数量"_s, 20, true, true}})});
-    });
+    RegisterWarehouseReports();
     InsertDefaultReports(db.db());
-    ClearReadyReports();
     TRepSet set;
     for (int group : {2004, 2108}) {
         QCOMPARE(set.OpenGroup(group), 1);

@@ -6,15 +6,16 @@
 #include "core/masterdata/Records.h"
 #include "report/RepSet.h"
 #include "report/ReportData.h"
-#include "report/ReportTemplates.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/WhenModal.h"
-#include "ui/report/DefaultReports.h"
 #include "ui/report/ProjRep.h"
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
+#include "warehouse/ui/StockNotEnoughDlgFrm.h"
+#include "warehouse/ui/WarehouseWindows.h"
+#include "warehouse/stock/uWareStockSet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -77,12 +78,8 @@ class TestReportWindows : public QObject
 private slots:
     void initTestCase()
     {
-        // A ready template of the group the rights test prints.
-        ClearReadyReports();
-        AddReadyReports([](TReadyReports &r) {
-            r.append({2108, ListTemplate(u"负库存商品"_s, {{u"Code"_s, u"编号"_s}})});
-        });
         InstallReportPrinting();
+        RegisterWarehouseWindows();
         AppCompany().CompanyName = u"示例公司"_s;
     }
     void init()
@@ -96,6 +93,7 @@ private slots:
     void rightsApply_data();
     void rightsApply();
     void previewWithoutSelectionAsks();
+    void shortagePrintReachesTheChooser();
     void designerMovesAndResizes();
     void designerOpensAFile();
     void designerPageAndPicture();
@@ -237,6 +235,35 @@ void TestReportWindows::previewWithoutSelectionAsks()
     zdtest::ScriptedMessages msgs;
     frm.findChild<QPushButton *>(u"Button4"_s)->click();
     QVERIFY(msgs.last().contains(u"请先从左框列表中选中您要操作的项目."_s));
+}
+
+// The shortage dialog's "打印" prints its rows with the ready template of group 2108.
+void TestReportWindows::shortagePrintReachesTheChooser()
+{
+    zdtest::TestDb db(u"sqlite"_s, zdtest::TestDb::WithSchema);
+    TuWareStockSet set;
+    RWare w = EmptyWare();
+    w.Id = 1;
+    w.Code = u"A1"_s;
+    w.Name = u"螺丝"_s;
+    set.AddWare(w);
+    TStockNotEnoughDlgFrm dlg;
+    dlg.SetDataSet(&set);
+    QStringList texts;
+    int group = 0;
+    zdtest::WhenModal<TReporterFrm> chooser([&](TReporterFrm *f) {
+        group = f->GroupId();
+        zdtest::WhenModal<TReportPreviewFrm> preview([&](TReportPreviewFrm *p) {
+            for (const TPagePrim &prim : p->Pages().first().prims)
+                texts << prim.text;
+        });
+        f->Button4Click();
+    });
+    dlg.findChild<QAction *>(u"PrintItem"_s)->trigger();
+    QCOMPARE(group, 2108);
+    QVERIFY(texts.contains(u"示例公司"_s));
+    QVERIFY(texts.contains(u"A1"_s));
+    QVERIFY(texts.contains(u"螺丝"_s));
 }
 
 void TestReportWindows::designerMovesAndResizes()

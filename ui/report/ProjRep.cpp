@@ -2,7 +2,7 @@
 
 #include "core/Company.h"
 #include "core/Operator.h"
-#include "ui/report/DefaultReports.h"
+#include "report/DefaultReports.h"
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"

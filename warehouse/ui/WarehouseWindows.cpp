@@ -2,11 +2,11 @@
 
 #include "shell/Mall.h"
 #include "ui/report/ProjRep.h"
+#include "warehouse/WhReports.h"
 #include "warehouse/ui/CarrierFrm.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 #include "warehouse/ui/StockReports.h"
 #include "warehouse/ui/TotalReports.h"
-#include "warehouse/ui/WarehouseReports.h"
 
 void RegisterWarehouseWindows()
 {
@@ -19,4 +19,5 @@ void RegisterWarehouseWindows()
     TStockNotEnoughDlgFrm::PrintHook = [](TDataSet *dataSet, int group) {
         TProjRep::PrintDataSets({dataSet}, group);
     };
+    RegisterWarehouseReports();
 }

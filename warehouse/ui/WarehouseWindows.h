@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the warehouse windows with the facade, once at start-up.
+// Registers the warehouse windows with the facade and installs the warehouse's hooks
+// (printing the shortage dialog) and its ready report templates, once at start-up.
 void RegisterWarehouseWindows();

@@ -12,16 +12,13 @@
 #include "ui/GridHeader.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/lists/LookupCombo.h"
-#include "ui/report/DefaultReports.h"
 #include "ui/report/ProjRep.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
+#include "warehouse/WhReports.h"
 #include "warehouse/stock/WareDetailSetH.h"
 #include "warehouse/stock/WareStockSet.h"
-#include "warehouse/stock/uWareStockSet.h"
-#include "warehouse/ui/StockNotEnoughDlgFrm.h"
 #include "warehouse/ui/StockReports.h"
-#include "warehouse/ui/WarehouseReports.h"
 #include "warehouse/ui/WarehouseWindows.h"
 
 #include <QAction>
@@ -101,8 +98,7 @@ private slots:
     void initTestCase_data() { addEngineRows(); }
     void initTestCase()
     {
-        ClearReadyReports();
-        AddWarehouseReports();
+        RegisterWarehouseReports();
         InstallReportPrinting();
     }
     void init()
@@ -126,7 +122,6 @@ private slots:
     void ledgerNeedsItsRightOnEveryPath();
     void wareLedgerOpeningRowOpensNothing();
     void progressDialogFollowsTheSet();
-    void shortagePrintReachesTheChooser();
 };
 
 void TestReportWindows::windowsQueryFooterPrintOpen_data()
@@ -337,35 +332,6 @@ void TestReportWindows::progressDialogFollowsTheSet()
     frm->ShowProgress(10, 10);
     QVERIFY(!dlg->isVisible());
     QVERIFY(!frm->ProgressBar1()->isVisible());
-}
-
-// The shortage dialog's "打印" prints its rows with the ready template of group 2108.
-void TestReportWindows::shortagePrintReachesTheChooser()
-{
-    ZD_FRESH_SCHEMA_DB(db);
-    TuWareStockSet set;
-    RWare w = EmptyWare();
-    w.Id = 1;
-    w.Code = u"A1"_s;
-    w.Name = u"螺丝"_s;
-    set.AddWare(w);
-    TStockNotEnoughDlgFrm dlg;
-    dlg.SetDataSet(&set);
-    QStringList texts;
-    int group = 0;
-    zdtest::WhenModal<TReporterFrm> chooser([&](TReporterFrm *f) {
-        group = f->GroupId();
-        zdtest::WhenModal<TReportPreviewFrm> preview([&](TReportPreviewFrm *p) {
-            for (const TPagePrim &prim : p->Pages().first().prims)
-                texts << prim.text;
-        });
-        f->Button4Click();
-    });
-    dlg.findChild<QAction *>(u"PrintItem"_s)->trigger();
-    QCOMPARE(group, 2108);
-    QVERIFY(texts.contains(u"示例公司"_s));
-    QVERIFY(texts.contains(u"A1"_s));
-    QVERIFY(texts.contains(u"螺丝"_s));
 }
 
 QTEST_MAIN(TestReportWindows)
