@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class TConfiger;
@@ -12,3 +13,6 @@ using ConfigDialogRunner = std::function<bool(TConfiger &settings)>;
 // The start-up loop: connect with the settings, and while that fails (the failure box
 // has been shown) let the user change them. Returns whether the database is connected.
 bool ConnectOrConfigure(TDatabase &db, TConfiger &settings, const ConfigDialogRunner &runDialog);
+
+// The box of a connection that failed, with the reason.
+void ShowConnectFailed(const QString &reason);

@@ -1,8 +1,11 @@
 #include "core/Database.h"
 
+#include "core/ConnectOrConfigure.h"
 #include "core/Errors.h"
+#include "core/MessageGuard.h"
 #include "core/Messages.h"
 #include "core/SqlParams.h"
+#include "core/schema/StockBalances.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -137,6 +140,8 @@ TDatabase::~TDatabase()
 void TDatabase::closeDb()
 {
     m_cache.clear();
+    if (m_transLevel > 0)
+        --OpenTransactionCount();
     m_transLevel = 0;
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
@@ -148,9 +153,14 @@ bool TDatabase::Connect(const QString &connectionString)
         Open(connectionString);
         return true;
     } catch (const EDatabaseError &e) {
-        ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(e.message()));
+        ShowConnectFailed(e.message());
         return false;
     }
+}
+
+void ShowConnectFailed(const QString &reason)
+{
+    ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(reason));
 }
 
 void TDatabase::Open(const QString &connectionString)
@@ -203,6 +213,8 @@ void TDatabase::Open(const QString &connectionString)
         // look up the bill of every line they sum, all over the file.
         rawExec(QStringLiteral("pragma mmap_size=1073741824"));
     }
+    // An older database gets its stock balances before anything reads them.
+    EnsureStockBalances(*this);
 }
 
 bool TDatabase::Connected() const { return m_db.isValid() && m_db.isOpen(); }
@@ -357,9 +369,10 @@ bool TDatabase::ExecIgnoringError(const QString &sql, const TDBParameters &param
 int TDatabase::BeginTrans()
 {
     ensureOpen();
-    if (m_transLevel == 0)
+    if (m_transLevel == 0) {
         rawExec(m_dialect.beginStatement());
-    else
+        ++OpenTransactionCount();
+    } else
         rawExec(QStringLiteral("savepoint zd_sp%1").arg(m_transLevel));
     return ++m_transLevel;
 }
@@ -368,9 +381,10 @@ void TDatabase::CommitTrans()
 {
     if (m_transLevel <= 0)
         throw EDatabaseError(QStringLiteral("没有活动的事务"));
-    if (m_transLevel == 1)
+    if (m_transLevel == 1) {
         rawExec(QStringLiteral("commit"));
-    else
+        --OpenTransactionCount();
+    } else
         rawExec(QStringLiteral("release savepoint zd_sp%1").arg(m_transLevel - 1));
     --m_transLevel;
 }
@@ -381,6 +395,7 @@ void TDatabase::RollbackTrans()
         throw EDatabaseError(QStringLiteral("没有活动的事务"));
     const int level = m_transLevel--;
     if (level == 1) {
+        --OpenTransactionCount();
         rawExec(QStringLiteral("rollback"));
     } else {
         rawExec(QStringLiteral("rollback to savepoint zd_sp%1").arg(level - 1));
@@ -395,8 +410,8 @@ QString TDatabase::ConnProperty(const QString &item) const
 
 bool TDatabase::IsSqlServer() const
 {
-    // Only the file engine is "not a server"; the name must match exactly.
-    return Provider() != QStringLiteral("SQLite");
+    // Only the file engine is "not a server", named in any case as when it is chosen.
+    return Provider().compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) != 0;
 }
 
 QString TDatabase::DateLiteral(const QDate &date) const

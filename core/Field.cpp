@@ -173,8 +173,8 @@ double TField::AsFloat() const
 {
     const QVariant v = raw();
     if (m_type == TFieldType::Date || m_type == TFieldType::DateTime) {
-        // Days since 1899-12-30 and the fraction of the day, as the date-time
-        // numbers of the original program.
+        // Days since 1899-12-30 and the fraction of the day: the date-time numbers the
+        // stored figures and the reports count in.
         const QDateTime dt = zdtext::toDateTime(v);
         if (!dt.isValid())
             return 0;
@@ -228,7 +228,7 @@ QString TField::TextOf(const QVariant &v) const
         const QDateTime d = zdtext::toDateTime(v);
         if (!d.isValid())
             return v.toString();
-        // A date-time at midnight shows as its date, as the original program did.
+        // A date-time at midnight shows as its date alone.
         if (d.time() == QTime(0, 0))
             return SqlDialect::dateText(d.date());
         return SqlDialect::dateTimeText(d);

@@ -1,4 +1,5 @@
 #include "core/Messages.h"
+#include "core/MessageGuard.h"
 
 #include "core/DataSet.h"
 
@@ -28,7 +29,32 @@ MessageHandler &handler()
     return h;
 }
 
+void warnRefused(const MsgRequest &request)
+{
+    std::fprintf(stderr, "[message refused: a transaction is open] %s\n",
+                 qPrintable(DisplayText(request.text)));
+}
+
+RefusedMessageHook &refusedHook()
+{
+    static RefusedMessageHook h = warnRefused;
+    return h;
+}
+
 } // namespace
+
+int &OpenTransactionCount()
+{
+    static thread_local int count = 0;
+    return count;
+}
+
+RefusedMessageHook SetRefusedMessageHook(RefusedMessageHook h)
+{
+    RefusedMessageHook old = refusedHook();
+    refusedHook() = h ? std::move(h) : RefusedMessageHook(warnRefused);
+    return old;
+}
 
 MessageHandler SetMessageHandler(MessageHandler h)
 {
@@ -37,7 +63,16 @@ MessageHandler SetMessageHandler(MessageHandler h)
     return old;
 }
 
-MsgAnswer ShowMessage(const MsgRequest &request) { return handler()(request); }
+MsgAnswer ShowMessage(const MsgRequest &request)
+{
+    if (OpenTransactionCount() > 0) {
+        refusedHook()(request);
+        return request.buttons == MsgButtons::Ok      ? MsgAnswer::Ok
+               : request.buttons == MsgButtons::YesNo ? MsgAnswer::No
+                                                      : MsgAnswer::Cancel;
+    }
+    return handler()(request);
+}
 
 QString DisplayText(const QString &framed)
 {

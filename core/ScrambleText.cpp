@@ -2,6 +2,9 @@
 
 #include "core/IniFile.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
+
 QByteArray ScrambleText(const QByteArray &value, const QByteArray &key)
 {
     if (key.isEmpty())
@@ -18,10 +21,12 @@ QByteArray ScrambleText(const QByteArray &value, const QByteArray &key)
 
 QString ReadScrambled(const TIniFile &ini, const QString &section, const QString &key)
 {
-    return QString::fromUtf8(ScrambleText(ini.ReadBytes(section, key)));
+    QStringDecoder gbk("GBK");
+    return gbk(ScrambleText(ini.ReadBytes(section, key)));
 }
 
 void WriteScrambled(TIniFile &ini, const QString &section, const QString &key, const QString &value)
 {
-    ini.WriteBytes(section, key, ScrambleText(value.toUtf8()));
+    QStringEncoder gbk("GBK");
+    ini.WriteBytes(section, key, ScrambleText(gbk(value)));
 }

@@ -44,6 +44,7 @@ QList<RListItems> LoadDesktopPositions(const QString &menus, const QStringList &
             if (okX && okY) {
                 item.X = x;
                 item.Y = y;
+                item.Stored = true;
             }
         }
         items << item;

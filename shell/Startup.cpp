@@ -17,6 +17,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/TPubFrm.h"
 #include "ui/ZdApplication.h"
+#include "ui/lists/DataExporterFrm.h"
 #include "ui/report/ProjRep.h"
 
 #include <QApplication>
@@ -39,8 +40,10 @@ TmainCkFrm *TStartup::Run()
 
     m_mall = std::make_unique<Tmall>();
     RegisterWindowOpeners();
+    InstallHooks();
     InstallCompanyDialog();
     InstallReportPrinting();
+    InstallGridExports();
 
     texts.BuildText = BuildTextWithPublish(texts.BuildText, AppPaths::ConfigFilePath());
     TBugReportSettings &report = BugReportSettings();

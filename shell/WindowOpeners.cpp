@@ -1,10 +1,32 @@
 #include "shell/WindowOpeners.h"
 
+#include "core/AppPaths.h"
+#include "core/IniFile.h"
+#include "core/Operator.h"
 #include "shell/Mall.h"
+#include "ui/BugReport.h"
+#include "ui/GridHooks.h"
+#include "warehouse/ui/CarrierFrm.h"
 
 void RegisterWindowOpeners()
 {
     // Each window's work adds its line here, for example
     //   Tmall::RegisterBillOpener(BillKind::Putin, &TPutinBillFrm::OpenBill);
-    //   Tmall::RegisterWindowOpener(TMallWindow::Clients, [](const TOpenRequest &) { ... });
+    Tmall::RegisterWindowOpener(TMallWindow::Carrier, [](const TOpenRequest &r) {
+        TCarrierFrm frm(r.owner);
+        return frm.ShowModal() == TModalWindow::mrOk;
+    });
+}
+
+void InstallHooks()
+{
+    // The grid's layout, column and export items ask the operator's rights.
+    SetGridRightCheck([](int right) { return CurrentOperator().CheckRight(right, false); });
+
+    // Where error reports go: nowhere (no report offered) until cfg.ini names the page.
+    const TIniFile ini(AppPaths::ConfigFilePath());
+    TBugReportSettings &report = BugReportSettings();
+    report.url = ini.ReadString(QStringLiteral("BugReport"), QStringLiteral("Url")).trimmed();
+    report.contactNumber =
+        ini.ReadString(QStringLiteral("BugReport"), QStringLiteral("Tel")).trimmed();
 }

@@ -197,8 +197,9 @@ void TmainCkFrm::FillDesktop()
     m_listView1->clear();
     for (int i = kFirstDesktopAction; i < m_actions.size(); ++i)
         m_listView1->AddAction(m_actions[i]);
+    // Icons without a stored place keep the one the view's grid gives them in order.
     for (const RListItems &p : m_listView1->Positions())
-        if (QListWidgetItem *item = m_listView1->ItemOf(p.Name))
+        if (QListWidgetItem *item = p.Stored ? m_listView1->ItemOf(p.Name) : nullptr)
             m_listView1->SetItemPosition(item, QPoint(p.X, p.Y));
 }
 

@@ -7,9 +7,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
-TBatchUpdateFrm::TBatchUpdateFrm(QWidget *parent) : QDialog(parent)
+TBatchUpdateFrm::TBatchUpdateFrm(QWidget *parent) : QDialog(parent), TFormBase(this)
 {
     setObjectName(QStringLiteral("BatchUpdateFrm"));
     setWindowTitle(QStringLiteral("修改"));
@@ -62,4 +63,11 @@ void TBatchUpdateFrm::Button1Click()
     if (m_combo->currentIndex() < 0)
         return;
     accept();
+}
+
+void TBatchUpdateFrm::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        DoShow();
+    QDialog::showEvent(event);
 }

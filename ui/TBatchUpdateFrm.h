@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/FormBase.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -7,7 +9,7 @@ class TzdComboBox;
 class TzdEdit;
 
 // "修改": one field and a value for every selected row of a grid.
-class TBatchUpdateFrm : public QDialog
+class TBatchUpdateFrm : public QDialog, public TFormBase
 {
     Q_OBJECT
 
@@ -22,6 +24,9 @@ public:
 
     TzdComboBox *ComboBox1() const { return m_combo; }
     TzdEdit *Edit1() const { return m_edit; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     TzdComboBox *m_combo;

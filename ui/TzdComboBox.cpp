@@ -9,6 +9,13 @@ TzdComboBox::TzdComboBox(QWidget *parent) : QComboBox(parent)
     connect(this, &QComboBox::activated, this, &TzdComboBox::Change);
 }
 
+void TzdComboBox::setEditable(bool editable)
+{
+    QComboBox::setEditable(editable);
+    if (editable)
+        setCompleter(nullptr);
+}
+
 QString TzdComboBox::GetSelectedText() const
 {
     return currentIndex() >= 0 ? itemText(currentIndex()) : QString();

@@ -11,6 +11,10 @@ class TzdComboBox : public QComboBox
 public:
     explicit TzdComboBox(QWidget *parent = nullptr);
 
+    // Hides QComboBox::setEditable on purpose: typed text is never completed inline from
+    // the items (the user types a new name that begins like an existing one).
+    void setEditable(bool editable);
+
     // The selected item's text, empty when nothing is selected.
     QString GetSelectedText() const;
 

@@ -9,6 +9,7 @@
 #include "ui/GridDelegate.h"
 #include "ui/GridFooter.h"
 #include "ui/GridHeader.h"
+#include "ui/GridHooks.h"
 #include "ui/GridIndicator.h"
 #include "ui/TzdPopupMenu.h"
 
@@ -128,8 +129,17 @@ void TzdDBGrid::buildMenu()
     m_popup->AddItem(QStringLiteral("列选择"), false, [this] { PickColumnsClick(); });
     m_popup->AddItem(QStringLiteral("保存表格样式"), false, [this] { SaveLayoutClick(); });
     m_popup->AddItem(QStringLiteral("-"), false);
-    m_popup->AddItem(QStringLiteral("导出到Excel文档"), false, [this] { SaveToExcelClick(); });
-    m_popup->AddItem(QStringLiteral("导出到Html网页文件"), false, [this] { SaveToHtmlClick(); });
+    QAction *excel =
+        m_popup->AddItem(QStringLiteral("导出到Excel文档"), false, [this] { SaveToExcelClick(); });
+    QAction *html = m_popup->AddItem(QStringLiteral("导出到Html网页文件"), false,
+                                     [this] { SaveToHtmlClick(); });
+    // Greyed while the export work has installed nothing to run.
+    const TGridExportHooks &hooks = GridExportHooks();
+    for (QAction *a : {m_actExcel, excel})
+        a->setEnabled(bool(hooks.toExcel));
+    for (QAction *a : {m_actHtml, html})
+        a->setEnabled(bool(hooks.toHtml));
+    m_actExport->setEnabled(bool(hooks.wizard));
 }
 
 void TzdDBGrid::updateRowHeights()

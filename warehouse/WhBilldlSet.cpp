@@ -17,8 +17,8 @@ TWhBilldlSet::TWhBilldlSet(FundKind fund, int noteSize, bool stocktake)
     m_wareName = text(u"WareName"_s, LblWareS02, 30);
     m_warePartNo = text(u"WarePartNo"_s, LblWareS04, 200);
     m_wareBrand = text(u"WareBrand"_s, LblWareS05, 30);
-    m_warePackage = text(u"WarePackage"_s, LblWareS06, 20);
-    m_wareUnit = text(u"WareUnit"_s, LblWareS12, 20);
+    m_warePackage = text(u"WarePackage"_s, LblWareS06, 30);
+    m_wareUnit = text(u"WareUnit"_s, LblWareS12, 30);
     m_wareLocation = text(u"WareLocation"_s, LblLocation, 50);
     auto number = [this](const QString &name, const QString &label) {
         return AddFieldDef<TFloatField>(name, label, TFieldType::Float, true);

@@ -14,6 +14,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class TDatabase;
 
 template <class R> struct TDocDef : TDocKind
@@ -42,6 +44,9 @@ template <class R> struct TDocDef : TDocKind
     // display only (see DocShown).
     TRecordFields<Line> lines;
     QString lineJoins; // the joins those read ones need, over line d
+    // Run by Save and Delete inside their transaction before the first write (with the
+    // stored document's Id only, for a delete): the kind's own locks.
+    std::function<void(TDatabase &, const R &)> beforeWrite;
 
     void setKind(const TDocKind &kind) { static_cast<TDocKind &>(*this) = kind; }
     // "h.Name as HouseName, ..." and " left join warehouse h on p.HouseId=h.Id ..." for a

@@ -170,6 +170,8 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
     const QString lock = d.Dialect().allocationLockStatement(Def().table);
     if (!lock.isEmpty())
         d.OpenQuery(lock);
+    if (Def().beforeWrite)
+        Def().beforeWrite(d, bill);
     bool ok = SaveMaster(d, bill, msg);
     if (ok)
         ok = SaveDetails(d, bill, msg);
@@ -345,6 +347,11 @@ template <class R> bool TDocStore<R>::Delete(const R &bill, QString &msg, TDatab
     msg.clear();
     try {
         Transaction tx(d);
+        if (Def().beforeWrite) {
+            R stored;
+            stored.Id = bill.Id;
+            Def().beforeWrite(d, stored);
+        }
         const TDBParameters id{DBParam(QStringLiteral("Id"), bill.Id)};
         d.ExecSQL(QStringLiteral("delete from %1 where MastId=:Id").arg(Def().lineTable()), id);
         // The guard names the operator at work, whatever maker the record claims.

@@ -8,6 +8,9 @@ const QString kSelect = QStringLiteral(
     "select w.*, c.Code as CataCode, c.Name as CataName, c.Name as CataPath, t.Name as CostName "
     "from ((ware w left join wareclass c on c.Id=w.ClassId) left join costing t on t.Id=w.CostId)");
 
+const QString kOrder =
+    QStringLiteral(" order by w.ClassId,w.Name,w.PartNo,w.Brand,w.Package,w.Unit");
+
 } // namespace
 
 TWareStatement WareQueryStatement(const RWareWhere &where, const SqlDialect &dialect)
@@ -27,9 +30,12 @@ TWareStatement WareQueryStatement(const RWareWhere &where, const SqlDialect &dia
     for (const auto &[column, value] : texts)
         if (!value->isEmpty())
             c.contains(column, *value);
-    return {kSelect + c.whereText() +
-                QStringLiteral(" order by w.ClassId,w.Name,w.PartNo,w.Brand,w.Package,w.Unit"),
-            c.params()};
+    return {kSelect + c.whereText() + kOrder, c.params()};
+}
+
+QString AllWaresStatement()
+{
+    return kSelect + kOrder;
 }
 
 QString WareByIdStatement()

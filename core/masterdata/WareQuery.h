@@ -18,3 +18,4 @@ struct TWareStatement
 TWareStatement WareQueryStatement(const RWareWhere &where, const SqlDialect &dialect);
 // The same select for one ware by Id (parameter :Id).
 QString WareByIdStatement();
+QString AllWaresStatement(); // every ware, in the order of WareQueryStatement

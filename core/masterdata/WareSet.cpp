@@ -60,6 +60,7 @@ TMasterKind<RWare> buildWareKind()
         Fld<R>(u"Location"_s, &R::Location, Text, {}, true, 50),
     };
     k.openById = WareByIdStatement();
+    k.openAll = AllWaresStatement();
     return k;
 }
 

@@ -3,6 +3,12 @@
 // The warehouse bills and the carry-forward. Lines refer to their bill without a
 // cascade: the stores delete a bill's lines themselves before the bill.
 
+// The stock of a few wares (the save's check) reads their lines through this index alone:
+// it leads with the ware and holds the bill, quantity, price and amount.
+const QStringList kStockColumns{QStringLiteral("WareId"), QStringLiteral("MastId"),
+                                QStringLiteral("Qty"), QStringLiteral("Price"),
+                                QStringLiteral("Fund")};
+
 void AddWarehouseTables(QList<SchemaTable> &tables)
 {
     tables << SchemaTable("putin")
@@ -30,6 +36,7 @@ void AddWarehouseTables(QList<SchemaTable> &tables)
                   .text("Note", 50);
 
     tables << SchemaTable("putindl")
+                  .indexOn("stock", kStockColumns)
                   .key("dlId")
                   .integer("MastId")
                   .ref("putin")
@@ -66,6 +73,7 @@ void AddWarehouseTables(QList<SchemaTable> &tables)
 
     // Cost is read by the movement queries and never written by the store.
     tables << SchemaTable("takeoutdl")
+                  .indexOn("stock", kStockColumns)
                   .key("dlId")
                   .integer("MastId")
                   .ref("takeout")
@@ -96,6 +104,7 @@ void AddWarehouseTables(QList<SchemaTable> &tables)
                   .text("Note", 50);
 
     tables << SchemaTable("movedl")
+                  .indexOn("stock", kStockColumns)
                   .key("dlId")
                   .integer("MastId")
                   .ref("move")
@@ -104,7 +113,7 @@ void AddWarehouseTables(QList<SchemaTable> &tables)
                   .real("Qty")
                   .real("Price")
                   .real("Fund")
-                  .text("dlNote", 50);
+                  .text("dlNote", 250);
 
     tables << SchemaTable("regulate")
                   .key("Id")
@@ -122,6 +131,7 @@ void AddWarehouseTables(QList<SchemaTable> &tables)
                   .text("Note", 50);
 
     tables << SchemaTable("regulatedl")
+                  .indexOn("stock", kStockColumns)
                   .key("dlId")
                   .integer("MastId")
                   .ref("regulate")
@@ -148,4 +158,16 @@ void AddWarehouseTables(QList<SchemaTable> &tables)
                   .real("Qty")
                   .real("Price")
                   .real("Fund");
+    // The stock of every (warehouse, ware) as the movements leave it, kept by triggers
+    // (StockBalances.h); a movement without a warehouse or ware counts under 0. Lines and
+    // TransferLines count the movements behind it, so a pair whose lines are all gone is
+    // told from one whose lines net to nothing.
+    tables << SchemaTable("stockbalance")
+                  .integer("HouseId")
+                  .integer("WareId")
+                  .real("Qty")
+                  .real("Fund")
+                  .integer("Lines")
+                  .integer("TransferLines")
+                  .uniqueOn("key", {QStringLiteral("HouseId"), QStringLiteral("WareId")});
 }

@@ -4,6 +4,7 @@
 #include "core/Database.h"
 #include "core/IniFile.h"
 #include "core/ScrambleText.h"
+#include "core/schema/SchemaInstaller.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
@@ -89,6 +90,7 @@ private slots:
 
     void loopConnectsAfterDialog();
     void loopEndsOnCancel();
+    void missingFileMadeOnlyWhenDefault();
 
 private:
     QString cfg() const { return m_dir->configFile(); }
@@ -393,6 +395,7 @@ void TestConfiger::loopConnectsAfterDialog()
     TDatabase db;
     int dialogs = 0;
     const QString good = m_dir->path() + QStringLiteral("/good.db");
+    CreateDatabaseFile(good);
     const bool connected = ConnectOrConfigure(db, settings, [&](TConfiger &s) {
         ++dialogs;
         s.jetfile = good; // what the user typed
@@ -405,6 +408,38 @@ void TestConfiger::loopConnectsAfterDialog()
     QCOMPARE(messages.count(), 1);
     QVERIFY(messages.last().startsWith(QStringLiteral("\r\n连接时失败,提示如下:\r\n")));
     QCOMPARE(TConfiger().jetfile, good);
+}
+
+// A file the user named that is not there is reported (the dialog follows), never made;
+// the program's own default file is made with the schema.
+void TestConfiger::missingFileMadeOnlyWhenDefault()
+{
+    zdtest::ScriptedMessages messages;
+    const QString typo = m_dir->path() + QStringLiteral("/zdstroe.db");
+    {
+        TConfiger c;
+        c.defaultCon = false;
+        c.jetfile = typo;
+        QVERIFY(c.SaveConfig());
+    }
+    TConfiger settings;
+    TDatabase db;
+    int dialogs = 0;
+    QVERIFY(!ConnectOrConfigure(db, settings, [&](TConfiger &) {
+        ++dialogs;
+        return false;
+    }));
+    QCOMPARE(dialogs, 1);
+    QVERIFY(!QFile::exists(typo));
+    QCOMPARE(messages.count(), 1);
+    QVERIFY2(messages.last().contains(typo), qPrintable(messages.last()));
+
+    settings.defaultCon = true;
+    QVERIFY(settings.SaveConfig());
+    QVERIFY(!QFile::exists(AppPaths::DefaultDatabasePath()));
+    QVERIFY(ConnectOrConfigure(db, settings, {}));
+    QVERIFY(QFile::exists(AppPaths::DefaultDatabasePath()));
+    QCOMPARE(messages.count(), 1);
 }
 
 void TestConfiger::loopEndsOnCancel()

@@ -5,6 +5,7 @@
 #include "tests/support/TestDb.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestDatabase : public QObject
@@ -221,9 +222,14 @@ void TestDatabase::dateLiteralAndProvider_data()
     QTest::addColumn<QString>("provider");
     QTest::addColumn<QString>("source");
     QTest::addColumn<bool>("server");
-    QTest::newRow("sqlite") << "Provider=SQLite;Data Source=/tmp/a.db;Persist Security Info=True"
-                            << "SQLite" << "/tmp/a.db" << false;
-    QTest::newRow("lower case") << "Provider=sqlite;Data Source=x.db;" << "sqlite" << "x.db" << true;
+    // %1: a temporary folder, the only place a test may write to.
+    QTest::newRow("sqlite") << "Provider=SQLite;Data Source=%1/a.db;Persist Security Info=True"
+                            << "SQLite"
+                            << "%1/a.db" << false;
+    // The engine is chosen whatever the case of the name: a file is not a server then either.
+    QTest::newRow("lower case") << "Provider=sqlite;Data Source=%1/x.db;"
+                                << "sqlite"
+                                << "%1/x.db" << false;
     QTest::newRow("pg") << "Provider=PostgreSQL;User ID=a;Password=\"p;w\";Data Source=host;Port=5"
                         << "PostgreSQL" << "host" << true;
 }
@@ -238,6 +244,9 @@ void TestDatabase::dateLiteralAndProvider()
     QFETCH(QString, source);
     QFETCH(bool, server);
     zdtest::ScriptedMessages msgs;
+    QTemporaryDir dir;
+    conn.replace(QStringLiteral("%1"), dir.path());
+    source.replace(QStringLiteral("%1"), dir.path());
     TDatabase db;
     db.Connect(conn); // may fail: the string is still kept
     QCOMPARE(db.Provider(), provider);

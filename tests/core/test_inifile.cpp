@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,6 +20,7 @@ private slots:
     void scrambleUsesKeyPositions();
     void scrambleIsItsOwnInverse();
     void everyByteSurvivesTheFile();
+    void scrambledValuesAreGbk();
     void typedValuesAreStoredUnescaped_data();
     void typedValuesAreStoredUnescaped();
     void namesIgnoreCase();
@@ -74,6 +76,26 @@ void TestIniFile::scrambleIsItsOwnInverse()
     }
 }
 
+// Scrambled values are GBK bytes: a Chinese path from a file written that way reads back,
+// and one written here is stored the same way.
+void TestIniFile::scrambledValuesAreGbk()
+{
+    const QString chinese = QStringLiteral("D:\\数据\\库存.db");
+    const QByteArray gbk = QByteArrayLiteral("D:\\\xca\xfd\xbe\xdd\\\xbf\xe2\xb4\xe6.db");
+    {
+        TIniFile ini(path());
+        ini.WriteBytes(QStringLiteral("db"), QStringLiteral("jetfile"), ScrambleText(gbk));
+        WriteScrambled(ini, QStringLiteral("db"), QStringLiteral("ascii"), QStringLiteral("pa55"));
+        QVERIFY(ini.UpdateFile());
+    }
+    TIniFile ini(path());
+    QCOMPARE(ReadScrambled(ini, QStringLiteral("db"), QStringLiteral("jetfile")), chinese);
+    QCOMPARE(ScrambleText(ini.ReadBytes(QStringLiteral("db"), QStringLiteral("ascii"))),
+             QByteArray("pa55"));
+    WriteScrambled(ini, QStringLiteral("db"), QStringLiteral("path"), chinese);
+    QCOMPARE(ScrambleText(ini.ReadBytes(QStringLiteral("db"), QStringLiteral("path"))), gbk);
+}
+
 void TestIniFile::everyByteSurvivesTheFile()
 {
     // One key per byte value and position in the key cycle (so scrambling makes CR, LF,
@@ -126,7 +148,9 @@ void TestIniFile::typedValuesAreStoredUnescaped()
         WriteScrambled(ini, QStringLiteral("db"), QStringLiteral("mssqlPw"), value);
         QVERIFY(ini.UpdateFile());
     }
-    QCOMPARE(readFile(path()), QByteArray("[db]\nmssqlPw=") + ScrambleText(value.toUtf8()) + '\n');
+    QStringEncoder gbk("GBK");
+    const QByteArray stored = gbk(value);
+    QCOMPARE(readFile(path()), QByteArray("[db]\nmssqlPw=") + ScrambleText(stored) + '\n');
     QCOMPARE(ReadScrambled(TIniFile(path()), QStringLiteral("db"), QStringLiteral("mssqlPw")),
              value);
 }

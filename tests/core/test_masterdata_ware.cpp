@@ -186,6 +186,11 @@ void TestMasterdataWare::freshSetQueriesEverything()
     makeWares(makeCategories());
     TWareSet set;
     QCOMPARE(set.Query(), 5);
+    const QString firstCode = set.CodeFld()->AsString();
+    // Every ware, in the same order, without criteria.
+    TWareSet all;
+    QCOMPARE(all.OpenAll(), 5);
+    QCOMPARE(all.CodeFld()->AsString(), firstCode);
     // By Id
     RWareWhere w = EmptyWareWhere();
     set.First();

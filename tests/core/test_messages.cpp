@@ -1,5 +1,8 @@
+#include "core/Database.h"
+#include "core/MessageGuard.h"
 #include "core/Messages.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDb.h"
 
 #include <QtTest>
 
@@ -13,6 +16,7 @@ private slots:
     void boxesKeepTheirFraming();
     void answers();
     void dateAndRepeat();
+    void noBoxInsideATransaction();
 };
 
 void TestMessages::amountInCapitals_data()
@@ -104,6 +108,29 @@ void TestMessages::dateAndRepeat()
     QCOMPARE(TodayText(), DateText(QDate::currentDate()));
     QCOMPARE(RepeatChar(QLatin1Char('-'), 3), QStringLiteral("---"));
     QCOMPARE(RepeatChar(QLatin1Char('-'), -1), QString());
+}
+
+// Nobody else can save while the box waits for a click: it is refused and answered as
+// cancelled, also inside a nested transaction; once the transaction ends boxes show.
+void TestMessages::noBoxInsideATransaction()
+{
+    zdtest::TestDb t(QStringLiteral("sqlite"));
+    zdtest::ScriptedMessages boxes;
+    QStringList refused;
+    const RefusedMessageHook old =
+        SetRefusedMessageHook([&](const MsgRequest &r) { refused << r.text; });
+    {
+        Transaction tx(t.db());
+        ShowInfo(QStringLiteral("一"));
+        Transaction inner(t.db());
+        QVERIFY(!ConfirmDelete(QStringLiteral("二")));
+        QVERIFY(!ConfirmYesNo(QStringLiteral("三")));
+    }
+    SetRefusedMessageHook(old);
+    QCOMPARE(refused.size(), 3);
+    QCOMPARE(boxes.count(), 0);
+    ShowInfo(QStringLiteral("四"));
+    QCOMPARE(boxes.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestMessages)

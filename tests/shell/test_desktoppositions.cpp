@@ -33,7 +33,10 @@ private slots:
         QCOMPARE(items.size(), 2);
         QCOMPARE(items[0].Name, QStringLiteral("PutinAction1"));
         QCOMPARE(QPoint(items[0].X, items[0].Y), position);
+        QCOMPARE(items[0].Stored,
+                 menus.contains(QStringLiteral("%1,%2").arg(position.x()).arg(position.y())));
         QCOMPARE(QPoint(items[1].X, items[1].Y), QPoint(10, 10));
+        QVERIFY(!items[1].Stored);
     }
 
     // Lines of the array are replaced in place or appended; other lines stay as they were.

@@ -192,9 +192,13 @@ private slots:
             QCOMPARE(TActionListView::ActionNameOf(frm.ListView1()->item(0)),
                      QStringLiteral("PutinAction1"));
             QCOMPARE(frm.ListView1()->item(18)->text(), QStringLiteral("部门收发明细表"));
-            // Without stored places every icon stands at (10, 10).
-            for (int i = 0; i < 19; ++i)
-                QCOMPARE(frm.ListView1()->ItemPosition(frm.ListView1()->item(i)), QPoint(10, 10));
+            // Without stored places the icons stand in the grid, in order, none on another.
+            for (int i = 1; i < 19; ++i) {
+                const QPoint before = frm.ListView1()->ItemPosition(frm.ListView1()->item(i - 1));
+                const QPoint here = frm.ListView1()->ItemPosition(frm.ListView1()->item(i));
+                QVERIFY2(here.y() > before.y() || (here.y() == before.y() && here.x() > before.x()),
+                         qPrintable(QStringLiteral("icon %1").arg(i)));
+            }
 
             TActionListView *v = frm.ListView1();
             v->SetItemPosition(v->ItemOf(QStringLiteral("PutinAction1")), QPoint(10, 10));
@@ -278,7 +282,8 @@ private slots:
         // Another operator's login keeps the desktop of the one before.
         QVERIFY(loginAs(frm, QStringLiteral("li")));
         QCOMPARE(frm.lblLoginId1()->text(), QStringLiteral("li"));
-        QCOMPARE(v->ItemPosition(v->ItemOf(QStringLiteral("PutinAction1"))), QPoint(10, 10));
+        // The other operator has no stored places: his icons take the grid's.
+        QVERIFY(v->ItemPosition(v->ItemOf(QStringLiteral("PutinAction1"))) != QPoint(60, 70));
         QVERIFY(
             LoadOperatorMenus(QStringLiteral("sa")).contains(QStringLiteral("PutinAction1=60,70")));
         frm.close();

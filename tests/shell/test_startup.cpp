@@ -1,6 +1,7 @@
 #include "core/AppPaths.h"
 #include "core/AppSettings.h"
 #include "core/Configer.h"
+#include "core/Errors.h"
 #include "core/IniFile.h"
 #include "core/KeyValue.h"
 #include "core/Operator.h"
@@ -17,9 +18,13 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "ui/BugReport.h"
+#include "ui/GridHooks.h"
 #include "ui/TzdComboBox.h"
 #include "ui/TzdEdit.h"
 #include "ui/ZdApplication.h"
+#include "report/Rep.h"
+#include "ui/ModalWindow.h"
+#include "warehouse/ui/StockNotEnoughDlgFrm.h"
 
 #include <QAction>
 #include <QFile>
@@ -32,6 +37,10 @@ namespace {
 const QStringList kHints{
     QStringLiteral("正在连接数据库,请稍候..."), QStringLiteral("正在初始化程序,请稍候..."),
     QStringLiteral("正在创建主界面,请稍候..."), QStringLiteral("装载完成! 开始登陆系统...")};
+
+// The command line that logs in as sa with the empty password.
+const QStringList kSaArguments{QStringLiteral("zdstore"), QStringLiteral("sa"), QString(),
+                               QStringLiteral("x")};
 
 // Logs in as sa with an empty password in the login dialog, cancels every other dialog.
 void answerDialogs(QDialog *dialog, int)
@@ -147,12 +156,74 @@ private slots:
         QCOMPARE(AppMall(), startup.Mall());
         QCOMPARE(ProductTexts().BuildText, buildText);
         QCOMPARE(BugReportSettings().buildText, buildText);
+        QVERIFY(BugReportSettings().url.isEmpty()); // no report offered by default
         QCOMPARE(TConfiger::GetLastLoginId(),
                  arguments.size() == 4 ? QString() : QStringLiteral("sa"));
         main->close();
         QVERIFY(!m_db->Connected());
         QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 26);
         QCOMPARE(messages.count(), 0);
+    }
+
+    // As a user starts the program: every window that is built opens from its menu item,
+    // every other item stays greyed, and the hooks of the landed work are installed.
+    void builtWindowsAndHooks()
+    {
+        writeIni(QStringLiteral("[BugReport]\nUrl=http://127.0.0.1:9/report\nTel=010-8888\n"));
+        zdtest::ScriptedMessages messages;
+        TStartup startup(kSaArguments);
+        zdtest::ModalDriver driver(answerDialogs);
+        TmainCkFrm *main = startup.Run();
+        QVERIFY(main);
+
+        // Menu item -> the window it opens.
+        const QList<std::pair<QString, QString>> built{{"CarryAction1", "CarrierFrm"}};
+        QStringList enabled;
+        for (const QAction *a : main->findChildren<QAction *>())
+            if (a->objectName().endsWith(QStringLiteral("Action1")) && a->isEnabled())
+                enabled << a->objectName();
+        QStringList expected;
+        for (const auto &[item, window] : built)
+            expected << item;
+        enabled.sort();
+        QCOMPARE(enabled, expected);
+        for (const auto &[item, window] : built) {
+            QString opened;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (auto *w = qobject_cast<TModalWindow *>(QApplication::activeModalWidget())) {
+                    opened = w->objectName();
+                    w->CloseWith(TModalWindow::mrCancel);
+                }
+            });
+            closer.start(5);
+            main->findChild<QAction *>(item)->trigger();
+            QCOMPARE(opened, window);
+        }
+
+        // The grids ask the operator's rights.
+        const TRightCheck rights = SetGridRightCheck({});
+        SetGridRightCheck(rights);
+        QVERIFY(rights);
+        const TOperator sa = CurrentOperator();
+        CurrentOperator().LoginId = QStringLiteral("li");
+        CurrentOperator().Rights = QStringLiteral(",10004,");
+        QVERIFY_THROWS_EXCEPTION(EAbort, GridCheckRight(10006));
+        GridCheckRight(10004);
+        CurrentOperator() = sa;
+        QCOMPARE(messages.count(), 1);
+        // Printing reaches the report windows.
+        QVERIFY(TRep::Hooks().preview && TRep::Hooks().design);
+        QVERIFY(TRep::Hooks().openFileName && TRep::Hooks().saveFileName);
+        QVERIFY(TStockNotEnoughDlgFrm::PrintHook);
+        // The grids export.
+        const TGridExportHooks &exports = GridExportHooks();
+        QVERIFY(exports.toExcel && exports.toHtml && exports.wizard);
+        // The error report goes to the page cfg.ini names.
+        QCOMPARE(BugReportSettings().url, QStringLiteral("http://127.0.0.1:9/report"));
+        QCOMPARE(BugReportSettings().contactNumber, QStringLiteral("010-8888"));
+        main->close();
+        SetGridRightCheck({});
     }
 
     // Giving up in the login dialog closes the main window through its close steps.
@@ -186,8 +257,7 @@ private slots:
             QVERIFY(cfg.SaveConfig());
         }
         zdtest::ScriptedMessages messages;
-        TStartup startup(
-            {QStringLiteral("zdstore"), QStringLiteral("sa"), QString(), QStringLiteral("x")});
+        TStartup startup(kSaArguments);
         zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
         QVERIFY(!startup.Run());
         QCOMPARE(driver.names(), QStringList{"DBConfigFrm"});
@@ -222,8 +292,7 @@ private slots:
         QVERIFY(cfg.SaveConfig());
 
         zdtest::ScriptedMessages messages;
-        TStartup startup(
-            {QStringLiteral("zdstore"), QStringLiteral("sa"), QString(), QStringLiteral("x")});
+        TStartup startup(kSaArguments);
         zdtest::ModalDriver driver(answerDialogs);
         TmainCkFrm *main = startup.Run();
         QVERIFY(main);

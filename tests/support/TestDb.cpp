@@ -1,6 +1,7 @@
 #include "tests/support/TestDb.h"
 
 #include "core/Errors.h"
+#include "core/MessageGuard.h"
 #include "core/schema/SchemaInstaller.h"
 
 #include <QAtomicInt>
@@ -14,7 +15,17 @@ namespace zdtest {
 
 namespace {
 QAtomicInt g_counter;
-}
+
+// A box asked for while a transaction is open fails the test that asked for it.
+const bool g_refusedBoxesFail = [] {
+    SetRefusedMessageHook([](const MsgRequest &r) {
+        QTest::qFail(
+            qPrintable(QStringLiteral("message box inside a transaction: ") + DisplayText(r.text)),
+            __FILE__, __LINE__);
+    });
+    return true;
+}();
+} // namespace
 
 void addEngineRows()
 {

@@ -13,7 +13,8 @@ private slots:
     void openAndLeaveOpen()
     {
         static QTemporaryDir dir;
-        AppDatabase().Open(QStringLiteral("Provider=SQLite;Data Source=%1").arg(dir.filePath("app.db")));
+        AppDatabase().Open(
+            QStringLiteral("Provider=SQLite;Data Source=%1").arg(dir.filePath("app.db")));
         AppDatabase().ExecSQL(QStringLiteral("create table t (Id integer)"));
         QVERIFY(AppDatabase().Connected());
     }

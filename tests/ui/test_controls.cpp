@@ -260,6 +260,11 @@ void TestControls::comboDelete()
     QTest::keyClick(&free, Qt::Key_Delete);
     QCOMPARE(free.currentText(), QStringLiteral("bc"));
     QCOMPARE(freeChanged.count(), 0);
+
+    // Typing the beginning of an item leaves the text as typed.
+    free.setEditText(QString());
+    QTest::keyClicks(&free, QStringLiteral("a"));
+    QCOMPARE(free.currentText(), QStringLiteral("a"));
 }
 
 void TestControls::pickerNull()

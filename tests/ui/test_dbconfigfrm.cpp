@@ -1,5 +1,6 @@
 #include "core/Configer.h"
 #include "core/Database.h"
+#include "core/schema/SchemaInstaller.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/WhenModal.h"
@@ -204,7 +205,9 @@ void TestDBConfigFrm::startUpLoopWithTheDialog()
 {
     zdtest::ScriptedMessages messages;
     writeSettings(1, false, m_dir->path() + QStringLiteral("/no/such/folder/x.db"));
+    // The file the user types exists: a missing one is not made (it would be a typo).
     const QString good = m_dir->path() + QStringLiteral("/good.db");
+    CreateDatabaseFile(good);
     zdtest::WhenModal<TDBConfigFrm> when([good](TDBConfigFrm *dlg) {
         child<QLineEdit>(*dlg, "jetfileEdit1")->setText(good);
         child<QPushButton>(*dlg, "Button1")->click();

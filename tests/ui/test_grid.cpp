@@ -264,9 +264,20 @@ void TestGrid::menuAndActions()
     g.FilterClick();
     QCOMPARE(msgs.last(), QStringLiteral("\r\n系统提示: 请先打开数据再操作!\t"));
 
+    // Export items are greyed while nothing is installed to run them (as at start-up).
+    QVERIFY(!g.ActionExport2Excel()->isEnabled());
+    QVERIFY(!g.ActionExport()->isEnabled());
     int excel = 0;
     GridExportHooks().toExcel = [&](TzdDBGrid &) { ++excel; };
-    g.ActionExport2Excel()->trigger();
+    TzdDBGrid exporting;
+    QVERIFY(exporting.ActionExport2Excel()->isEnabled());
+    QVERIFY(!exporting.ActionExport2Html()->isEnabled());
+    QStringList enabledItems;
+    for (QAction *a : exporting.PopupMenuZd()->actions())
+        if (!a->isSeparator() && a->isEnabled())
+            enabledItems << a->text();
+    QCOMPARE(enabledItems, (QStringList{"排序", "列选择", "保存表格样式", "导出到Excel文档"}));
+    exporting.ActionExport2Excel()->trigger();
     GridExportHooks() = TGridExportHooks();
     QCOMPARE(excel, 1);
 }

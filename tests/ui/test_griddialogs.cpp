@@ -37,6 +37,7 @@ private slots:
     void filterDialog();
     void batchUpdateChangesSelectedRowsOnly();
     void batchUpdateNeedsDataSetAndProc();
+    void batchUpdateHasHelp();
 };
 
 void TestGridDialogs::chooserHidesUnmarkedColumns()
@@ -249,6 +250,23 @@ void TestGridDialogs::batchUpdateNeedsDataSetAndProc()
     g.SetDataSet(&lines);
     g.BatchUpdateClick();
     QCOMPARE(msgs.last(), QStringLiteral("\r\n没有指定更新过程BatchProc, 操作被取消.\t"));
+}
+
+// The batch window is one of the program's windows: F1 opens its topic.
+void TestGridDialogs::batchUpdateHasHelp()
+{
+    QList<QUrl> opened;
+    const HelpOpener old = SetHelpOpener([&](const QUrl &u) { opened << u; });
+    TBatchUpdateFrm dlg;
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    dlg.Edit1()->setFocus();
+    QTest::keyClick(dlg.Edit1(), Qt::Key_F1);
+    SetHelpOpener(old);
+    QCOMPARE(opened.size(), 1);
+    QVERIFY2(opened.first().toLocalFile().endsWith(QStringLiteral("/help/BatchUpdate.htm")),
+             qPrintable(opened.first().toString()));
 }
 
 QTEST_MAIN(TestGridDialogs)

@@ -6,7 +6,9 @@
 #include "warehouse/stock/CostCalc.h"
 #include "warehouse/stock/WareInoutSet.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <deque>
 
 using namespace zdtest;
 
@@ -24,6 +26,64 @@ QString layersText(TCostCalc &c)
     return parts.join(QLatin1Char('|'));
 }
 
+// a * b / 100 in whole hundredths, halves away from zero.
+qint64 hundredths(qint64 a, qint64 b)
+{
+    const qint64 p = a * b;
+    return p >= 0 ? (p + 50) / 100 : -((-p + 50) / 100);
+}
+
+// Stock quantity and amount, in hundredths, of stock-ins and stock-outs (negative
+// quantities) with two decimals, by the costing rules worked out in whole numbers.
+struct TReference
+{
+    struct Move
+    {
+        qint64 qty, price, fund;
+    };
+    QList<Move> moves;
+
+    std::pair<qint64, qint64> run(int method) const
+    {
+        if (method < 2) {
+            qint64 qty = 0, fund = 0;
+            for (const Move &m : moves) {
+                qty += m.qty;
+                fund += m.qty > 0 ? m.fund : -m.fund;
+            }
+            return {qty, fund};
+        }
+        std::deque<Move> layers;
+        for (const Move &m : moves) {
+            if (m.qty > 0) {
+                layers.push_back(m);
+                continue;
+            }
+            qint64 need = -m.qty;
+            while (need > 0) {
+                Move &l = method == 3 ? layers.back() : layers.front();
+                need -= l.qty;
+                if (need > 0) {
+                    if (method == 3)
+                        layers.pop_back();
+                    else
+                        layers.pop_front();
+                } else {
+                    l.qty = -need;
+                    l.fund = hundredths(l.qty, l.price);
+                    need = 0;
+                }
+            }
+        }
+        qint64 qty = 0, fund = 0;
+        for (const Move &l : layers) {
+            qty += l.qty;
+            fund += l.fund;
+        }
+        return {qty, fund};
+    }
+};
+
 } // namespace
 
 class TestCostCalc : public QObject
@@ -40,6 +100,8 @@ private slots:
     void eventsAndFilter();
     void layerTexts();
     void rounding();
+    void decimalSequences_data();
+    void decimalSequences();
 };
 
 void TestCostCalc::methods_data()
@@ -70,6 +132,13 @@ void TestCostCalc::methods_data()
         << "in 5 1; out 8" << 3 << "" << -3.0 << 0.0 << 0.0;
     QTest::newRow("fifo-exact-layer-stays")
         << "in 10 1; out 10" << 2 << "0@1=0" << 0.0 << 0.0 << 0.0;
+    // 19.31 less 18.10 leaves 1.21 worth 7.865, the rest of a layer in decimals.
+    QTest::newRow("fifo-cut-layer-rounds")
+        << "in 19.31 6.5; out 18.10" << 2 << "1.21@6.5=7.87" << 1.21 << 7.87 << 6.5041;
+    QTest::newRow("lifo-cut-layer-rounds") << "in 1 1; in 19.31 6.5; out 18.10" << 3
+                                           << "1@1=1|1.21@6.5=7.87" << 2.21 << 8.87 << 4.0136;
+    QTest::newRow("fifo-decimal-issues-take-layer-exactly")
+        << "in 0.3 1; out 0.1; out 0.2" << 2 << "0@1=0" << 0.0 << 0.0 << 0.0;
     QTest::newRow("fifo-exact-layer-then-issue")
         << "in 10 1; out 10; in 4 2; out 1" << 2 << "3@2=6" << 3.0 << 6.0 << 2.0;
 
@@ -228,6 +297,49 @@ void TestCostCalc::rounding()
     // Unrounded amounts: 3.335 -> 3.34, less 0.005 -> 3.335 -> 3.34.
     QCOMPARE(calc.StockFund(), 3.34);
     QCOMPARE(calc.StockPrice(), 1.1133);
+}
+
+void TestCostCalc::decimalSequences_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed = 1; seed <= 4; ++seed)
+        QTest::addRow("seed-%u", seed) << seed;
+}
+
+// Random stock-ins and stock-outs with two-decimal quantities and prices, every method
+// against the reference.
+void TestCostCalc::decimalSequences()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(quint32, seed);
+    QtyFormat = DecimalFormat(2);
+    QRandomGenerator rng(seed);
+    TReference ref;
+    QStringList script;
+    qint64 stock = 0;
+    for (int i = 0; i < 40; ++i) {
+        const bool in = stock < 100 || rng.bounded(100) < 45;
+        const qint64 qty = in ? 1 + rng.bounded(3000) : 1 + rng.bounded(stock);
+        const qint64 price = 50 + rng.bounded(1000);
+        const qint64 fund = hundredths(qty, price);
+        ref.moves << TReference::Move{in ? qty : -qty, price, fund};
+        stock += in ? qty : -qty;
+        script << QStringLiteral("%1 %2 %3 =%4")
+                      .arg(in ? u"in" : u"out")
+                      .arg(qty / 100.0, 0, 'f', 2)
+                      .arg(price / 100.0, 0, 'f', 2)
+                      .arg(fund / 100.0, 0, 'f', 2);
+    }
+    TStockFixture fx(t.db());
+    const TScriptResult r = RunMovementScript(fx, script.join(u"; "));
+    TCostCalc calc;
+    calc.Load(QDate());
+    for (int m = 0; m < 4; ++m) {
+        const auto [qty, fund] = ref.run(m);
+        calc.Calc(r.house1, r.ware, m);
+        QCOMPARE(calc.StockQty(), qty / 100.0);
+        QCOMPARE(calc.StockFund(), fund / 100.0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCostCalc)

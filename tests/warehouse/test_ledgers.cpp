@@ -99,6 +99,10 @@ void TestLedgers::houseLedger_data()
         << -1 << kBegin
         << "期初结存 - - - 20|采购入库 5 10 - 30|销售出库 4 - 12 18|销售出库 1 3 - 21|"
            "盘亏 3 - 6 15";
+    QTest::newRow("all-warehouses-as-0")
+        << 0 << kBegin
+        << "期初结存 - - - 20|采购入库 5 10 - 30|销售出库 4 - 12 18|销售出库 1 3 - 21|"
+           "盘亏 3 - 6 15";
     QTest::newRow("receiving-warehouse") << 2 << kBegin << "期初结存 - - - 0|调拨入库 2 4 - 4";
     QTest::newRow("no-movements") << 1 << QDate(2024, 3, 1) << "期初结存 - - - 11";
 }
@@ -154,6 +158,10 @@ void TestLedgers::wareLedger_data()
            "销售出库 1 3 - - 12 1.75 21|盘亏 - - 3 6 9 1.66666667 15|调出 - - 2 4 7 1.57142857 11";
     QTest::newRow("all-warehouses-no-transfers")
         << -1
+        << "期初结存 - - - - 10 2 20|采购入库 5 10 - - 15 2 30|销售出库 - - 4 12 11 1.63636364 18|"
+           "销售出库 1 3 - - 12 1.75 21|盘亏 - - 3 6 9 1.66666667 15";
+    QTest::newRow("all-warehouses-as-0")
+        << 0
         << "期初结存 - - - - 10 2 20|采购入库 5 10 - - 15 2 30|销售出库 - - 4 12 11 1.63636364 18|"
            "销售出库 1 3 - - 12 1.75 21|盘亏 - - 3 6 9 1.66666667 15";
     QTest::newRow("receiving-warehouse") << 2 << "期初结存 - - - - 0 - 0|调入 2 4 - - 2 2 4";

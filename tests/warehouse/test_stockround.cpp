@@ -25,9 +25,12 @@ void TestStockRound::sameAsFormatting()
 {
     QFETCH(QString, picture);
     const TDecimalRound round(picture);
-    QList<double> values{0.0,   2.675,  -2.675, 0.005,  -0.005,        1.005,    0.125,
-                         9.995, 99.995, 1e-9,   -1e-12, 123456789.125, 5e15,     0.5,
-                         -0.5,  1.5,    2.5,    0.045,  1.0 / 3,       -2.0 / 3, 999999.9999999};
+    QList<double> values{0.0, 2.675, -2.675, 0.005, -0.005, 1.005, 0.125, 9.995, 99.995, 1e-9,
+                         -1e-12, 123456789.125, 5e15, 0.5, -0.5, 1.5, 2.5, 0.045, 1.0 / 3, -2.0 / 3,
+                         999999.9999999,
+                         // halfway at the sixteenth digit: the formatting rounds up
+                         12345678901234.25, -12345678901234.25, 123456789012344.5,
+                         1234567890123.125, 1234567890123.375, 9999999999999.995};
     QRandomGenerator rng(7);
     for (int i = 0; i < 20000; ++i) {
         const double magnitude = std::pow(10.0, rng.bounded(12) - 4);

@@ -1,6 +1,8 @@
 #include "core/Errors.h"
+#include "core/masterdata/Records.h"
 #include "tests/support/TestDb.h"
 #include "tests/warehouse/WhFixture.h"
+#include "warehouse/stock/NegativeStockCheck.h"
 
 #include <QSet>
 #include <QtTest>
@@ -56,6 +58,66 @@ void verifyDistinct(TDatabase &db, int bills)
              bills);
 }
 
+// A bill that takes the 2 units of ware 1 out of warehouse 1.
+template <class R> R takingTwo()
+{
+    R b = makeBill<R>({1}, std::is_same_v<R, RMove> ? 2 : 1);
+    if constexpr (std::is_same_v<R, RRegulate>) {
+        b.Lines[0].Qty = -2.0;
+        b.Lines[0].ReguQty = 8.0;
+    }
+    return b;
+}
+
+// Saves a bill that takes the 2 units, checked with the forbidding policy.
+bool saveChecked(const QString &kind, TNegativeStockCheck &check)
+{
+    RWare w = EmptyWare();
+    w.Id = 1;
+    w.Code = u"W1"_s;
+    check.AddWare(w);
+    auto decide = [&](QObject *, const auto &) { return check.Decide(1); };
+    QString msg;
+    if (kind == u"takeout"_s) {
+        RTakeout b = takingTwo<RTakeout>();
+        return TTakeoutBill2::Save(b, msg, decide);
+    }
+    if (kind == u"move"_s) {
+        RMove b = takingTwo<RMove>();
+        return TMoveBill2::Save(b, msg, decide);
+    }
+    RRegulate b = takingTwo<RRegulate>();
+    return TRegulateBill2::Save(b, msg, decide);
+}
+
+// Lowers the stock of ware 1 in warehouse 1 by 2 without a check (the stock-in `putinId`
+// holds the 2 units).
+bool lowerStock(const QString &op, TDatabase &db, int putinId)
+{
+    QString msg;
+    if (op == u"takeout"_s) {
+        RTakeout b = takingTwo<RTakeout>();
+        return TTakeoutBill2::Save(b, msg, {}, nullptr, &db);
+    }
+    if (op == u"move"_s) {
+        RMove b = takingTwo<RMove>();
+        return TMoveBill2::Save(b, msg, {}, nullptr, &db);
+    }
+    if (op == u"regulate"_s) {
+        RRegulate b = takingTwo<RRegulate>();
+        return TRegulateBill2::Save(b, msg, {}, nullptr, &db);
+    }
+    RPutin in;
+    in.Id = putinId;
+    if (!TPutinBill2::Load(in, &db))
+        return false;
+    if (op == u"putin-delete"_s)
+        return TPutinBill2::Delete(in, msg, &db);
+    in.Lines[0].Qty = 0.0;
+    in.Lines[0].Fund = 0.0;
+    return TPutinBill2::Save(in, msg, {}, nullptr, &db);
+}
+
 } // namespace
 
 class TestWhBillConcurrency : public QObject
@@ -69,6 +131,8 @@ private slots:
 
     void secondSaveWaitsForTheFirst();
     void twoProgramsSaving();
+    void stockChecksWaitForStockChanges_data();
+    void stockChecksWaitForStockChanges();
 };
 
 // The second program starts its save while the first one's transaction is open (inside
@@ -116,6 +180,63 @@ void TestWhBillConcurrency::twoProgramsSaving()
     QCOMPARE(b.error, QString());
     QCOMPARE(a.saved + b.saved, 50);
     verifyDistinct(t.db(), 50);
+}
+
+void TestWhBillConcurrency::stockChecksWaitForStockChanges_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("checked");
+    const QStringList lowering{u"takeout"_s, u"move"_s, u"regulate"_s, u"putin-resave"_s,
+                               u"putin-delete"_s};
+    const QStringList checking{u"takeout"_s, u"move"_s, u"regulate"_s};
+    for (const QString &f : lowering)
+        for (const QString &c : checking)
+            QTest::addRow("%s-then-%s", qPrintable(f), qPrintable(c)) << f << c;
+}
+
+// Both take the last 2 units: the first program's transaction is open while the second
+// program's save runs its check, which must see the stock as the first one leaves it.
+void TestWhBillConcurrency::stockChecksWaitForStockChanges()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, checked);
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    RPutin in = makeBill<RPutin>({1});
+    QString msg;
+    QVERIFY(TPutinBill2::Save(in, msg));
+
+    std::atomic<bool> held{false};
+    bool lowered = false;
+    QString error;
+    std::thread thread([&] {
+        try {
+            TDatabase db;
+            db.Open(t.connectionString());
+            Transaction tx(db);
+            lowered = lowerStock(first, db, in.Id);
+            held = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            tx.commit();
+        } catch (const EDatabaseError &e) {
+            error = e.message();
+            held = true;
+        }
+    });
+    while (!held)
+        std::this_thread::yield();
+    TNegativeStockCheck check(2);
+    const bool saved = saveChecked(checked, check);
+    thread.join();
+    QCOMPARE(error, QString());
+    QVERIFY(lowered);
+    QVERIFY(!saved);
+    QVERIFY(check.Short());
+    TuWareStockSet stock;
+    RWare w = EmptyWare();
+    w.Id = 1;
+    stock.AddWare(w);
+    QVERIFY(stock.Check(1));
 }
 
 QTEST_GUILESS_MAIN(TestWhBillConcurrency)

@@ -232,16 +232,17 @@ template <class R> void failedSaves(TDatabase &db)
     // The check refuses: no header, no line; the record keeps what the save gave it.
     R refused = makeBill<R>({1, 2});
     int calls = 0;
+    int linesInside = 0;
     auto no = [&](QObject *, const R &b) {
         ++calls;
-        // Inside the transaction the lines are already written.
-        return count(db,
-                     u"select count(*) from %1 where MastId=%2"_s.arg(lineTable<R>()).arg(b.Id)) ==
-                   2 &&
-               false;
+        linesInside =
+            count(db, u"select count(*) from %1 where MastId=%2"_s.arg(lineTable<R>()).arg(b.Id));
+        return false;
     };
     QVERIFY(!S::Save(refused, msg, no));
     QCOMPARE(calls, 1);
+    // Inside the transaction the lines are already written.
+    QCOMPARE(linesInside, 2);
     QVERIFY(msg.isEmpty());
     QCOMPARE(count(db, counts), 0);
     QCOMPARE(refused.Id, 1);

@@ -179,7 +179,7 @@ void TCostCalc::runLayers(const std::vector<int> &rows, bool newestFirst)
             if (debt > 0)
                 debt = take(debt, newestFirst);
         } else {
-            debt += take(std::fabs(m.qty), newestFirst);
+            debt = m_round.Q(debt + take(std::fabs(m.qty), newestFirst));
         }
     }
     finish(debt);
@@ -191,7 +191,9 @@ double TCostCalc::take(double need, bool newestFirst)
     double x = need;
     while (x > 0 && !m_layers.empty()) {
         TCostLayer &layer = newestFirst ? m_layers.back() : m_layers.front();
-        x -= layer.qty;
+        // In quantity decimals: a layer taken exactly by decimal issues stays at 0, and
+        // the rest of a cut layer is the decimal rest, its amount rounded from that.
+        x = r.Q(x - layer.qty);
         if (x > 0) {
             if (newestFirst)
                 m_layers.pop_back();

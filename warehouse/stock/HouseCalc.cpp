@@ -20,5 +20,5 @@ double THouseCalc::HouseFundAt(int dateIndex, int houseId) const
 {
     const int column = 2 + 2 * dateIndex;
     const TStockRounding r;
-    return r.M(houseId >= 0 ? sumOf(houseId, column) : total(column));
+    return r.M(houseId > 0 ? sumOf(houseId, column) : total(column));
 }

@@ -20,7 +20,7 @@ const QString kWareColumnsPlain =
 QString member(TMovePart part, const QString &brief, const QString &company, const QString &third,
                const QString &qty, const QString &condition, bool first)
 {
-    const TMovement &m = Movement(part);
+    const TStockMove &m = Movement(part);
     const QString fund = m.signedFund();
     const QString head =
         first ? u"select m.BizDate as BizDate, d.dlNote as dlNote, d.dlId as dlId, m.Id as BillId, "
@@ -47,7 +47,7 @@ QString period(const QDate &b, const QDate &e, const TDatabase &db)
 QString HouseLedgerStatement(int houseId, const QDate &beginDate, const QDate &endDate,
                              const TDatabase &db)
 {
-    const bool one = houseId >= 0;
+    const bool one = houseId > 0;
     auto cond = [&](TMovePart part, const QString &extra) {
         QStringList c;
         if (!extra.isEmpty())

@@ -63,7 +63,22 @@ TStockCarrier::~TStockCarrier() = default;
 void TStockCarrier::Run(const QDate &endDate)
 {
     TDatabase &db = AppDatabase();
-    Transaction tx(db);
+    QString unknown;
+    {
+        Transaction tx(db);
+        unknown = carry(db, endDate);
+        if (unknown.isEmpty())
+            tx.commit();
+    }
+    // Told only once the lock is gone: every other user's save waits on it.
+    if (!unknown.isEmpty()) {
+        ShowInfo(u"以下单据的货物或仓库已不在资料中, 不能结转:\r\n"_s + unknown);
+        Abort();
+    }
+}
+
+QString TStockCarrier::carry(TDatabase &db, const QDate &endDate)
+{
     // Read and delete under one lock, so that no bill saved meanwhile is deleted
     // without having been counted.
     const QString lock = db.Dialect().lockTablesForWrite(billTables());
@@ -77,7 +92,9 @@ void TStockCarrier::Run(const QDate &endDate)
     f.lean = true;
     f.ordered = false;
     LoadMovements(f, false);
-    refuseUnknownMasters();
+    const QString unknown = unknownMasters();
+    if (!unknown.isEmpty())
+        return unknown;
 
     db.Execute(u"delete from carrydl"_s);
     db.Execute(u"delete from carry"_s);
@@ -95,10 +112,10 @@ void TStockCarrier::Run(const QDate &endDate)
             k.lineTable(), k.table, date));
         db.Execute(u"delete from %1 where BizDate<=%2"_s.arg(k.table, date));
     }
-    tx.commit();
+    return QString();
 }
 
-void TStockCarrier::refuseUnknownMasters()
+QString TStockCarrier::unknownMasters()
 {
     QSet<int> houses, wares;
     for (m_houses->First(); !m_houses->Eof(); m_houses->Next())
@@ -136,10 +153,7 @@ void TStockCarrier::refuseUnknownMasters()
             billKindName(m.billType), code, m.wareId ? QString::number(m.wareId) : u"(无)"_s,
             m.houseId ? QString::number(m.houseId) : u"(无)"_s);
     }
-    if (found.isEmpty())
-        return;
-    ShowInfo(u"以下单据的货物或仓库已不在资料中, 不能结转:\r\n"_s + found.join(u"\r\n"_s));
-    Abort();
+    return found.join(u"\r\n"_s);
 }
 
 void TStockCarrier::writeRows(int carryId)

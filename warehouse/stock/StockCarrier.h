@@ -5,6 +5,7 @@
 #include <QDate>
 #include <memory>
 
+class TDatabase;
 class TWareSet;
 
 // The carry-forward: the stock and cost layers of every ware in every warehouse at the
@@ -24,7 +25,10 @@ public:
     TCalcProgressEvent CalcProgressEvent;
 
 private:
-    void refuseUnknownMasters();
+    // The carry inside the transaction; the bills naming a ware or warehouse that is no
+    // longer in the master data when it cannot run (nothing written then).
+    QString carry(TDatabase &db, const QDate &endDate);
+    QString unknownMasters();
     void writeRows(int carryId);
 
     std::unique_ptr<TWareSet> m_wares;

@@ -24,7 +24,7 @@ QString SignedMovements(const TSumFilter &f, const TDatabase &db)
     // The signed movements, one member per kind, then one grouping over all of them.
     QStringList parts;
     bool first = true;
-    for (const TMovement &m : Movements()) {
+    for (const TStockMove &m : Movements()) {
         if (m.transfer() && !withTransfers)
             continue;
         const bool carry = m.carry();
@@ -53,11 +53,13 @@ QString SignedMovements(const TSumFilter &f, const TDatabase &db)
     return parts.join(u" union all "_s);
 }
 
-QString StockSumStatement(const TSumFilter &f, const TDatabase &db)
+namespace {
+
+// The grouping over rows t (HouseId, WareId, ...) with the given sums.
+QString grouped(TSumKey key, QString from, const QStringList &sums, const QString &having)
 {
-    const bool dated = f.endDates.size() > 1;
-    QString keys, from = u"("_s + SignedMovements(f, db) + u") t"_s;
-    switch (f.key) {
+    QString keys;
+    switch (key) {
     case TSumKey::Ware:
         keys = u"t.WareId"_s;
         break;
@@ -74,6 +76,21 @@ QString StockSumStatement(const TSumFilter &f, const TDatabase &db)
         keys = u"t.HouseId, t.WareId"_s;
         break;
     }
+    return u"select "_s + keys + u", "_s + sums.join(u", "_s) + u" from "_s + from +
+           u" group by "_s + keys + having;
+}
+
+bool withTransfers(const TSumFilter &f)
+{
+    return f.key == TSumKey::House || f.key == TSumKey::HouseWare || f.houseId > 0;
+}
+
+} // namespace
+
+QString StockSumFromLines(const TSumFilter &f, const TDatabase &db)
+{
+    const bool dated = f.endDates.size() > 1;
+    const QString from = u"("_s + SignedMovements(f, db) + u") t"_s;
     // Several dates: each sum tests the date of the row (carry rows have none and count
     // at every date).
     QStringList sums;
@@ -88,8 +105,71 @@ QString StockSumStatement(const TSumFilter &f, const TDatabase &db)
                         .arg(i + 1);
         }
     }
-    return u"select "_s + keys + u", "_s + sums.join(u", "_s) + u" from "_s + from +
-           u" group by "_s + keys;
+    return grouped(f.key, from, sums, QString());
+}
+
+QString StockSumStatement(const TSumFilter &f, const TDatabase &db)
+{
+    const bool transfers = withTransfers(f);
+    // The balances, less the movements after the earliest date asked for. Only the pairs
+    // with a movement up to the last date asked for are rows, as with the lines summed.
+    bool unbounded = false;
+    QDate first, last;
+    for (const QDate &d : f.endDates) {
+        if (!d.isValid()) {
+            unbounded = true;
+            continue;
+        }
+        if (!first.isValid() || d < first)
+            first = d;
+        if (!last.isValid() || d > last)
+            last = d;
+    }
+    QStringList where;
+    if (f.wareId > 0)
+        where << u"b.WareId=%1"_s.arg(f.wareId);
+    if (f.houseId > 0)
+        where << u"b.HouseId=%1"_s.arg(f.houseId);
+    const QString lines = transfers ? u"b.Lines"_s : u"b.Lines-b.TransferLines"_s;
+    QString rows = u"select nullif(b.HouseId, 0) as HouseId, nullif(b.WareId, 0) as WareId, "
+                   "null as BizDate, b.Qty as Qty, b.Fund as Fund, -1 as Kind, %1 as Lines "
+                   "from stockbalance b"_s.arg(lines);
+    if (!where.isEmpty())
+        rows += u" where "_s + where.join(u" and "_s);
+    if (first.isValid()) {
+        for (const TStockMove &m : Movements()) {
+            if (m.carry() || (m.transfer() && !transfers))
+                continue;
+            QStringList w{u"m.Id=d.MastId"_s, u"m.BizDate>"_s + db.DateLiteral(first)};
+            if (f.wareId > 0)
+                w << u"d.WareId=%1"_s.arg(f.wareId);
+            if (f.houseId > 0)
+                w << u"%1=%2"_s.arg(m.house).arg(f.houseId);
+            rows += u" union all select %1, d.WareId, m.BizDate, %2, %3, %4, 0 from %5 m, %6 d "
+                    "where "_s.arg(m.house, m.signedQty(), m.signedFund(),
+                                   QString::number(int(m.part)), m.master, m.lines) +
+                    w.join(u" and "_s);
+        }
+    }
+    QStringList sums;
+    for (int i = 0; i < f.endDates.size(); ++i) {
+        const QDate &d = f.endDates.at(i);
+        if (!d.isValid()) {
+            sums << u"sum(case when t.Kind=-1 then t.Qty else 0 end) as Qty%1, "
+                    "sum(case when t.Kind=-1 then t.Fund else 0 end) as Fund%1"_s.arg(i + 1);
+        } else {
+            const QString after = u"t.BizDate>"_s + db.DateLiteral(d);
+            sums << u"sum(case when t.Kind=-1 then t.Qty when %1 then -1*t.Qty else 0 end) as "
+                    "Qty%2, sum(case when t.Kind=-1 then t.Fund when %1 then -1*t.Fund else 0 "
+                    "end) as Fund%2"_s.arg(after)
+                        .arg(i + 1);
+        }
+    }
+    const QString having =
+        unbounded ? u" having sum(t.Lines)>0"_s
+                  : u" having sum(case when t.Kind=-1 then t.Lines when t.BizDate>%1 then -1 "
+                    "else 0 end)>0"_s.arg(db.DateLiteral(last));
+    return grouped(f.key, u"("_s + rows + u") t"_s, sums, having);
 }
 
 QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate, const QDate &endDate,
@@ -113,7 +193,7 @@ QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate, co
     };
     QStringList parts;
     for (const Member &m : members) {
-        const TMovement &mv = Movement(m.part);
+        const TStockMove &mv = Movement(m.part);
         if (byClass && mv.transfer() && houseId <= 0)
             continue;
         const bool first = parts.isEmpty();

@@ -23,7 +23,10 @@ struct TSumFilter
 
 // One row per key: the key column(s) (WareId, HouseId, the class Code, or HouseId and
 // WareId), then Qty<n> and Fund<n> for each date n. Wares without class have a Null code.
+// Read from the stock balances, less the movements after a date.
 QString StockSumStatement(const TSumFilter &filter, const TDatabase &db);
+// The same rows summed from the lines, the reference of the balances.
+QString StockSumFromLines(const TSumFilter &filter, const TDatabase &db);
 
 // The signed movements of the filter as rows (HouseId, WareId, BizDate, Qty, Fund, Kind),
 // one member per kind (Kind 0 stock-in, 1 stock-out, 2 transfer in, 3 transfer out,

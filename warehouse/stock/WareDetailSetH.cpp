@@ -58,7 +58,7 @@ void TWareDetailSetH::Query(const RWareDetailWhereH &w)
 
     const TStockRounding r;
     const int ware = w.Ware.Id;
-    const bool allHouses = w.House.Id == -1;
+    const bool allHouses = w.House.Id <= 0;
     TBatchGuard batch(*this);
     EmptyDataSet();
 

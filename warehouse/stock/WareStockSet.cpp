@@ -126,19 +126,29 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
     m_where->SetAsData(w);
     TBatchGuard batch(*this);
     const int n = openRows(QString(), {});
-    // Every warehouse and ware in one pass over the lines.
+    // Every warehouse and ware in one pass over the lines; then one look-up per ware row
+    // for the warehouses it has figures in (no price per warehouse: none is shown).
     const TStockRounding r;
     TWareCalc calc;
     calc.OpenHouseWares(w.EndDate);
+    QHash<int, int> columns;
+    for (int i = 0; i < m_houses.size(); ++i)
+        columns.insert(m_houses[i].id, i);
+    const auto byWare = calc.SumsByWare(columns);
     int pos = 0;
     for (First(); !Eof(); Next()) {
         ++pos;
-        const int ware = m_ware.WareId->AsInteger();
+        const auto sums = byWare.constFind(m_ware.WareId->AsInteger());
+        if (sums == byWare.cend()) {
+            DoProgress(n, pos);
+            continue;
+        }
         double stock = 0, value = 0;
         bool edited = false;
-        for (const House &h : m_houses) {
-            double qty, fund, price;
-            calc.HouseWareStock(h.id, ware, qty, fund, price);
+        for (const TWareCalc::THouseSums &s : *sums) {
+            const House &h = m_houses[s.column];
+            const double qty = r.Q(s.qty);
+            const double fund = r.M(s.fund);
             if (qty == 0 && fund == 0)
                 continue;
             if (!edited) {

@@ -1,0 +1,302 @@
+#include "core/Operator.h"
+#include "core/exchange/Workbook.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDb.h"
+#include "ui/lists/DataImportFrm.h"
+#include "ui/lists/Importers.h"
+#include "ui/lists/Lists.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zdtest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using TValues = QList<QPair<QString, QString>>; // field name, text
+
+// A workbook made by the spreadsheet program from a CSV text (UTF-8), as .xls or .xlsx; made
+// once per text and kept for the other engine's rows.
+QString makeWorkbook(const QString &csv, const QString &suffix)
+{
+    static QTemporaryDir dir;
+    static QHash<QString, QString> made;
+    const QString key = suffix + u'\n' + csv;
+    if (made.contains(key))
+        return made.value(key);
+    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
+    if (soffice.isEmpty())
+        return {};
+    const QString base = u"sheet%1"_s.arg(made.size());
+    const QString src = dir.filePath(base + u".csv"_s);
+    QFile f(src);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(csv.toUtf8());
+    f.close();
+    const QString filter =
+        suffix == u"xls" ? u"xls:MS Excel 97"_s : u"xlsx:Calc MS Excel 2007 XML"_s;
+    QProcess p;
+    p.start(soffice, {u"-env:UserInstallation=file://"_s + dir.filePath(u"profile"_s),
+                      u"--headless"_s, u"--infilter=CSV:44,34,76,1"_s, u"--convert-to"_s, filter,
+                      u"--outdir"_s, dir.path(), src});
+    if (!p.waitForFinished(180000))
+        return {};
+    const QString out = dir.filePath(base + u'.' + suffix);
+    if (!QFileInfo::exists(out))
+        return {};
+    made.insert(key, out);
+    return out;
+}
+
+QString csvCell(const QString &v)
+{
+    return v.contains(u',') ? u'"' + v + u'"' : v;
+}
+
+// Header: the target labels of the fields plus a column no target takes; a blank row after
+// the first (the spreadsheet program keeps no blank rows at the end).
+QString sheetText(IRecordImport &import, const QList<TValues> &rows)
+{
+    QStringList head;
+    const TValues &first = rows.first();
+    for (const auto &[name, value] : first)
+        head << import.Rows().FindField(name)->DisplayLabel();
+    head << u"无关"_s;
+    QString text = head.join(u',') + u"\n"_s;
+    for (int i = 0; i < rows.size(); ++i) {
+        QStringList cells;
+        for (const auto &[name, value] : rows.at(i))
+            cells << csvCell(value);
+        cells << u"x"_s;
+        text += cells.join(u',') + u"\n"_s;
+        if (i == 0)
+            text += QString(head.size() - 1, u',') + u"\n"_s;
+    }
+    return text;
+}
+
+std::unique_ptr<IRecordImport> importOf(const QString &kind)
+{
+    if (kind == u"ware")
+        return NewWareImport();
+    if (kind == u"employee")
+        return NewEmployeeImport();
+    if (kind == u"client")
+        return NewClientImport();
+    return NewSupplierImport();
+}
+
+// The stored rows of the kind, field texts by name, in Id order.
+QList<QStringList> storedRows(const QString &kind, const QStringList &names)
+{
+    auto read = [&](auto &set) {
+        QList<QStringList> out;
+        for (set.First(); !set.Eof(); set.Next()) {
+            QStringList r;
+            for (const QString &n : names)
+                r << set.FindField(n)->AsString();
+            out << r;
+        }
+        return out;
+    };
+    if (kind == u"ware") {
+        TWareSet s;
+        s.Query();
+        return read(s);
+    }
+    if (kind == u"employee") {
+        TEmployeeSet s;
+        s.OpenAll();
+        return read(s);
+    }
+    if (kind == u"client") {
+        TClientSet s;
+        s.OpenAll();
+        return read(s);
+    }
+    TSupplierSet s;
+    s.OpenAll();
+    return read(s);
+}
+
+// Through the wizard: file, first sheet, preset mapping, preview, commit.
+bool runWizard(TDataImportFrm &frm, const QString &path)
+{
+    frm.edtExcelFile1()->setText(path);
+    frm.Button3Click();
+    if (frm.Pages()->currentIndex() != 1)
+        return false;
+    frm.NxtBtn1Click();
+    frm.Button9Click();
+    return frm.Pages()->currentIndex() == 3;
+}
+
+} // namespace
+
+class TestDataImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { addEngineRows(); }
+    void init() { CurrentOperator().LoginId = u"sa"_s; }
+    void cleanup() { ResetCurrentOperator(); }
+
+    void roundTrip_data();
+    void roundTrip();
+    void refusedRowKeepsNone();
+    void missingFile();
+    void deleteAndBack();
+};
+
+void TestDataImport::roundTrip_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QList<TValues>>("rows");
+    const QList<TValues> wares = {{{u"Code"_s, u"A-01"_s},
+                                   {u"Name"_s, u"螺丝"_s},
+                                   {u"PartNo"_s, u"M8,长"_s},
+                                   {u"Unit"_s, u"个"_s},
+                                   {u"F01"_s, u"12.5"_s}},
+                                  {{u"Code"_s, u"B-02"_s},
+                                   {u"Name"_s, u"垫圈"_s},
+                                   {u"PartNo"_s, QString()},
+                                   {u"Unit"_s, u"包"_s},
+                                   {u"F01"_s, u"3"_s}}};
+    const QList<TValues> employees = {
+        {{u"Name"_s, u"张三"_s}, {u"Sex"_s, u"男"_s}, {u"Tel"_s, u"139"_s}},
+        {{u"Name"_s, u"李四"_s}, {u"Sex"_s, u"女"_s}, {u"Tel"_s, QString()}}};
+    const QList<TValues> parties = {
+        {{u"LookId"_s, u"ZS"_s}, {u"Name"_s, u"甲公司"_s}, {u"Zip"_s, u"100000"_s}},
+        {{u"LookId"_s, u"YS"_s}, {u"Name"_s, u"乙公司"_s}, {u"Zip"_s, QString()}}};
+    for (const QString suffix : {u"xls"_s, u"xlsx"_s}) {
+        const QByteArray s = suffix.toLatin1();
+        QTest::newRow("ware-" + s) << u"ware"_s << suffix << wares;
+        QTest::newRow("employee-" + s) << u"employee"_s << suffix << employees;
+        QTest::newRow("client-" + s) << u"client"_s << suffix << parties;
+        QTest::newRow("supplier-" + s) << u"supplier"_s << suffix << parties;
+    }
+}
+
+void TestDataImport::roundTrip()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(QString, kind);
+    QFETCH(QString, suffix);
+    QFETCH(QList<TValues>, rows);
+    std::unique_ptr<IRecordImport> import = importOf(kind);
+    const QString path = makeWorkbook(sheetText(*import, rows), suffix);
+    if (path.isEmpty())
+        QSKIP("LibreOffice is not installed");
+    // Cells keep their type: numbers stay numbers.
+    const QList<TSheet> sheets = ReadWorkbook(path);
+    QCOMPARE(sheets.first().rows.size(), rows.size() + 1);
+    QStringList names;
+    for (const auto &[name, value] : rows.first())
+        names << name;
+    if (kind == u"ware")
+        QCOMPARE(sheets.first().rows.first().at(names.indexOf(u"F01"_s)).typeId(),
+                 QMetaType::Double);
+    const QList<QStringList> before = storedRows(kind, names);
+
+    ScriptedMessages msgs;
+    TDataImportFrm frm;
+    frm.SetImport(import.get());
+    QVERIFY(runWizard(frm, path));
+    // The column nobody maps stays blank; the labels found their columns.
+    QCOMPARE(import->Rows().RecordCount(), rows.size());
+    for (int i = 0; i < frm.ValueListEditor1()->rowCount(); ++i) {
+        const QString label = frm.ValueListEditor1()->item(i, 0)->text();
+        const bool listed = sheets.first().columns.contains(label);
+        QCOMPARE(frm.SourceOf(i), listed ? label : QString());
+    }
+    frm.Button6Click();
+    QCOMPARE(msgs.last(), u"\r\n恭喜,数据导入成功.\t\t"_s);
+    QCOMPARE(frm.ModalResult(), int(TDataImportFrm::mrOk));
+
+    QList<QStringList> expected = before;
+    for (const TValues &r : rows) {
+        QStringList texts;
+        for (const auto &[name, value] : r)
+            texts << value;
+        expected << texts;
+    }
+    QList<QStringList> stored = storedRows(kind, names);
+    // Not every kind's statement orders its rows.
+    std::sort(stored.begin(), stored.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(stored, expected);
+}
+
+void TestDataImport::refusedRowKeepsNone()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    AppDatabase().Execute(u"create unique index test_client_name on client(Name)"_s);
+    std::unique_ptr<IRecordImport> import = NewClientImport();
+    const QList<TValues> rows = {
+        {{u"Name"_s, u"甲"_s}}, {{u"Name"_s, u"乙"_s}}, {{u"Name"_s, u"甲"_s}}};
+    const QString path = makeWorkbook(sheetText(*import, rows), u"xlsx"_s);
+    if (path.isEmpty())
+        QSKIP("LibreOffice is not installed");
+    ScriptedMessages msgs;
+    TDataImportFrm frm;
+    frm.SetImport(import.get());
+    QVERIFY(runWizard(frm, path));
+    frm.Button6Click();
+    QVERIFY2(msgs.last().contains(u"第 3 行"_s), qPrintable(msgs.last()));
+    QCOMPARE(frm.Pages()->currentIndex(), 3);
+    QVERIFY(storedRows(u"client"_s, {u"Name"_s}).isEmpty());
+}
+
+void TestDataImport::missingFile()
+{
+    ScriptedMessages msgs;
+    TDataImportFrm frm;
+    frm.edtExcelFile1()->setText(u"/nonexistent/a.xls"_s);
+    frm.Button3Click();
+    QCOMPARE(msgs.shown(), QStringList{u"\r\n源文件/nonexistent/a.xls不存在,请检查."_s});
+    QCOMPARE(frm.Pages()->currentIndex(), 0);
+}
+
+void TestDataImport::deleteAndBack()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    std::unique_ptr<IRecordImport> import = NewEmployeeImport();
+    const QList<TValues> rows = {{{u"Name"_s, u"张三"_s}}, {{u"Name"_s, u"李四"_s}}};
+    const QString path = makeWorkbook(sheetText(*import, rows), u"xlsx"_s);
+    if (path.isEmpty())
+        QSKIP("LibreOffice is not installed");
+    ScriptedMessages msgs;
+    TDataImportFrm frm;
+    frm.SetImport(import.get());
+    QVERIFY(runWizard(frm, path));
+    // Deleted preview rows stay out of the import.
+    import->Rows().First();
+    msgs.expect(MsgAnswer::Ok);
+    frm.N2Click();
+    QCOMPARE(import->Rows().RecordCount(), 1);
+    // Back to the mapping and forward again rebuilds the preview from the sheet.
+    frm.Button11Click();
+    QCOMPARE(frm.Pages()->currentIndex(), 2);
+    QCOMPARE(import->Rows().RecordCount(), 0);
+    frm.Button9Click();
+    QCOMPARE(import->Rows().RecordCount(), 2);
+    import->Rows().First();
+    msgs.expect(MsgAnswer::Ok);
+    frm.N2Click();
+    frm.Button6Click();
+    const QList<QStringList> stored = storedRows(u"employee"_s, {u"Name"_s});
+    QCOMPARE(stored, QList<QStringList>{QStringList{u"李四"_s}});
+}
+
+QTEST_MAIN(TestDataImport)
+#include "test_dataimport.moc"

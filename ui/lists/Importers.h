@@ -1,0 +1,19 @@
+#pragma once
+
+// The Excel imports of wares, employees, clients and suppliers: each runs the import wizard
+// over rows of its kind; true when the wizard closed with OK (the rows were saved).
+
+#include "core/exchange/RecordImport.h"
+
+#include <memory>
+
+bool RunWareImport();
+bool RunEmployeeImport();
+bool RunClientImport();
+bool RunSupplierImport();
+
+// The importers themselves (the rows, their fields, the commit), one per kind.
+std::unique_ptr<IRecordImport> NewWareImport();
+std::unique_ptr<IRecordImport> NewEmployeeImport();
+std::unique_ptr<IRecordImport> NewClientImport();
+std::unique_ptr<IRecordImport> NewSupplierImport();

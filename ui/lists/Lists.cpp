@@ -1,0 +1,135 @@
+#include "ui/lists/Lists.h"
+
+#include "ui/lists/Importers.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The six name-and-note dictionaries: one shared editor, Edit on an empty list adds.
+template <class R> TListKind<R> fnItemKind(int right, int reportGroup, int layout)
+{
+    TListKind<R> k;
+    k.right = right;
+    k.fnItem = true;
+    k.editOnEmpty = true;
+    k.reportGroup = reportGroup;
+    k.pickerLayout = layout;
+    return k;
+}
+
+template <class R>
+TListKind<R> editorKind(int right, const QString &editor, R (*blank)(), int reportGroup, int layout)
+{
+    TListKind<R> k;
+    k.right = right;
+    k.editor = editor;
+    k.blank = blank;
+    k.reportGroup = reportGroup;
+    k.pickerLayout = layout;
+    return k;
+}
+
+RUnit blankUnit()
+{
+    RUnit u;
+    u.Rate = 1;
+    return u;
+}
+
+} // namespace
+
+TbuPlanTypeList::TbuPlanTypeList() : TViewList(fnItemKind<RbuPlanType>(1008, 1070, 1294)) {}
+
+TbuOrderTypeList::TbuOrderTypeList() : TViewList(fnItemKind<RbuOrderType>(1008, 1069, 1292)) {}
+
+TShldoutItemList::TShldoutItemList() : TViewList(fnItemKind<RShldoutItem>(1062, 1060, 1296)) {}
+
+TShldinItemList::TShldinItemList() : TViewList(fnItemKind<RShldinItem>(61, 57, 1296)) {}
+
+TOutlayItemList::TOutlayItemList() : TViewList(fnItemKind<ROutlayItem>(61, 57, 1296)) {}
+
+TBankList::TBankList() : TViewList(fnItemKind<RBank>(1052, 1045, 1293)) {}
+
+TWareList::TWareList()
+    : TViewList([] {
+          auto k = editorKind<RWare>(1014, ListEditors::Ware, EmptyWare, 1027, 1219);
+          k.editOnEmpty = true;
+          k.namedDelete = false;
+          k.searchFields = {u"LookId"_s, u"Code"_s, u"Name"_s, u"PartNo"_s, u"Barcode"_s};
+          k.import = RunWareImport;
+          return k;
+      }())
+{
+}
+
+RWare TWareList::BlankRecord() const
+{
+    RWare w = TViewList::BlankRecord();
+    w.ClassId = DefaultCata.Id;
+    w.CataCode = DefaultCata.Code;
+    w.CataName = DefaultCata.Name;
+    return w;
+}
+
+QString TWareList4Ck::EditorName() const
+{
+    return ListEditors::WareCk;
+}
+
+TDeptList::TDeptList()
+    : TViewList(editorKind<RDept>(1012, ListEditors::Dept, EmptyDept, 1030, 1213))
+{
+}
+
+THouseList::THouseList()
+    : TViewList(editorKind<RHouse>(2013, ListEditors::House, EmptyHouse, 2320, 2201))
+{
+}
+
+TEmployeeList::TEmployeeList()
+    : TViewList([] {
+          auto k = editorKind<REmployee>(1011, ListEditors::Employee, EmptyEmployee, 1029, 1214);
+          k.import = RunEmployeeImport;
+          return k;
+      }())
+{
+}
+
+TUnitList::TUnitList() : TViewList(editorKind<RUnit>(62, ListEditors::Unit, blankUnit, 58, 280)) {}
+
+TClientList::TClientList()
+    : TViewList([] {
+          auto k = editorKind<RClient>(10, ListEditors::Client, EmptyClient, 28, 286);
+          k.import = RunClientImport;
+          return k;
+      }())
+{
+}
+
+RClient TClientList::BlankRecord() const
+{
+    RClient c = TViewList::BlankRecord();
+    c.DistId = DefaultDistrict.Id;
+    c.DistCode = DefaultDistrict.Code;
+    c.DistName = DefaultDistrict.Name;
+    return c;
+}
+
+TslOrderTypeList::TslOrderTypeList()
+    // Sales order types have no editor: Add and Edit stop after the rights check.
+    : TViewList(editorKind<RslOrderType>(1008, QString(), EmptyslOrderType, 64, 289))
+{
+}
+
+TSupplierList::TSupplierList()
+    : TViewList([] {
+          auto k = editorKind<RSupplier>(1010, ListEditors::Supplier, EmptySupplier, 1028, 1295);
+          k.editorDeletes = true;
+          k.loadForEdit = true;
+          k.searchFields = {u"LookId"_s, u"Name"_s, u"Tel"_s};
+          k.import = RunSupplierImport;
+          return k;
+      }())
+{
+}
