@@ -10,6 +10,7 @@
 #include "core/Database.h"
 #include "core/masterdata/Records.h"
 #include "core/schema/StockBalances.h"
+#include "tests/support/BalanceTriggers.h"
 #include "tests/support/TestDb.h"
 #include "warehouse/stock/CostCalc.h"
 #include "warehouse/stock/HouseTotalSet.h"
@@ -428,18 +429,8 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
     {
         auto writeBills = [&](bool dropTriggers) {
             Transaction tx(db);
-            if (dropTriggers) {
-                QStringList names;
-                QSqlQuery q(db.Db());
-                q.exec(db.Dialect().triggerNamesQuery());
-                while (q.next())
-                    if (q.value(0).toString().startsWith(u"sb_"_s))
-                        names << q.value(0).toString();
-                for (const QString &n : names)
-                    db.ExecSQL(db.Dialect().isSQLite()
-                                   ? u"drop trigger "_s + n
-                                   : u"drop trigger %1 on %2"_s.arg(n, n.mid(3).chopped(2)));
-            }
+            if (dropTriggers)
+                zdtest::DropBalanceTriggers(db);
             QSqlQuery q(db.Db());
             q.exec(u"select max(Id) from putin"_s);
             q.next();

@@ -1,6 +1,6 @@
 #include "warehouse/TakeoutBill2.h"
 
-#include "core/docs/DocStoreImpl.h"
+#include "warehouse/WhBillStoreImpl.h"
 
 using namespace Qt::StringLiterals;
 

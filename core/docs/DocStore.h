@@ -14,8 +14,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 class TDatabase;
 
 template <class R> struct TDocDef : TDocKind
@@ -44,9 +42,9 @@ template <class R> struct TDocDef : TDocKind
     // display only (see DocShown).
     TRecordFields<Line> lines;
     QString lineJoins; // the joins those read ones need, over line d
-    // Run by Save and Delete inside their transaction before the first write (with the
-    // stored document's Id only, for a delete): the kind's own locks.
-    std::function<void(TDatabase &, const R &)> beforeWrite;
+    // Locks the kind takes inside Save and Delete before the first write, beyond the
+    // allocation lock (Delete passes a record holding only the Id).
+    std::function<void(TDatabase &db, const R &doc)> lockBeforeWrite;
 
     void setKind(const TDocKind &kind) { static_cast<TDocKind &>(*this) = kind; }
     // "h.Name as HouseName, ..." and " left join warehouse h on p.HouseId=h.Id ..." for a

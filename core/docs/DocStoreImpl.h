@@ -170,8 +170,8 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
     const QString lock = d.Dialect().allocationLockStatement(Def().table);
     if (!lock.isEmpty())
         d.OpenQuery(lock);
-    if (Def().beforeWrite)
-        Def().beforeWrite(d, bill);
+    if (Def().lockBeforeWrite)
+        Def().lockBeforeWrite(d, bill);
     bool ok = SaveMaster(d, bill, msg);
     if (ok)
         ok = SaveDetails(d, bill, msg);
@@ -347,10 +347,10 @@ template <class R> bool TDocStore<R>::Delete(const R &bill, QString &msg, TDatab
     msg.clear();
     try {
         Transaction tx(d);
-        if (Def().beforeWrite) {
+        if (Def().lockBeforeWrite) {
             R stored;
             stored.Id = bill.Id;
-            Def().beforeWrite(d, stored);
+            Def().lockBeforeWrite(d, stored);
         }
         const TDBParameters id{DBParam(QStringLiteral("Id"), bill.Id)};
         d.ExecSQL(QStringLiteral("delete from %1 where MastId=:Id").arg(Def().lineTable()), id);

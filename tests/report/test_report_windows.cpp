@@ -79,7 +79,7 @@ private slots:
     void initTestCase()
     {
         InstallReportPrinting();
-        RegisterWarehouseWindows();
+        RegisterWarehouseWindows({});
         AppCompany().CompanyName = u"示例公司"_s;
     }
     void init()

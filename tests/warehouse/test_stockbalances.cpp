@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Operator.h"
 #include "core/schema/StockBalances.h"
+#include "tests/support/BalanceTriggers.h"
 #include "tests/support/TestDb.h"
 #include "tests/warehouse/MovementGenerator.h"
 #include "tests/warehouse/WhFixture.h"
@@ -146,17 +147,7 @@ QString sumsDiffer(TDatabase &db, const TGenerated &g)
 
 void dropBalances(TDatabase &db)
 {
-    QStringList names;
-    QSqlQuery q = db.OpenQuery(db.Dialect().triggerNamesQuery());
-    while (q.next())
-        if (q.value(0).toString().startsWith(u"sb_"_s))
-            names << q.value(0).toString();
-    q = QSqlQuery();
-    for (const QString &n : names) {
-        const QString table = n.mid(3).chopped(2);
-        db.Execute(db.Dialect().isSQLite() ? u"drop trigger %1"_s.arg(n)
-                                           : u"drop trigger %1 on %2"_s.arg(n, table));
-    }
+    DropBalanceTriggers(db);
     db.Execute(u"drop table stockbalance"_s);
 }
 

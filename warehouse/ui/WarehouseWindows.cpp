@@ -1,17 +1,17 @@
 #include "warehouse/ui/WarehouseWindows.h"
 
-#include "shell/Mall.h"
 #include "ui/report/ProjRep.h"
 #include "warehouse/WhReports.h"
 #include "warehouse/ui/CarrierFrm.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 
-void RegisterWarehouseWindows()
+void RegisterWarehouseWindows(const TWindowRegistrar &registerWindow)
 {
-    Tmall::RegisterWindowOpener(TMallWindow::Carrier, [](const TOpenRequest &request) {
-        TCarrierFrm frm(request.owner);
-        return frm.ShowModal() == TModalWindow::mrOk;
-    });
+    if (registerWindow)
+        registerWindow(TMallWindow::Carrier, [](const TOpenRequest &request) {
+            TCarrierFrm frm(request.owner);
+            return frm.ShowModal() == TModalWindow::mrOk;
+        });
     TStockNotEnoughDlgFrm::PrintHook = [](TDataSet *dataSet, int group) {
         TProjRep::PrintDataSets({dataSet}, group);
     };

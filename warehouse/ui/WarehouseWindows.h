@@ -1,5 +1,12 @@
 #pragma once
 
-// Registers the warehouse windows with the facade and installs the warehouse's hooks
-// (printing the shortage dialog) and its ready report templates, once at start-up.
-void RegisterWarehouseWindows();
+#include "shell/Mall.h"
+
+#include <functional>
+
+using TWindowRegistrar = std::function<void(TMallWindow window, TWindowOpener opener)>;
+
+// Registers the warehouse windows through `registerWindow` (the facade's, at start-up)
+// and installs the warehouse's hooks (printing the shortage dialog) and its ready report
+// templates.
+void RegisterWarehouseWindows(const TWindowRegistrar &registerWindow);

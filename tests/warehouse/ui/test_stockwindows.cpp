@@ -113,7 +113,7 @@ void TestStockWindows::shortageDialogRunsModally()
 void TestStockWindows::carrierReachableFromFacade()
 {
     Tmall::ClearOpeners();
-    RegisterWarehouseWindows();
+    RegisterWarehouseWindows(&Tmall::RegisterWindowOpener);
     QVERIFY(Tmall::HasWindowOpener(TMallWindow::Carrier));
     Tmall::ClearOpeners();
 }
