@@ -26,8 +26,9 @@
 #include "ui/TzdComboBox.h"
 #include "ui/TzdEdit.h"
 #include "ui/ZdApplication.h"
-#include "ui/warehouse/ModalWindow.h"
-#include "ui/warehouse/StockNotEnoughDlgFrm.h"
+#include "report/Rep.h"
+#include "ui/ModalWindow.h"
+#include "warehouse/ui/StockNotEnoughDlgFrm.h"
 
 #include <QAction>
 #include <QDir>
