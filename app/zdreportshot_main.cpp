@@ -11,6 +11,7 @@
 #include "ui/report/ReportPreviewFrm.h"
 #include "warehouse/InOutLists.h"
 #include "warehouse/WhBilldlSet.h"
+#include "warehouse/WhReports.h"
 
 #include <QApplication>
 #include <QDate>
@@ -59,10 +60,11 @@ int main(int argc, char *argv[])
     QDir().mkpath(out);
     InstallMessageBoxes();
     InstallReportPrinting();
+    RegisterWarehouseReports();
     QTemporaryDir dir;
     const QString path = dir.filePath(u"shot.db"_s);
     CreateDatabaseFile(path);
-    AppDatabase().Open(SQLiteConnectionString(path));
+    AppDatabase().Open(SQLiteConnectionText(path));
     AppCompany().CompanyName = u"示例贸易有限公司"_s;
 
     TRepSet set;

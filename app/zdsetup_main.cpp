@@ -1,7 +1,8 @@
+#include "report/DefaultReports.h"
 #include "setup/MainFrm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ZdApplication.h"
-#include "ui/report/DefaultReports.h"
+#include "warehouse/WhReports.h"
 
 int main(int argc, char *argv[])
 {
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     app.setApplicationDisplayName(TmainFrm::Title());
     InstallMessageBoxes();
     // New databases come with the ready report templates.
+    RegisterWarehouseReports();
     InstallDefaultReports();
 
     const auto frm = TmainFrm::Create(TSetupEnv::ForApplication());

@@ -6,9 +6,9 @@
 //   applying a stored layout of 60 columns (baseline: building the 60 columns alone).
 #include "BenchSupport.h"
 #include "core/ClientDataSet.h"
+#include "core/GridLayoutStore.h"
 #include "core/Variants.h"
 #include "tests/support/TestDb.h"
-#include "ui/GridLayoutStore.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDBGrid.h"
 

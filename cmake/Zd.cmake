@@ -2,13 +2,19 @@
 
 set(ZD_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
-# zd_add_library(NAME DIR [PUBLIC libs...])
-# A library made of every .cpp/.h below DIR (sub-folders included), so that
-# adding a file needs no edit here.
+# zd_add_library(NAME [LIBS libs...])
+# A library made of every .cpp/.h below the current folder (sub-folders included, except
+# those with a CMakeLists.txt of their own: another target), so that adding a file needs
+# no edit here.
 function(zd_add_library name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE own LIST_DIRECTORIES false ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(f ${own})
+    get_filename_component(dir ${f} DIRECTORY)
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/")
+  endforeach()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${ZD_WARNINGS})

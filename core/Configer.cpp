@@ -81,17 +81,13 @@ QString TConfiger::PostgresConnectionString(const QString &user, const QString &
                                             const QString &database, const QString &server,
                                             int port)
 {
-    return QStringLiteral("Provider=PostgreSQL;Persist Security Info=False;User ID=%1;"
-                          "Password=%2;Initial Catalog=%3;Data Source=%4;Port=%5;"
-                          "Workstation ID=%6")
-        .arg(ConnValue(user), ConnValue(password), ConnValue(database), ConnValue(server),
-             QString::number(port), kWorkstationId);
+    return PostgresConnectionText(user, password, database, server, QString::number(port),
+                                  kWorkstationId);
 }
 
 QString TConfiger::DefaultConnectionString()
 {
-    return QStringLiteral("Provider=SQLite;Data Source=%1;Persist Security Info=True")
-        .arg(ConnValue(AppPaths::DefaultDatabasePath()));
+    return SQLiteConnectionText(AppPaths::DefaultDatabasePath(), true);
 }
 
 bool TConfiger::SaveConfig()

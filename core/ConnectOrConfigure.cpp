@@ -66,11 +66,7 @@ bool isProgramDatabase(const QString &file)
 // default file is created with the schema first; nothing is written to a file that is there.
 QString refusal(const QString &connectionString)
 {
-    const auto items = ParseConnectionString(connectionString);
-    if (items.value(QStringLiteral("provider"))
-            .compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) != 0)
-        return QString();
-    const QString file = items.value(QStringLiteral("data source"));
+    const QString file = SQLiteFileOf(connectionString);
     if (file.isEmpty())
         return QString();
     const QFileInfo info(file);

@@ -102,6 +102,38 @@ QHash<QString, QString> ParseConnectionString(const QString &text)
     return items;
 }
 
+QString PostgresConnectionText(const QString &user, const QString &password,
+                               const QString &database, const QString &server, const QString &port,
+                               const QString &workstation)
+{
+    QString s =
+        QStringLiteral("Provider=PostgreSQL;Persist Security Info=False;User ID=%1;"
+                       "Password=%2;Initial Catalog=%3;Data Source=%4")
+            .arg(ConnValue(user), ConnValue(password), ConnValue(database), ConnValue(server));
+    if (!port.isEmpty())
+        s += QStringLiteral(";Port=") + ConnValue(port);
+    if (!workstation.isEmpty())
+        s += QStringLiteral(";Workstation ID=") + workstation;
+    return s;
+}
+
+QString SQLiteConnectionText(const QString &path, bool persistSecurityInfo)
+{
+    QString s = QStringLiteral("Provider=SQLite;Data Source=%1").arg(ConnValue(path));
+    if (persistSecurityInfo)
+        s += QStringLiteral(";Persist Security Info=True");
+    return s;
+}
+
+QString SQLiteFileOf(const QString &connectionText)
+{
+    const auto items = ParseConnectionString(connectionText);
+    if (items.value(QStringLiteral("provider"))
+            .compare(QStringLiteral("SQLite"), Qt::CaseInsensitive) != 0)
+        return QString();
+    return items.value(QStringLiteral("data source"));
+}
+
 QString ConnValue(const QString &value)
 {
     if (!value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('"')) &&
@@ -233,6 +265,12 @@ void TDatabase::ensureOpen()
     if (m_connStr.isEmpty())
         throw EDatabaseError(QStringLiteral("数据库未连接"));
     Open(m_connStr);
+}
+
+void TDatabase::ExecScript(const QString &sql)
+{
+    ensureOpen();
+    rawExec(sql);
 }
 
 void TDatabase::rawExec(const QString &sql)

@@ -39,6 +39,14 @@ TDBParameter RefParam(const QString &name, const QVariant &id);
 QHash<QString, QString> ParseConnectionString(const QString &text);
 // Quotes a value that would otherwise break the connection text.
 QString ConnValue(const QString &value);
+// The connection texts of the two engines, built only here. The port and the workstation
+// are left out when empty.
+QString PostgresConnectionText(const QString &user, const QString &password,
+                               const QString &database, const QString &server, const QString &port,
+                               const QString &workstation = QString());
+QString SQLiteConnectionText(const QString &path, bool persistSecurityInfo = false);
+// The file of an SQLite connection text; empty for any other engine.
+QString SQLiteFileOf(const QString &connectionText);
 
 // The one database connection of the process (or of a test).
 class TDatabase
@@ -67,6 +75,9 @@ public:
     // Runs a statement whose failure the caller ignores, inside a savepoint when a
     // transaction is open (PostgreSQL would otherwise abort the whole transaction).
     bool ExecIgnoringError(const QString &sql, const TDBParameters &params = {});
+    // A statement of a script, run as written: it carries no parameters, and ":" in it
+    // (casts, literals) is not taken for a marker.
+    void ExecScript(const QString &sql);
 
     int BeginTrans();
     void CommitTrans();

@@ -9,14 +9,14 @@ class TDataSet;
 // Every message box of the program goes through one service, so that the
 // windows show real boxes and the tests answer them from a script.
 enum class MsgKind { Information, Warning, Question, Error };
-enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 struct MsgRequest
 {
     MsgKind kind = MsgKind::Information;
     MsgButtons buttons = MsgButtons::Ok;
-    QString text;  // as the program framed it, "\r\n" and "\t" included
+    QString text; // as the program framed it, "\r\n" and "\t" included
     QString title;
 };
 

@@ -92,3 +92,41 @@ QDateTime VarToDateTime(const QVariant &v)
         return {};
     return SqlDialect::parseDateTime(v);
 }
+
+QVariant VarBind(const QVariant &v)
+{
+    return VarIsClear(v) ? QVariant() : v;
+}
+
+QVariant VarBindDate(const QVariant &v)
+{
+    const QDate d = VarToDate(v);
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+QVariant VarIntOrNull(const QVariant &v)
+{
+    return VarIsClear(v) ? Null() : QVariant(VarToInt(v));
+}
+
+QVariant VarFloatOrNull(const QVariant &v)
+{
+    return VarIsClear(v) ? Null() : QVariant(VarToFloat(v));
+}
+
+QVariant VarDateOrNull(const QVariant &v)
+{
+    const QDate d = VarToDate(v);
+    return d.isValid() ? QVariant(d) : Null();
+}
+
+QVariant VarDateTimeOrNull(const QVariant &v)
+{
+    const QDateTime d = VarToDateTime(v);
+    return d.isValid() ? QVariant(d) : Null();
+}
+
+QString DateTimeText(const QVariant &v)
+{
+    return SqlDialect::parseDateTime(v).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}

@@ -46,3 +46,17 @@ QString VarToStr(const QVariant &v);
 // "yyyy-MM-dd HH:mm:ss"; anything else that holds no date gives an invalid value.
 QDate VarToDate(const QVariant &v);
 QDateTime VarToDateTime(const QVariant &v);
+
+// Values as the document stores bind and read them.
+// The value to bind: unassigned and Null both bind NULL.
+QVariant VarBind(const QVariant &v);
+// A business date binds as a date, whatever the value holds (a date-time keeps its day).
+QVariant VarBindDate(const QVariant &v);
+// Column values as the records hold them: Null for NULL, otherwise an int, a double, a
+// QDate or a QDateTime.
+QVariant VarIntOrNull(const QVariant &v);
+QVariant VarFloatOrNull(const QVariant &v);
+QVariant VarDateOrNull(const QVariant &v);
+QVariant VarDateTimeOrNull(const QVariant &v);
+// "yyyy-MM-dd HH:mm:ss", as messages show a time stamp.
+QString DateTimeText(const QVariant &v);

@@ -5,23 +5,7 @@
 #include "core/schema/SchemaInstaller.h"
 #include "setup/SqlScript.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-
 namespace {
-
-// Script statements run as written: they carry no parameters, and ":" in them
-// (casts, literals) must not be taken for a marker.
-void runScriptStatement(TDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db.Db());
-    if (!q.exec(sql)) {
-        QString msg = q.lastError().databaseText().trimmed();
-        if (msg.isEmpty())
-            msg = q.lastError().text().trimmed();
-        throw EDatabaseError(msg + QStringLiteral("\r\n") + sql);
-    }
-}
 
 // The name is checked before it gets here; the quotes keep its letter case.
 QString quotedName(const QString &database)
@@ -45,13 +29,8 @@ QString TSetupInstaller::MaintenanceDatabase()
 
 QString TSetupInstaller::ConnectionString(const TServerLogin &login, const QString &database)
 {
-    QString s = QStringLiteral("Provider=PostgreSQL;Persist Security Info=False;User ID=%1;"
-                               "Password=%2;Initial Catalog=%3;Data Source=%4")
-                    .arg(ConnValue(login.user), ConnValue(login.password), ConnValue(database),
-                         ConnValue(login.server));
-    if (!login.port.trimmed().isEmpty())
-        s += QStringLiteral(";Port=") + ConnValue(login.port.trimmed());
-    return s;
+    return PostgresConnectionText(login.user, login.password, database, login.server,
+                                  login.port.trimmed());
 }
 
 bool TSetupInstaller::IsPlainIdentifier(const QString &name)
@@ -106,20 +85,20 @@ void TSetupInstaller::Install(const QString &database, const QString &script)
     const QStringList statements = SplitSqlStatements(script);
 
     // CREATE DATABASE cannot run inside a transaction.
-    runScriptStatement(*m_master, QStringLiteral("create database ") + quotedName(database));
+    m_master->ExecScript(QStringLiteral("create database ") + quotedName(database));
     try {
         TDatabase db;
         db.Open(ConnectionString(m_login, database));
         Transaction tx(db);
         m_loadSchema(db);
         for (const QString &s : statements)
-            runScriptStatement(db, s);
+            db.ExecScript(s);
         tx.commit();
     } catch (...) {
         // Our own connection to it is gone by now; force out anyone who found it meanwhile.
         try {
-            runScriptStatement(*m_master, QStringLiteral("drop database if exists %1 with (force)")
-                                              .arg(quotedName(database)));
+            m_master->ExecScript(QStringLiteral("drop database if exists %1 with (force)")
+                                     .arg(quotedName(database)));
         } catch (const EDatabaseError &) {
         }
         throw;
@@ -131,6 +110,6 @@ void TSetupInstaller::Uninstall(const QString &database, const QString &script)
     requireName(database);
     requireConnected();
     for (const QString &s : SplitSqlStatements(script))
-        runScriptStatement(*m_master, s);
-    runScriptStatement(*m_master, QStringLiteral("drop database ") + quotedName(database));
+        m_master->ExecScript(s);
+    m_master->ExecScript(QStringLiteral("drop database ") + quotedName(database));
 }

@@ -117,6 +117,8 @@ int Tmall::BillRight(int kind)
         return 2035;
     case BillKind::Move:
         return 2036;
+    case BillKind::Regulate: // stocktake bills are opened with the stocktake right
+        return 2019;
     default:
         return RightNone;
     }

@@ -7,17 +7,15 @@
 #include "shell/Mall.h"
 #include "ui/BugReport.h"
 #include "ui/GridHooks.h"
-#include "ui/warehouse/CarrierFrm.h"
+#include "warehouse/ui/WarehouseWindows.h"
 
 void RegisterWindowOpeners()
 {
     RegisterAdminWindows();
     // Each window's work adds its line here, for example
     //   Tmall::RegisterBillOpener(BillKind::Putin, &TPutinBillFrm::OpenBill);
-    Tmall::RegisterWindowOpener(TMallWindow::Carrier, [](const TOpenRequest &r) {
-        TCarrierFrm frm(r.owner);
-        return frm.ShowModal() == TModalWindow::mrOk;
-    });
+    // and each subsystem's windows register through their own function.
+    RegisterWarehouseWindows(&Tmall::RegisterWindowOpener);
 }
 
 void InstallHooks()

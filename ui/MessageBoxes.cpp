@@ -35,6 +35,11 @@ MsgAnswer ShowMessageBox(const MsgRequest &request)
         first = QMessageBox::Yes;
         escape = QMessageBox::No;
         break;
+    case MsgButtons::YesNoCancel:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        first = QMessageBox::Yes;
+        escape = QMessageBox::Cancel;
+        break;
     }
     const QString title =
         request.title.isEmpty() ? QGuiApplication::applicationDisplayName() : request.title;

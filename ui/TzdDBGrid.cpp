@@ -3,6 +3,7 @@
 #include "core/DataSetModel.h"
 #include "core/Errors.h"
 #include "core/FieldText.h"
+#include "core/GridLayoutStore.h"
 #include "core/Messages.h"
 #include "core/Variants.h"
 #include "ui/GridDelegate.h"
@@ -10,7 +11,6 @@
 #include "ui/GridHeader.h"
 #include "ui/GridHooks.h"
 #include "ui/GridIndicator.h"
-#include "ui/GridLayoutStore.h"
 #include "ui/TzdPopupMenu.h"
 
 #include <QAction>

@@ -1,34 +1,7 @@
 #include "warehouse/BillNumbering.h"
 
 #include "core/DocNumbering.h"
-
-#include <stdexcept>
-
-namespace {
-
-struct Kind
-{
-    int kind;
-    const char *prefix;
-    const char *table;
-};
-
-const Kind kKinds[] = {
-    {17, "NK", "putin"},
-    {18, "CK", "takeout"},
-    {19, "DB", "move"},
-    {20, "PD", "regulate"},
-};
-
-const Kind &kindOf(int billKind)
-{
-    for (const Kind &k : kKinds)
-        if (k.kind == billKind)
-            return k;
-    throw std::invalid_argument("not a warehouse bill kind");
-}
-
-} // namespace
+#include "warehouse/WhKinds.h"
 
 QString TBillNumbering::NextCode(const QString &prefix, const QString &table)
 {
@@ -42,10 +15,10 @@ QString TBillNumbering::NextCode(int billKind)
 
 QString TBillNumbering::Prefix(int billKind)
 {
-    return QLatin1String(kindOf(billKind).prefix);
+    return WhKind(billKind).prefix;
 }
 
 QString TBillNumbering::Table(int billKind)
 {
-    return QLatin1String(kindOf(billKind).table);
+    return WhKind(billKind).table;
 }

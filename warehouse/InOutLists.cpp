@@ -1,11 +1,11 @@
 #include "warehouse/InOutLists.h"
 
 #include "core/DisplaySettings.h"
+#include "core/docs/DocCondition.h"
+#include "core/docs/DocList.h"
 #include "core/masterdata/FundField.h"
 #include "warehouse/PutinBill2.h"
 #include "warehouse/TakeoutBill2.h"
-#include "warehouse/WhCondition.h"
-#include "warehouse/WhList.h"
 
 using namespace Qt::StringLiterals;
 
@@ -34,8 +34,8 @@ struct Kind
 
 template <class R> Kind kindOf(const QString &counterpart, const QString &billExtra)
 {
-    const auto &def = TWhBillStore<R>::Def();
-    return {def.kind,
+    const auto &def = TDocStore<R>::Def();
+    return {def.id,
             def.table,
             counterpart,
             def.refNames(),
@@ -94,17 +94,13 @@ TInOutCriteria criteriaOf(const RTakeoutWhere &w)
     return criteriaOf(w, w.Client.Id, w.TakeoutType.Id);
 }
 
-void wareTexts(TWhCondition &c, const TInOutCriteria &w, const QString &ware)
+void wareTexts(TDocCondition &c, const TInOutCriteria &w, const QString &ware)
 {
-    c.like(ware + u"LookId"_s, w.WareLookId);
-    c.like(ware + u"Code"_s, w.WareCode);
-    c.like(ware + u"Name"_s, w.WareName);
-    c.like(ware + u"PartNo"_s, w.WarePartNo);
-    c.like(ware + u"Package"_s, w.WarePackage);
-    c.like(ware + u"Location"_s, w.WareLocation);
+    c.wares(ware,
+            {w.WareLookId, w.WareCode, w.WareName, w.WarePartNo, w.WarePackage, w.WareLocation});
 }
 
-void headIds(TWhCondition &c, const Kind &k, const TInOutCriteria &w, const QString &head)
+void headIds(TDocCondition &c, const Kind &k, const TInOutCriteria &w, const QString &head)
 {
     c.ref(head + k.counterpart, w.CounterpartId);
     c.ref(head + u"DeptId"_s, w.DeptId);
@@ -115,7 +111,7 @@ void headIds(TWhCondition &c, const Kind &k, const TInOutCriteria &w, const QStr
 
 int openBills(TQuerySet &set, const Kind &k, const TInOutCriteria &w, bool &capped)
 {
-    TWhCondition c(set.Database().Dialect());
+    TDocCondition c(set.Database().Dialect());
     c.equals(u"p.Id"_s, w.BillId);
     c.from(u"p.BizDate"_s, w.BeginDate);
     c.to(u"p.BizDate"_s, w.EndDate);
@@ -124,24 +120,24 @@ int openBills(TQuerySet &set, const Kind &k, const TInOutCriteria &w, bool &capp
     c.like(u"p.BatchNo"_s, w.BatchNo);
     c.like(u"p.Note"_s, w.Note);
     headIds(c, k, w, u"p."_s);
-    TWhCondition ware = c.nested();
+    TDocCondition ware = c.nested();
     wareTexts(ware, w, QString());
     const QString lines = k.table + u"dl"_s;
     c.add(u"p.Id in (select MastId from %1 where WareId in (select Id from ware where %2))"_s.arg(
               lines, u"%1"_s),
           ware);
-    TWhCondition note = c.nested();
+    TDocCondition note = c.nested();
     note.like(u"dlNote"_s, w.dlNote);
     c.add(u"p.Id in (select MastId from %1 where %2)"_s.arg(lines, u"%1"_s), note);
     const QString sql = u"select p.*, %1%2 from %3 p%4%5 order by p.Id desc"_s.arg(
         k.refNames, k.billExtra, k.table, k.billJoins, c.where());
-    return WhOpenCapped(set, sql, c.params(), VarToInt(w.TopRecord), capped);
+    return OpenCapped(set, sql, c.params(), VarToInt(w.TopRecord), capped);
 }
 
 // The conditions of the line list and the sums, over bill m, line d and ware w.
-TWhCondition lineConditions(const SqlDialect &dialect, const Kind &k, const TInOutCriteria &w)
+TDocCondition lineConditions(const SqlDialect &dialect, const Kind &k, const TInOutCriteria &w)
 {
-    TWhCondition c(dialect);
+    TDocCondition c(dialect);
     c.from(u"m.BizDate"_s, w.BeginDate);
     c.to(u"m.BizDate"_s, w.EndDate);
     c.like(u"m.Code"_s, w.Code);
@@ -154,37 +150,34 @@ TWhCondition lineConditions(const SqlDialect &dialect, const Kind &k, const TInO
     return c;
 }
 
-const QString kWareColumns =
-    u"w.Code as WareCode, w.Name as WareName, w.PartNo as WarePartNo, w.Brand as WareBrand, "
-    "w.Package as WarePackage, w.Unit as WareUnit, w.Location as WareLocation"_s;
+const QString kWareColumns = ListedWareColumnsSql(u"w"_s);
 
 int openLines(TQuerySet &set, const Kind &k, const TInOutCriteria &w, bool &capped)
 {
-    const TWhCondition c = lineConditions(set.Database().Dialect(), k, w);
+    const TDocCondition c = lineConditions(set.Database().Dialect(), k, w);
     const QString sql =
         u"select m.*, d.*, %1 as KindId, m.SignId*d.Qty as sQty, m.SignId*d.Fund as sFund, %2, "
         "%3 from %4dl d left join %4 m on d.MastId=m.Id left join ware w on d.WareId=w.Id%5%6 "
         "order by m.BizDate desc, m.Id desc, d.dlId desc"_s.arg(
             QString::number(k.kind), kWareColumns, k.refNames, k.table, k.lineJoins, c.where());
-    return WhOpenCapped(set, sql, c.params(), TopRows, capped);
+    return OpenCapped(set, sql, c.params(), TopRows, capped);
 }
 
 int openSums(TSqlDataSet &set, const Kind &k, const TInOutCriteria &w)
 {
-    const TWhCondition c = lineConditions(set.Database().Dialect(), k, w);
+    const TDocCondition c = lineConditions(set.Database().Dialect(), k, w);
     const QString sql =
         u"select d.WareId, %1, sum(m.SignId*d.Qty) as tQty, sum(m.SignId*d.Fund) as tFund, "
         "count(*) as tCnt from %2 m, %2dl d, ware w where m.Id=d.MastId and d.WareId=w.Id%3 "
-        "group by d.WareId, w.ClassId, w.Code, w.Name, w.PartNo, w.Brand, w.Package, w.Unit, "
-        "w.Location order by w.ClassId, w.Code, w.Name, w.PartNo, w.Brand"_s.arg(
-            kWareColumns, k.table, c.andText());
+        "group by d.WareId, w.ClassId, %4 order by w.ClassId, w.Code, w.Name, w.PartNo, "
+        "w.Brand"_s.arg(kWareColumns, k.table, c.andText(), ListedWareColumnsSql(u"w"_s, false));
     return set.OpenSql(sql, c.params());
 }
 
 template <class Set> void addSumFields(Set &set)
 {
     set.AddField(TFieldType::Integer, u"WareId"_s, QString(), false);
-    WhAddWareFields(set);
+    AddWareFields(set);
     set.AddField(TFieldType::Float, u"tQty"_s, u"数量"_s, true);
     set.template AddField<TFundField>(u"tFund"_s, u"金额"_s, true);
     set.AddField(TFieldType::Integer, u"tCnt"_s, u"笔数"_s, true);
@@ -193,68 +186,68 @@ template <class Set> void addSumFields(Set &set)
 // The fields of a line list; the stock-out's differ in the counterpart and two sizes.
 void addLineFields(TQuerySet &set, bool takeout)
 {
-    WhAddFields(set, {{TFieldType::Integer, "KindId", u"KindId"_s, false},
-                      {TFieldType::Integer, "Id", u"Id"_s, false},
-                      {TFieldType::WideString, "Code", u"编号"_s, true, 20},
-                      {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
-                      {TFieldType::DateTime, "BizDate", u"日期"_s, true},
-                      {TFieldType::Integer, "HouseId", QString(), false},
-                      {TFieldType::WideString, "HouseName", u"仓库"_s, true, 50},
-                      {TFieldType::Integer, "HandmanId", QString(), false},
-                      {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50},
-                      {TFieldType::Integer, "DeptId", QString(), false},
-                      {TFieldType::WideString, "DeptName", u"部门"_s, true, 50},
-                      {TFieldType::Integer, "SignId", QString(), false},
-                      {TFieldType::WideString, "SignName", u"方向"_s, true, takeout ? 30 : 20},
-                      {TFieldType::Integer, "TypeId", QString(), false},
-                      {TFieldType::WideString, "TypeName", takeout ? u"类型"_s : u"类别"_s, true,
-                       takeout ? 50 : 30}});
+    AddFields(set, {{TFieldType::Integer, "KindId", u"KindId"_s, false},
+                    {TFieldType::Integer, "Id", u"Id"_s, false},
+                    {TFieldType::WideString, "Code", u"编号"_s, true, 20},
+                    {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
+                    {TFieldType::DateTime, "BizDate", u"日期"_s, true},
+                    {TFieldType::Integer, "HouseId", QString(), false},
+                    {TFieldType::WideString, "HouseName", u"仓库"_s, true, 50},
+                    {TFieldType::Integer, "HandmanId", QString(), false},
+                    {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50},
+                    {TFieldType::Integer, "DeptId", QString(), false},
+                    {TFieldType::WideString, "DeptName", u"部门"_s, true, 50},
+                    {TFieldType::Integer, "SignId", QString(), false},
+                    {TFieldType::WideString, "SignName", u"方向"_s, true, takeout ? 30 : 20},
+                    {TFieldType::Integer, "TypeId", QString(), false},
+                    {TFieldType::WideString, "TypeName", takeout ? u"类型"_s : u"类别"_s, true,
+                     takeout ? 50 : 30}});
     if (takeout)
-        WhAddFields(set, {{TFieldType::Integer, "ClientId", QString(), false},
-                          {TFieldType::WideString, "ClientName", u"收货方"_s, true, 50}});
+        AddFields(set, {{TFieldType::Integer, "ClientId", QString(), false},
+                        {TFieldType::WideString, "ClientName", u"收货方"_s, true, 50}});
     else
-        WhAddFields(set, {{TFieldType::Integer, "SupplierId", QString(), false},
-                          {TFieldType::WideString, "SupplierName", u"供货方"_s, true, 50}});
-    WhAddFields(set, {{TFieldType::WideString, "BatchNo", LblBatchNo, true, 30}});
-    WhAddStampFields(set);
+        AddFields(set, {{TFieldType::Integer, "SupplierId", QString(), false},
+                        {TFieldType::WideString, "SupplierName", u"供货方"_s, true, 50}});
+    AddFields(set, {{TFieldType::WideString, "BatchNo", LblBatchNo, true, 30}});
+    AddStampFields(set);
     set.AddField(TFieldType::Integer, u"WareId"_s, QString(), false);
-    WhAddWareFields(set);
-    WhAddFields(set, {{TFieldType::Float, "sQty", u"数量"_s, true},
-                      {TFieldType::Float, "Price", u"单价"_s, true},
-                      {TFieldType::Float, "sFund", u"金额"_s, true},
-                      {TFieldType::WideString, "dlNote", u"明细备注"_s, true, 50}});
+    AddWareFields(set);
+    AddFields(set, {{TFieldType::Float, "sQty", u"数量"_s, true},
+                    {TFieldType::Float, "Price", u"单价"_s, true},
+                    {TFieldType::Float, "sFund", u"金额"_s, true},
+                    {TFieldType::WideString, "dlNote", u"明细备注"_s, true, 50}});
 }
 
 } // namespace
 
 TPutinSet::TPutinSet()
 {
-    WhAddFields(*this, {{TFieldType::Integer, "Id", u"Id"_s, false},
-                        {TFieldType::WideString, "Code", u"编号"_s, true, 20},
-                        {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
-                        {TFieldType::DateTime, "BizDate", u"业务日期"_s, true},
-                        {TFieldType::Integer, "SignId", QString(), false},
-                        {TFieldType::WideString, "SignName", u"方向"_s, true, 50},
-                        {TFieldType::Integer, "TypeId", QString(), false},
-                        {TFieldType::WideString, "TypeName", u"类型"_s, true, 50},
-                        {TFieldType::Integer, "SupplierId", QString(), false},
-                        {TFieldType::WideString, "SupplierName", u"供货商"_s, true, 50},
-                        {TFieldType::Integer, "HouseId", QString(), false},
-                        {TFieldType::WideString, "HouseName", u"仓库"_s, true, 50},
-                        {TFieldType::Integer, "HandmanId", QString(), false},
-                        {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50},
-                        {TFieldType::Integer, "DeptId", QString(), false},
-                        {TFieldType::WideString, "DeptName", u"部门"_s, true, 50},
-                        {TFieldType::WideString, "BatchNo", LblBatchNo, true, 30},
-                        {TFieldType::Float, "Fund", u"金额"_s, true}});
-    m_fundCn = WhAddFundCn(*this);
-    WhAddStampFields(*this);
+    AddFields(*this, {{TFieldType::Integer, "Id", u"Id"_s, false},
+                      {TFieldType::WideString, "Code", u"编号"_s, true, 20},
+                      {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
+                      {TFieldType::DateTime, "BizDate", u"业务日期"_s, true},
+                      {TFieldType::Integer, "SignId", QString(), false},
+                      {TFieldType::WideString, "SignName", u"方向"_s, true, 50},
+                      {TFieldType::Integer, "TypeId", QString(), false},
+                      {TFieldType::WideString, "TypeName", u"类型"_s, true, 50},
+                      {TFieldType::Integer, "SupplierId", QString(), false},
+                      {TFieldType::WideString, "SupplierName", u"供货商"_s, true, 50},
+                      {TFieldType::Integer, "HouseId", QString(), false},
+                      {TFieldType::WideString, "HouseName", u"仓库"_s, true, 50},
+                      {TFieldType::Integer, "HandmanId", QString(), false},
+                      {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50},
+                      {TFieldType::Integer, "DeptId", QString(), false},
+                      {TFieldType::WideString, "DeptName", u"部门"_s, true, 50},
+                      {TFieldType::WideString, "BatchNo", LblBatchNo, true, 30},
+                      {TFieldType::Float, "Fund", u"金额"_s, true}});
+    m_fundCn = AddFundCn(*this);
+    AddStampFields(*this);
     OnCalcFields = [this](TDataSet &) { CalcFundCn(); };
 }
 
 void TPutinSet::CalcFundCn()
 {
-    WhCalcFundCn(*this, m_fundCn);
+    ::CalcFundCn(*this, m_fundCn);
 }
 
 int TPutinSet::QueryWhere(const RPutinWhere &where)
@@ -272,36 +265,36 @@ int TPutinSet::QueryById(int id)
 
 TTakeoutSet::TTakeoutSet()
 {
-    WhAddFields(*this, {{TFieldType::Integer, "Id", u"Id"_s, false},
-                        {TFieldType::WideString, "Code", u"编号"_s, true, 20},
-                        {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
-                        {TFieldType::DateTime, "BizDate", u"业务日期"_s, true},
-                        {TFieldType::Integer, "HouseId", QString(), false},
-                        {TFieldType::WideString, "HouseName", u"仓库"_s, true, 50},
-                        {TFieldType::Integer, "HandmanId", QString(), false},
-                        {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50},
-                        {TFieldType::Integer, "DeptId", QString(), false},
-                        {TFieldType::WideString, "DeptName", u"部门"_s, true, 50},
-                        {TFieldType::Integer, "SignId", QString(), false},
-                        {TFieldType::WideString, "SignName", u"方向"_s, true, 30},
-                        {TFieldType::Integer, "TypeId", QString(), false},
-                        {TFieldType::WideString, "TypeName", u"类型"_s, true, 50},
-                        {TFieldType::Integer, "ClientId", QString(), false},
-                        {TFieldType::WideString, "ClientName", LblClientName, true, 50},
-                        {TFieldType::WideString, "ClientLinkman", LblClientLinkman, true, 50},
-                        {TFieldType::WideString, "ClientTel", LblClientTel, true, 50},
-                        {TFieldType::WideString, "ClientFax", LblClientFax, true, 50},
-                        {TFieldType::WideString, "ClientAddr", LblClientAddr, true, 100},
-                        {TFieldType::WideString, "BatchNo", LblBatchNo, true, 30},
-                        {TFieldType::Float, "Fund", u"金额"_s, true}});
-    m_fundCn = WhAddFundCn(*this);
-    WhAddStampFields(*this);
+    AddFields(*this, {{TFieldType::Integer, "Id", u"Id"_s, false},
+                      {TFieldType::WideString, "Code", u"编号"_s, true, 20},
+                      {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
+                      {TFieldType::DateTime, "BizDate", u"业务日期"_s, true},
+                      {TFieldType::Integer, "HouseId", QString(), false},
+                      {TFieldType::WideString, "HouseName", u"仓库"_s, true, 50},
+                      {TFieldType::Integer, "HandmanId", QString(), false},
+                      {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50},
+                      {TFieldType::Integer, "DeptId", QString(), false},
+                      {TFieldType::WideString, "DeptName", u"部门"_s, true, 50},
+                      {TFieldType::Integer, "SignId", QString(), false},
+                      {TFieldType::WideString, "SignName", u"方向"_s, true, 30},
+                      {TFieldType::Integer, "TypeId", QString(), false},
+                      {TFieldType::WideString, "TypeName", u"类型"_s, true, 50},
+                      {TFieldType::Integer, "ClientId", QString(), false},
+                      {TFieldType::WideString, "ClientName", LblClientName, true, 50},
+                      {TFieldType::WideString, "ClientLinkman", LblClientLinkman, true, 50},
+                      {TFieldType::WideString, "ClientTel", LblClientTel, true, 50},
+                      {TFieldType::WideString, "ClientFax", LblClientFax, true, 50},
+                      {TFieldType::WideString, "ClientAddr", LblClientAddr, true, 100},
+                      {TFieldType::WideString, "BatchNo", LblBatchNo, true, 30},
+                      {TFieldType::Float, "Fund", u"金额"_s, true}});
+    m_fundCn = AddFundCn(*this);
+    AddStampFields(*this);
     OnCalcFields = [this](TDataSet &) { CalcFundCn(); };
 }
 
 void TTakeoutSet::CalcFundCn()
 {
-    WhCalcFundCn(*this, m_fundCn);
+    ::CalcFundCn(*this, m_fundCn);
 }
 
 int TTakeoutSet::QueryWhere(const RTakeoutWhere &where)

@@ -4,14 +4,11 @@
 
 using namespace Qt::StringLiterals;
 
-template <> const TWhBillDef<RMove> &TWhBillStore<RMove>::Def()
+template <> const TDocDef<RMove> &TDocStore<RMove>::Def()
 {
-    static const TWhBillDef<RMove> def = [] {
-        TWhBillDef<RMove> d;
-        d.kind = BillKindMove;
-        d.prefix = QStringLiteral("DB");
-        d.table = QStringLiteral("move");
-        d.checkRight = 2028;
+    static const TDocDef<RMove> def = [] {
+        TDocDef<RMove> d;
+        WhBillDef(d, BillKindMove);
         d.uncheckNull = true;
         d.refs = {
             {u"InId"_s, u"warehouse"_s, u"hi"_s, u"InName"_s, &RMove::InId, &RMove::InName, true},
@@ -25,5 +22,5 @@ template <> const TWhBillDef<RMove> &TWhBillStore<RMove>::Def()
     return def;
 }
 
-template struct TWhBillDef<RMove>;
-template class TWhBillStore<RMove>;
+template struct TDocDef<RMove>;
+template class TDocStore<RMove>;

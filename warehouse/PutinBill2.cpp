@@ -4,14 +4,11 @@
 
 using namespace Qt::StringLiterals;
 
-template <> const TWhBillDef<RPutin> &TWhBillStore<RPutin>::Def()
+template <> const TDocDef<RPutin> &TDocStore<RPutin>::Def()
 {
-    static const TWhBillDef<RPutin> def = [] {
-        TWhBillDef<RPutin> d;
-        d.kind = BillKindPutin;
-        d.prefix = QStringLiteral("NK");
-        d.table = QStringLiteral("putin");
-        d.checkRight = 2026;
+    static const TDocDef<RPutin> def = [] {
+        TDocDef<RPutin> d;
+        WhBillDef(d, BillKindPutin);
         d.refs = {
             {u"HouseId"_s, u"warehouse"_s, u"h"_s, u"HouseName"_s, &RPutin::HouseId,
              &RPutin::HouseName, true},
@@ -26,11 +23,11 @@ template <> const TWhBillDef<RPutin> &TWhBillStore<RPutin>::Def()
             {u"HandmanId"_s, u"employee"_s, u"e"_s, u"HandmanName"_s, &RPutin::HandmanId,
              &RPutin::HandmanName, true},
         };
-        d.texts = {{u"BatchNo"_s, &RPutin::BatchNo}};
+        d.head = {DocColumn<RPutin>(u"BatchNo"_s, &RPutin::BatchNo, TFieldType::WideString)};
         return d;
     }();
     return def;
 }
 
-template struct TWhBillDef<RPutin>;
-template class TWhBillStore<RPutin>;
+template struct TDocDef<RPutin>;
+template class TDocStore<RPutin>;

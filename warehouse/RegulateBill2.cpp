@@ -4,14 +4,13 @@
 
 using namespace Qt::StringLiterals;
 
-template <> const TWhBillDef<RRegulate> &TWhBillStore<RRegulate>::Def()
+template <> const TDocDef<RRegulate> &TDocStore<RRegulate>::Def()
 {
-    static const TWhBillDef<RRegulate> def = [] {
-        TWhBillDef<RRegulate> d;
-        d.kind = BillKindRegulate;
-        d.prefix = QStringLiteral("PD");
-        d.table = QStringLiteral("regulate");
-        d.checkRight = 2029;
+    static const TDocDef<RRegulate> def = [] {
+        TDocDef<RRegulate> d;
+        WhBillDef(d, BillKindRegulate,
+                  {DocColumn<RRegulatedl>(u"BookQty"_s, &RRegulatedl::BookQty, TFieldType::Float),
+                   DocColumn<RRegulatedl>(u"ReguQty"_s, &RRegulatedl::ReguQty, TFieldType::Float)});
         d.uncheckNull = true;
         d.refs = {
             {u"HouseId"_s, u"warehouse"_s, u"h"_s, u"HouseName"_s, &RRegulate::HouseId,
@@ -19,12 +18,10 @@ template <> const TWhBillDef<RRegulate> &TWhBillStore<RRegulate>::Def()
             {u"HandmanId"_s, u"employee"_s, u"e"_s, u"HandmanName"_s, &RRegulate::HandmanId,
              &RRegulate::HandmanName, true},
         };
-        d.lineNumbers = {{u"BookQty"_s, &RRegulatedl::BookQty},
-                         {u"ReguQty"_s, &RRegulatedl::ReguQty}};
         return d;
     }();
     return def;
 }
 
-template struct TWhBillDef<RRegulate>;
-template class TWhBillStore<RRegulate>;
+template struct TDocDef<RRegulate>;
+template class TDocStore<RRegulate>;

@@ -4,14 +4,11 @@
 
 using namespace Qt::StringLiterals;
 
-template <> const TWhBillDef<RTakeout> &TWhBillStore<RTakeout>::Def()
+template <> const TDocDef<RTakeout> &TDocStore<RTakeout>::Def()
 {
-    static const TWhBillDef<RTakeout> def = [] {
-        TWhBillDef<RTakeout> d;
-        d.kind = BillKindTakeout;
-        d.prefix = QStringLiteral("CK");
-        d.table = QStringLiteral("takeout");
-        d.checkRight = 2027;
+    static const TDocDef<RTakeout> def = [] {
+        TDocDef<RTakeout> d;
+        WhBillDef(d, BillKindTakeout);
         d.refs = {
             {u"HouseId"_s, u"warehouse"_s, u"h"_s, u"HouseName"_s, &RTakeout::HouseId,
              &RTakeout::HouseName, true},
@@ -26,18 +23,18 @@ template <> const TWhBillDef<RTakeout> &TWhBillStore<RTakeout>::Def()
             {u"HandmanId"_s, u"employee"_s, u"e"_s, u"HandmanName"_s, &RTakeout::HandmanId,
              &RTakeout::HandmanName, true},
         };
-        d.texts = {{u"BatchNo"_s, &RTakeout::BatchNo}};
+        d.head = {DocColumn<RTakeout>(u"BatchNo"_s, &RTakeout::BatchNo, TFieldType::WideString)};
         return d;
     }();
     return def;
 }
 
-template struct TWhBillDef<RTakeout>;
-template class TWhBillStore<RTakeout>;
+template struct TDocDef<RTakeout>;
+template class TDocStore<RTakeout>;
 
 void TTakeoutBill2::MakeFromPutin(const RPutin &source, RTakeout &bill, TDatabase *db)
 {
-    TDatabase &d = whbill::dbOf(db);
+    TDatabase &d = docstore::dbOf(db);
     bill.Id = 0;
     bill.Code.clear();
     bill.UserCode.clear();
@@ -56,7 +53,7 @@ void TTakeoutBill2::MakeFromPutin(const RPutin &source, RTakeout &bill, TDatabas
     bill.Fund = source.Fund;
     bill.ClientId = 0;
     bill.BillTime = d.ServerNow();
-    bill.Billman = whbill::loginId();
+    bill.Billman = docstore::loginId();
     bill.Checkman.clear();
     bill.CheckTime = Null();
     bill.Note.clear();

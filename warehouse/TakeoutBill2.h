@@ -5,7 +5,7 @@
 class TDatabase;
 
 // The stock-out store (bill kind 18, "CK", takeout/takeoutdl, check right 2027).
-class TTakeoutBill2 : public TWhBillStore<RTakeout>
+class TTakeoutBill2 : public TDocStore<RTakeout>
 {
 public:
     // A new, unsaved stock-out bill from a stock-in bill: same warehouse, department,

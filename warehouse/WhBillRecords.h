@@ -4,27 +4,17 @@
 // stocktake 20), passed by value between the bill windows and the stores. A QVariant field
 // holds a value, Null, or nothing (unassigned); the last two store SQL NULL.
 
+#include "core/docs/DocRecord.h"
+#include "warehouse/WhKinds.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
-#include <functional>
-
-class QObject;
-
-// Bill kinds, also the navigation codes of the bill windows.
-enum TWhBillKindId {
-    BillKindPutin = 17,
-    BillKindTakeout = 18,
-    BillKindMove = 19,
-    BillKindRegulate = 20
-};
 
 // One bill line. Only WareId, Qty, Price, Fund and dlNote are stored; the ware columns are
 // read back by Load for display.
-struct RWhBillLine
+struct RWhBillLine : RDocLine
 {
-    int dlId = 0; // below 1 for a line never saved
-    int MastId = 0;
     int WareId = 0;
     QString WareCode, WareName, WarePartNo, WareBrand, WarePackage, WareUnit, WareLocation;
     QVariant WareInPrice, WareOutPrice;
@@ -47,65 +37,39 @@ struct RRegulatedl : RWhBillLine
 };
 using RRegulatedls = QList<RRegulatedl>;
 
-struct RPutin
+struct RPutin : RDocHead
 {
-    int Id = 0; // 0 for a bill never saved
-    QString Code, UserCode;
-    QVariant BizDate;
     QVariant HouseId, DeptId, TypeId, SupplierId, HandmanId, SignId;
     QString HouseName, DeptName, TypeName, SupplierName, HandmanName, SignName; // filled by Load
     QString BatchNo;
-    QVariant Fund;
-    QVariant BillTime, CheckTime; // CheckTime Null while unchecked
-    QString Billman, Checkman, Note;
     RPutindls Lines;
 };
 
-struct RTakeout
+struct RTakeout : RDocHead
 {
-    int Id = 0;
-    QString Code, UserCode;
-    QVariant BizDate;
     QVariant HouseId, DeptId, TypeId, ClientId, HandmanId, SignId;
     QString HouseName, DeptName, TypeName, ClientName, HandmanName, SignName;
     QString BatchNo;
-    QVariant Fund;
-    QVariant BillTime, CheckTime;
-    QString Billman, Checkman, Note;
     RTakeoutdls Lines;
 };
 
 // A transfer from the issuing warehouse OutId to the receiving warehouse InId.
-struct RMove
+struct RMove : RDocHead
 {
-    int Id = 0;
-    QString Code, UserCode;
-    QVariant BizDate;
     QVariant InId, OutId, HandmanId;
     QString InName, OutName, HandmanName;
-    QVariant Fund;
-    QVariant BillTime, CheckTime;
-    QString Billman, Checkman, Note;
     RMovedls Lines;
 };
 
-struct RRegulate
+struct RRegulate : RDocHead
 {
-    int Id = 0;
-    QString Code, UserCode;
-    QVariant BizDate;
     QVariant HouseId, HandmanId;
     QString HouseName, HandmanName;
-    QVariant Fund;
-    QVariant BillTime, CheckTime;
-    QString Billman, Checkman, Note;
     RRegulatedls Lines;
 };
 
-// The caller's check run inside the save transaction after the lines are written (the
-// negative-stock check); false rolls the save back. `form` is the calling window, passed
-// through unchanged.
-template <class R> using TWhSaveCheck = std::function<bool(QObject *form, const R &bill)>;
+// The negative-stock check run inside the save transaction (see TDocSaveCheck).
+template <class R> using TWhSaveCheck = TDocSaveCheck<R>;
 using TPutinSaveCheck = TWhSaveCheck<RPutin>;
 using TTakeoutSaveCheck = TWhSaveCheck<RTakeout>;
 using TMoveSaveCheck = TWhSaveCheck<RMove>;

@@ -47,11 +47,6 @@ bool HasSchema(TDatabase &db)
     return tables.contains(QStringLiteral("operator"), Qt::CaseInsensitive);
 }
 
-QString SQLiteConnectionString(const QString &path)
-{
-    return QStringLiteral("Provider=SQLite;Data Source=%1").arg(ConnValue(path));
-}
-
 void CreateDatabaseFile(const QString &path)
 {
     const QFileInfo target(path);
@@ -65,7 +60,7 @@ void CreateDatabaseFile(const QString &path)
     removeFileSet(temp);
     try {
         TDatabase db;
-        db.Open(SQLiteConnectionString(temp));
+        db.Open(SQLiteConnectionText(temp));
         InstallSchema(db);
         // Back to one self-contained file, so that it can be renamed into place.
         db.ExecSQL(QStringLiteral("pragma journal_mode=delete"));

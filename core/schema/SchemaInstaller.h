@@ -27,6 +27,3 @@ void CreateDatabaseFile(const QString &path);
 // Creates the SQLite file when it is missing (or empty); returns whether it did.
 // The program calls it for its database file before anything opens that file.
 bool EnsureDatabaseFile(const QString &path);
-
-// "Provider=SQLite;Data Source=..." for a file.
-QString SQLiteConnectionString(const QString &path);

@@ -336,7 +336,7 @@ void TestSchema::databaseFileCreatedOnce()
     QVERIFY(!QFile::exists(path + QStringLiteral(".new")));
     {
         TDatabase db;
-        db.Open(SQLiteConnectionString(path));
+        db.Open(SQLiteConnectionText(path));
         QVERIFY(HasSchema(db));
         QCOMPARE(count(db, QStringLiteral("select count(*) from costing")), 4);
         exec(db, "insert into warehouse(Id, Name) values (1, 'h')");
@@ -346,7 +346,7 @@ void TestSchema::databaseFileCreatedOnce()
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, CreateDatabaseFile(path));
     {
         TDatabase db;
-        db.Open(SQLiteConnectionString(path));
+        db.Open(SQLiteConnectionText(path));
         QCOMPARE(count(db, QStringLiteral("select count(*) from warehouse")), 1);
     }
     // An empty file (left by an editor or a failed copy) is no database: it is made anew.
@@ -356,7 +356,7 @@ void TestSchema::databaseFileCreatedOnce()
     f.close();
     QVERIFY(EnsureDatabaseFile(empty));
     TDatabase db;
-    db.Open(SQLiteConnectionString(empty));
+    db.Open(SQLiteConnectionText(empty));
     QVERIFY(HasSchema(db));
 }
 

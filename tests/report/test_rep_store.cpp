@@ -6,7 +6,8 @@
 #include "report/ReportData.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
-#include "ui/report/DefaultReports.h"
+#include "report/DefaultReports.h"
+#include "warehouse/WhReports.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -223,6 +224,7 @@ void TestRepStore::defaultReportsLoadAndLayOut()
     QFETCH_GLOBAL(QString, engine);
     zdtest::TestDb db(engine, zdtest::TestDb::WithSchema);
     db.db().Execute(u"delete from report"_s);
+    RegisterWarehouseReports();
     InsertDefaultReports(db.db());
     TRepSet set;
     for (int group : {2004, 2108}) {

@@ -13,7 +13,8 @@
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
-#include "ui/warehouse/StockNotEnoughDlgFrm.h"
+#include "warehouse/ui/StockNotEnoughDlgFrm.h"
+#include "warehouse/ui/WarehouseWindows.h"
 #include "warehouse/stock/uWareStockSet.h"
 
 #include <QAction>
@@ -78,6 +79,7 @@ private slots:
     void initTestCase()
     {
         InstallReportPrinting();
+        RegisterWarehouseWindows({});
         AppCompany().CompanyName = u"示例公司"_s;
     }
     void init()

@@ -62,7 +62,7 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("right");
         const int rights[] = {0, 0, 0, 0,  0, 0, 0,    0,    0,    1054, 16,
-                              0, 0, 0, 59, 0, 0, 2034, 2035, 2036, 0};
+                              0, 0, 0, 59, 0, 0, 2034, 2035, 2036, 2019};
         for (int kind = 0; kind <= 20; ++kind) {
             if (kind != 13)
                 QTest::addRow("kind%d", kind) << kind << rights[kind];

@@ -26,8 +26,9 @@
 #include "ui/TzdComboBox.h"
 #include "ui/TzdEdit.h"
 #include "ui/ZdApplication.h"
-#include "ui/warehouse/ModalWindow.h"
-#include "ui/warehouse/StockNotEnoughDlgFrm.h"
+#include "report/Rep.h"
+#include "ui/ModalWindow.h"
+#include "warehouse/ui/StockNotEnoughDlgFrm.h"
 
 #include <QAction>
 #include <QDir>
@@ -252,13 +253,19 @@ private slots:
 
         // Menu item -> the window it opens.
         const QList<std::pair<QString, QString>> built{{"CarryAction1", "CarrierFrm"}};
+        // The bill windows stay open beside the main window.
+        const QList<std::pair<QString, QString>> bills{{"MoveAction1", "MoveBillFrm"},
+                                                       {"PutinAction1", "PutinBillFrm"},
+                                                       {"RegulateAction1", "RegulateBillFrm"},
+                                                       {"TakeoutAction1", "TakeoutBillFrm"}};
         QStringList enabled;
         for (const QAction *a : main->findChildren<QAction *>())
             if (a->objectName().endsWith(QStringLiteral("Action1")) && a->isEnabled())
                 enabled << a->objectName();
         QStringList expected;
-        for (const auto &[item, window] : built)
+        for (const auto &[item, window] : built + bills)
             expected << item;
+        expected.sort();
         enabled.sort();
         QCOMPARE(enabled, expected);
         for (const auto &[item, window] : built) {
@@ -273,6 +280,15 @@ private slots:
             closer.start(5);
             main->findChild<QAction *>(item)->trigger();
             QCOMPARE(opened, window);
+        }
+        for (const auto &[item, window] : bills) {
+            main->findChild<QAction *>(item)->trigger();
+            QWidget *frm = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == window && w->isVisible())
+                    frm = w;
+            QVERIFY2(frm, qPrintable(window));
+            frm->close();
         }
 
         // The grids ask the operator's rights.

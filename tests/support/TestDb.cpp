@@ -40,11 +40,10 @@ bool pgRequired() { return !qEnvironmentVariableIsEmpty("ZD_TEST_PG_REQUIRED"); 
 
 QString pgConnectionString(const QString &database)
 {
-    return QStringLiteral("Provider=PostgreSQL;User ID=%1;Password=%2;Initial Catalog=%3;Data Source=%4;Port=%5")
-        .arg(ConnValue(qEnvironmentVariable("ZD_TEST_PG_USER", QStringLiteral("zdtest"))),
-             ConnValue(qEnvironmentVariable("ZD_TEST_PG_PASSWORD")), ConnValue(database),
-             ConnValue(qEnvironmentVariable("ZD_TEST_PG_HOST")),
-             qEnvironmentVariable("ZD_TEST_PG_PORT", QStringLiteral("5432")));
+    return PostgresConnectionText(qEnvironmentVariable("ZD_TEST_PG_USER", QStringLiteral("zdtest")),
+                                  qEnvironmentVariable("ZD_TEST_PG_PASSWORD"), database,
+                                  qEnvironmentVariable("ZD_TEST_PG_HOST"),
+                                  qEnvironmentVariable("ZD_TEST_PG_PORT", QStringLiteral("5432")));
 }
 
 namespace {
@@ -164,8 +163,7 @@ TestDb::TestDb(const QString &engine, Content content)
         const QString file = m_dir + QStringLiteral("/test.db");
         if (content == WithSchema && !QFile::copy(sqliteTemplate(), file))
             throw EDatabaseError(QStringLiteral("cannot copy the schema file to %1").arg(file));
-        m_connStr = QStringLiteral("Provider=SQLite;Data Source=%1;Persist Security Info=True")
-                        .arg(ConnValue(file));
+        m_connStr = SQLiteConnectionText(file, true);
     }
     m_db->Open(m_connStr);
     SetAppDatabase(m_db.get());

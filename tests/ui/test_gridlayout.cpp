@@ -1,9 +1,9 @@
 // Stored grid layouts in table syscols, on both engines.
 #include "GridFixture.h"
+#include "core/GridLayoutStore.h"
 #include "core/RecordSet.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
-#include "ui/GridLayoutStore.h"
 #include "ui/TzdDBGrid.h"
 
 #include <QHeaderView>

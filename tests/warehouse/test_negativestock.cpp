@@ -43,6 +43,7 @@ private slots:
     void warehouses();
     void saveByPolicy_data();
     void saveByPolicy();
+    void checkReadsOnTheSaveConnection();
 };
 
 void TestNegativeStock::check()
@@ -157,6 +158,29 @@ void TestNegativeStock::saveByPolicy()
     QCOMPARE(count(t.db(), QStringLiteral("takeoutdl")), saved ? 1 : 0);
     if (warned)
         QCOMPARE(check.Shortage().StockQtyFld()->AsFloat(), -2.0);
+}
+
+void TestNegativeStock::checkReadsOnTheSaveConnection()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    TStockFixture fx(t.db());
+    const int h = fx.House(QStringLiteral("库"));
+    const int a = fx.Ware(QStringLiteral("A"));
+    fx.PutIn(h, QDate(2024, 1, 1), {Line(a, 3, 1)});
+    // A save on another connection: its lines are seen only inside its transaction.
+    std::unique_ptr<TDatabase> other = t.secondConnection();
+    Transaction tx(*other);
+    other->Execute(QStringLiteral("insert into takeout(Id, Code, BizDate, HouseId, SignId) "
+                                  "values (90, 'CK-90', :BizDate, :HouseId, 1)"),
+                   {DBParam(QStringLiteral("BizDate"), QDate(2024, 1, 2)),
+                    DBParam(QStringLiteral("HouseId"), h)});
+    other->Execute(QStringLiteral("insert into takeoutdl(dlId, MastId, WareId, Qty, Price, Fund) "
+                                  "values (90, 90, :WareId, 5, 1, 5)"),
+                   {DBParam(QStringLiteral("WareId"), a)});
+    TNegativeStockCheck check(2);
+    check.AddWare(ware(a, QStringLiteral("A")));
+    QVERIFY(!check.Decide(h, other.get()));
+    QCOMPARE(check.Shortage().StockQtyFld()->AsFloat(), -2.0);
 }
 
 QTEST_GUILESS_MAIN(TestNegativeStock)

@@ -4,7 +4,7 @@
 // the grid's two direct exports, an Excel workbook and an HTML page.
 
 #include "core/exchange/DataExport.h"
-#include "ui/warehouse/ModalWindow.h"
+#include "ui/ModalWindow.h"
 
 #include <functional>
 

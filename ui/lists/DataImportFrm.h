@@ -4,7 +4,7 @@
 // the sheet's columns, the rows to look at and correct, then the commit.
 
 #include "core/exchange/Workbook.h"
-#include "ui/warehouse/ModalWindow.h"
+#include "ui/ModalWindow.h"
 
 #include <memory>
 

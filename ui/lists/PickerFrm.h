@@ -3,7 +3,7 @@
 // The one window through which a user picks a master-data record from a full list: a
 // grid with a stored layout, a search box, and add, edit and delete through the list.
 
-#include "ui/warehouse/ModalWindow.h"
+#include "ui/ModalWindow.h"
 
 class IViewList;
 class QLineEdit;

@@ -2,11 +2,10 @@
 
 #include "core/Company.h"
 #include "core/Operator.h"
-#include "ui/report/DefaultReports.h"
+#include "report/DefaultReports.h"
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
-#include "ui/warehouse/StockNotEnoughDlgFrm.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -117,9 +116,6 @@ void InstallReportPrinting()
     };
     hooks.saveFileName = [](const QString &filter, const QString &suffix) {
         return askFile(true, filter, suffix);
-    };
-    TStockNotEnoughDlgFrm::PrintHook = [](TDataSet *dataSet, int group) {
-        TProjRep::PrintDataSets({dataSet}, group);
     };
     InstallDefaultReports();
 }

@@ -59,6 +59,11 @@ void TCostCalc::LoadWare(int wareId)
     LoadMovements(f, true);
 }
 
+TDatabase &TCostCalc::Database() const
+{
+    return m_database ? *m_database : AppDatabase();
+}
+
 void TCostCalc::LoadWares(int houseId, const QList<int> &wareIds)
 {
     TMovementFilter f;
@@ -74,7 +79,7 @@ void TCostCalc::LoadWares(int houseId, const QList<int> &wareIds)
 void TCostCalc::LoadMovements(const TMovementFilter &filter, bool withTexts)
 {
     m_inout->Close();
-    TDatabase &db = AppDatabase();
+    TDatabase &db = Database();
     QSqlQuery q = OpenStockQuery(db, MovementStatement(filter, db));
     m_list.Read(q, withTexts, !filter.ordered);
 }

@@ -29,6 +29,8 @@ struct TCostLayer
 // The costing engine: the stock, value and remaining cost layers of one ware in one
 // warehouse (or all) from the movement list, by method 0 (month pass), 1 (running
 // balance), 2 (oldest first) or 3 (newest first). The rows of the set are the layers.
+class TDatabase;
+
 class TCostCalc : public TZdClientDataSet
 {
 public:
@@ -44,6 +46,10 @@ public:
     // Reads the movements of some wares in one warehouse at all dates, carry rows
     // included: what a stock check needs, without the other wares.
     void LoadWares(int houseId, const QList<int> &wareIds);
+    // The connection the movements are read on (AppDatabase() when none is set): a check
+    // inside a save reads on the save's connection, within its transaction.
+    void SetDatabase(TDatabase *db) { m_database = db; }
+    TDatabase &Database() const;
     // Computes one ware (0 or less: all) in one warehouse (0 or less: all) from the rows
     // of InoutSet when the caller has opened it, else from the loaded movements.
     void Calc(int houseId, int wareId, int method);
@@ -99,4 +105,5 @@ private:
 
     TField *m_ordId, *m_brief, *m_qty, *m_price, *m_fund, *m_houseId, *m_billCode, *m_userCode,
         *m_bizDate, *m_billType, *m_billId;
+    TDatabase *m_database = nullptr;
 };

@@ -6,11 +6,11 @@ TNegativeStockCheck::TNegativeStockCheck() : TNegativeStockCheck(NegativeStockPo
 
 TNegativeStockCheck::TNegativeStockCheck(int policy) : m_policy(policy) {}
 
-bool TNegativeStockCheck::Decide(int houseId)
+bool TNegativeStockCheck::Decide(int houseId, TDatabase *db)
 {
     m_short = false;
     if (m_policy == 0)
         return true;
-    m_short = !m_set.Check(houseId);
+    m_short = !m_set.Check(houseId, db);
     return !m_short || m_policy == 1;
 }

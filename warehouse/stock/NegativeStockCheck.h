@@ -8,7 +8,7 @@
 // rolled back, the caller shows the short wares (Shortage) when Short() says so.
 //   TNegativeStockCheck check;            // the setting of the moment
 //   for (line : bill.lines) check.AddWare(line ware);
-//   ok = store.Save(bill, message, [&] { return check.Decide(bill.HouseId); });
+//   ok = store.Save(bill, message, [&] { return check.Decide(bill.HouseId, db); }, form, db);
 //   if (check.Short()) show TStockNotEnoughDlgFrm over check.Shortage();
 class TNegativeStockCheck
 {
@@ -18,9 +18,10 @@ public:
     explicit TNegativeStockCheck(int policy);
 
     void AddWare(const RWare &ware) { m_set.AddWare(ware); }
-    // Inside the save transaction, after the bill's lines are written. The warehouse is
-    // the bill's, for a transfer the issuing one.
-    bool Decide(int houseId);
+    // Inside the save transaction, after the bill's lines are written, on the connection
+    // the save was given (nullptr: AppDatabase()). The warehouse is the bill's, for a
+    // transfer the issuing one.
+    bool Decide(int houseId, TDatabase *db = nullptr);
     // Wares were short at the last Decide.
     bool Short() const { return m_short; }
     TuWareStockSet &Shortage() { return m_set; }

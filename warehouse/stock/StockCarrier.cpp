@@ -6,6 +6,7 @@
 #include "core/RecordSet.h"
 #include "core/masterdata/DictionarySets.h"
 #include "core/masterdata/WareSet.h"
+#include "warehouse/WhKinds.h"
 #include "warehouse/stock/MovementSql.h"
 #include "warehouse/stock/StockRound.h"
 
@@ -16,9 +17,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kBillTables{u"putin"_s, u"putindl"_s, u"takeout"_s,  u"takeoutdl"_s,
-                              u"move"_s,  u"movedl"_s,  u"regulate"_s, u"regulatedl"_s,
-                              u"carry"_s, u"carrydl"_s};
+// The bill tables and the carry tables, locked while the carry-forward runs.
+QStringList billTables()
+{
+    QStringList tables;
+    for (const TDocKind &k : WhKinds())
+        tables << k.table << k.lineTable();
+    return tables << u"carry"_s << u"carrydl"_s;
+}
 
 // Rows of one insert statement.
 const int kInsertChunk = 100;
@@ -31,34 +37,18 @@ struct CarryRow
 
 QString billKindName(int billType)
 {
-    switch (billType) {
-    case 17:
-        return u"入库单"_s;
-    case 18:
-        return u"出库单"_s;
-    case 19:
-        return u"调拨单"_s;
-    case 20:
-        return u"盘点单"_s;
-    default:
-        return u"结转"_s;
-    }
+    for (const TDocKind &k : WhKinds())
+        if (k.id == billType)
+            return k.caption;
+    return u"结转"_s;
 }
 
 QString billTable(int billType)
 {
-    switch (billType) {
-    case 17:
-        return u"putin"_s;
-    case 18:
-        return u"takeout"_s;
-    case 19:
-        return u"move"_s;
-    case 20:
-        return u"regulate"_s;
-    default:
-        return QString();
-    }
+    for (const TDocKind &k : WhKinds())
+        if (k.id == billType)
+            return k.table;
+    return QString();
 }
 
 } // namespace
@@ -91,7 +81,7 @@ QString TStockCarrier::carry(TDatabase &db, const QDate &endDate)
 {
     // Read and delete under one lock, so that no bill saved meanwhile is deleted
     // without having been counted.
-    const QString lock = db.Dialect().lockTablesForWrite(kBillTables);
+    const QString lock = db.Dialect().lockTablesForWrite(billTables());
     if (!lock.isEmpty())
         db.Execute(lock);
 
@@ -117,14 +107,10 @@ QString TStockCarrier::carry(TDatabase &db, const QDate &endDate)
     writeRows(carryId);
 
     const QString date = db.DateLiteral(endDate);
-    const QList<std::pair<QString, QString>> bills{{u"putindl"_s, u"putin"_s},
-                                                   {u"takeoutdl"_s, u"takeout"_s},
-                                                   {u"movedl"_s, u"move"_s},
-                                                   {u"regulatedl"_s, u"regulate"_s}};
-    for (const auto &[lines, master] : bills) {
+    for (const TDocKind &k : WhKinds()) {
         db.Execute(u"delete from %1 where MastId in (select Id from %2 where BizDate<=%3)"_s.arg(
-            lines, master, date));
-        db.Execute(u"delete from %1 where BizDate<=%2"_s.arg(master, date));
+            k.lineTable(), k.table, date));
+        db.Execute(u"delete from %1 where BizDate<=%2"_s.arg(k.table, date));
     }
     return QString();
 }

@@ -1,42 +1,12 @@
 #include "warehouse/stock/StockSumSql.h"
 
 #include "core/Database.h"
+#include "warehouse/stock/Movements.h"
 
 #include <QStringList>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// One kind of movement: its tables, the signed quantity and amount, and the columns
-// the key and the conditions read.
-struct SumMember
-{
-    QString lineTable; // putindl, ...; empty for the carry rows
-    QString billTable;
-    QString qty;
-    QString fund;
-    QString house; // warehouse column
-    bool transfer = false;
-    int kind = 0; // 0 stock-in, 1 stock-out, 2 transfer in, 3 transfer out, 4 stocktake, 9 carry
-};
-
-QList<SumMember> sumMembers()
-{
-    return {
-        {u"putindl"_s, u"putin"_s, u"m.SignId*d.Qty"_s, u"m.SignId*d.Fund"_s, u"m.HouseId"_s, false,
-         0},
-        {u"takeoutdl"_s, u"takeout"_s, u"-1*m.SignId*d.Qty"_s, u"-1*m.SignId*d.Fund"_s,
-         u"m.HouseId"_s, false, 1},
-        {u"movedl"_s, u"move"_s, u"d.Qty"_s, u"d.Fund"_s, u"m.InId"_s, true, 2},
-        {u"movedl"_s, u"move"_s, u"-1*d.Qty"_s, u"-1*d.Fund"_s, u"m.OutId"_s, true, 3},
-        {u"regulatedl"_s, u"regulate"_s, u"d.Qty"_s, u"d.Fund"_s, u"m.HouseId"_s, false, 4},
-        {QString(), QString(), u"d.Qty"_s, u"d.Fund"_s, u"d.HouseId"_s, false, 9},
-    };
-}
-
-} // namespace
 
 QString SignedMovements(const TSumFilter &f, const TDatabase &db)
 {
@@ -54,10 +24,10 @@ QString SignedMovements(const TSumFilter &f, const TDatabase &db)
     // The signed movements, one member per kind, then one grouping over all of them.
     QStringList parts;
     bool first = true;
-    for (const SumMember &m : sumMembers()) {
-        if (m.transfer && !withTransfers)
+    for (const TMovement &m : Movements()) {
+        if (m.transfer() && !withTransfers)
             continue;
-        const bool carry = m.lineTable.isEmpty();
+        const bool carry = m.carry();
         QStringList where;
         if (!carry)
             where << u"m.Id=d.MastId"_s;
@@ -68,14 +38,13 @@ QString SignedMovements(const TSumFilter &f, const TDatabase &db)
         if (!carry && !unbounded && last.isValid())
             where << u"m.BizDate<="_s + db.DateLiteral(last);
         const QString date = carry ? u"null"_s : u"m.BizDate"_s;
-        const QString kind = QString::number(m.kind);
+        const QString kind = QString::number(int(m.part));
+        const QString qty = m.signedQty(), fund = m.signedFund();
         QString sql =
-            first
-                ? u"select %1 as HouseId, d.WareId as WareId, %2 as BizDate, %3 as Qty, "
-                  "%4 as Fund, %5 as Kind"_s.arg(m.house, date, m.qty, m.fund, kind)
-                : u"select %1, d.WareId, %2, %3, %4, %5"_s.arg(m.house, date, m.qty, m.fund, kind);
-        sql +=
-            u" from "_s + (carry ? u"carrydl d"_s : u"%1 m, %2 d"_s.arg(m.billTable, m.lineTable));
+            first ? u"select %1 as HouseId, d.WareId as WareId, %2 as BizDate, %3 as Qty, "
+                    "%4 as Fund, %5 as Kind"_s.arg(m.house, date, qty, fund, kind)
+                  : u"select %1, d.WareId, %2, %3, %4, %5"_s.arg(m.house, date, qty, fund, kind);
+        sql += u" from "_s + (carry ? m.lines + u" d"_s : u"%1 m, %2 d"_s.arg(m.master, m.lines));
         if (!where.isEmpty())
             sql += u" where "_s + where.join(u" and "_s);
         parts << sql;
@@ -131,27 +100,24 @@ QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate, co
     struct Member
     {
         int bizId;
-        QString bill, line, house, sign, fund, extra;
-        bool transfer;
+        TMovePart part;
+        QString sign, fund, extra;
     };
     const QList<Member> members{
-        {0, u"putin"_s, u"putindl"_s, u"m.HouseId"_s, u"m.SignId"_s, u"sum(d.Fund)"_s, QString(),
-         false},
-        {1, u"takeout"_s, u"takeoutdl"_s, u"m.HouseId"_s, u"m.SignId"_s, u"sum(d.Fund)"_s,
-         QString(), false},
-        {2, u"move"_s, u"movedl"_s, u"m.InId"_s, u"1"_s, u"sum(d.Fund)"_s, QString(), true},
-        {3, u"move"_s, u"movedl"_s, u"m.OutId"_s, u"-1"_s, u"sum(d.Fund)"_s, QString(), true},
-        {4, u"regulate"_s, u"regulatedl"_s, u"m.HouseId"_s, u"1"_s, u"sum(d.Fund)"_s,
-         u"d.Fund>=0"_s, false},
-        {5, u"regulate"_s, u"regulatedl"_s, u"m.HouseId"_s, u"-1"_s, u"-1*sum(d.Fund)"_s,
-         u"d.Fund<0"_s, false},
+        {0, TMovePart::In, u"m.SignId"_s, u"sum(d.Fund)"_s, QString()},
+        {1, TMovePart::Out, u"m.SignId"_s, u"sum(d.Fund)"_s, QString()},
+        {2, TMovePart::MoveIn, u"1"_s, u"sum(d.Fund)"_s, QString()},
+        {3, TMovePart::MoveOut, u"-1"_s, u"sum(d.Fund)"_s, QString()},
+        {4, TMovePart::Stocktake, u"1"_s, u"sum(d.Fund)"_s, u"d.Fund>=0"_s},
+        {5, TMovePart::Stocktake, u"-1"_s, u"-1*sum(d.Fund)"_s, u"d.Fund<0"_s},
     };
     QStringList parts;
     for (const Member &m : members) {
-        if (byClass && m.transfer && houseId <= 0)
+        const TMovement &mv = Movement(m.part);
+        if (byClass && mv.transfer() && houseId <= 0)
             continue;
         const bool first = parts.isEmpty();
-        const QString key = byClass ? u"c.Code"_s : m.house;
+        const QString key = byClass ? u"c.Code"_s : mv.house;
         const bool signGrouped = m.sign == u"m.SignId"_s;
         QString sql = u"select %1%2, %3%4, %5%6, %7%8, count(*)%9"_s.arg(
             QString::number(m.bizId), first ? u" as BizId"_s : QString(), key,
@@ -160,14 +126,14 @@ QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate, co
             first ? u" as Lines"_s : QString());
         if (byClass)
             sql += u" from (((%1 m inner join %2 d on m.Id=d.MastId) inner join ware w on "
-                   "d.WareId=w.Id) left join wareclass c on w.ClassId=c.Id) where "_s.arg(m.bill,
-                                                                                          m.line);
+                   "d.WareId=w.Id) left join wareclass c on w.ClassId=c.Id) where "_s.arg(mv.master,
+                                                                                          mv.lines);
         else
-            sql += u" from %1 m, %2 d where m.Id=d.MastId and "_s.arg(m.bill, m.line);
+            sql += u" from %1 m, %2 d where m.Id=d.MastId and "_s.arg(mv.master, mv.lines);
         if (!m.extra.isEmpty())
             sql += m.extra + u" and "_s;
         if (byClass && houseId > 0)
-            sql += u"%1=%2 and "_s.arg(m.house).arg(houseId);
+            sql += u"%1=%2 and "_s.arg(mv.house).arg(houseId);
         sql += period + u" group by "_s + key + (signGrouped ? u", m.SignId"_s : QString());
         parts << sql;
     }

@@ -49,7 +49,7 @@ void TuWareStockSet::AddWare(const RWare &w)
     Post();
 }
 
-bool TuWareStockSet::Check(int houseId)
+bool TuWareStockSet::Check(int houseId, TDatabase *db)
 {
     CheckBrowseMode();
     // Only the bill's wares in its warehouse: inside a save this includes the lines
@@ -58,6 +58,7 @@ bool TuWareStockSet::Check(int houseId)
     for (First(); !Eof(); Next())
         if (!wares.contains(m_wareId->AsInteger()))
             wares << m_wareId->AsInteger();
+    m_calc->SetDatabase(db);
     m_calc->LoadWares(houseId, wares);
 
     TBatchGuard batch(*this);

@@ -9,6 +9,8 @@ struct RWare;
 
 // The wares of a bill that a save would leave below zero in a warehouse: the caller adds
 // one row per bill line, Check keeps the short ones with their stock.
+class TDatabase;
+
 class TuWareStockSet : public TZdClientDataSet
 {
 public:
@@ -20,7 +22,7 @@ public:
     // The stock of each ware in the warehouse over its whole history (bills dated later
     // included) by running balance; rows at 0 or above are deleted. True when none is
     // left.
-    bool Check(int houseId);
+    bool Check(int houseId, TDatabase *db = nullptr);
 
     TField *WareIdFld() const { return m_wareId; }
     TField *WareCodeFld() const { return m_wareCode; }

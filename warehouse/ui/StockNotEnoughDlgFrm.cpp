@@ -1,4 +1,4 @@
-#include "ui/warehouse/StockNotEnoughDlgFrm.h"
+#include "warehouse/ui/StockNotEnoughDlgFrm.h"
 
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdPopupMenu.h"

@@ -1,4 +1,4 @@
-#include "ui/warehouse/ModalWindow.h"
+#include "ui/ModalWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>

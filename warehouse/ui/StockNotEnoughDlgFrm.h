@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/warehouse/ModalWindow.h"
+#include "ui/ModalWindow.h"
 
 #include <functional>
 

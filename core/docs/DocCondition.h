@@ -1,6 +1,6 @@
 #pragma once
 
-// The where text of a bill list, built from criteria. Only fixed SQL goes into the text;
+// The where text of a document list, built from criteria. Only fixed SQL goes into the text;
 // every value a user typed is a bound parameter. A text criterion matches anywhere in the
 // column regardless of case, its % and _ acting as wildcards as typed.
 
@@ -11,15 +11,24 @@
 #include <QVariant>
 #include <memory>
 
-class TWhCondition
+// The texts a list's criteria match against the ware of a line.
+struct TWareTexts
+{
+    QString LookId, Code, Name, PartNo, Package, Location;
+};
+
+class TDocCondition
 {
 public:
-    explicit TWhCondition(const SqlDialect &dialect);
+    explicit TDocCondition(const SqlDialect &dialect);
     // A nested condition (a sub-select's) whose parameters join the parent's.
-    TWhCondition nested() const;
+    TDocCondition nested() const;
 
     // column contains text; nothing when the text is empty.
     void like(const QString &column, const QString &text);
+    // Each ware text against its column of the ware table, whose columns are named with
+    // `prefix` in front ("w." or nothing).
+    void wares(const QString &prefix, const TWareTexts &texts);
     // column = id when id > 0 (the "(全部)" items give 0 or -1).
     void ref(const QString &column, const QVariant &id);
     // column = value whenever the value holds something.
@@ -29,7 +38,7 @@ public:
     void to(const QString &column, const QVariant &date);
     // A fixed condition, with the nested condition's text in place of %1 when that is not
     // empty (nothing otherwise).
-    void add(const QString &fixed, const TWhCondition &inner);
+    void add(const QString &fixed, const TDocCondition &inner);
 
     bool isEmpty() const { return m_parts.isEmpty(); }
     QString text() const { return m_parts.join(QStringLiteral(" and ")); }

@@ -1,4 +1,4 @@
-#include "ui/GridLayoutStore.h"
+#include "core/GridLayoutStore.h"
 
 #include "core/Database.h"
 #include "core/RecordSet.h"

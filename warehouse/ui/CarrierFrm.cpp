@@ -1,4 +1,4 @@
-#include "ui/warehouse/CarrierFrm.h"
+#include "warehouse/ui/CarrierFrm.h"
 
 #include "core/Messages.h"
 #include "ui/TzdDateTimePicker.h"

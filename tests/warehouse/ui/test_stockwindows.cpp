@@ -2,6 +2,7 @@
 #include "core/Database.h"
 #include "core/Errors.h"
 #include "core/masterdata/Records.h"
+#include "shell/Mall.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/warehouse/StockFixture.h"
@@ -9,9 +10,10 @@
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdMemo.h"
 #include "ui/TzdPopupMenu.h"
-#include "ui/warehouse/CarrierFrm.h"
-#include "ui/warehouse/StockNotEnoughDlgFrm.h"
 #include "warehouse/stock/uWareStockSet.h"
+#include "warehouse/ui/CarrierFrm.h"
+#include "warehouse/ui/StockNotEnoughDlgFrm.h"
+#include "warehouse/ui/WarehouseWindows.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -47,6 +49,7 @@ private slots:
     void carrierRun_data();
     void carrierRun();
     void carrierProgress();
+    void carrierReachableFromFacade();
 };
 
 void TestStockWindows::shortageDialog()
@@ -105,6 +108,14 @@ void TestStockWindows::shortageDialogRunsModally()
     QTimer::singleShot(0, &dlg, [&dlg] { dlg.Button1()->click(); });
     QCOMPARE(dlg.ShowModal(), int(TModalWindow::mrOk));
     QVERIFY(!dlg.isVisible());
+}
+
+void TestStockWindows::carrierReachableFromFacade()
+{
+    Tmall::ClearOpeners();
+    RegisterWarehouseWindows(&Tmall::RegisterWindowOpener);
+    QVERIFY(Tmall::HasWindowOpener(TMallWindow::Carrier));
+    Tmall::ClearOpeners();
 }
 
 void TestStockWindows::carrierWindow()

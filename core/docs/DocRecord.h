@@ -1,0 +1,30 @@
+#pragma once
+
+// What every document record has: the common header and the line keys. A QVariant field
+// holds a value, Null, or nothing (unassigned); the last two store SQL NULL.
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QObject;
+
+struct RDocHead
+{
+    int Id = 0; // 0 for a document never saved
+    QString Code, UserCode;
+    QVariant BizDate;
+    QVariant Fund;
+    QVariant BillTime, CheckTime; // CheckTime Null while unchecked
+    QString Billman, Checkman, Note;
+};
+
+struct RDocLine
+{
+    int dlId = 0; // below 1 for a line never saved
+    int MastId = 0;
+};
+
+// The caller's check run inside the save transaction after the lines are written; false
+// rolls the save back. `form` is the calling window, passed through unchanged.
+template <class R> using TDocSaveCheck = std::function<bool(QObject *form, const R &doc)>;

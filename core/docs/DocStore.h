@@ -1,0 +1,134 @@
+#pragma once
+
+// The one store scheme of the documents. A kind states its description (TDocDef: the kind,
+// its own header and line columns, the rows its header refers to); TDocStore<R> does the
+// rest for every kind: master and lines in one transaction, ids and numbers under the
+// kind's allocation lock, the guards in the statements and the diagnosis of a refusal.
+// The operations are class functions; each works on AppDatabase() unless another
+// connection is given.
+
+#include "core/docs/DocKind.h"
+#include "core/docs/DocRecord.h"
+#include "core/masterdata/RecordMap.h"
+
+#include <QList>
+#include <QString>
+
+class TDatabase;
+
+template <class R> struct TDocDef : TDocKind
+{
+    using Line = typename decltype(R::Lines)::value_type;
+
+    // A header column that refers to a row of another table; Load reads the row's name.
+    struct Ref
+    {
+        QString column;    // HouseId
+        QString refTable;  // warehouse
+        QString alias;     // join alias of refTable in the statements
+        QString nameAlias; // HouseName
+        QVariant R::*id;
+        QString R::*name;
+        bool noneIsNull; // 0 or below binds NULL ("nothing chosen"); false for directions
+    };
+
+    // Unchecking writes Null into Checkman instead of an empty text.
+    bool uncheckNull = false;
+    QList<Ref> refs;
+    // The stored header columns beyond the references and the common ones (Id, Code,
+    // UserCode, BizDate, Fund, Billman, BillTime, Checkman, CheckTime, Note).
+    TRecordFields<R> head;
+    // The line columns beyond dlId and MastId: the stored ones, and the ones read for
+    // display only (see DocShown).
+    TRecordFields<Line> lines;
+    QString lineJoins; // the joins those read ones need, over line d
+    // Locks the kind takes inside Save and Delete before the first write, beyond the
+    // allocation lock (Delete passes a record holding only the Id).
+    std::function<void(TDatabase &db, const R &doc)> lockBeforeWrite;
+
+    void setKind(const TDocKind &kind) { static_cast<TDocKind &>(*this) = kind; }
+    // "h.Name as HouseName, ..." and " left join warehouse h on p.HouseId=h.Id ..." for a
+    // header table under the alias `head`.
+    QString refNames() const;
+    QString refJoins(const QString &head) const;
+    // The stored header columns of the kind: the references, then `head`.
+    TRecordFields<R> headColumns() const;
+};
+
+template <class R> class TDocStore
+{
+public:
+    using Bill = R;
+    using Line = typename TDocDef<R>::Line;
+    using Lines = decltype(R::Lines);
+    using SaveCheck = TDocSaveCheck<R>;
+
+    // Each kind defines its description (see DocStoreImpl.h).
+    static const TDocDef<R> &Def();
+
+    // Saves master and lines in one transaction and then runs `check` inside it; commits
+    // only when all succeed. On success the record holds the stored Id, Code, BillTime and
+    // line dlIds (they are written into it also when the save is rolled back). A refused
+    // statement returns false with the reason in `msg`; a database error or an error raised
+    // by `check` rolls back and propagates.
+    static bool Save(R &bill, QString &msg, const SaveCheck &check = {}, QObject *form = nullptr,
+                     TDatabase *db = nullptr);
+    // Reads the document of the record's Id; every other field is cleared first.
+    static bool Load(R &bill, TDatabase *db = nullptr);
+    // Deletes an unchecked document of the current operator, lines first; the reason in
+    // `msg` otherwise (a database error too: it does not propagate).
+    static bool Delete(const R &bill, QString &msg, TDatabase *db = nullptr);
+    // Checks an unchecked document or unchecks one the current operator checked (right of
+    // the kind; without it the rights message and a silent abort).
+    static bool ToggleCheck(R &bill, TDatabase *db = nullptr);
+    static int PriorId(const R &bill, TDatabase *db = nullptr);
+    static int NextId(const R &bill, TDatabase *db = nullptr);
+    static bool LastId(int &id, TDatabase *db = nullptr);
+
+    // Parts of Save, inside its transaction.
+    static bool SaveMaster(TDatabase &db, R &bill, QString &msg);
+    static bool SaveDetails(TDatabase &db, R &bill, QString &msg);
+    // The next free line id (max(dlId)+1); Save reads it once for all new lines.
+    static int NextDetailId(TDatabase &db);
+
+private:
+    static QString diagnoseUpdate(TDatabase &db, int id);
+    static QString diagnoseDelete(TDatabase &db, int id);
+};
+
+// The refusal texts of the stores.
+namespace DocMsg {
+inline const QString InsertFailed = QStringLiteral("主表insert未返回正确标识,原因未知.");
+inline const QString BillDeleted = QStringLiteral("单据已经被删除.");
+inline const QString CheckedBy = QStringLiteral("单据已经被用户%1在%2时审核.");
+inline const QString NotMakerUpdate = QStringLiteral("操作员%1不是单据的编制人%2,不允许修改.");
+inline const QString UpdateFailed = QStringLiteral("主表update未返回正确标识,未知原因.");
+inline const QString DeletedByOther = QStringLiteral("记录已经被其他用户删除.");
+inline const QString Unknown = QStringLiteral("未知原因.");
+inline const QString NotMakerDelete = QStringLiteral("操作员%1不是单据的编制人%2,不允许删除.");
+inline const QString CheckedNoDelete = QStringLiteral("单据已经被其他用户%1审核,不允许删除.");
+inline const QString NotChecker = QStringLiteral("不能反审核该单据,因为您不是该单据的审核人.");
+} // namespace DocMsg
+
+// Column descriptions for a kind's `head` and `lines` (name the record type: DocColumn<RPutin>).
+template <class T> using TDocMember = typename TRecordField<T>::Member;
+
+template <class T>
+TRecordField<T> DocColumn(const QString &column, const TDocMember<T> &member, TFieldType type)
+{
+    TRecordField<T> f;
+    f.name = column;
+    f.member = member;
+    f.type = type;
+    return f;
+}
+// A column read for display from a join (`expr` as `name`), never stored.
+template <class T>
+TRecordField<T> DocShown(const QString &name, const TDocMember<T> &member, TFieldType type,
+                         const QString &expr)
+{
+    TRecordField<T> f = DocColumn<T>(name, member, type);
+    f.place = InSet;
+    f.column = expr;
+    return f;
+}

@@ -1,0 +1,450 @@
+#pragma once
+
+// The definitions of the document store scheme. Included only by the file of each kind,
+// which defines the kind's description and instantiates the scheme for its record type;
+// everyone else includes DocStore.h.
+
+#include "core/docs/DocStore.h"
+
+#include "core/Database.h"
+#include "core/DocNumbering.h"
+#include "core/Errors.h"
+#include "core/Messages.h"
+#include "core/Operator.h"
+#include "core/Variants.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace docstore {
+
+inline TDatabase &dbOf(TDatabase *db)
+{
+    return db ? *db : AppDatabase();
+}
+
+inline int readInt(TDatabase &db, const QString &sql, const TDBParameters &params = {})
+{
+    QSqlQuery q = db.OpenQuery(sql, params);
+    return q.next() ? VarToInt(q.value(0)) : 0;
+}
+
+inline QString loginId()
+{
+    return CurrentOperator().LoginId;
+}
+
+// The value a column binds.
+template <class T> QVariant bindValue(const TRecordField<T> &f, const T &r)
+{
+    const QVariant v = f.get(r);
+    if (f.nullUnlessPositive)
+        return RefParam(f.columnName(), v).value;
+    if (f.type == TFieldType::Date)
+        return VarBindDate(v);
+    return std::holds_alternative<QVariant T::*>(f.member) ? VarBind(v) : v;
+}
+
+// A column value into the record: a QVariant field holds Null for NULL, otherwise a value
+// of the column's type.
+template <class T> void readValue(const TRecordField<T> &f, T &r, const QVariant &v)
+{
+    if (!std::holds_alternative<QVariant T::*>(f.member)) {
+        f.set(r, v);
+        return;
+    }
+    switch (f.type) {
+    case TFieldType::Integer:
+        f.set(r, VarIntOrNull(v));
+        break;
+    case TFieldType::Float:
+        f.set(r, VarFloatOrNull(v));
+        break;
+    case TFieldType::Date:
+        f.set(r, VarDateOrNull(v));
+        break;
+    case TFieldType::DateTime:
+        f.set(r, VarDateTimeOrNull(v));
+        break;
+    default:
+        f.set(r, v);
+        break;
+    }
+}
+
+// "p.Code as Code" for a stored column of the table under `alias`, "expr as Name" for one
+// read from a join.
+template <class T> QString selected(const TRecordField<T> &f, const QString &alias)
+{
+    const QString expr = f.inTable() ? alias + QLatin1Char('.') + f.columnName() : f.columnName();
+    return expr + QStringLiteral(" as ") + f.name;
+}
+
+// Reads the fields of a row into the record, the columns found by name once per query.
+template <class T> class TRowReader
+{
+public:
+    TRowReader(const TRecordFields<T> &fields, const QSqlQuery &q) : m_fields(fields)
+    {
+        const QSqlRecord rec = q.record();
+        for (const auto &f : fields)
+            m_index << rec.indexOf(f.name);
+    }
+    void read(const QSqlQuery &q, T &r) const
+    {
+        for (int i = 0; i < m_fields.size(); ++i)
+            readValue(m_fields.at(i), r, q.value(m_index.at(i)));
+    }
+
+private:
+    const TRecordFields<T> &m_fields;
+    QList<int> m_index;
+};
+
+// The common header as columns, read by Load.
+template <class R> TRecordFields<R> headFields()
+{
+    return {DocColumn<R>(QStringLiteral("Code"), &R::Code, TFieldType::WideString),
+            DocColumn<R>(QStringLiteral("UserCode"), &R::UserCode, TFieldType::WideString),
+            DocColumn<R>(QStringLiteral("BizDate"), &R::BizDate, TFieldType::Date),
+            DocColumn<R>(QStringLiteral("Fund"), &R::Fund, TFieldType::Float),
+            DocColumn<R>(QStringLiteral("Billman"), &R::Billman, TFieldType::WideString),
+            DocColumn<R>(QStringLiteral("BillTime"), &R::BillTime, TFieldType::DateTime),
+            DocColumn<R>(QStringLiteral("Checkman"), &R::Checkman, TFieldType::WideString),
+            DocColumn<R>(QStringLiteral("CheckTime"), &R::CheckTime, TFieldType::DateTime),
+            DocColumn<R>(QStringLiteral("Note"), &R::Note, TFieldType::WideString)};
+}
+
+template <class L> TRecordFields<L> lineKeys()
+{
+    return {DocColumn<L>(QStringLiteral("dlId"), &L::dlId, TFieldType::Integer),
+            DocColumn<L>(QStringLiteral("MastId"), &L::MastId, TFieldType::Integer)};
+}
+
+} // namespace docstore
+
+template <class R> QString TDocDef<R>::refNames() const
+{
+    QStringList names;
+    for (const Ref &r : refs)
+        names << QStringLiteral("%1.Name as %2").arg(r.alias, r.nameAlias);
+    return names.join(QStringLiteral(", "));
+}
+
+template <class R> QString TDocDef<R>::refJoins(const QString &headAlias) const
+{
+    QString joins;
+    for (const Ref &r : refs)
+        joins += QStringLiteral(" left join %1 %2 on %3.%4=%2.Id")
+                     .arg(r.refTable, r.alias, headAlias, r.column);
+    return joins;
+}
+
+template <class R> TRecordFields<R> TDocDef<R>::headColumns() const
+{
+    TRecordFields<R> cols;
+    for (const Ref &r : refs) {
+        TRecordField<R> f = DocColumn<R>(r.column, r.id, TFieldType::Integer);
+        f.nullUnlessPositive = r.noneIsNull;
+        cols << f;
+    }
+    return cols + head;
+}
+
+template <class R> int TDocStore<R>::NextDetailId(TDatabase &db)
+{
+    return docstore::readInt(db,
+                             QStringLiteral("select max(dlId) from %1").arg(Def().lineTable())) +
+           1;
+}
+
+template <class R>
+bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *form, TDatabase *db)
+{
+    TDatabase &d = docstore::dbOf(db);
+    msg.clear();
+    Transaction tx(d);
+    // Ids and numbers are max+1 of committed rows: one saving program at a time per kind.
+    const QString lock = d.Dialect().allocationLockStatement(Def().table);
+    if (!lock.isEmpty())
+        d.OpenQuery(lock);
+    if (Def().lockBeforeWrite)
+        Def().lockBeforeWrite(d, bill);
+    bool ok = SaveMaster(d, bill, msg);
+    if (ok)
+        ok = SaveDetails(d, bill, msg);
+    if (ok && check)
+        ok = check(form, bill);
+    if (ok)
+        tx.commit();
+    return ok;
+}
+
+template <class R> bool TDocStore<R>::SaveMaster(TDatabase &db, R &bill, QString &msg)
+{
+    const TDocDef<R> &def = Def();
+    TDBParameters params{DBParam(QStringLiteral("UserCode"), bill.UserCode),
+                         DBParam(QStringLiteral("BizDate"), VarBindDate(bill.BizDate)),
+                         DBParam(QStringLiteral("Fund"), bill.Fund),
+                         DBParam(QStringLiteral("Note"), bill.Note)};
+    QStringList columns{QStringLiteral("UserCode"), QStringLiteral("BizDate"),
+                        QStringLiteral("Fund"), QStringLiteral("Note")};
+    for (const auto &f : def.headColumns()) {
+        columns << f.columnName();
+        params << DBParam(f.columnName(), docstore::bindValue(f, bill));
+    }
+
+    if (bill.Id == 0) {
+        bill.Id =
+            docstore::readInt(db, QStringLiteral("select max(Id) from %1").arg(def.table)) + 1;
+        QDateTime now = QDateTime::currentDateTime();
+        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        bill.BillTime = now;
+        bill.Code = NextCode(db, def.prefix, def.table);
+        params << DBParam(QStringLiteral("Code"), bill.Code)
+               << DBParam(QStringLiteral("Billman"), bill.Billman)
+               << DBParam(QStringLiteral("BillTime"), now)
+               << DBParam(QStringLiteral("Id"), bill.Id);
+        columns << QStringLiteral("Code") << QStringLiteral("Billman") << QStringLiteral("BillTime")
+                << QStringLiteral("Id");
+        const QString sql =
+            QStringLiteral("insert into %1(%2) values(:%3)")
+                .arg(def.table, columns.join(QLatin1Char(',')), columns.join(QStringLiteral(",:")));
+        if (db.ExecSQL(sql, params) == 1)
+            return true;
+        msg = DocMsg::InsertFailed;
+        return false;
+    }
+
+    QStringList sets;
+    for (const QString &c : columns)
+        sets << c + QStringLiteral("=:") + c;
+    // Only the maker may change the document, and only while it is unchecked.
+    params << DBParam(QStringLiteral("Id"), bill.Id)
+           << DBParam(QStringLiteral("Billman"), docstore::loginId());
+    const QString sql =
+        QStringLiteral("update %1 set %2 where Id=:Id and Billman=:Billman and CheckTime is null")
+            .arg(def.table, sets.join(QLatin1Char(',')));
+    if (db.ExecSQL(sql, params) == 1)
+        return true;
+    msg = diagnoseUpdate(db, bill.Id);
+    return false;
+}
+
+template <class R> QString TDocStore<R>::diagnoseUpdate(TDatabase &db, int id)
+{
+    QSqlQuery q = db.OpenQuery(
+        QStringLiteral("select CheckTime, Checkman, Billman from %1 where Id=:Id").arg(Def().table),
+        {DBParam(QStringLiteral("Id"), id)});
+    if (!q.next())
+        return DocMsg::BillDeleted;
+    const QVariant checkTime = q.value(0);
+    if (!checkTime.isNull())
+        return DocMsg::CheckedBy.arg(q.value(1).toString(), DateTimeText(checkTime));
+    const QString maker = q.value(2).toString();
+    if (maker != docstore::loginId())
+        return DocMsg::NotMakerUpdate.arg(docstore::loginId(), maker);
+    return DocMsg::UpdateFailed;
+}
+
+template <class R> bool TDocStore<R>::SaveDetails(TDatabase &db, R &bill, QString &msg)
+{
+    const TDocDef<R> &def = Def();
+    const QString lineTable = def.lineTable();
+    // The lines removed in the window (all of them when none is left).
+    QStringList kept;
+    for (const Line &l : bill.Lines)
+        kept << QString::number(l.dlId);
+    if (kept.isEmpty())
+        kept << QStringLiteral("-1, -2");
+    db.ExecSQL(QStringLiteral("delete from %1 where MastId=%2 and dlId not in (%3)")
+                   .arg(lineTable)
+                   .arg(bill.Id)
+                   .arg(kept.join(QLatin1Char(','))));
+
+    QStringList columns{QStringLiteral("MastId")};
+    for (const auto &f : def.lines)
+        if (f.inTable())
+            columns << f.columnName();
+    QStringList sets;
+    for (const QString &c : columns)
+        sets << c + QStringLiteral("=:") + c;
+    const QString insertSql =
+        QStringLiteral("insert into %1(%2,dlId) values(:%3,:dlId)")
+            .arg(lineTable, columns.join(QLatin1Char(',')), columns.join(QStringLiteral(",:")));
+    const QString updateSql = QStringLiteral("update %1 set %2 where dlId=:dlId")
+                                  .arg(lineTable, sets.join(QLatin1Char(',')));
+
+    int nextId = 0; // read once, when the first new line needs it
+    for (Line &l : bill.Lines) {
+        const bool isNew = l.dlId < 1;
+        if (isNew) {
+            if (nextId == 0)
+                nextId = NextDetailId(db);
+            l.dlId = nextId++;
+        }
+        TDBParameters params{DBParam(QStringLiteral("MastId"), bill.Id)};
+        for (const auto &f : def.lines)
+            if (f.inTable())
+                params << DBParam(f.columnName(), docstore::bindValue(f, l));
+        params << DBParam(QStringLiteral("dlId"), l.dlId);
+        if (db.ExecSQL(isNew ? insertSql : updateSql, params) != 1) {
+            msg = DocMsg::InsertFailed;
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class R> bool TDocStore<R>::Load(R &bill, TDatabase *db)
+{
+    TDatabase &d = docstore::dbOf(db);
+    const TDocDef<R> &def = Def();
+    const int id = bill.Id;
+    bill = R();
+    bill.Id = id;
+
+    TRecordFields<R> head = docstore::headFields<R>() + def.headColumns();
+    for (const auto &r : def.refs)
+        head << DocShown<R>(r.nameAlias, r.name, TFieldType::WideString,
+                            r.alias + QStringLiteral(".Name"));
+    QStringList cols;
+    for (const auto &f : head)
+        cols << docstore::selected(f, QStringLiteral("p"));
+    QSqlQuery q = d.OpenQuery(
+        QStringLiteral("select %1 from %2 p%3 where p.Id=:Id")
+            .arg(cols.join(QStringLiteral(", ")), def.table, def.refJoins(QStringLiteral("p"))),
+        {DBParam(QStringLiteral("Id"), id)});
+    if (!q.next())
+        return false;
+    docstore::TRowReader<R>(head, q).read(q, bill);
+    q = QSqlQuery();
+
+    const TRecordFields<Line> lineFields = docstore::lineKeys<Line>() + def.lines;
+    QStringList lineCols;
+    for (const auto &f : lineFields)
+        lineCols << docstore::selected(f, QStringLiteral("d"));
+    QSqlQuery lq =
+        d.OpenQuery(QStringLiteral("select %1 from %2 d%3 where d.MastId=:MastId "
+                                   "order by d.dlId")
+                        .arg(lineCols.join(QStringLiteral(", ")), def.lineTable(), def.lineJoins),
+                    {DBParam(QStringLiteral("MastId"), id)});
+    const docstore::TRowReader<Line> reader(lineFields, lq);
+    while (lq.next()) {
+        Line l;
+        reader.read(lq, l);
+        bill.Lines.append(l);
+    }
+    return true;
+}
+
+template <class R> bool TDocStore<R>::Delete(const R &bill, QString &msg, TDatabase *db)
+{
+    TDatabase &d = docstore::dbOf(db);
+    const QString table = Def().table;
+    msg.clear();
+    try {
+        Transaction tx(d);
+        if (Def().lockBeforeWrite) {
+            R stored;
+            stored.Id = bill.Id;
+            Def().lockBeforeWrite(d, stored);
+        }
+        const TDBParameters id{DBParam(QStringLiteral("Id"), bill.Id)};
+        d.ExecSQL(QStringLiteral("delete from %1 where MastId=:Id").arg(Def().lineTable()), id);
+        // The guard names the operator at work, whatever maker the record claims.
+        const int rows = d.ExecSQL(
+            QStringLiteral("delete from %1 where Id=:Id and Billman=:Billman and CheckTime is null")
+                .arg(table),
+            id + TDBParameters{DBParam(QStringLiteral("Billman"), docstore::loginId())});
+        if (rows == 1) {
+            tx.commit();
+            return true;
+        }
+        msg = diagnoseDelete(d, bill.Id);
+        return false;
+    } catch (const EDatabaseError &e) {
+        msg = e.message();
+        return false;
+    }
+}
+
+template <class R> QString TDocStore<R>::diagnoseDelete(TDatabase &db, int id)
+{
+    QSqlQuery q = db.OpenQuery(
+        QStringLiteral("select CheckTime, Billman, Checkman from %1 where Id=:Id").arg(Def().table),
+        {DBParam(QStringLiteral("Id"), id)});
+    if (!q.next())
+        return DocMsg::DeletedByOther;
+    const QString maker = q.value(1).toString();
+    if (maker != docstore::loginId())
+        return DocMsg::NotMakerDelete.arg(docstore::loginId(), maker);
+    if (!q.value(0).isNull())
+        return DocMsg::CheckedNoDelete.arg(q.value(2).toString());
+    return DocMsg::Unknown;
+}
+
+template <class R> bool TDocStore<R>::ToggleCheck(R &bill, TDatabase *db)
+{
+    TDatabase &d = docstore::dbOf(db);
+    const TDocDef<R> &def = Def();
+    CheckRight(def.checkRight);
+    const QString me = docstore::loginId();
+    if (bill.Checkman.isEmpty()) {
+        // Stamps only a document nobody checked meanwhile.
+        const QDateTime now = d.ServerNow();
+        const int rows = d.ExecSQL(QStringLiteral("update %1 set Checkman=:Checkman, "
+                                                  "CheckTime=:CheckTime where Id=:Id and "
+                                                  "CheckTime is null")
+                                       .arg(def.table),
+                                   {DBParam(QStringLiteral("Checkman"), me),
+                                    DBParam(QStringLiteral("CheckTime"), now),
+                                    DBParam(QStringLiteral("Id"), bill.Id)});
+        if (rows != 1)
+            return false;
+        bill.Checkman = me;
+        bill.CheckTime = now;
+        return true;
+    }
+    if (bill.Checkman != me) {
+        ShowInfo(DocMsg::NotChecker);
+        return false;
+    }
+    // Unchecks only a document the operator checked himself, as it stands in the table.
+    const QVariant checkman = def.uncheckNull ? Null() : QVariant(QStringLiteral(""));
+    const int rows =
+        d.ExecSQL(QStringLiteral("update %1 set Checkman=:Checkman, "
+                                 "CheckTime=null where Id=:Id and Checkman=:Me "
+                                 "and CheckTime is not null")
+                      .arg(def.table),
+                  {DBParam(QStringLiteral("Checkman"), checkman),
+                   DBParam(QStringLiteral("Id"), bill.Id), DBParam(QStringLiteral("Me"), me)});
+    if (rows != 1)
+        return false;
+    bill.Checkman.clear();
+    bill.CheckTime = Null();
+    return true;
+}
+
+template <class R> int TDocStore<R>::PriorId(const R &bill, TDatabase *db)
+{
+    return docstore::readInt(docstore::dbOf(db),
+                             QStringLiteral("select max(Id) from %1 where Id<:Id").arg(Def().table),
+                             {DBParam(QStringLiteral("Id"), bill.Id)});
+}
+
+template <class R> int TDocStore<R>::NextId(const R &bill, TDatabase *db)
+{
+    return docstore::readInt(docstore::dbOf(db),
+                             QStringLiteral("select min(Id) from %1 where Id>:Id").arg(Def().table),
+                             {DBParam(QStringLiteral("Id"), bill.Id)});
+}
+
+template <class R> bool TDocStore<R>::LastId(int &id, TDatabase *db)
+{
+    id = docstore::readInt(docstore::dbOf(db),
+                           QStringLiteral("select max(Id) from %1").arg(Def().table));
+    return id > 0;
+}

@@ -1,0 +1,365 @@
+#include "core/AppSettings.h"
+#include "core/DisplaySettings.h"
+#include "core/Errors.h"
+#include "core/Field.h"
+#include "core/KeyValue.h"
+#include "core/Messages.h"
+#include "shell/Mall.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDb.h"
+#include "tests/warehouse/WhFixture.h"
+#include "ui/TzdBillGrid.h"
+#include "ui/lists/LookupCombo.h"
+#include "warehouse/ui/WarehouseWindows.h"
+#include "warehouse/ui/WhBillFrms.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace zdtest;
+using namespace whtest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template <class T> T *child(QWidget *w, const QString &name)
+{
+    T *c = w->findChild<T *>(name);
+    if (!c)
+        qWarning("no child %s", qPrintable(name));
+    return c;
+}
+
+bool enabled(QWidget *w, const char *action)
+{
+    return child<QAction>(w, QLatin1String(action))->isEnabled();
+}
+
+void choose(QWidget *w, const char *combo, int row)
+{
+    child<TComboBox>(w, QLatin1String(combo))->setCurrentIndex(row);
+}
+
+// An information box as the user sees it framed.
+QString info(const QString &text)
+{
+    return u"\r\n"_s + text + u"\t"_s;
+}
+
+RWare ware(int id)
+{
+    RWare w{};
+    w.Id = id;
+    w.Code = u"W%1"_s.arg(id);
+    w.Name = u"货%1"_s.arg(id);
+    w.InPrice = 1.5;
+    w.OutPrice = 2.5;
+    return w;
+}
+
+// A new stock-in bill with every required choice made and the given lines (ware, qty).
+TPutinBillFrm *newPutin(const QList<std::pair<int, QVariant>> &lines)
+{
+    auto *frm = new TPutinBillFrm;
+    frm->NewAction1Execute();
+    for (const char *c :
+         {"lkpType1", "lkpSign1", "lkpHouse1", "lkpHandman1", "lkpSupplier1", "lkpDept1"})
+        choose(frm, c, 0);
+    for (const auto &[w, q] : lines) {
+        frm->AddWareLine(ware(w));
+        frm->Lines().Edit();
+        frm->Lines().QtyFld()->SetValue(q);
+        frm->Lines().PriceFld()->SetValue(2.0);
+        frm->Lines().Post();
+    }
+    return frm;
+}
+
+} // namespace
+
+class TestWhBillWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { addEngineRows(); }
+    void init()
+    {
+        ResetAppSettings();
+        AllowRepeatWares = false;
+        NegativeStockPolicy = 0;
+        CurrentOperator().LoginId = u"sa"_s;
+        Tmall::ClearOpeners();
+        RegisterWarehouseWindows({});
+    }
+    void cleanup()
+    {
+        QList<QPointer<TBillFrm>> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<TBillFrm *>(w))
+                open << b;
+        for (const QPointer<TBillFrm> &b : open)
+            delete b.data();
+    }
+
+    void emptyDatabaseOpensClosed_data();
+    void emptyDatabaseOpensClosed();
+    void saveFindings_data();
+    void saveFindings();
+    void saveShowsStoredBill();
+    void copyOfCheckedBill();
+    void generateTakeout();
+    void checkedBillTakesNoLines();
+    void closeQuery();
+    void secondWindowRefused();
+    void amountRule();
+    void stocktakeNeedsItsRight();
+    void transferAsksOutFirst();
+};
+
+// Each kind opens through the facade; with no bill it shows empty in 关闭 with New on.
+void TestWhBillWindows::emptyDatabaseOpensClosed_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("stock-in") << 17 << u"入库单 - 关闭"_s;
+    QTest::newRow("stock-out") << 18 << u"出库单 - 关闭"_s;
+    QTest::newRow("transfer") << 19 << u"调拨单 - 关闭"_s;
+    QTest::newRow("stocktake") << 20 << u"盘点单 - 关闭"_s;
+}
+
+void TestWhBillWindows::emptyDatabaseOpensClosed()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    ScriptedMessages msgs;
+    Tmall::OpenBill(kind, nullptr, 0);
+    QCOMPARE(msgs.last(), info(u"对不起,找不到单据(0),请刷新检查."_s));
+    TBillFrm *frm = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<TBillFrm *>(w))
+            frm = b;
+    QVERIFY(frm);
+    QCOMPARE(frm->windowTitle(), caption);
+    QCOMPARE(frm->BillState(), int(bsClosed));
+    QVERIFY(enabled(frm, "NewAction1"));
+    QVERIFY(!enabled(frm, "SaveAction1"));
+}
+
+void TestWhBillWindows::saveFindings_data()
+{
+    QTest::addColumn<QVariantList>("wares");
+    QTest::addColumn<QVariantList>("qtys");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no lines") << QVariantList{} << QVariantList{}
+                              << u"\r\n明细不能为空,至少需要添加一条记录"_s;
+    QTest::newRow("zero and empty quantity")
+        << QVariantList{1, 2} << QVariantList{0, QVariant()}
+        << u"\r\n明细第 1 行数量必须大于0\r\n明细第 2 行数量必须大于0"_s;
+    QTest::newRow("repeated ware")
+        << QVariantList{1, 1} << QVariantList{1, 2}
+        << u"\r\n明细第 1 行与第 2 行的记录重复\r\n明细第 2 行与第 1 行的记录重复"_s;
+}
+
+void TestWhBillWindows::saveFindings()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    QFETCH(QVariantList, wares);
+    QFETCH(QVariantList, qtys);
+    QFETCH(QString, message);
+    QList<std::pair<int, QVariant>> lines;
+    for (int i = 0; i < wares.size(); ++i)
+        lines << std::pair{wares.at(i).toInt(), qtys.at(i)};
+    ScriptedMessages msgs;
+    TPutinBillFrm *frm = newPutin(lines);
+    frm->SaveAction1Execute();
+    QCOMPARE(msgs.last(), info(message));
+    QCOMPARE(frm->BillState(), int(bsNew));
+    QCOMPARE(count(t.db(), u"select count(*) from putin"_s), 0);
+}
+
+// A save shows the stored bill: its number and line ids, so saving again updates the
+// lines; a cleared department is stored as none.
+void TestWhBillWindows::saveShowsStoredBill()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    ScriptedMessages msgs;
+    TPutinBillFrm *frm = newPutin({{1, 3}, {2, 4}});
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QVERIFY(!child<QLabel>(frm, u"txtCode1"_s)->text().isEmpty());
+    QCOMPARE(child<QLabel>(frm, u"txtCode1"_s)->text(), frm->HeldBill().Code);
+    QCOMPARE(frm->Lines().FieldByName(u"Fund"_s)->AsFloat(), 6.0);
+
+    child<TComboBox>(frm, u"lkpDept1"_s)->setCurrentIndex(-1);
+    QCOMPARE(frm->BillState(), int(bsModified));
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(count(t.db(), u"select count(*) from putindl"_s), 2);
+    QVERIFY(scalar(t.db(), u"select DeptId from putin"_s).isNull());
+    QVERIFY(msgs.count() == 0);
+}
+
+// Copy of a checked bill is new; its save gives an unchecked bill with its own number.
+void TestWhBillWindows::copyOfCheckedBill()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    ScriptedMessages msgs;
+    TPutinBillFrm *frm = newPutin({{1, 3}});
+    frm->SaveAction1Execute();
+    frm->CheckAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsChecked));
+    const QString first = frm->HeldBill().Code;
+    QVERIFY(enabled(frm, "UnchkAction1"));
+    QVERIFY(!enabled(frm, "DetailsAddAction1"));
+    frm->CopyAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsNew));
+    QCOMPARE(child<QLabel>(frm, u"txtCheckman1"_s)->text(), u"sa"_s);
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QVERIFY(frm->HeldBill().Code != first);
+    QVERIFY(frm->HeldBill().CheckTime.isNull() || !frm->HeldBill().CheckTime.isValid());
+    QCOMPARE(count(t.db(), u"select count(*) from putin where CheckTime is null"_s), 1);
+}
+
+// 生成出库 on a checked bill opens an unsaved stock-out bill; closing it asks to save.
+void TestWhBillWindows::generateTakeout()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    ScriptedMessages msgs;
+    TPutinBillFrm *frm = newPutin({{1, 3}});
+    QVERIFY(!child<QPushButton>(frm, u"btnTakeout1"_s)->isEnabled());
+    frm->SaveAction1Execute();
+    frm->CheckAction1Execute();
+    QVERIFY(child<QPushButton>(frm, u"btnTakeout1"_s)->isEnabled());
+    child<QPushButton>(frm, u"btnTakeout1"_s)->click();
+    TTakeoutBillFrm *out = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *o = qobject_cast<TTakeoutBillFrm *>(w))
+            out = o;
+    QVERIFY(out);
+    QCOMPARE(out->BillState(), int(bsNew));
+    QCOMPARE(out->Lines().RecordCount(), 1);
+    msgs.expect(MsgAnswer::Cancel);
+    out->setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(!out->close());
+    QCOMPARE(msgs.last(), u"\r\n单据已修改,是否保存?\t\t"_s);
+    QCOMPARE(count(t.db(), u"select count(*) from takeout"_s), 0);
+}
+
+// Enter past the last cell of a checked bill may reach the picker; a pick adds nothing.
+void TestWhBillWindows::checkedBillTakesNoLines()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    ScriptedMessages msgs;
+    TPutinBillFrm *frm = newPutin({{1, 3}});
+    frm->SaveAction1Execute();
+    frm->CheckAction1Execute();
+    QVERIFY(!frm->AddWareLine(ware(2)));
+    QCOMPARE(frm->Lines().RecordCount(), 1);
+}
+
+// A new bill never touched still asks; Yes runs the save, whose refusal keeps it open.
+void TestWhBillWindows::closeQuery()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    ScriptedMessages msgs;
+    auto *frm = new TPutinBillFrm;
+    frm->setAttribute(Qt::WA_DeleteOnClose, false);
+    frm->NewAction1Execute();
+    msgs.expect(MsgAnswer::Yes);
+    QVERIFY(!frm->close());
+    QCOMPARE(msgs.shown().at(0), u"\r\n单据已修改,是否保存?\t\t"_s);
+    QCOMPARE(msgs.last(), info(u"\r\n必须填写以下项目: 类型, 供方, 仓库, 经手"_s));
+    msgs.expect(MsgAnswer::No);
+    QVERIFY(frm->close());
+    delete frm;
+}
+
+// Two windows on one bill: the second save after the first checked it is refused with
+// the store's message and the stored bill stays the first one's.
+void TestWhBillWindows::secondWindowRefused()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    ScriptedMessages msgs;
+    TPutinBillFrm *a = newPutin({{1, 3}});
+    a->SaveAction1Execute();
+    auto *b = new TPutinBillFrm;
+    QVERIFY(b->LoadBill(a->HeldBill().Id));
+    child<TzdEdit>(a, u"edtNote1"_s)->setText(u"甲"_s);
+    a->SaveAction1Execute();
+    a->CheckAction1Execute();
+    child<TzdEdit>(b, u"edtNote1"_s)->setText(u"乙"_s);
+    b->SaveAction1Execute();
+    QVERIFY(msgs.last().startsWith(
+        u"\r\n对不起,保存操作失败,返回的提示如下:\r\n\r\n单据已经被用户sa在"_s));
+    QCOMPARE(b->BillState(), int(bsModified));
+    QCOMPARE(scalar(t.db(), u"select Note from putin"_s).toString(), u"甲"_s);
+}
+
+// Under rule 4 the amount is typed and the price follows; a quantity 0 clears the price.
+void TestWhBillWindows::amountRule()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    AppKeyValue2().SetInt(2008, 4);
+    ScriptedMessages msgs;
+    auto *frm = new TPutinBillFrm;
+    frm->NewAction1Execute();
+    choose(frm, "lkpHouse1", 0);
+    TzdBillGrid *grid = frm->Grid();
+    QVERIFY(grid->Column(grid->FindColumn(u"Price"_s)).readOnly);
+    QVERIFY(!grid->Column(grid->FindColumn(u"Fund"_s)).readOnly);
+    frm->AddWareLine(ware(1));
+    frm->Lines().Edit();
+    frm->Lines().QtyFld()->SetValue(4);
+    frm->Lines().FundFld()->SetValue(10);
+    frm->Lines().Post();
+    QCOMPARE(frm->Lines().PriceFld()->AsFloat(), 2.5);
+    frm->Lines().Edit();
+    frm->Lines().QtyFld()->SetValue(0);
+    frm->Lines().Post();
+    QVERIFY(frm->Lines().PriceFld()->IsNull());
+    AppKeyValue2().SetInt(2008, 0);
+}
+
+// Stocktake bills open with the stocktake right only.
+void TestWhBillWindows::stocktakeNeedsItsRight()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    loginAs(u"clerk"_s, false);
+    ScriptedMessages msgs;
+    QVERIFY_THROWS_EXCEPTION(EAbort, Tmall::OpenBill(20, nullptr, 0));
+    for (QWidget *w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<TBillFrm *>(w));
+    QCOMPARE(msgs.count(), 1);
+}
+
+void TestWhBillWindows::transferAsksOutFirst()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    ScriptedMessages msgs;
+    auto *frm = new TMoveBillFrm;
+    frm->NewAction1Execute();
+    frm->DetailsAddAction1Execute();
+    QCOMPARE(msgs.last(), info(u"请先选择调出仓库."_s));
+    choose(frm, "lkpHouse1", 0);
+    frm->DetailsAddAction1Execute();
+    QCOMPARE(msgs.last(), info(u"请先选择调入仓库."_s));
+}
+
+QTEST_MAIN(TestWhBillWindows)
+#include "test_whbillwindows.moc"

@@ -1,0 +1,589 @@
+#include "ui/bill/BillFrm.h"
+
+#include "core/DataSet.h"
+#include "core/DisplaySettings.h"
+#include "core/Field.h"
+#include "core/Messages.h"
+#include "core/Operator.h"
+#include "ui/TzdBillGrid.h"
+#include "ui/TzdDateTimePicker.h"
+#include "ui/TzdEdit.h"
+#include "ui/TzdPopupMenu.h"
+#include "ui/lists/LookupCombo.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TActionDef
+{
+    const char *name;
+    const char *caption;
+};
+const TActionDef kActions[] = {{"NewAction1", "新建"},
+                               {"CopyAction1", "复制"},
+                               {"SaveAction1", "保存"},
+                               {"CancelAction1", "取消"},
+                               {"DropAction1", "删除"},
+                               {"HelpAction1", "帮助"},
+                               {"PrintAction1", "打印"},
+                               {"FindAction1", "查找"},
+                               {"PriorAction1", "上一单"},
+                               {"NextAction1", "下一单"},
+                               {"ExitAction1", "退出"},
+                               {"CheckAction1", "审核"},
+                               {"UnchkAction1", "反审"},
+                               {"DetailsAddAction1", "增加明细"},
+                               {"DetailsDeleteAction1", "删除该行"},
+                               {"DetailsPropAction1", "属性"}};
+
+// The columns every bill line shows from its ware.
+const QStringList kWareColumns{u"WareId"_s,      u"WareCode"_s,    u"WareName"_s, u"WarePartNo"_s,
+                               u"WareBrand"_s,   u"WarePackage"_s, u"WareUnit"_s, u"WareLocation"_s,
+                               u"WareInPrice"_s, u"WareOutPrice"_s};
+
+bool selected(QWidget *w)
+{
+    if (auto *combo = qobject_cast<QComboBox *>(w))
+        return combo->currentIndex() >= 0;
+    if (auto *edit = qobject_cast<QLineEdit *>(w))
+        return !edit->text().trimmed().isEmpty();
+    return true;
+}
+
+} // namespace
+
+TBillFrm::TQuiet::TQuiet(TBillFrm *f) : frm(f), was(f->m_quiet)
+{
+    frm->m_quiet = true;
+}
+
+TBillFrm::TQuiet::~TQuiet()
+{
+    frm->m_quiet = was;
+}
+
+TBillFrm::TBillFrm(QWidget *owner, const QString &name, const TBillKind &kind)
+    : TaFrm(owner), m_kind(kind)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose);
+    SetFormStyle(TFormStyle::fsStayOnTop);
+    if (QWidget *main = owner ? owner->window() : nullptr)
+        move(main->x() + 20, main->y() + 50);
+    resize(820, 560);
+    auto *box = new QVBoxLayout(this);
+    buildActions();
+    box->addWidget(m_toolBar);
+
+    m_header = new QGroupBox(this);
+    m_header->setObjectName(u"GroupBox1"_s);
+    m_headerGrid = new QGridLayout(m_header);
+    auto *no = new QLabel(u"NO."_s, m_header);
+    m_code = new QLabel(m_header);
+    m_code->setObjectName(u"txtCode1"_s);
+    m_headerGrid->addWidget(no, 0, 4);
+    m_headerGrid->addWidget(m_code, 0, 5);
+    m_userCode = AddEdit(u"edtUserCode1"_s, u"单号"_s, 1, 4);
+    m_bizDate = new TzdDateTimePicker(m_header);
+    m_bizDate->setObjectName(u"edtBizDate1"_s);
+    m_headerGrid->addWidget(new QLabel(u"日期"_s, m_header), 2, 4);
+    m_headerGrid->addWidget(m_bizDate, 2, 5);
+    connect(m_bizDate, &QDateTimeEdit::dateTimeChanged, this, &TBillFrm::EditCtrlChanged);
+    m_note = AddEdit(u"edtNote1"_s, u"备注"_s, 4, 0);
+    m_headerGrid->addWidget(m_note, 4, 1, 1, 5);
+    box->addWidget(m_header);
+
+    m_panel2 = new QWidget(this);
+    m_panel2->setObjectName(u"Panel2"_s);
+    auto *p2 = new QVBoxLayout(m_panel2);
+    p2->setContentsMargins(0, 0, 0, 0);
+    m_pnlBill = new QWidget(m_panel2);
+    m_pnlBill->setObjectName(u"pnlBill1"_s);
+    p2->addWidget(m_pnlBill, 1);
+    box->addWidget(m_panel2, 1);
+
+    auto *panel3 = new QWidget(this);
+    panel3->setObjectName(u"Panel3"_s);
+    auto *p3 = new QHBoxLayout(panel3);
+    p3->setContentsMargins(0, 0, 0, 0);
+    auto button = [&](const QString &name, const QString &caption) {
+        auto *b = new QPushButton(caption, panel3);
+        b->setObjectName(name);
+        p3->addWidget(b);
+        return b;
+    };
+    QPushButton *add = button(u"btnAddLine1"_s, u"增加明细"_s);
+    QPushButton *del = button(u"btnDelLine1"_s, u"删除该行"_s);
+    connect(add, &QPushButton::clicked, findChild<QAction *>(u"DetailsAddAction1"_s),
+            &QAction::trigger);
+    connect(del, &QPushButton::clicked, findChild<QAction *>(u"DetailsDeleteAction1"_s),
+            &QAction::trigger);
+    QPushButton *infos = button(u"btnWareInfos1"_s, u"相关▼"_s);
+    connect(infos, &QPushButton::clicked, this, [this, infos] { m_grid->PopupButtonClick(infos); });
+    if (m_kind.generate) {
+        m_generate = button(u"btnTakeout1"_s, m_kind.generateText);
+        connect(m_generate, &QPushButton::clicked, this, [this] { generateBill(); });
+    }
+    p3->addStretch();
+    box->addWidget(panel3);
+
+    m_panel1 = new QWidget(this);
+    m_panel1->setObjectName(u"Panel1"_s);
+    auto *p1 = new QHBoxLayout(m_panel1);
+    p1->setContentsMargins(0, 0, 0, 0);
+    auto stamp = [&](const QString &name, const QString &caption) {
+        p1->addWidget(new QLabel(caption, m_panel1));
+        auto *l = new QLabel(m_panel1);
+        l->setObjectName(name);
+        p1->addWidget(l, 1);
+        return l;
+    };
+    m_billman = stamp(u"txtBillman1"_s, u"制单人:"_s);
+    m_billTime = stamp(u"txtBillTime1"_s, u"制单时间:"_s);
+    m_checkman = stamp(u"txtCheckman1"_s, u"审核人:"_s);
+    m_checkTime = stamp(u"txtCheckTime1"_s, u"审核时间:"_s);
+    box->addWidget(m_panel1);
+}
+
+TBillFrm::~TBillFrm() = default;
+
+void TBillFrm::buildActions()
+{
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(u"ToolBar1"_s);
+    auto act = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
+    for (const TActionDef &d : kActions) {
+        auto *a = new QAction(QString::fromUtf8(d.caption), this);
+        a->setObjectName(QLatin1String(d.name));
+        addAction(a);
+    }
+    const std::pair<const char *, void (TBillFrm::*)()> handlers[] = {
+        {"NewAction1", &TBillFrm::NewAction1Execute},
+        {"CopyAction1", &TBillFrm::CopyAction1Execute},
+        {"SaveAction1", &TBillFrm::SaveAction1Execute},
+        {"CancelAction1", &TBillFrm::CancelAction1Execute},
+        {"DropAction1", &TBillFrm::DropAction1Execute},
+        {"PrintAction1", &TBillFrm::PrintAction1Execute},
+        {"FindAction1", &TBillFrm::FindAction1Execute},
+        {"PriorAction1", &TBillFrm::PriorAction1Execute},
+        {"NextAction1", &TBillFrm::NextAction1Execute},
+        {"CheckAction1", &TBillFrm::CheckAction1Execute},
+        {"UnchkAction1", &TBillFrm::UnchkAction1Execute},
+        {"DetailsAddAction1", &TBillFrm::DetailsAddAction1Execute},
+        {"DetailsDeleteAction1", &TBillFrm::DetailsDeleteAction1Execute},
+        {"DetailsPropAction1", &TBillFrm::DetailsPropAction1Execute}};
+    for (const auto &[name, handler] : handlers)
+        connect(act(name), &QAction::triggered, this, handler);
+    connect(act("ExitAction1"), &QAction::triggered, this, &QWidget::close);
+    connect(act("HelpAction1"), &QAction::triggered, this, [this] { ShowHelp(); });
+    for (const char *name : {"HelpAction1", "DropAction1", "CopyAction1", "NewAction1",
+                             "CancelAction1", "SaveAction1", "CheckAction1", "PrintAction1",
+                             "FindAction1", "PriorAction1", "NextAction1", "ExitAction1"})
+        m_toolBar->addAction(act(name));
+}
+
+TComboBox *TBillFrm::AddCombo(const QString &name, const QString &label, const QString &caption,
+                              int row, int column)
+{
+    auto *l = new QLabel(caption, m_header);
+    l->setObjectName(label);
+    auto *c = new TComboBox(m_header);
+    c->setObjectName(name);
+    l->setBuddy(c);
+    m_headerGrid->addWidget(l, row, column);
+    m_headerGrid->addWidget(c, row, column + 1);
+    connect(c, &QComboBox::currentIndexChanged, this, &TBillFrm::EditCtrlChanged);
+    return c;
+}
+
+TzdEdit *TBillFrm::AddEdit(const QString &name, const QString &caption, int row, int column)
+{
+    auto *l = new QLabel(caption, m_header);
+    auto *e = new TzdEdit(m_header);
+    e->setObjectName(name);
+    l->setBuddy(e);
+    m_headerGrid->addWidget(l, row, column);
+    m_headerGrid->addWidget(e, row, column + 1);
+    connect(e, &QLineEdit::textChanged, this, &TBillFrm::EditCtrlChanged);
+    return e;
+}
+
+QLabel *TBillFrm::LabelOf(QWidget *control) const
+{
+    for (QLabel *l : m_header->findChildren<QLabel *>())
+        if (l->buddy() == control)
+            return l;
+    return nullptr;
+}
+
+void TBillFrm::InitBill(TDataSet *lines)
+{
+    m_lines = lines;
+    m_grid = new TzdBillGrid(m_pnlBill);
+    m_grid->setObjectName(u"DBGrid1"_s);
+    auto *l = new QVBoxLayout(m_pnlBill);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(m_grid);
+    m_grid->SetDataSet(lines);
+    m_grid->SetTag(m_kind.reportGroup);
+    m_grid->LoadLayout(m_kind.reportGroup);
+    QStringList readOnly = kWareColumns + m_kind.readOnly;
+    readOnly << (m_kind.priceRule == 4 ? u"Price"_s : u"Fund"_s);
+    if (m_kind.readOnly.contains(u"Fund"_s))
+        readOnly.removeAll(u"Price"_s);
+    for (const QString &f : readOnly)
+        m_grid->SetColumnReadOnly(f, true);
+    for (const QString &f : m_kind.sums)
+        m_grid->SetFooterSum(f);
+    TzdPopupMenu *menu = m_grid->PopupMenuZd();
+    auto act = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
+    menu->AddItem(QStringLiteral("-"), true);
+    menu->AddItem(act("DetailsPropAction1")->text(), true,
+                  [act] { act("DetailsPropAction1")->trigger(); });
+    menu->AddItem(QStringLiteral("-"), true);
+    menu->AddItem(act("DetailsDeleteAction1")->text(), true,
+                  [act] { act("DetailsDeleteAction1")->trigger(); });
+    menu->AddItem(act("DetailsAddAction1")->text(), true,
+                  [act] { act("DetailsAddAction1")->trigger(); });
+    // Enter past the last cell adds a line whatever the action's enabling says.
+    connect(m_grid, &TzdBillGrid::OnNewRow, this, [this] { DetailsAddAction1Execute(); });
+    lines->BeforePost = [this](TDataSet &ds) {
+        if (!m_quiet)
+            completeLine(ds);
+    };
+    lines->OnStateChange = [this](TDataSet &) {
+        if (!m_quiet)
+            EditCtrlChanged();
+    };
+}
+
+QString TBillFrm::StateCaption() const
+{
+    return QStringLiteral("%1 - %2").arg(m_kind.title, BillStateWord(m_state));
+}
+
+void TBillFrm::SetBillState(int state)
+{
+    const TBillActions a = BillActions(state);
+    auto act = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
+    act("SaveAction1")->setEnabled(a.save);
+    act("CancelAction1")->setEnabled(a.save);
+    act("CopyAction1")->setEnabled(a.copy);
+    act("PrintAction1")->setEnabled(a.copy);
+    act("DropAction1")->setEnabled(a.drop);
+    act("CheckAction1")->setEnabled(a.drop);
+    act("UnchkAction1")->setEnabled(a.uncheck);
+    for (const char *n : {"NewAction1", "PriorAction1", "NextAction1", "FindAction1"})
+        act(n)->setEnabled(a.navigate);
+    act("DetailsAddAction1")->setEnabled(a.lines);
+    act("DetailsDeleteAction1")->setEnabled(a.lines);
+    if (m_generate)
+        m_generate->setEnabled(a.generate);
+    // One toolbar button carries check or uncheck.
+    QAction *shown = state == bsChecked ? act("UnchkAction1") : act("CheckAction1");
+    QAction *hidden = state == bsChecked ? act("CheckAction1") : act("UnchkAction1");
+    if (!m_toolBar->actions().contains(shown)) {
+        m_toolBar->insertAction(hidden, shown);
+        m_toolBar->removeAction(hidden);
+    }
+    m_state = state;
+    setWindowTitle(StateCaption());
+    setEditable(a.lines);
+}
+
+void TBillFrm::setEditable(bool editable)
+{
+    m_header->setEnabled(editable);
+    m_panel2->setEnabled(true);
+    if (m_grid)
+        m_grid->SetReadOnly(!editable);
+}
+
+bool TBillFrm::LoadBill(int id)
+{
+    if (!loadHeld(id)) {
+        ShowInfo(QStringLiteral("对不起,找不到单据(%1),请刷新检查.").arg(id));
+        return false;
+    }
+    {
+        TQuiet quiet(this);
+        displayHeld();
+    }
+    SetBillState(ShownBillState(heldId(), heldChecked()));
+    return true;
+}
+
+void TBillFrm::ClearBill()
+{
+    {
+        TQuiet quiet(this);
+        displayBlank();
+    }
+    SetBillState(bsClosed);
+}
+
+void TBillFrm::DisplayStamps(const QString &billman, const QVariant &billTime,
+                             const QString &checkman, const QVariant &checkTime)
+{
+    auto text = [](const QVariant &v) {
+        return v.isNull() || !v.isValid() ? QString() : v.toString();
+    };
+    m_billman->setText(billman);
+    m_billTime->setText(text(billTime));
+    m_checkman->setText(checkman);
+    m_checkTime->setText(text(checkTime));
+}
+
+void TBillFrm::EditCtrlChanged()
+{
+    if (!m_quiet && m_state == bsBrowse)
+        SetBillState(ChangedBillState(m_state));
+}
+
+void TBillFrm::NewAction1Execute()
+{
+    if (!CurrentOperator().CheckRight(m_kind.newRight, false))
+        return;
+    {
+        TQuiet quiet(this);
+        displayNew(false);
+    }
+    SetBillState(bsNew);
+}
+
+void TBillFrm::CopyAction1Execute()
+{
+    if (!CurrentOperator().CheckRight(m_kind.newRight, false))
+        return;
+    {
+        TQuiet quiet(this);
+        displayNew(true);
+    }
+    SetBillState(bsNew);
+}
+
+void TBillFrm::CancelAction1Execute()
+{
+    if (ShowMessage({MsgKind::Question,
+                     MsgButtons::OkCancel,
+                     QStringLiteral("\r\n确定要取消所做的修改吗?\t\t"),
+                     {}}) != MsgAnswer::Ok)
+        return;
+    if (m_state == bsModified || (m_state == bsNew && heldId() > 0)) {
+        {
+            TQuiet quiet(this);
+            displayHeld();
+        }
+        SetBillState(ShownBillState(heldId(), heldChecked()));
+    } else {
+        ClearBill();
+    }
+}
+
+bool TBillFrm::checkRequired()
+{
+    QList<TRequiredField> fields;
+    for (QWidget *w : requiredControls()) {
+        QLabel *label = LabelOf(w);
+        const bool ok = selected(w);
+        if (label) {
+            QPalette p = label->palette();
+            p.setColor(QPalette::WindowText, ok ? palette().color(QPalette::WindowText) : Qt::red);
+            label->setPalette(p);
+        }
+        fields << TRequiredField{label ? label->text() : w->objectName(), ok};
+    }
+    const QString missing = MissingFields(fields);
+    if (missing.isEmpty())
+        return true;
+    ShowInfo(RequiredMessage(missing));
+    return false;
+}
+
+QList<TLineFacts> TBillFrm::LineFacts() const
+{
+    QList<TLineFacts> facts;
+    m_lines->CheckBrowseMode();
+    TField *ware = m_lines->FieldByName(u"WareId"_s);
+    TField *qty = m_lines->FieldByName(u"Qty"_s);
+    for (int row = 0; row < m_lines->RecordCount(); ++row)
+        facts << TLineFacts{m_lines->ValueAt(row, ware), m_lines->ValueAt(row, qty)};
+    return facts;
+}
+
+void TBillFrm::SaveAction1Execute()
+{
+    if (!checkRequired())
+        return;
+    const QString findings =
+        headerFindings() + CheckLineFacts(LineFacts(), m_kind.checkQty, AllowRepeatWares);
+    if (!findings.isEmpty()) {
+        ShowInfo(findings);
+        return;
+    }
+    QString msg;
+    if (saveBill(msg)) {
+        // The stored bill again: its number and line ids, so a second save updates it.
+        {
+            TQuiet quiet(this);
+            displayHeld();
+        }
+        SetBillState(bsBrowse);
+    } else if (!msg.isEmpty()) {
+        ShowMessage({MsgKind::Error,
+                     MsgButtons::Ok,
+                     QStringLiteral("\r\n对不起,保存操作失败,返回的提示如下:\r\n\r\n%1").arg(msg),
+                     {}});
+    }
+}
+
+void TBillFrm::DropAction1Execute()
+{
+    if (heldBillman() != CurrentOperator().LoginId) {
+        ShowInfo(QStringLiteral("对不起, 您不是该单据的编制人,不允许删除."));
+        return;
+    }
+    if (ShowMessage({MsgKind::Warning,
+                     MsgButtons::OkCancel,
+                     QStringLiteral("\r\n您确定要删除该单据%1吗?\t\t").arg(heldCode()),
+                     {}}) != MsgAnswer::Ok)
+        return;
+    QString msg;
+    if (deleteHeld(msg))
+        ClearBill();
+    else
+        ShowInfo(msg);
+}
+
+void TBillFrm::CheckAction1Execute()
+{
+    const QString refusal = checkFindings();
+    if (!refusal.isEmpty()) {
+        ShowInfo(refusal);
+        return;
+    }
+    if (toggleHeld()) {
+        {
+            TQuiet quiet(this);
+            displayHeld();
+        }
+        SetBillState(bsChecked);
+    }
+}
+
+void TBillFrm::UnchkAction1Execute()
+{
+    if (toggleHeld()) {
+        {
+            TQuiet quiet(this);
+            displayHeld();
+        }
+        SetBillState(bsBrowse);
+    }
+}
+
+void TBillFrm::PrintAction1Execute()
+{
+    printHeld();
+}
+
+void TBillFrm::PriorAction1Execute()
+{
+    int id = 0;
+    if (!findBill(-1, id))
+        id = priorId();
+    if (id > 0)
+        LoadBill(id);
+}
+
+void TBillFrm::NextAction1Execute()
+{
+    int id = 0;
+    if (!findBill(1, id))
+        id = nextId();
+    if (id > 0)
+        LoadBill(id);
+}
+
+void TBillFrm::FindAction1Execute()
+{
+    showFinder();
+}
+
+void TBillFrm::DetailsAddAction1Execute()
+{
+    if (mayAddLines())
+        pickLines();
+}
+
+void TBillFrm::DetailsDeleteAction1Execute()
+{
+    if (!m_lines->IsEmpty())
+        m_lines->Delete();
+    if (m_state == bsBrowse)
+        SetBillState(bsModified);
+}
+
+void TBillFrm::DetailsPropAction1Execute()
+{
+    if (!m_lines->IsEmpty())
+        showLineWare(m_lines->FieldByName(u"WareId"_s)->AsInteger());
+}
+
+void TBillFrm::completeLine(TDataSet &lines)
+{
+    TField *qty = lines.FieldByName(u"Qty"_s);
+    TField *price = lines.FieldByName(u"Price"_s);
+    TField *fund = lines.FieldByName(u"Fund"_s);
+    const int ware = lines.FieldByName(u"WareId"_s)->AsInteger();
+    TLinePrice line{qty->Value(),
+                    price->Value(),
+                    fund->Value(),
+                    lines.FieldByName(u"WareOutPrice"_s)->Value(),
+                    lines.FieldByName(u"WareInPrice"_s)->Value(),
+                    [this, ware] { return houseAverage(ware); }};
+    CompleteLinePrice(line, m_kind.priceRule, {QtyFormat, PriceFormat, MoneyFormat});
+    qty->SetValue(line.qty);
+    price->SetValue(line.price);
+    fund->SetValue(line.fund);
+}
+
+void TBillFrm::closeEvent(QCloseEvent *event)
+{
+    const bool saveEnabled = findChild<QAction *>(u"SaveAction1"_s)->isEnabled();
+    TCloseAnswer answer = TCloseAnswer::Keep;
+    if (saveEnabled) {
+        switch (ShowMessage({MsgKind::Question,
+                             MsgButtons::YesNoCancel,
+                             QStringLiteral("\r\n单据已修改,是否保存?\t\t"),
+                             {}})) {
+        case MsgAnswer::Yes:
+            answer = TCloseAnswer::Save;
+            break;
+        case MsgAnswer::No:
+            answer = TCloseAnswer::Discard;
+            break;
+        default:
+            break;
+        }
+    }
+    const bool close = BillMayClose(saveEnabled, answer, [this] {
+        SaveAction1Execute();
+        return !findChild<QAction *>(u"SaveAction1"_s)->isEnabled();
+    });
+    if (close)
+        event->accept();
+    else
+        event->ignore();
+}

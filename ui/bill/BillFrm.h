@@ -1,0 +1,158 @@
+#pragma once
+
+// The one bill window: header box, line grid, the toolbar actions and the five states of
+// BillScheme.h. A kind states its store operations over its own record (see DocBillFrm.h),
+// its header controls and checks; everything else is done here once.
+
+#include "ui/TaFrm.h"
+#include "ui/bill/BillScheme.h"
+
+#include <QList>
+
+class QAction;
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QToolBar;
+class TDataSet;
+class TzdBillGrid;
+class TzdDateTimePicker;
+class TzdEdit;
+class TComboBox;
+
+struct TBillKind
+{
+    QString title;       // 入库单
+    int newRight = 0;    // New and Copy
+    int reportGroup = 0; // grid layout and print group
+    int priceRule = 0;   // line price source
+    bool checkQty = true;
+    bool generate = false; // the follow-up button of a checked bill
+    QString generateText;  // its caption
+    QStringList readOnly;  // grid columns besides the ones every bill has read-only
+    QStringList sums;      // footer sums
+};
+
+class TBillFrm : public TaFrm
+{
+    Q_OBJECT
+
+public:
+    ~TBillFrm() override;
+
+    int BillState() const { return m_state; }
+    void SetBillState(int state);
+    const TBillKind &Kind() const { return m_kind; }
+    TzdBillGrid *Grid() const { return m_grid; }
+    TDataSet *LineData() const { return m_lines; }
+
+    // Reads the bill; not found: the not-found message and false.
+    bool LoadBill(int id);
+    void ClearBill();
+
+    void NewAction1Execute();
+    void CopyAction1Execute();
+    void SaveAction1Execute();
+    void CancelAction1Execute();
+    void DropAction1Execute();
+    void CheckAction1Execute();
+    void UnchkAction1Execute();
+    void PrintAction1Execute();
+    void PriorAction1Execute();
+    void NextAction1Execute();
+    void FindAction1Execute();
+    void DetailsAddAction1Execute();
+    void DetailsDeleteAction1Execute();
+    void DetailsPropAction1Execute();
+    void EditCtrlChanged();
+
+protected:
+    TBillFrm(QWidget *owner, const QString &name, const TBillKind &kind);
+    // The kind calls it at the end of its constructor, once the header and lines exist.
+    void InitBill(TDataSet *lines);
+
+    // --- header building for the kinds ----------------------------------------------
+    TComboBox *AddCombo(const QString &name, const QString &label, const QString &caption, int row,
+                        int column);
+    TzdEdit *AddEdit(const QString &name, const QString &caption, int row, int column);
+    QLabel *LabelOf(QWidget *control) const;
+    QGroupBox *GroupBox1() const { return m_header; }
+    TzdDateTimePicker *edtBizDate1() const { return m_bizDate; }
+    TzdEdit *edtUserCode1() const { return m_userCode; }
+    TzdEdit *edtNote1() const { return m_note; }
+    QLabel *txtCode1() const { return m_code; }
+    void DisplayStamps(const QString &billman, const QVariant &billTime, const QString &checkman,
+                       const QVariant &checkTime);
+    // Header and lines written by the program, not the user: no state change.
+    struct TQuiet
+    {
+        explicit TQuiet(TBillFrm *frm);
+        ~TQuiet();
+        TBillFrm *frm;
+        bool was;
+    };
+
+    // --- the kind's store -----------------------------------------------------------
+    virtual bool loadHeld(int id) = 0; // reads into the held bill; found or not
+    virtual void displayHeld() = 0;    // header and lines of the held bill
+    virtual void displayBlank() = 0;   // an empty bill
+    virtual void displayNew(bool copy) = 0;
+    virtual int heldId() const = 0;
+    virtual bool heldChecked() const = 0;
+    virtual QString heldBillman() const = 0;
+    virtual QString heldCode() const = 0;
+    // Builds the bill from the window (from the held one in state 1), runs the kind's
+    // checks, saves; false with the message of the refusal (empty: already told).
+    virtual bool saveBill(QString &msg) = 0;
+    virtual bool deleteHeld(QString &msg) = 0;
+    virtual bool toggleHeld() = 0;
+    virtual int priorId() const = 0;
+    virtual int nextId() const = 0;
+    virtual void printHeld() = 0;
+
+    // --- the kind's checks and lines ------------------------------------------------
+    virtual QList<QWidget *> requiredControls() const = 0;
+    // Findings before the line checks (warehouse rights), each beginning "\r\n".
+    virtual QString headerFindings() const { return {}; }
+    // The refusal text of Check, empty when it may go on.
+    virtual QString checkFindings() const { return {}; }
+    // May lines be added now; the kind tells the user and moves the focus when not.
+    virtual bool mayAddLines() { return true; }
+    virtual void pickLines() = 0;
+    virtual void showLineWare(int wareId) {}
+    virtual void completeLine(TDataSet &lines);
+    virtual QVariant houseAverage(int wareId) const { return {}; }
+    virtual void generateBill() {}
+    virtual bool findBill(int step, int &id) { return false; }
+    virtual void showFinder() {}
+
+    void closeEvent(QCloseEvent *event) override;
+
+    QString StateCaption() const;
+    QList<TLineFacts> LineFacts() const;
+    bool LinesLoading() const { return m_quiet; }
+
+private:
+    void buildActions();
+    void setEditable(bool editable);
+    bool checkRequired();
+
+    TBillKind m_kind;
+    int m_state = bsClosed;
+    bool m_quiet = false;
+    TDataSet *m_lines = nullptr;
+    TzdBillGrid *m_grid = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QGroupBox *m_header = nullptr;
+    QGridLayout *m_headerGrid = nullptr;
+    QWidget *m_panel1 = nullptr;
+    QWidget *m_panel2 = nullptr;
+    QWidget *m_pnlBill = nullptr;
+    QLabel *m_code = nullptr;
+    QLabel *m_billman = nullptr, *m_billTime = nullptr, *m_checkman = nullptr,
+           *m_checkTime = nullptr;
+    TzdDateTimePicker *m_bizDate = nullptr;
+    TzdEdit *m_userCode = nullptr, *m_note = nullptr;
+    QPushButton *m_generate = nullptr;
+};

@@ -1,0 +1,159 @@
+#include "ui/bill/BillScheme.h"
+
+#include "core/FormatFloat.h"
+
+TBillActions BillActions(int state)
+{
+    TBillActions a;
+    a.save = state < 2;
+    a.copy = state == 2 || state == 4;
+    a.drop = state == 2;
+    a.uncheck = state == 4;
+    a.navigate = state >= 2;
+    a.lines = state < 3;
+    a.generate = state == 4;
+    return a;
+}
+
+QString BillStateWord(int state)
+{
+    static const QStringList words{QStringLiteral("新建"), QStringLiteral("修改"),
+                                   QStringLiteral("浏览"), QStringLiteral("关闭"),
+                                   QStringLiteral("审核")};
+    return state >= 0 && state < words.size() ? words.at(state) : QString();
+}
+
+int ShownBillState(int id, bool checked)
+{
+    if (id <= 0)
+        return bsNew;
+    return checked ? bsChecked : bsBrowse;
+}
+
+int ChangedBillState(int state)
+{
+    return state == bsBrowse ? bsModified : state;
+}
+
+QString MissingFields(const QList<TRequiredField> &fields)
+{
+    QStringList missing;
+    for (const TRequiredField &f : fields)
+        if (!f.selected)
+            missing << f.caption;
+    return missing.join(QStringLiteral(", "));
+}
+
+QString RequiredMessage(const QString &missing)
+{
+    return QStringLiteral("\r\n必须填写以下项目: %1").arg(missing);
+}
+
+QString CheckLineFacts(const QList<TLineFacts> &lines, bool checkQty, bool allowRepeats)
+{
+    if (lines.isEmpty())
+        return QStringLiteral("\r\n明细不能为空,至少需要添加一条记录");
+    QString msg;
+    if (checkQty)
+        for (int n = 0; n < lines.size(); ++n) {
+            const QVariant &q = lines.at(n).qty;
+            if (q.isNull() || !q.isValid() || q.toDouble() <= 0)
+                msg += QStringLiteral("\r\n明细第 %1 行数量必须大于0").arg(n + 1);
+        }
+    if (!allowRepeats)
+        for (int a = 0; a < lines.size(); ++a)
+            for (int b = 0; b < lines.size(); ++b)
+                if (a != b && lines.at(a).wareId.toInt() == lines.at(b).wareId.toInt())
+                    msg += QStringLiteral("\r\n明细第 %1 行与第 %2 行的记录重复")
+                               .arg(a + 1)
+                               .arg(b + 1);
+    return msg;
+}
+
+namespace {
+
+bool isSet(const QVariant &v)
+{
+    return v.isValid() && !v.isNull() &&
+           !(v.typeId() == QMetaType::QString && v.toString().isEmpty());
+}
+
+QVariant formatted(const QString &format, double value)
+{
+    return FormatFloat(format, value).toDouble();
+}
+
+QVariant referencePrice(const TLinePrice &line, int rule)
+{
+    QVariant p;
+    switch (rule) {
+    case 1:
+        p = line.outPrice;
+        break;
+    case 2:
+        return line.houseAverage ? line.houseAverage() : QVariant();
+    case 3:
+        p = line.inPrice;
+        break;
+    default:
+        return {};
+    }
+    return isSet(p) ? p : QVariant(0.0);
+}
+
+} // namespace
+
+void CompleteLinePrice(TLinePrice &line, int rule, const TLineFormats &formats)
+{
+    if (isSet(line.qty))
+        line.qty = formatted(formats.qty, line.qty.toDouble());
+    if (!isSet(line.price))
+        line.price = referencePrice(line, rule);
+    const double qty = line.qty.toDouble();
+    if (rule == 4) {
+        if (qty != 0) {
+            if (isSet(line.fund))
+                line.price = line.fund.toDouble() / qty;
+        } else {
+            line.price = QVariant();
+        }
+    }
+    if (isSet(line.price))
+        line.price = formatted(formats.price, line.price.toDouble());
+    if (rule != 4)
+        line.fund = formatted(formats.money, qty * line.price.toDouble());
+}
+
+void CompleteCountLine(TLinePrice &line, const QVariant &bookQty, const QVariant &countQty,
+                       int rule, const TLineFormats &formats)
+{
+    double qty = countQty.toDouble() - bookQty.toDouble();
+    if (qty != 0)
+        qty = FormatFloat(formats.qty, qty).toDouble();
+    line.qty = qty;
+    if (!isSet(line.price))
+        line.price = rule == 4 ? QVariant() : referencePrice(line, rule);
+    if (isSet(line.price))
+        line.price = formatted(formats.price, line.price.toDouble());
+    // The amount column is not typed on a stocktake, so every rule takes it from the price.
+    line.fund = formatted(formats.money, qty * line.price.toDouble());
+    if (line.price.toDouble() < 0) {
+        line.price = -line.price.toDouble();
+        line.fund = -line.fund.toDouble();
+    }
+}
+
+bool BillMayClose(bool saveEnabled, TCloseAnswer answer, const std::function<bool()> &save)
+{
+    if (!saveEnabled)
+        return true;
+    switch (answer) {
+    case TCloseAnswer::Save:
+        return save();
+    case TCloseAnswer::Discard:
+        return true;
+    case TCloseAnswer::Keep:
+        break;
+    }
+    return false;
+}

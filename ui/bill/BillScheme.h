@@ -1,0 +1,73 @@
+#pragma once
+
+// The rules every bill window follows, as plain functions: which actions a state allows,
+// the required-field and line checks, and how a line's price and amount are completed.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// 0 新建 (never saved), 1 修改 (stored, edited), 2 浏览 (stored as shown), 3 关闭 (nothing
+// shown), 4 审核 (checked, read-only).
+enum TBillState { bsNew = 0, bsModified = 1, bsBrowse = 2, bsClosed = 3, bsChecked = 4 };
+
+struct TBillActions
+{
+    bool save = false; // and cancel
+    bool copy = false; // and print
+    bool drop = false; // and check
+    bool uncheck = false;
+    bool navigate = false; // new, prior, next, find
+    bool lines = false;    // add and delete lines; header and grid editable
+    bool generate = false; // making a follow-up bill from a checked one
+};
+
+TBillActions BillActions(int state);
+QString BillStateWord(int state);
+// The state of a shown record: 0 when never saved, else 4 when checked, else 2.
+int ShownBillState(int id, bool checked);
+// The first change of a stored bill makes it 修改; other states stay.
+int ChangedBillState(int state);
+
+// "类型, 仓库" of the captions not selected, in order; empty when all are.
+struct TRequiredField
+{
+    QString caption;
+    bool selected = false;
+};
+QString MissingFields(const QList<TRequiredField> &fields);
+QString RequiredMessage(const QString &missing);
+
+struct TLineFacts
+{
+    QVariant wareId;
+    QVariant qty;
+};
+// The line findings, each beginning "\r\n": no lines; quantities not above 0 (when
+// checked); every ordered pair of lines with the same ware (unless repeats are allowed).
+QString CheckLineFacts(const QList<TLineFacts> &lines, bool checkQty, bool allowRepeats);
+
+// Line price sources: 0 typed, 1 the out reference price, 2 the warehouse average, 3 the in
+// reference price, 4 the amount is typed and the price follows from it.
+struct TLinePrice
+{
+    QVariant qty, price, fund;
+    QVariant outPrice, inPrice;
+    std::function<QVariant()> houseAverage; // unset when 0
+};
+struct TLineFormats
+{
+    QString qty, price, money;
+};
+// Completes a posted line: the quantity rounded, an empty price from the rule, the price
+// from the amount under rule 4, else the amount from quantity and price.
+void CompleteLinePrice(TLinePrice &line, int rule, const TLineFormats &formats);
+// A stocktake line: the gain or loss from the counted and book quantities, and a positive
+// price; under rule 4 the amount still follows from the typed price, so it keeps its value.
+void CompleteCountLine(TLinePrice &line, const QVariant &bookQty, const QVariant &countQty,
+                       int rule, const TLineFormats &formats);
+
+// The close question of a bill with unsaved edits (Yes, No, Cancel): whether it may close.
+enum class TCloseAnswer { Save, Discard, Keep };
+bool BillMayClose(bool saveEnabled, TCloseAnswer answer, const std::function<bool()> &save);

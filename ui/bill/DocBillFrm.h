@@ -1,0 +1,131 @@
+#pragma once
+
+// The bill window over one kind of the document store scheme: the held bill, the line set
+// and the store operations. A kind adds its header controls (writeHeader, readHeader), the
+// defaults of a new bill and its checks.
+
+#include "core/Database.h"
+#include "core/FormatFloat.h"
+#include "core/Operator.h"
+#include "ui/TzdDateTimePicker.h"
+#include "ui/TzdEdit.h"
+#include "ui/bill/BillFrm.h"
+
+#include <QLabel>
+
+template <class Store, class TLineSet> class TDocBillFrm : public TBillFrm
+{
+public:
+    using R = typename Store::Bill;
+
+    const R &HeldBill() const { return m_held; }
+    TLineSet &Lines() { return m_lineSet; }
+
+    // The bill as held, shown in its state (生成出库 gives a record never saved).
+    void ShowBill(const R &bill)
+    {
+        m_held = bill;
+        {
+            TQuiet quiet(this);
+            display(m_held);
+        }
+        SetBillState(ShownBillState(bill.Id, !bill.CheckTime.isNull() && bill.CheckTime.isValid()));
+    }
+
+protected:
+    TDocBillFrm(QWidget *owner, const QString &name, const TBillKind &kind)
+        : TBillFrm(owner, name, kind)
+    {
+    }
+
+    virtual void writeHeader(const R &bill) = 0;
+    virtual void readHeader(R &bill) const = 0;
+    // The choices a new bill starts with (besides the common ones).
+    virtual void newDefaults(R &bill) const {}
+    virtual typename Store::SaveCheck saveCheck() { return {}; }
+    // After the save transaction ended, whatever it found.
+    virtual void afterSave() {}
+
+    bool loadHeld(int id) override
+    {
+        R r;
+        r.Id = id;
+        if (id <= 0 || !Store::Load(r))
+            return false;
+        m_held = r;
+        return true;
+    }
+    void displayHeld() override { display(m_held); }
+    void displayBlank() override
+    {
+        R r;
+        r.BizDate = r.Fund = r.BillTime = r.CheckTime = QVariant(QMetaType::fromType<QString>());
+        display(r);
+    }
+    void displayNew(bool copy) override
+    {
+        R r = copy ? m_held : R{};
+        if (!copy) {
+            newDefaults(r);
+            r.CheckTime = QVariant();
+        }
+        r.Id = 0;
+        r.Code.clear();
+        r.UserCode.clear();
+        const QDateTime now = AppDatabase().ServerNow();
+        r.BizDate = now.date();
+        r.Billman = CurrentOperator().LoginId;
+        r.BillTime = now;
+        for (auto &line : r.Lines)
+            line.dlId = 0;
+        display(r);
+    }
+    int heldId() const override { return m_held.Id; }
+    bool heldChecked() const override
+    {
+        return m_held.CheckTime.isValid() && !m_held.CheckTime.isNull();
+    }
+    QString heldBillman() const override { return m_held.Billman; }
+    QString heldCode() const override { return m_held.Code; }
+
+    bool saveBill(QString &msg) override
+    {
+        R r;
+        if (BillState() == bsModified) {
+            r = m_held;
+        } else {
+            r.Billman = CurrentOperator().LoginId;
+            r.BillTime = AppDatabase().ServerNow();
+        }
+        readHeader(r);
+        r.BizDate = edtBizDate1()->GetAsDate();
+        r.UserCode = edtUserCode1()->text();
+        r.Note = edtNote1()->text();
+        r.Lines = m_lineSet.AsDatas();
+        r.Fund = FormatFloat(QStringLiteral("0.00"), m_lineSet.SumColumn(m_lineSet.FundFld()));
+        const bool ok = Store::Save(r, msg, saveCheck(), this);
+        if (ok)
+            m_held = r;
+        afterSave();
+        return ok;
+    }
+    bool deleteHeld(QString &msg) override { return Store::Delete(m_held, msg); }
+    bool toggleHeld() override { return Store::ToggleCheck(m_held); }
+    int priorId() const override { return Store::PriorId(m_held); }
+    int nextId() const override { return Store::NextId(m_held); }
+
+    void display(const R &r)
+    {
+        writeHeader(r);
+        txtCode1()->setText(r.Code);
+        edtBizDate1()->SetAsDate(r.BizDate);
+        edtUserCode1()->setText(r.UserCode);
+        edtNote1()->setText(r.Note);
+        DisplayStamps(r.Billman, r.BillTime, r.Checkman, r.CheckTime);
+        // Loaded lines stay as stored: completion is off while quiet.
+        m_lineSet.SetAsDatas(r.Lines);
+    }
+
+    R m_held;
+    TLineSet m_lineSet;
+};

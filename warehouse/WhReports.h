@@ -1,0 +1,4 @@
+#pragma once
+
+// Adds the ready report templates of the warehouse windows (see report/DefaultReports.h).
+void RegisterWarehouseReports();

@@ -1,0 +1,24 @@
+#include "warehouse/ui/WarehouseWindows.h"
+
+#include "ui/report/ProjRep.h"
+#include "warehouse/WhReports.h"
+#include "warehouse/ui/CarrierFrm.h"
+#include "warehouse/ui/StockNotEnoughDlgFrm.h"
+#include "warehouse/ui/WhBillFrms.h"
+
+void RegisterWarehouseWindows(const TWindowRegistrar &registerWindow)
+{
+    if (registerWindow)
+        registerWindow(TMallWindow::Carrier, [](const TOpenRequest &request) {
+            TCarrierFrm frm(request.owner);
+            return frm.ShowModal() == TModalWindow::mrOk;
+        });
+    TStockNotEnoughDlgFrm::PrintHook = [](TDataSet *dataSet, int group) {
+        TProjRep::PrintDataSets({dataSet}, group);
+    };
+    RegisterWarehouseReports();
+    Tmall::RegisterBillOpener(BillKind::Putin, &TPutinBillFrm::OpenBill);
+    Tmall::RegisterBillOpener(BillKind::Takeout, &TTakeoutBillFrm::OpenBill);
+    Tmall::RegisterBillOpener(BillKind::Move, &TMoveBillFrm::OpenBill);
+    Tmall::RegisterBillOpener(BillKind::Regulate, &TRegulateBillFrm::OpenBill);
+}

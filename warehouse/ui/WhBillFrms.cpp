@@ -1,0 +1,478 @@
+#include "warehouse/ui/WhBillFrms.h"
+
+#include "core/DisplaySettings.h"
+#include "core/Field.h"
+#include "core/KeyValue.h"
+#include "core/Messages.h"
+#include "ui/lists/Lists.h"
+#include "ui/lists/PickerFrm.h"
+#include "ui/report/ProjRep.h"
+#include "warehouse/InOutLists.h"
+#include "warehouse/MoveLists.h"
+#include "warehouse/WhWhere.h"
+#include "warehouse/stock/WareCalc.h"
+#include "warehouse/ui/StockNotEnoughDlgFrm.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+// --- what the four share -------------------------------------------------------------
+
+bool TWhBillBase::AppendWare(TWhBilldlSet &lines, const RWare &w)
+{
+    lines.Append();
+    lines.WareIdFld()->SetValue(w.Id);
+    lines.WareCodeFld()->SetValue(w.Code);
+    lines.WareNameFld()->SetValue(w.Name);
+    lines.WarePartNoFld()->SetValue(w.PartNo);
+    lines.WareBrandFld()->SetValue(w.Brand);
+    lines.WarePackageFld()->SetValue(w.Package);
+    lines.WareUnitFld()->SetValue(w.Unit);
+    lines.WareLocationFld()->SetValue(w.Location);
+    lines.WareInPriceFld()->SetValue(w.InPrice);
+    lines.WareOutPriceFld()->SetValue(w.OutPrice);
+    lines.WareCostIdFld()->SetValue(w.CostId);
+    lines.dlNoteFld()->SetValue(QString());
+    lines.Post();
+    return true;
+}
+
+RWare TWhBillBase::LineWare(const RWhBillLine &line)
+{
+    RWare w{};
+    w.Id = line.WareId;
+    w.Code = line.WareCode;
+    w.Name = line.WareName;
+    w.PartNo = line.WarePartNo;
+    w.Brand = line.WareBrand;
+    w.Package = line.WarePackage;
+    w.Unit = line.WareUnit;
+    w.Location = line.WareLocation;
+    w.InPrice = line.WareInPrice;
+    w.OutPrice = line.WareOutPrice;
+    w.CostId = line.WareCostId;
+    return w;
+}
+
+QVariant TWhBillBase::AveragePrice(int wareId, int houseId, const QDate &until)
+{
+    TWareCalc calc;
+    calc.Open(-1, wareId, until);
+    double qty = 0, fund = 0, price = 0;
+    calc.HouseStock(wareId, houseId, qty, fund, price);
+    return price == 0 ? QVariant() : QVariant(price);
+}
+
+bool TWhBillBase::HouseAllowed(const QVariant &houseId, int billType)
+{
+    return THouseRightSet::CanUseHouse(CurrentOperator().LoginId, houseId.toInt(), billType);
+}
+
+QString TWhBillBase::HouseText(const TComboBox *combo)
+{
+    return combo->currentText();
+}
+
+void TWhBillBase::PickWares(QWidget *owner, const std::function<bool(const RWare &)> &pick)
+{
+    TWareList list;
+    list.OnSelectRecord = pick;
+    list.OpenAll();
+    TPickerFrm::Execute(&list, &list, 1201, owner);
+}
+
+void TWhBillBase::ShowShortage(TNegativeStockCheck &check)
+{
+    if (!check.Short())
+        return;
+    TStockNotEnoughDlgFrm dlg;
+    dlg.SetDataSet(&check.Shortage());
+    dlg.ShowModal();
+}
+
+void TWhBillBase::Print(TQuerySet &set, TDataSet *lines, int group)
+{
+    TProjRep::PrintDataSets({&set, lines}, group);
+}
+
+namespace {
+
+TBillKind kind(const QString &title, int newRight, int group, int ruleKey)
+{
+    TBillKind k;
+    k.title = title;
+    k.newRight = newRight;
+    k.reportGroup = group;
+    k.priceRule = AppKeyValue2().GetInt(ruleKey);
+    k.sums = {u"Fund"_s, u"Qty"_s};
+    return k;
+}
+
+// Opens the window on the bill; a bill that cannot be read leaves it empty.
+bool showOpened(TBillFrm *frm, int id)
+{
+    const bool loaded = frm->LoadBill(id);
+    if (!loaded)
+        frm->ClearBill();
+    frm->show();
+    return loaded;
+}
+
+template <class Store> int lastId(int id)
+{
+    if (id <= 0)
+        Store::LastId(id);
+    return id;
+}
+
+} // namespace
+
+// --- stock-in ------------------------------------------------------------------------
+
+TPutinBillFrm::TPutinBillFrm(QWidget *owner)
+    : TWhBillFrm(owner, u"PutinBillFrm"_s, [] {
+          TBillKind k = kind(u"入库单"_s, 2016, 2004, 2008);
+          k.generate = true;
+          k.generateText = u"生成出库"_s;
+          return k;
+      }())
+{
+    m_type = AddCombo(u"lkpType1"_s, u"lblType1"_s, u"类型"_s, 0, 0);
+    m_sign = AddCombo(u"lkpSign1"_s, u"lblSign1"_s, u"方向"_s, 0, 2);
+    m_house = AddCombo(u"lkpHouse1"_s, u"lblHouse1"_s, u"仓库"_s, 1, 0);
+    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手"_s, 1, 2);
+    m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 2, 0);
+    m_supplier = AddCombo(u"lkpSupplier1"_s, u"lblSupplier1"_s, u"供方"_s, 2, 2);
+    m_batchNo = AddEdit(u"edtBatchNo1"_s, LblBatchNo, 3, 0);
+    LabelOf(m_batchNo)->setObjectName(u"lblBatchNo1"_s);
+    m_house->FillHouses();
+    m_type->FillPutinTypes();
+    m_supplier->FillSuppliers();
+    m_dept->FillDepts();
+    m_sign->FillPutinSigns();
+    m_handman->FillEmployees();
+    InitBill(&m_lineSet);
+}
+
+bool TPutinBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return showOpened(new TPutinBillFrm(owner), lastId<TPutinBill2>(id));
+}
+
+void TPutinBillFrm::writeHeader(const RPutin &b)
+{
+    m_house->SelectHouse(b.HouseId.toInt());
+    m_sign->SelectPutinSign(b.SignId.toInt());
+    m_type->SelectPutinType(b.TypeId.toInt());
+    m_supplier->SelectSupplier(b.SupplierId.toInt());
+    m_handman->SelectEmployee(b.HandmanId.toInt());
+    m_dept->SelectDept(b.DeptId.toInt());
+    m_batchNo->setText(b.BatchNo);
+}
+
+void TPutinBillFrm::readHeader(RPutin &b) const
+{
+    ReadChoice<RHouse>(m_house, b.HouseId, b.HouseName);
+    ReadChoice<RPutinSign>(m_sign, b.SignId, b.SignName);
+    ReadChoice<RPutinType>(m_type, b.TypeId, b.TypeName);
+    ReadChoice<RSupplier>(m_supplier, b.SupplierId, b.SupplierName);
+    ReadChoice<REmployee>(m_handman, b.HandmanId, b.HandmanName);
+    // A cleared department is stored as none.
+    ReadChoice<RDept>(m_dept, b.DeptId, b.DeptName);
+    b.BatchNo = m_batchNo->text();
+}
+
+QList<QWidget *> TPutinBillFrm::requiredControls() const
+{
+    return {m_type, m_sign, m_supplier, m_house, m_handman};
+}
+
+QString TPutinBillFrm::headerFindings() const
+{
+    RHouse h;
+    m_house->GetHouse(h);
+    if (!HouseAllowed(h.Id, 17))
+        return u"\r\n您没有%1的入库操作权限"_s.arg(h.Name);
+    return {};
+}
+
+QString TPutinBillFrm::checkFindings() const
+{
+    RHouse h;
+    m_house->GetHouse(h);
+    if (!HouseAllowed(h.Id, 17))
+        return u"\r\n您没有%1的入库审核权限"_s.arg(h.Name);
+    return {};
+}
+
+void TPutinBillFrm::printHeld()
+{
+    TPutinSet set;
+    set.QueryById(HeldBill().Id);
+    Print(set, &m_lineSet, Kind().reportGroup);
+}
+
+void TPutinBillFrm::btnTakeout1Click()
+{
+    if (!CurrentOperator().CheckRight(2017, false))
+        return;
+    auto *out = new TTakeoutBillFrm(nullptr);
+    out->move(x() + 30, y() + 30);
+    RTakeout bill;
+    TTakeoutBill2::MakeFromPutin(HeldBill(), bill);
+    out->ShowBill(bill);
+    out->show();
+}
+
+// --- stock-out -----------------------------------------------------------------------
+
+TTakeoutBillFrm::TTakeoutBillFrm(QWidget *owner)
+    : TWhBillFrm(owner, u"TakeoutBillFrm"_s, kind(u"出库单"_s, 2017, 2005, 2009))
+{
+    m_type = AddCombo(u"lkpType1"_s, u"lblType1"_s, u"类型"_s, 0, 0);
+    m_sign = AddCombo(u"lkpSign1"_s, u"lblSign1"_s, u"方向"_s, 0, 2);
+    m_house = AddCombo(u"lkpHouse1"_s, u"lblHouse1"_s, u"仓库"_s, 1, 0);
+    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手"_s, 1, 2);
+    m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 2, 0);
+    m_client = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, LblClient, 2, 2);
+    m_batchNo = AddEdit(u"edtBatchNo1"_s, LblBatchNo, 3, 0);
+    LabelOf(m_batchNo)->setObjectName(u"lblBatchNo1"_s);
+    m_house->FillHouses();
+    m_type->FillTakeoutTypes();
+    m_client->FillClients();
+    m_dept->FillDepts();
+    m_sign->FillTakeoutSigns();
+    m_handman->FillEmployees();
+    InitBill(&m_lineSet);
+}
+
+bool TTakeoutBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return showOpened(new TTakeoutBillFrm(owner), lastId<TTakeoutBill2>(id));
+}
+
+void TTakeoutBillFrm::writeHeader(const RTakeout &b)
+{
+    m_house->SelectHouse(b.HouseId.toInt());
+    m_sign->SelectTakeoutSign(b.SignId.toInt());
+    m_type->SelectTakeoutType(b.TypeId.toInt());
+    m_client->SelectClient(b.ClientId.toInt());
+    m_handman->SelectEmployee(b.HandmanId.toInt());
+    m_dept->SelectDept(b.DeptId.toInt());
+    m_batchNo->setText(b.BatchNo);
+}
+
+void TTakeoutBillFrm::readHeader(RTakeout &b) const
+{
+    ReadChoice<RHouse>(m_house, b.HouseId, b.HouseName);
+    ReadChoice<RTakeoutSign>(m_sign, b.SignId, b.SignName);
+    ReadChoice<RTakeoutType>(m_type, b.TypeId, b.TypeName);
+    ReadChoice<RClient>(m_client, b.ClientId, b.ClientName);
+    ReadChoice<REmployee>(m_handman, b.HandmanId, b.HandmanName);
+    ReadChoice<RDept>(m_dept, b.DeptId, b.DeptName);
+    b.BatchNo = m_batchNo->text();
+}
+
+QList<QWidget *> TTakeoutBillFrm::requiredControls() const
+{
+    return {m_type, m_sign, m_house, m_handman};
+}
+
+QString TTakeoutBillFrm::headerFindings() const
+{
+    RHouse h;
+    m_house->GetHouse(h);
+    if (!HouseAllowed(h.Id, 18))
+        return u"\r\n您没有%1的出库操作权限"_s.arg(h.Name);
+    return {};
+}
+
+QString TTakeoutBillFrm::checkFindings() const
+{
+    RHouse h;
+    m_house->GetHouse(h);
+    if (!HouseAllowed(h.Id, 18))
+        return u"\r\n您没有%1的出库审核权限"_s.arg(h.Name);
+    return {};
+}
+
+void TTakeoutBillFrm::printHeld()
+{
+    TTakeoutSet set;
+    set.QueryById(HeldBill().Id);
+    Print(set, &m_lineSet, Kind().reportGroup);
+}
+
+// --- transfer ------------------------------------------------------------------------
+
+TMoveBillFrm::TMoveBillFrm(QWidget *owner)
+    : TWhBillFrm(owner, u"MoveBillFrm"_s, kind(u"调拨单"_s, 2018, 2013, 2018))
+{
+    m_out = AddCombo(u"lkpHouse1"_s, u"lblHouse1"_s, u"调出"_s, 0, 0);
+    m_in = AddCombo(u"lkpHouse2"_s, u"lblHouse2"_s, u"调入"_s, 0, 2);
+    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手"_s, 1, 0);
+    m_out->FillHouses();
+    m_in->FillHouses();
+    m_handman->FillEmployees();
+    InitBill(&m_lineSet);
+}
+
+bool TMoveBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return showOpened(new TMoveBillFrm(owner), lastId<TMoveBill2>(id));
+}
+
+void TMoveBillFrm::writeHeader(const RMove &b)
+{
+    m_out->SelectHouse(b.OutId.toInt());
+    m_in->SelectHouse(b.InId.toInt());
+    m_handman->SelectEmployee(b.HandmanId.toInt());
+}
+
+void TMoveBillFrm::readHeader(RMove &b) const
+{
+    ReadChoice<RHouse>(m_out, b.OutId, b.OutName);
+    ReadChoice<RHouse>(m_in, b.InId, b.InName);
+    ReadChoice<REmployee>(m_handman, b.HandmanId, b.HandmanName);
+}
+
+QList<QWidget *> TMoveBillFrm::requiredControls() const
+{
+    return {m_out, m_in, m_handman};
+}
+
+QString TMoveBillFrm::headerFindings() const
+{
+    RHouse in, out;
+    m_in->GetHouse(in);
+    m_out->GetHouse(out);
+    QString msg;
+    if (!HouseAllowed(in.Id, 17))
+        msg += u"\r\n您没有%1的调入操作权限"_s.arg(in.Name);
+    if (!HouseAllowed(out.Id, 18))
+        msg += u"\r\n您没有%1的调出操作权限"_s.arg(out.Name);
+    return msg;
+}
+
+QString TMoveBillFrm::checkFindings() const
+{
+    RHouse in, out;
+    m_in->GetHouse(in);
+    m_out->GetHouse(out);
+    if (!HouseAllowed(out.Id, 18))
+        return u"\r\n您没有%1的调出审核权限"_s.arg(out.Name);
+    if (!HouseAllowed(in.Id, 17))
+        return u"\r\n您没有%1的调入审核权限"_s.arg(in.Name);
+    return {};
+}
+
+bool TMoveBillFrm::mayAddLines()
+{
+    for (auto [combo, text] :
+         {std::pair{m_out, u"请先选择调出仓库."_s}, std::pair{m_in, u"请先选择调入仓库."_s}})
+        if (combo->currentIndex() < 0) {
+            ShowInfo(text);
+            combo->setFocus();
+            return false;
+        }
+    return true;
+}
+
+void TMoveBillFrm::printHeld()
+{
+    TMoveSet set;
+    set.QueryById(HeldBill().Id);
+    Print(set, &m_lineSet, Kind().reportGroup);
+}
+
+// --- stocktake -----------------------------------------------------------------------
+
+TRegulateBillFrm::TRegulateBillFrm(QWidget *owner)
+    : TWhBillFrm(owner, u"RegulateBillFrm"_s, [] {
+          TBillKind k = kind(u"盘点单"_s, 2019, 2015, 2019);
+          k.checkQty = false;
+          k.readOnly = {u"Fund"_s, u"BookQty"_s, u"Qty"_s};
+          k.sums = {u"Fund"_s};
+          return k;
+      }())
+{
+    m_house = AddCombo(u"lkpHouse1"_s, u"lblHouse1"_s, u"仓库"_s, 0, 0);
+    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手人"_s, 0, 2);
+    m_house->FillHouses();
+    m_handman->FillEmployees();
+    InitBill(&m_lineSet);
+}
+
+bool TRegulateBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return showOpened(new TRegulateBillFrm(owner), lastId<TRegulateBill2>(id));
+}
+
+void TRegulateBillFrm::writeHeader(const RRegulate &b)
+{
+    m_house->SelectHouse(b.HouseId.toInt());
+    m_handman->SelectEmployee(b.HandmanId.toInt());
+}
+
+void TRegulateBillFrm::readHeader(RRegulate &b) const
+{
+    ReadChoice<RHouse>(m_house, b.HouseId, b.HouseName);
+    ReadChoice<REmployee>(m_handman, b.HandmanId, b.HandmanName);
+}
+
+QList<QWidget *> TRegulateBillFrm::requiredControls() const
+{
+    return {m_house, m_handman};
+}
+
+void TRegulateBillFrm::pickLines()
+{
+    PickWares(this, [this](const RWare &w) {
+        if (BillState() == bsChecked)
+            return false;
+        RHouse h;
+        m_house->GetHouse(h);
+        TWareCalc calc;
+        calc.Open(-1, w.Id, edtBizDate1()->GetAsDate().toDate());
+        double qty = 0, fund = 0, price = 0;
+        calc.HouseStock(w.Id, h.Id, qty, fund, price);
+        {
+            TQuiet quiet(this);
+            AppendWare(m_lineSet, w);
+        }
+        m_lineSet.Edit();
+        m_lineSet.BookQtyFld()->SetValue(qty);
+        m_lineSet.PriceFld()->SetValue(price);
+        m_lineSet.Post();
+        return true;
+    });
+}
+
+void TRegulateBillFrm::completeLine(TDataSet &)
+{
+    RHouse h;
+    m_house->GetHouse(h);
+    const int ware = m_lineSet.WareIdFld()->AsInteger();
+    TLinePrice line;
+    line.price = m_lineSet.PriceFld()->Value();
+    line.outPrice = m_lineSet.WareOutPriceFld()->Value();
+    line.inPrice = m_lineSet.WareInPriceFld()->Value();
+    line.houseAverage = [ware, h] { return AveragePrice(ware, h.Id); };
+    CompleteCountLine(line, m_lineSet.BookQtyFld()->Value(), m_lineSet.ReguQtyFld()->Value(),
+                      Kind().priceRule, {QtyFormat, PriceFormat, MoneyFormat});
+    m_lineSet.QtyFld()->SetValue(line.qty);
+    m_lineSet.PriceFld()->SetValue(line.price);
+    m_lineSet.FundFld()->SetValue(line.fund);
+}
+
+void TRegulateBillFrm::printHeld()
+{
+    TRegulateSet set;
+    RRegulateWhere where = EmptyRegulateWhere();
+    where.BillId = HeldBill().Id;
+    set.QueryWhere(where);
+    Print(set, &m_lineSet, Kind().reportGroup);
+}

@@ -1,0 +1,203 @@
+#pragma once
+
+// The four warehouse bill windows as kinds of the bill window (ui/bill): what they share
+// (the negative-stock check, the ware picker, the warehouse average price, the warehouse
+// rights), then each kind's header.
+
+#include "core/masterdata/HouseRightSet.h"
+#include "core/masterdata/Records.h"
+#include "ui/bill/DocBillFrm.h"
+#include "ui/lists/LookupCombo.h"
+#include "warehouse/MoveBill2.h"
+#include "warehouse/PutinBill2.h"
+#include "warehouse/RegulateBill2.h"
+#include "warehouse/TakeoutBill2.h"
+#include "warehouse/WhBilldlSet.h"
+#include "warehouse/stock/NegativeStockCheck.h"
+
+#include <memory>
+
+class TQuerySet;
+
+// The selected row's Id and name, Null and empty when nothing is selected.
+template <class Rec> void ReadChoice(const TComboBox *combo, QVariant &id, QString &name)
+{
+    if (combo->currentIndex() < 0) {
+        id = QVariant();
+        name.clear();
+        return;
+    }
+    const Rec r = combo->itemData(combo->currentIndex()).template value<Rec>();
+    id = r.Id;
+    name = r.Name;
+}
+
+class TWhBillBase
+{
+public:
+    // The line of a picked ware; false on a checked bill.
+    static bool AppendWare(TWhBilldlSet &lines, const RWare &ware);
+    static RWare LineWare(const RWhBillLine &line);
+    static QVariant AveragePrice(int wareId, int houseId, const QDate &until = {});
+    static bool HouseAllowed(const QVariant &houseId, int billType);
+    static QString HouseText(const TComboBox *combo);
+    static void PickWares(QWidget *owner, const std::function<bool(const RWare &)> &pick);
+    static void ShowShortage(TNegativeStockCheck &check);
+    static void Print(TQuerySet &set, TDataSet *lines, int group);
+};
+
+template <class Store, class TLineSet>
+class TWhBillFrm : public TDocBillFrm<Store, TLineSet>, public TWhBillBase
+{
+    using Base = TDocBillFrm<Store, TLineSet>;
+
+public:
+    using R = typename Base::R;
+
+    bool AddWareLine(const RWare &ware)
+    {
+        if (this->BillState() == bsChecked)
+            return false;
+        return AppendWare(this->m_lineSet, ware);
+    }
+
+protected:
+    TWhBillFrm(QWidget *owner, const QString &name, const TBillKind &kind) : Base(owner, name, kind)
+    {
+    }
+
+    // The warehouse the stock is checked in, and the one the lines' prices come from.
+    virtual QVariant stockHouse(const R &bill) const = 0;
+    virtual TComboBox *lineHouse() const = 0;
+
+    typename Store::SaveCheck saveCheck() override
+    {
+        m_check = std::make_unique<TNegativeStockCheck>();
+        for (const auto &line : this->m_lineSet.AsDatas())
+            m_check->AddWare(LineWare(line));
+        return
+            [this](QObject *, const R &bill) { return m_check->Decide(stockHouse(bill).toInt()); };
+    }
+    void afterSave() override
+    {
+        if (m_check)
+            ShowShortage(*m_check);
+        m_check.reset();
+    }
+    bool mayAddLines() override
+    {
+        if (lineHouse()->currentIndex() >= 0)
+            return true;
+        ShowInfo(QStringLiteral("请先选择仓库."));
+        lineHouse()->setFocus();
+        return false;
+    }
+    void pickLines() override
+    {
+        PickWares(this, [this](const RWare &w) { return AddWareLine(w); });
+    }
+    QVariant houseAverage(int wareId) const override
+    {
+        RHouse house;
+        lineHouse()->GetHouse(house);
+        return AveragePrice(wareId, house.Id);
+    }
+
+    std::unique_ptr<TNegativeStockCheck> m_check;
+};
+
+class TPutinBillFrm : public TWhBillFrm<TPutinBill2, TPutindlSet>
+{
+    Q_OBJECT
+
+public:
+    explicit TPutinBillFrm(QWidget *owner = nullptr);
+    static bool OpenBill(QWidget *owner, int id);
+
+    void btnTakeout1Click();
+
+protected:
+    void writeHeader(const RPutin &bill) override;
+    void readHeader(RPutin &bill) const override;
+    void newDefaults(RPutin &bill) const override { bill.SignId = 1; }
+    QList<QWidget *> requiredControls() const override;
+    QString headerFindings() const override;
+    QString checkFindings() const override;
+    QVariant stockHouse(const RPutin &bill) const override { return bill.HouseId; }
+    TComboBox *lineHouse() const override { return m_house; }
+    void printHeld() override;
+    void generateBill() override { btnTakeout1Click(); }
+
+private:
+    TComboBox *m_type, *m_sign, *m_house, *m_handman, *m_dept, *m_supplier;
+    TzdEdit *m_batchNo;
+};
+
+class TTakeoutBillFrm : public TWhBillFrm<TTakeoutBill2, TTakeoutdlSet>
+{
+    Q_OBJECT
+
+public:
+    explicit TTakeoutBillFrm(QWidget *owner = nullptr);
+    static bool OpenBill(QWidget *owner, int id);
+
+protected:
+    void writeHeader(const RTakeout &bill) override;
+    void readHeader(RTakeout &bill) const override;
+    void newDefaults(RTakeout &bill) const override { bill.SignId = 1; }
+    QList<QWidget *> requiredControls() const override;
+    QString headerFindings() const override;
+    QString checkFindings() const override;
+    QVariant stockHouse(const RTakeout &bill) const override { return bill.HouseId; }
+    TComboBox *lineHouse() const override { return m_house; }
+    void printHeld() override;
+
+private:
+    TComboBox *m_type, *m_sign, *m_house, *m_handman, *m_dept, *m_client;
+    TzdEdit *m_batchNo;
+};
+
+class TMoveBillFrm : public TWhBillFrm<TMoveBill2, TMovedlSet>
+{
+    Q_OBJECT
+
+public:
+    explicit TMoveBillFrm(QWidget *owner = nullptr);
+    static bool OpenBill(QWidget *owner, int id);
+
+protected:
+    void writeHeader(const RMove &bill) override;
+    void readHeader(RMove &bill) const override;
+    QList<QWidget *> requiredControls() const override;
+    QString headerFindings() const override;
+    QString checkFindings() const override;
+    bool mayAddLines() override;
+    QVariant stockHouse(const RMove &bill) const override { return bill.OutId; }
+    TComboBox *lineHouse() const override { return m_out; }
+    void printHeld() override;
+
+private:
+    TComboBox *m_out, *m_in, *m_handman;
+};
+
+class TRegulateBillFrm : public TWhBillFrm<TRegulateBill2, TRegulatedlSet>
+{
+    Q_OBJECT
+
+public:
+    explicit TRegulateBillFrm(QWidget *owner = nullptr);
+    static bool OpenBill(QWidget *owner, int id);
+
+protected:
+    void writeHeader(const RRegulate &bill) override;
+    void readHeader(RRegulate &bill) const override;
+    QList<QWidget *> requiredControls() const override;
+    QVariant stockHouse(const RRegulate &bill) const override { return bill.HouseId; }
+    TComboBox *lineHouse() const override { return m_house; }
+    void pickLines() override;
+    void completeLine(TDataSet &lines) override;
+    void printHeld() override;
+
+private:
+    TComboBox *m_house, *m_handman;
+};
