@@ -9,6 +9,7 @@
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdPopupMenu.h"
+#include "ui/bill/BillFinderFrm.h"
 #include "ui/lists/LookupCombo.h"
 
 #include <QAction>
@@ -500,8 +501,9 @@ void TBillFrm::PrintAction1Execute()
 
 void TBillFrm::PriorAction1Execute()
 {
+    // The finder's list, once there is one, is the browsing order.
     int id = 0;
-    if (!findBill(-1, id))
+    if (!m_finder || !m_finder->Prior(id))
         id = priorId();
     if (id > 0)
         LoadBill(id);
@@ -510,7 +512,7 @@ void TBillFrm::PriorAction1Execute()
 void TBillFrm::NextAction1Execute()
 {
     int id = 0;
-    if (!findBill(1, id))
+    if (!m_finder || !m_finder->Next(id))
         id = nextId();
     if (id > 0)
         LoadBill(id);
@@ -518,7 +520,13 @@ void TBillFrm::NextAction1Execute()
 
 void TBillFrm::FindAction1Execute()
 {
-    showFinder();
+    if (!m_finder) {
+        m_finder = makeFinder();
+        if (!m_finder)
+            return;
+        m_finder->OnPick = [this](int id) { return LoadBill(id); };
+    }
+    m_finder->ShowModal();
 }
 
 void TBillFrm::DetailsAddAction1Execute()

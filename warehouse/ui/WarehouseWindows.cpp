@@ -1,9 +1,11 @@
 #include "warehouse/ui/WarehouseWindows.h"
 
+#include "ui/lists/Grids.h"
 #include "ui/report/ProjRep.h"
 #include "warehouse/WhReports.h"
 #include "warehouse/ui/CarrierFrm.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
+#include "warehouse/ui/WarePropFrm.h"
 #include "warehouse/ui/WhBillFrms.h"
 
 void RegisterWarehouseWindows(const TWindowRegistrar &registerWindow)
@@ -17,6 +19,9 @@ void RegisterWarehouseWindows(const TWindowRegistrar &registerWindow)
         TProjRep::PrintDataSets({dataSet}, group);
     };
     RegisterWarehouseReports();
+    // The ware grid's 属性 and 归类.
+    WareGridHooks().showWare = &TWarePropFrm::ShowWare;
+    WareGridHooks().pickClass = &TClassWareDlgFrm::PickClass;
     Tmall::RegisterBillOpener(BillKind::Putin, &TPutinBillFrm::OpenBill);
     Tmall::RegisterBillOpener(BillKind::Takeout, &TTakeoutBillFrm::OpenBill);
     Tmall::RegisterBillOpener(BillKind::Move, &TMoveBillFrm::OpenBill);
