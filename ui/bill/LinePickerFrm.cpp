@@ -94,6 +94,8 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
 
 TLinePickerFrm::~TLinePickerFrm()
 {
+    for (QObject *sender : {static_cast<QObject *>(m_item), static_cast<QObject *>(m_value)})
+        disconnect(sender, nullptr, this, nullptr);
     saveChoices();
 }
 

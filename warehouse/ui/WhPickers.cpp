@@ -30,6 +30,8 @@ TWhWarePickerFrm::TWhWarePickerFrm(QWidget *owner, const QString &name)
 
 TWhWarePickerFrm::~TWhWarePickerFrm()
 {
+    // The tree empties itself on the way out; no filter by then.
+    disconnect(m_tree, nullptr, this, nullptr);
     // The main window writes this back at shut-down: the choice outlives the run.
     PickerSearchItem = cmbItem1()->currentIndex();
 }
