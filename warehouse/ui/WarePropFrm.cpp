@@ -88,22 +88,30 @@ TWarePropFrm::TWarePropFrm(QWidget *owner) : TModalWindow(owner)
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(u"PageControl1"_s);
     box->addWidget(m_pages, 1);
-    auto page = [this](const char *name, const QString &caption) {
+    // A page with its row of controls (a warehouse combo first) above its grid.
+    auto page = [this](const char *name, const QString &caption, const char *house,
+                       TComboBox *&combo, QHBoxLayout *&row) {
         auto *p = new QWidget(m_pages);
         p->setObjectName(QLatin1String(name));
-        new QVBoxLayout(p);
+        auto *box = new QVBoxLayout(p);
         m_pages->addTab(p, caption);
+        if (house) {
+            row = new QHBoxLayout;
+            row->addWidget(new QLabel(u"仓库"_s, p));
+            combo = new TComboBox(p);
+            combo->setObjectName(QLatin1String(house));
+            row->addWidget(combo);
+            box->addLayout(row);
+        }
         return p;
     };
-    QWidget *stocks = page("TabSheet1", u"库存情况"_s);
+    TComboBox *none = nullptr;
+    QHBoxLayout *layerRow = nullptr, *ledgerRow = nullptr;
+    QHBoxLayout *noRow = nullptr;
+    QWidget *stocks = page("TabSheet1", u"库存情况"_s, nullptr, none, noRow);
     m_stockGrid = addGrid(stocks, u"dgStocks1"_s);
 
-    QWidget *layers = page("TabSheet2", u"批次情况"_s);
-    auto *layerRow = new QHBoxLayout;
-    layerRow->addWidget(new QLabel(u"仓库"_s, layers));
-    m_house2 = new TComboBox(layers);
-    m_house2->setObjectName(u"edtHouse2"_s);
-    layerRow->addWidget(m_house2);
+    QWidget *layers = page("TabSheet2", u"批次情况"_s, "edtHouse2", m_house2, layerRow);
     m_fifo = new QRadioButton(u"先进先出"_s, layers);
     m_fifo->setObjectName(u"RadioButton1"_s);
     m_fifo->setChecked(true);
@@ -112,22 +120,15 @@ TWarePropFrm::TWarePropFrm(QWidget *owner) : TModalWindow(owner)
     layerRow->addWidget(m_fifo);
     layerRow->addWidget(m_lifo);
     layerRow->addStretch();
-    static_cast<QVBoxLayout *>(layers->layout())->addLayout(layerRow);
     m_layerGrid = addGrid(layers, u"dgPrices1"_s);
 
-    QWidget *ledger = page("TabSheet3", u"收发记录"_s);
-    auto *ledgerRow = new QHBoxLayout;
-    ledgerRow->addWidget(new QLabel(u"仓库"_s, ledger));
-    m_house1 = new TComboBox(ledger);
-    m_house1->setObjectName(u"edtHouse1"_s);
-    ledgerRow->addWidget(m_house1);
+    QWidget *ledger = page("TabSheet3", u"收发记录"_s, "edtHouse1", m_house1, ledgerRow);
     ledgerRow->addWidget(new QLabel(u"期初日期"_s, ledger));
     m_beginDate = new TzdDateTimePicker(ledger);
     m_beginDate->setObjectName(u"dtBeginDate1"_s);
     m_beginDate->SetAsDate(QDate::currentDate().addYears(-1));
     ledgerRow->addWidget(m_beginDate);
     ledgerRow->addStretch();
-    static_cast<QVBoxLayout *>(ledger->layout())->addLayout(ledgerRow);
     m_ledgerGrid = addGrid(ledger, u"dgInouts1"_s);
     // The ledger is a report of its own right.
     m_pages->setTabEnabled(2, HasRight(kLedgerRight));
@@ -185,6 +186,7 @@ void TWarePropFrm::bind(TDBGrid *grid, TDataSet *set, int layoutId, const QStrin
     grid->SetTag(layoutId);
     grid->LoadLayout(layoutId);
     grid->SetFooterRowCount(1);
+    grid->SetSumListActive(true);
     for (const QString &s : sums)
         if (TField *f = set->FindField(s); f && f->Visible())
             grid->SetFooterSum(s);

@@ -5,6 +5,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/warehouse/WhFixture.h"
+#include "tests/warehouse/ui/WindowFixture.h"
 #include "ui/lists/Grids.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/Trees.h"
@@ -75,14 +76,7 @@ class TestWareProp : public QObject
 
 private slots:
     void initTestCase_data() { addEngineRows(); }
-    void init()
-    {
-        ResetAppSettings();
-        CurrentOperator().LoginId = u"sa"_s;
-        CurrentOperator().Rights.clear();
-        Tmall::ClearOpeners();
-        RegisterWarehouseWindows({});
-    }
+    void init() { startWindowTest(); }
 
     void missingWare();
     void rights_data();
@@ -147,6 +141,8 @@ void TestWareProp::rights()
         QCOMPARE(g->FindColumn(fields[0]) >= 0, qty);
         QCOMPARE(g->FindColumn(fields[1]) >= 0, money);
     }
+    if (qty)
+        QCOMPARE(frm.findChild<TDBGrid *>(u"dgStocks1"_s)->FooterValue(u"StockQty"_s), 4.0);
     QCOMPARE(frm.findChild<QLineEdit *>(u"txtWareInPrice1"_s)->isHidden(), !money);
     auto *pages = frm.findChild<QTabWidget *>(u"PageControl1"_s);
     QCOMPARE(pages->isTabEnabled(2), ledger);

@@ -6,6 +6,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/warehouse/WhFixture.h"
+#include "tests/warehouse/ui/WindowFixture.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/Grids.h"
@@ -101,23 +102,8 @@ class TestWhFinders : public QObject
 
 private slots:
     void initTestCase_data() { addEngineRows(); }
-    void init()
-    {
-        ResetAppSettings();
-        CurrentOperator().LoginId = u"sa"_s;
-        CurrentOperator().Rights.clear();
-        Tmall::ClearOpeners();
-        RegisterWarehouseWindows({});
-    }
-    void cleanup()
-    {
-        QList<QPointer<TBillFrm>> open;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<TBillFrm *>(w))
-                open << b;
-        for (const QPointer<TBillFrm> &b : open)
-            delete b.data();
-    }
+    void init() { startWindowTest(); }
+    void cleanup() { deleteBillWindows(); }
 
     void firstShowsTenNewest_data();
     void firstShowsTenNewest();
@@ -131,12 +117,7 @@ private slots:
 // every bill of the kind.
 void TestWhFinders::firstShowsTenNewest_data()
 {
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("finder");
-    QTest::newRow("stock-in") << 17 << u"PutinFinderFrm"_s;
-    QTest::newRow("stock-out") << 18 << u"TakeoutFinderFrm"_s;
-    QTest::newRow("transfer") << 19 << u"MoveFinderFrm"_s;
-    QTest::newRow("stocktake") << 20 << u"RegulateFinderFrm"_s;
+    addKindRows();
 }
 
 void TestWhFinders::firstShowsTenNewest()
@@ -144,7 +125,7 @@ void TestWhFinders::firstShowsTenNewest()
     ZD_FRESH_SCHEMA_DB(t);
     insertMasterData(t.db());
     QFETCH(int, kind);
-    QFETCH(QString, finder);
+    QFETCH(QString, name);
     saveBillsOf(kind, 12);
     ScriptedMessages msgs;
     Tmall::OpenBill(kind, nullptr, 0);
@@ -152,10 +133,10 @@ void TestWhFinders::firstShowsTenNewest()
     QVERIFY(frm);
     bool seen = false;
     QList<int> first, all;
-    QString name;
+    QString shown;
     whenFinder(
         [&](TBillFinderFrm *f) {
-            name = f->objectName();
+            shown = f->objectName();
             first = ids(f->List());
             f->findChild<QPushButton *>(u"btnFind1"_s)->click();
             all = ids(f->List());
@@ -163,7 +144,7 @@ void TestWhFinders::firstShowsTenNewest()
         seen);
     frm->findChild<QAction *>(u"FindAction1"_s)->trigger();
     QVERIFY(seen);
-    QCOMPARE(name, finder);
+    QCOMPARE(shown, name + u"FinderFrm"_s);
     QCOMPARE(first.size(), 10);
     QCOMPARE(first.first(), 12);
     QCOMPARE(all.size(), 12);

@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/warehouse/WhFixture.h"
+#include "tests/warehouse/ui/WindowFixture.h"
 #include "ui/lists/Grids.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/Trees.h"
@@ -61,23 +62,8 @@ class TestWhPickers : public QObject
 
 private slots:
     void initTestCase_data() { addEngineRows(); }
-    void init()
-    {
-        ResetAppSettings();
-        CurrentOperator().LoginId = u"sa"_s;
-        CurrentOperator().Rights.clear();
-        Tmall::ClearOpeners();
-        RegisterWarehouseWindows({});
-    }
-    void cleanup()
-    {
-        QList<QPointer<TBillFrm>> open;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<TBillFrm *>(w))
-                open << b;
-        for (const QPointer<TBillFrm> &b : open)
-            delete b.data();
-    }
+    void init() { startWindowTest(); }
+    void cleanup() { deleteBillWindows(); }
 
     void filter_data();
     void filter();
