@@ -5,6 +5,8 @@
 #include "core/Operator.h"
 #include "shell/AdminWindows.h"
 #include "shell/Mall.h"
+#include "shell/admin/InfoListFrm.h"
+#include "shell/admin/OperatorsFrm.h"
 #include "ui/BugReport.h"
 #include "ui/GridHooks.h"
 #include "warehouse/ui/WarehouseWindows.h"
@@ -16,6 +18,8 @@ void RegisterWindowOpeners()
     //   Tmall::RegisterBillOpener(BillKind::Putin, &TPutinBillFrm::OpenBill);
     // and each subsystem's windows register through their own function.
     RegisterWarehouseWindows(&Tmall::RegisterWindowOpener);
+    RegisterListWindows();
+    RegisterOperatorWindows();
 }
 
 void InstallHooks()

@@ -23,11 +23,10 @@
 #include "tests/support/TestDb.h"
 #include "ui/BugReport.h"
 #include "ui/GridHooks.h"
+#include "ui/ModalWindow.h"
 #include "ui/TzdComboBox.h"
 #include "ui/TzdEdit.h"
 #include "ui/ZdApplication.h"
-#include "report/Rep.h"
-#include "ui/ModalWindow.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 
 #include <QAction>
@@ -252,7 +251,11 @@ private slots:
         QVERIFY(main);
 
         // Menu item -> the window it opens.
-        const QList<std::pair<QString, QString>> built{{"CarryAction1", "CarrierFrm"}};
+        const QList<std::pair<QString, QString>> built{
+            {"CarryAction1", "CarrierFrm"},         {"ClientAction1", "ClientListFrm"},
+            {"DeptAction1", "InfoListFrm"},         {"EmployeeAction1", "InfoListFrm"},
+            {"HouseAction1", "InfoListFrm"},        {"IoTypeAction1", "IotypeListFrm"},
+            {"SupplierAction1", "SupplierListFrm"}, {"WareAction1", "WareListFrm"}};
         // The bill windows stay open beside the main window.
         const QList<std::pair<QString, QString>> bills{{"MoveAction1", "MoveBillFrm"},
                                                        {"PutinAction1", "PutinBillFrm"},
@@ -279,6 +282,12 @@ private slots:
             });
             closer.start(5);
             main->findChild<QAction *>(item)->trigger();
+            // The list windows are not modal: they are open after the trigger.
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (opened.isEmpty() && w->isVisible() && w->objectName() == window) {
+                    opened = w->objectName();
+                    w->close();
+                }
             QCOMPARE(opened, window);
         }
         for (const auto &[item, window] : bills) {

@@ -322,6 +322,15 @@ void TestLookups::distTree()
     QTreeWidgetItem *added = tree.AddNode();
     QCOMPARE(added->text(0), u"新的区域"_s);
     QVERIFY(!tree.CanCollapse(added));
+
+    // A tree going away with a selection tells nobody: its window's lists are gone by then.
+    auto *doomed = new TDistTree;
+    doomed->LoadTree();
+    doomed->setCurrentItem(doomed->topLevelItem(0));
+    int told = 0;
+    QObject::connect(doomed, &QTreeWidget::currentItemChanged, [&told] { ++told; });
+    delete doomed;
+    QCOMPARE(told, 0);
 }
 
 void TestLookups::renumber()

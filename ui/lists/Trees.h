@@ -17,7 +17,12 @@ public:
     using Record = R;
 
     explicit TOutlineTree(QWidget *parent = nullptr);
-    ~TOutlineTree() override { ClearNodes(); }
+    ~TOutlineTree() override
+    {
+        // Clearing moves the selection; the window owning the slots is half gone by now.
+        blockSignals(true);
+        ClearNodes();
+    }
 
     void ClearNodes();
     // Adds the stored rows under root (nullptr: at the top).
