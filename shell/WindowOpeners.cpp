@@ -7,6 +7,8 @@
 #include "shell/Mall.h"
 #include "shell/admin/InfoListFrm.h"
 #include "shell/admin/OperatorsFrm.h"
+#include "shell/admin/SupplierEditorFrm.h"
+#include "shell/admin/TreeEditFrm.h"
 #include "ui/BugReport.h"
 #include "ui/GridHooks.h"
 #include "warehouse/ui/WarehouseWindows.h"
@@ -20,6 +22,8 @@ void RegisterWindowOpeners()
     RegisterWarehouseWindows(&Tmall::RegisterWindowOpener);
     RegisterListWindows();
     RegisterOperatorWindows();
+    RegisterTreeWindows();
+    InstallSupplierEditor();
 }
 
 void InstallHooks()

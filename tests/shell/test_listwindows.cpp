@@ -1,12 +1,18 @@
 #include "core/DataSet.h"
+#include "core/Errors.h"
+#include "core/Field.h"
 #include "core/Operator.h"
+#include "core/exchange/RecordImport.h"
 #include "core/masterdata/TreeSets.h"
 #include "core/masterdata/WareSet.h"
 #include "shell/admin/InfoListFrm.h"
 #include "shell/admin/IotypeListFrm.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "tests/ui/ImportDriver.h"
+#include "ui/lists/DataImportFrm.h"
 #include "ui/lists/Grids.h"
+#include "ui/lists/Importers.h"
 #include "ui/lists/Lists.h"
 #include "ui/lists/LookupEdit.h"
 #include "ui/lists/Trees.h"
@@ -15,6 +21,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QtTest>
 
 using namespace zdtest;
@@ -103,6 +110,42 @@ private slots:
     }
 
     // Blank names are refused, surrounding blanks kept; 修改 on an empty list adds.
+    // "导入" runs the client import and shows the imported clients in the window.
+    void clientImport()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        std::unique_ptr<IRecordImport> import = NewClientImport();
+        const auto label = [&import](const QString &field) {
+            return import->Rows().FindField(field)->DisplayLabel();
+        };
+        const QString path = makeWorkbook(
+            u"%1,%2\n甲商行,111\n乙商行,222\n"_s.arg(label(u"Name"_s), label(u"Tel"_s)), u"xls"_s);
+        if (path.isEmpty())
+            QSKIP("LibreOffice is not installed");
+        ScriptedMessages msgs;
+        msgs.autoOkInformation(true);
+        TClientListFrm frm;
+        QCOMPARE(frm.List()->Rows().RecordCount(), 0);
+        QTimer wizard;
+        connect(&wizard, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<TDataImportFrm *>(w); d && d->isVisible()) {
+                    wizard.stop();
+                    QVERIFY(runWizard(*d, path));
+                    d->Button6Click();
+                }
+        });
+        wizard.start(5);
+        frm.findChild<QAction *>(u"Action5"_s)->trigger();
+        QCOMPARE(msgs.last(), u"\r\n恭喜,数据导入成功.\t\t"_s);
+        QCOMPARE(names(frm.List()->Rows()), (QStringList{u"乙商行"_s, u"甲商行"_s}));
+
+        // Without the right the wizard does not open.
+        CurrentOperator().LoginId = u"li"_s;
+        CurrentOperator().Rights = u",1,"_s;
+        QVERIFY_THROWS_EXCEPTION(EAbort, frm.ImportClick());
+    }
+
     void inoutTypes()
     {
         ZD_FRESH_SCHEMA_DB(t);

@@ -16,6 +16,7 @@
 #include "ui/TzdEdit.h"
 #include "ui/ZdApplication.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -143,6 +144,81 @@ private slots:
         w->close();
         QTRY_VERIFY(!guard);
         QCOMPARE(messages.count(), 1);
+    }
+
+    // The tree editors, the supplier card and the pickers open from the list windows and the
+    // editors' "..." buttons.
+    void reachFromLists_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QStringList>("path"); // buttons pressed, each in the window before
+        QTest::addColumn<QStringList>("windows");
+        QTest::newRow("categories")
+            << u"WareAction1"_s << u"WareListFrm"_s << QStringList{u"tbCataEdit1"_s}
+            << QStringList{u"WarecataEditFrm"_s};
+        QTest::newRow("districts")
+            << u"ClientAction1"_s << u"ClientListFrm"_s << QStringList{u"DistEditAction1"_s}
+            << QStringList{u"DistrictEditFrm"_s};
+        QTest::newRow("supplier card")
+            << u"SupplierAction1"_s << u"SupplierListFrm"_s << QStringList{u"Action1"_s}
+            << QStringList{u"SupplierEditorFrm"_s};
+        QTest::newRow("district picker") << u"ClientAction1"_s << u"ClientListFrm"_s
+                                         << QStringList{u"Action1"_s, u"edtDistrictName1Btn"_s}
+                                         << QStringList{u"ClientEditorFrm"_s, u"DistPickerFrm"_s};
+    }
+    void reachFromLists()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, list);
+        QFETCH(QStringList, path);
+        QFETCH(QStringList, windows);
+        zdtest::ScriptedMessages messages;
+        m_main->findChild<QAction *>(action)->trigger();
+        QWidget *w = openWindow(list, QString());
+        for (QWidget *x : QApplication::topLevelWidgets())
+            if (x->isVisible() && x->objectName() == list)
+                w = x;
+        QVERIFY(w);
+        QPointer<QWidget> listGuard(w);
+        // Each step presses a button of the window before; the last window is closed and
+        // the others with it, from the inside out.
+        QStringList seen;
+        QList<QPointer<QWidget>> opened;
+        QTimer step;
+        QObject::connect(&step, &QTimer::timeout, [&] {
+            const int next = int(seen.size());
+            for (QWidget *x : QApplication::topLevelWidgets())
+                if (next < windows.size() && x->isVisible() &&
+                    x->objectName() == windows.at(next)) {
+                    seen << x->objectName();
+                    opened << x;
+                    if (next + 1 < path.size()) {
+                        QTimer::singleShot(0, x, [x, b = path.at(next + 1)] {
+                            if (auto *tool = x->findChild<QAbstractButton *>(b))
+                                tool->click();
+                        });
+                        return;
+                    }
+                    for (int i = int(opened.size()) - 1; i >= 0; --i)
+                        if (QWidget *o = opened.at(i)) {
+                            if (auto *d = qobject_cast<QDialog *>(o))
+                                d->reject();
+                            else
+                                o->close();
+                        }
+                    return;
+                }
+        });
+        step.start(10);
+        QAction *first = w->findChild<QAction *>(path.first());
+        if (first)
+            first->trigger();
+        else
+            w->findChild<QAbstractButton *>(path.first())->click();
+        QTRY_COMPARE(seen, windows);
+        w->close();
+        QTRY_VERIFY(!listGuard);
     }
 
     // The modal windows of the file menu: refused without the right, shown with it.
