@@ -247,7 +247,7 @@ bool TRecordEditorFrm::CloseQuery(int result)
 {
     if (result != Accepted)
         return true;
-    for (const TRequiredField &f : m_required) {
+    for (const TEditorRequiredField &f : m_required) {
         const QString text = controlText(f.name);
         if ((f.trimmed ? text.trimmed() : text).isEmpty()) {
             Tell(f.message);

@@ -41,7 +41,7 @@ struct TEditorControlDef
 
 // A field that must be filled before the save: checked in order, the first missing one is
 // told and gets the focus.
-struct TRequiredField
+struct TEditorRequiredField
 {
     QString name;
     QString message;
@@ -60,7 +60,7 @@ public:
     QVariant Value(const QString &name) const;
     void SetValue(const QString &name, const QVariant &value);
 
-    void SetRequired(const QList<TRequiredField> &required) { m_required = required; }
+    void SetRequired(const QList<TEditorRequiredField> &required) { m_required = required; }
     void SetFocusControl(const QString &name) { m_focus = name; }
     // Reads the controls into a record and stores it; true keeps the dialog's OK.
     std::function<bool()> OnSave;
@@ -78,7 +78,7 @@ private:
 
     QHash<QString, QWidget *> m_controls;
     QHash<QString, TEditorControl> m_kinds;
-    QList<TRequiredField> m_required;
+    QList<TEditorRequiredField> m_required;
     QString m_focus;
 };
 
@@ -97,7 +97,7 @@ template <class R> struct TEditorKind
     int columns = 1;
     QSize size;
     QList<TEditorField<R>> fields;
-    QList<TRequiredField> required;
+    QList<TEditorRequiredField> required;
     QString focus;
 };
 

@@ -12,7 +12,7 @@ template <class R> std::function<QString(const R &)> fixedCaption(const QString 
     return [caption](const R &) { return caption; };
 }
 
-template <class R> TRequiredField nameRequired()
+template <class R> TEditorRequiredField nameRequired()
 {
     return {u"edtName1"_s, NameEmptyText(), false};
 }

@@ -479,6 +479,7 @@ TSupDocsEditorFrm::TSupDocsEditorFrm(QWidget *owner) : QDialog(owner)
 {
     setObjectName(u"SupDocsEditorFrm"_s);
     setWindowTitle(u"供应商文档"_s);
+    resize(460, 400);
     auto *client = new QWidget;
     auto *grid = new QGridLayout(client);
     m_label = new QLabel(u"请选择一个文件"_s);
@@ -590,6 +591,7 @@ void TSupDocsEditorFrm::Button2Click()
 TSuppwareEditFrm::TSuppwareEditFrm(QWidget *owner) : QDialog(owner)
 {
     setObjectName(u"SuppwareEditFrm"_s);
+    resize(320, 330);
     auto *client = new QWidget;
     auto *grid = new QGridLayout(client);
     const QStringList labels{u"供应商"_s, LblWareS01, LblWareS02,
