@@ -46,14 +46,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 struct TSupplierEditDef
 {
     const char *name;
@@ -160,8 +152,9 @@ void TSupplierEditorFrm::buildBase(QWidget *page)
     m_credits = new QComboBox;
     m_credits->setObjectName(u"cmbCredits1"_s);
     m_credits->setEditable(true);
-    m_credits->addItems(
-        TPickList::GetList(2).split(u'\n', Qt::SkipEmptyParts).replaceInStrings(u"\r"_s, QString()));
+    m_credits->addItems(TPickList::GetList(2)
+                            .split(u'\n', Qt::SkipEmptyParts)
+                            .replaceInStrings(u"\r"_s, QString()));
     connect(m_credits, &QComboBox::currentTextChanged, this, changed);
     grid->addWidget(new QLabel(u"信誉评价"_s), row / 2, row % 2 * 2);
     grid->addWidget(m_credits, row / 2, row % 2 * 2 + 1);
@@ -175,11 +168,11 @@ void TSupplierEditorFrm::buildBase(QWidget *page)
     grid->setRowStretch(noteRow, 1);
 
     auto *buttons = new QHBoxLayout;
-    auto *save = button(page, "btnSave1", u"确定"_s);
-    auto *cancel = button(page, "btnCancel1", u"取消"_s);
-    auto *add = button(page, "btnNewSupplier1", u"新建"_s);
-    auto *del = button(page, "btnDelSupplier1", u"删除"_s);
-    auto *close = button(page, "btnClose1", u"关闭"_s);
+    auto *save = MakeDialogButton(page, u"btnSave1"_s, u"确定"_s);
+    auto *cancel = MakeDialogButton(page, u"btnCancel1"_s, u"取消"_s);
+    auto *add = MakeDialogButton(page, u"btnNewSupplier1"_s, u"新建"_s);
+    auto *del = MakeDialogButton(page, u"btnDelSupplier1"_s, u"删除"_s);
+    auto *close = MakeDialogButton(page, u"btnClose1"_s, u"关闭"_s);
     buttons->addStretch();
     for (QPushButton *b : {save, cancel, add, del, close})
         buttons->addWidget(b);
@@ -191,30 +184,47 @@ void TSupplierEditorFrm::buildBase(QWidget *page)
     connect(close, &QPushButton::clicked, this, [this] { CloseWith(mrOk); });
 }
 
+TDBGrid *TSupplierEditorFrm::gridPage(QWidget *page, const QString &caption,
+                                      const QList<TPageButton> &buttons, TDataSet *set,
+                                      int layoutId, void (TSupplierEditorFrm::*dblClick)())
+{
+    auto *layout = new QVBoxLayout(page);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(caption));
+    top->addStretch();
+    layout->addLayout(top);
+    auto *grid = new TDBGrid(page);
+    grid->SetReadOnly(true);
+    grid->SetDataSet(set);
+    grid->SetTag(layoutId);
+    grid->LoadLayout(layoutId);
+    layout->addWidget(grid, 1);
+    connect(grid, &QAbstractItemView::doubleClicked, this, dblClick);
+    for (const TPageButton &b : buttons) {
+        QPushButton *button = MakeDialogButton(page, QLatin1String(b.name), b.caption);
+        top->addWidget(button);
+        if (b.click)
+            connect(button, &QPushButton::clicked, this, b.click);
+        else // the grid's menu under the button
+            connect(button, &QPushButton::clicked, this, [grid, button] {
+                grid->PopupMenuZd()->popup(button->mapToGlobal(QPoint(0, button->height())));
+            });
+    }
+    return grid;
+}
+
 QWidget *TSupplierEditorFrm::buildDocs()
 {
     auto *page = new QWidget;
     page->setObjectName(u"pnlDoc1"_s);
-    auto *layout = new QVBoxLayout(page);
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"供应商相关文档"_s));
-    top->addStretch();
-    auto *more = button(page, "Button1", u"高级▼"_s);
-    auto *add = button(page, "btnDocAdd1", u"添加"_s);
-    auto *edit = button(page, "btnDocEdit1", u"修改"_s);
-    auto *del = button(page, "btnDocDelete1", u"删除"_s);
-    auto *open = button(page, "btnDocOpen1", u"打开"_s);
-    for (QPushButton *b : {more, add, edit, del, open})
-        top->addWidget(b);
-    layout->addLayout(top);
-    m_docGrid = new TDBGrid(page);
+    m_docGrid = gridPage(page, u"供应商相关文档"_s,
+                         {{"Button1", u"高级▼"_s, nullptr},
+                          {"btnDocAdd1", u"添加"_s, &TSupplierEditorFrm::btnDocAdd1Click},
+                          {"btnDocEdit1", u"修改"_s, &TSupplierEditorFrm::btnDocEdit1Click},
+                          {"btnDocDelete1", u"删除"_s, &TSupplierEditorFrm::btnDocDelete1Click},
+                          {"btnDocOpen1", u"打开"_s, &TSupplierEditorFrm::btnDocOpen1Click}},
+                         m_docs.get(), 1277, &TSupplierEditorFrm::btnDocOpen1Click);
     m_docGrid->setObjectName(u"DocGrid1"_s);
-    m_docGrid->SetReadOnly(true);
-    m_docGrid->SetDataSet(m_docs.get());
-    m_docGrid->SetTag(1277);
-    m_docGrid->LoadLayout(1277);
-    layout->addWidget(m_docGrid, 1);
-
     TzdPopupMenu *popup = m_docGrid->PopupMenuZd();
     int at = 0;
     const auto item = [&](const QString &caption, void (TSupplierEditorFrm::*slot)()) {
@@ -226,15 +236,6 @@ QWidget *TSupplierEditorFrm::buildDocs()
     item(u"打开"_s, &TSupplierEditorFrm::btnDocOpen1Click);
     item(u"删除"_s, &TSupplierEditorFrm::btnDocDelete1Click);
     item(u"属性"_s, &TSupplierEditorFrm::btnDocEdit1Click);
-
-    connect(m_docGrid, &QAbstractItemView::doubleClicked, this,
-            &TSupplierEditorFrm::btnDocOpen1Click);
-    connect(more, &QPushButton::clicked, this,
-            [more, popup] { popup->popup(more->mapToGlobal(QPoint(0, more->height()))); });
-    connect(add, &QPushButton::clicked, this, &TSupplierEditorFrm::btnDocAdd1Click);
-    connect(edit, &QPushButton::clicked, this, &TSupplierEditorFrm::btnDocEdit1Click);
-    connect(del, &QPushButton::clicked, this, &TSupplierEditorFrm::btnDocDelete1Click);
-    connect(open, &QPushButton::clicked, this, &TSupplierEditorFrm::btnDocOpen1Click);
     return page;
 }
 
@@ -242,32 +243,14 @@ QWidget *TSupplierEditorFrm::buildWares()
 {
     auto *page = new QWidget;
     page->setObjectName(u"pnlWare1"_s);
-    auto *layout = new QVBoxLayout(page);
-    auto *top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"供货明细"_s));
-    top->addStretch();
-    auto *add = button(page, "btnAddSuppware1", u"添加"_s);
-    auto *more = button(page, "btnSuppwareMore1", u"高级"_s);
-    auto *del = button(page, "btnDelSuppware1", u"删除"_s);
-    auto *edit = button(page, "btnEditSuppware1", u"修改"_s);
-    for (QPushButton *b : {add, more, del, edit})
-        top->addWidget(b);
-    layout->addLayout(top);
-    m_wareGrid = new TDBGrid(page);
+    m_wareGrid =
+        gridPage(page, u"供货明细"_s,
+                 {{"btnAddSuppware1", u"添加"_s, &TSupplierEditorFrm::btnAddSuppware1Click},
+                  {"btnSuppwareMore1", u"高级"_s, nullptr},
+                  {"btnDelSuppware1", u"删除"_s, &TSupplierEditorFrm::btnDelSuppware1Click},
+                  {"btnEditSuppware1", u"修改"_s, &TSupplierEditorFrm::btnEditSuppware1Click}},
+                 m_wares.get(), 1288, &TSupplierEditorFrm::btnEditSuppware1Click);
     m_wareGrid->setObjectName(u"WareGrid1"_s);
-    m_wareGrid->SetReadOnly(true);
-    m_wareGrid->SetDataSet(m_wares.get());
-    m_wareGrid->SetTag(1288);
-    m_wareGrid->LoadLayout(1288);
-    layout->addWidget(m_wareGrid, 1);
-    connect(m_wareGrid, &QAbstractItemView::doubleClicked, this,
-            &TSupplierEditorFrm::btnEditSuppware1Click);
-    connect(more, &QPushButton::clicked, this, [this, more] {
-        m_wareGrid->PopupMenuZd()->popup(more->mapToGlobal(QPoint(0, more->height())));
-    });
-    connect(add, &QPushButton::clicked, this, &TSupplierEditorFrm::btnAddSuppware1Click);
-    connect(edit, &QPushButton::clicked, this, &TSupplierEditorFrm::btnEditSuppware1Click);
-    connect(del, &QPushButton::clicked, this, &TSupplierEditorFrm::btnDelSuppware1Click);
     return page;
 }
 
@@ -686,7 +669,7 @@ TSuppwarePickFrm::TSuppwarePickFrm(QWidget *owner)
     auto *radio = new QRadioButton(u"货物资料"_s);
     radio->setObjectName(u"RadioButton1"_s);
     bar->addWidget(radio);
-    auto *menu = button(right, "btnMenu1", u"其它 ▼"_s);
+    auto *menu = MakeDialogButton(right, u"btnMenu1"_s, u"其它 ▼"_s);
     bar->addWidget(menu);
     rightLayout->addLayout(bar);
     m_gridArea = new QStackedWidget;

@@ -19,6 +19,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabBar;
 class TDBGrid;
+class TDataSet;
 class TSupplierDocsSet;
 class TSuppwarePickFrm;
 class TWareList;
@@ -74,6 +75,15 @@ public:
 private:
     TzdEdit *edit(const char *name) const;
     void buildBase(QWidget *page);
+    struct TPageButton
+    {
+        const char *name;
+        QString caption;
+        void (TSupplierEditorFrm::*click)(); // none: pops the grid's menu
+    };
+    // A tab page: its caption and buttons above a grid over the set.
+    TDBGrid *gridPage(QWidget *page, const QString &caption, const QList<TPageButton> &buttons,
+                      TDataSet *set, int layoutId, void (TSupplierEditorFrm::*dblClick)());
     QWidget *buildDocs();
     QWidget *buildWares();
     void showPage(int tab);

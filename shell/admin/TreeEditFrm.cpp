@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "shell/Mall.h"
+#include "ui/DialogButtons.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdMemo.h"
 #include "ui/lists/Grids.h"
@@ -25,14 +26,6 @@ QString nodePath(QTreeWidgetItem *node)
     QString path;
     TOutlineView::NodePath(node, path);
     return path;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 } // namespace
@@ -68,10 +61,10 @@ TTreeEditFrm::TTreeEditFrm(const TTreeEditKind &kind, QWidget *owner)
     grid->addWidget(new QLabel(u"备注"_s), 4, 0);
     grid->addWidget(m_memo, 5, 0);
 
-    auto *add = button(this, "Button1", u"新增"_s);
-    m_delete = button(this, "btnDelete1", u"删除"_s);
-    auto *ok = button(this, "Button2", u"确定"_s);
-    auto *cancel = button(this, "Button3", u"取消"_s);
+    auto *add = MakeDialogButton(this, u"Button1"_s, u"新增"_s);
+    m_delete = MakeDialogButton(this, u"btnDelete1"_s, u"删除"_s);
+    auto *ok = MakeDialogButton(this, u"Button2"_s, u"确定"_s);
+    auto *cancel = MakeDialogButton(this, u"Button3"_s, u"取消"_s);
     auto *hint = new QLabel(u"拖动项目可以调整上下关系"_s);
 
     auto *edits = new QHBoxLayout;
@@ -204,9 +197,9 @@ TTreePickerFrm::TTreePickerFrm(TOutlineView *tree, const QString &settingsCaptio
     resize(280, 420);
     m_tree->setObjectName(u"TreeView1"_s);
     m_tree->setParent(this);
-    auto *settings = button(this, "edtBtn1", settingsCaption);
-    auto *ok = button(this, "Button1", u"确定"_s);
-    auto *cancel = button(this, "Button2", u"取消"_s);
+    auto *settings = MakeDialogButton(this, u"edtBtn1"_s, settingsCaption);
+    auto *ok = MakeDialogButton(this, u"Button1"_s, u"确定"_s);
+    auto *cancel = MakeDialogButton(this, u"Button2"_s, u"取消"_s);
     ok->setDefault(true);
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(settings);
@@ -256,39 +249,50 @@ TTreeEditKind DistrictEditKind()
     return {u"DistrictEditFrm"_s, u"区域"_s, u"区域名称"_s, 10, 24, [] { return new TDistTree; }};
 }
 
+namespace {
+
+// The picker over a tree loaded by load, its current code selected; the chosen node's
+// record, with its path, goes to onPick.
+template <class Tree, class R>
+void pickFromTree(const QString &name, const QString &settingsCaption, bool (*editTree)(),
+                  const QString &currentCode, const std::function<void(Tree *)> &load,
+                  const std::function<bool(const R &)> &onPick)
+{
+    auto *tree = new Tree;
+    TTreePickerFrm frm(tree, settingsCaption, editTree);
+    frm.setObjectName(name);
+    frm.OnPick = [tree, onPick] {
+        R r;
+        tree->GetNodeRecord(tree->currentItem(), r);
+        return onPick(r);
+    };
+    load(tree);
+    tree->SelectCode(currentCode);
+    frm.ShowModal();
+}
+
+} // namespace
+
 void TWarecataPickerFrm::PickClass(const QString &currentCode, bool plain,
                                    const std::function<bool(const RWareCata &)> &onPick)
 {
-    auto *tree = new TWarecataTree;
-    TTreePickerFrm frm(tree, u"设置"_s, &Tmall::EditWareCatas);
-    frm.setObjectName(u"WarecataPickerFrm"_s);
-    frm.OnPick = [tree, onPick] {
-        RWareCata c;
-        tree->GetNodeRecord(tree->currentItem(), c);
-        return onPick(c);
-    };
-    if (plain)
-        tree->LoadNodes(nullptr);
-    else
-        tree->LoadTree();
-    tree->SelectCode(currentCode);
-    frm.ShowModal();
+    pickFromTree<TWarecataTree, RWareCata>(
+        u"WarecataPickerFrm"_s, u"设置"_s, &Tmall::EditWareCatas, currentCode,
+        [plain](TWarecataTree *tree) {
+            if (plain)
+                tree->LoadNodes(nullptr);
+            else
+                tree->LoadTree();
+        },
+        onPick);
 }
 
 void TDistPickerFrm::PickDistrict(const QString &currentCode,
                                   const std::function<bool(const RDistrict &)> &onPick)
 {
-    auto *tree = new TDistTree;
-    TTreePickerFrm frm(tree, u"设置..."_s, &Tmall::EditDistricts);
-    frm.setObjectName(u"DistPickerFrm"_s);
-    frm.OnPick = [tree, onPick] {
-        RDistrict d;
-        tree->GetNodeRecord(tree->currentItem(), d);
-        return onPick(d);
-    };
-    tree->LoadNodes(nullptr);
-    tree->SelectCode(currentCode);
-    frm.ShowModal();
+    pickFromTree<TDistTree, RDistrict>(
+        u"DistPickerFrm"_s, u"设置..."_s, &Tmall::EditDistricts, currentCode,
+        [](TDistTree *tree) { tree->LoadNodes(nullptr); }, onPick);
 }
 
 void RegisterTreeWindows()

@@ -21,20 +21,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-void addCata(int slf, int prt, const QString &name)
+// A tree row as stored: SlfId (also its Id and code), PrtId, name.
+void addRow(const QString &table, int slf, int prt, const QString &name)
 {
     AppDatabase().Execute(
-        u"insert into wareclass(Id,Code,Name,SlfId,PrtId)values(:Id,:Code,:Name,:S,:P)"_s,
+        u"insert into %1(Id,Code,Name,SlfId,PrtId)values(:Id,:Code,:Name,:S,:P)"_s.arg(table),
         {DBParam(u"Id"_s, slf), DBParam(u"Code"_s, u"%1."_s.arg(slf)), DBParam(u"Name"_s, name),
          DBParam(u"S"_s, slf), DBParam(u"P"_s, prt)});
 }
 
+void addCata(int slf, int prt, const QString &name)
+{
+    addRow(u"wareclass"_s, slf, prt, name);
+}
+
 void addDistrict(int slf, int prt, const QString &name)
 {
-    AppDatabase().Execute(
-        u"insert into districts(Id,Code,Name,SlfId,PrtId)values(:Id,:Code,:Name,:S,:P)"_s,
-        {DBParam(u"Id"_s, slf), DBParam(u"Code"_s, u"%1."_s.arg(slf)), DBParam(u"Name"_s, name),
-         DBParam(u"S"_s, slf), DBParam(u"P"_s, prt)});
+    addRow(u"districts"_s, slf, prt, name);
 }
 
 QStringList storedNames(const QString &table)
