@@ -217,6 +217,7 @@ QWidget *TSupplierEditorFrm::buildDocs()
 {
     auto *page = new QWidget;
     page->setObjectName(u"pnlDoc1"_s);
+    m_docs->DocFromFld()->SetVisible(false); // only the dialog's chosen file, never stored
     m_docGrid = gridPage(page, u"供应商相关文档"_s,
                          {{"Button1", u"高级▼"_s, nullptr},
                           {"btnDocAdd1", u"添加"_s, &TSupplierEditorFrm::btnDocAdd1Click},
