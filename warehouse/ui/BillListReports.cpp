@@ -114,6 +114,7 @@ TzdDateTimePicker *TBillListReportFrm::addDate(const QString &name, const QStrin
     p->setObjectName(name);
     p->SetShowCheckbox(true);
     placeCriterion(Panel1(), label, p);
+    p->setMinimumWidth(120);
     m_dates << p;
     return p;
 }
@@ -144,6 +145,7 @@ void TBillListReportFrm::SelectReport(int item)
     if (item < 0 || item >= int(m_list.size()))
         return;
     m_current = item;
+    m_reports->setCurrentIndex(item);
     const TBillListReport &r = m_list.at(size_t(item));
     switchKind(r.kind);
     m_openBill->setVisible(r.billKind > 0);
@@ -268,6 +270,7 @@ TBillListReportFrm::threeReports(const QStringList &names, const QList<int> &ids
                  lines->QueryWhere(criteria());
                  // Newest first so that the cap keeps the newest lines; read in date order.
                  lines->SetSort(u"BizDate, Id, dlId"_s);
+                 lines->First();
              },
              [=] { return lines->Capped(); }},
             {{names[2], {}, ids[4], ids[5], {}},
@@ -365,7 +368,6 @@ void RegisterBillListReports(const TWindowRegistrar &registerWindow)
             TBillListReportFrm *frm = make(r.owner);
             if (!frm)
                 return false;
-            frm->ComboBox1()->setCurrentIndex(item);
             frm->SelectReport(item);
             frm->show();
             return true;
