@@ -1,5 +1,6 @@
 // Pictures of the report windows (scripts/screenshot-report): the preview of the ready
 // stock-in bill template over sample rows, and the designer with that template open.
+#include "app/SaveShot.h"
 #include "core/Company.h"
 #include "core/Database.h"
 #include "core/schema/SchemaInstaller.h"
@@ -43,12 +44,7 @@ TReportTable sampleOf(const TDataSet &set, const QList<QVariantMap> &rows)
 void shoot(QWidget &w, const QString &file)
 {
     w.show();
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-    if (!w.grab().save(file))
-        std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
-    else
-        std::printf("%s\n", qPrintable(file));
+    SaveShot(w, file);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Pictures of the stock report, the ware ledger and the stock-in lines over generated data
 // (scripts/screenshot-whreports).
+#include "app/SaveShot.h"
 #include "bench/WarehouseData.h"
 #include "core/Company.h"
 #include "core/Database.h"
@@ -25,12 +26,7 @@ void shoot(QWidget *w, const QString &file)
 {
     w->showNormal();
     w->setGeometry(0, 0, 1280, 800);
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-    if (!w->grab().save(file))
-        std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
-    else
-        std::printf("%s\n", qPrintable(file));
+    SaveShot(*w, file);
 }
 
 } // namespace

@@ -238,6 +238,7 @@ void TWhReportFrm::Find()
             f->m_bar->hide();
             if (f->m_progress)
                 f->m_progress->hide();
+            f->m_progressShown.invalidate();
         }
     } hide{this};
     {
@@ -255,8 +256,13 @@ void TWhReportFrm::ShowProgress(int total, int current)
         m_bar->hide();
         if (m_progress)
             m_progress->hide();
+        m_progressShown.invalidate();
         return;
     }
+    // The events come once per row: repaint at most every 100 ms.
+    if (m_progressShown.isValid() && m_progressShown.elapsed() < 100)
+        return;
+    m_progressShown.start();
     m_bar->setMaximum(total);
     m_bar->setValue(current);
     m_bar->show();

@@ -3,6 +3,7 @@
 #include "ui/TaFrm.h"
 #include "warehouse/ui/WarehouseWindows.h"
 
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QSet>
 #include <QStringList>
@@ -115,6 +116,7 @@ private:
     QPushButton *m_button2;
     QLabel *m_time;
     QProgressDialog *m_progress = nullptr;
+    QElapsedTimer m_progressShown; // the last repaint of the progress
     int m_topItems = 0;
     QSet<const TDataSet *> m_queried; // the sets a query has filled
 };

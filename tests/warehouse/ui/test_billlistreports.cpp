@@ -11,6 +11,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/WhenModal.h"
 #include "tests/warehouse/StockFixture.h"
+#include "tests/warehouse/ui/ReportWindowTest.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/lists/LookupCombo.h"
@@ -35,22 +36,6 @@ using namespace Qt::StringLiterals;
 using namespace zdtest;
 
 namespace {
-
-TBillListReportFrm *openedWindow(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return qobject_cast<TBillListReportFrm *>(w);
-    return nullptr;
-}
-
-void closeAll()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<TWhReportFrm *>(w))
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 int printedGroup(TBillListReportFrm *frm)
 {
@@ -82,20 +67,8 @@ private slots:
         RegisterWarehouseReports();
         InstallReportPrinting();
     }
-    void init()
-    {
-        ResetAppSettings();
-        AppCompany().CompanyName = u"示例公司"_s;
-        CurrentOperator().LoginId = u"sa"_s;
-        CurrentOperator().Rights.clear();
-        Tmall::ClearOpeners();
-        RegisterWarehouseWindows(&Tmall::RegisterWindowOpener, &Tmall::OpenBill);
-    }
-    void cleanup()
-    {
-        closeAll();
-        Tmall::ClearOpeners();
-    }
+    void init() { StartReportWindows(); }
+    void cleanup() { CloseReportWindows(); }
 
     void reportsQueryPrintAndOpenTheirBills_data();
     void reportsQueryPrintAndOpenTheirBills();
@@ -162,7 +135,7 @@ void TestBillListReports::reportsQueryPrintAndOpenTheirBills()
 
     // The facade's entry shows the sums or, for the detail entries, the lines.
     QVERIFY(Tmall::Open(TMallWindow(window)));
-    TBillListReportFrm *frm = openedWindow(name);
+    TBillListReportFrm *frm = ShownReport<TBillListReportFrm>(name);
     QVERIFY(frm);
     const int shown = window == int(TMallWindow::PutinDetail) ||
                               window == int(TMallWindow::TakeoutDetail) ||
@@ -309,10 +282,10 @@ void TestBillListReports::transferReportNeedsItsRight()
     CurrentOperator().LoginId = u"op"_s;
     CurrentOperator().Rights = u",2032,2033,"_s;
     QVERIFY(!Tmall::Open(TMallWindow::MoveSum));
-    QVERIFY(!openedWindow(u"MoveReportFrm"_s));
+    QVERIFY(!ShownReport<TBillListReportFrm>(u"MoveReportFrm"_s));
     QVERIFY(msgs.last().contains(u"(2023)"_s));
     QVERIFY(Tmall::Open(TMallWindow::PutinSum));
-    QVERIFY(openedWindow(u"PutinReportFrm"_s));
+    QVERIFY(ShownReport<TBillListReportFrm>(u"PutinReportFrm"_s));
 }
 
 QTEST_MAIN(TestBillListReports)

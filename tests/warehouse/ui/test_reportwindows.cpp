@@ -9,6 +9,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/WhenModal.h"
 #include "tests/warehouse/StockFixture.h"
+#include "tests/warehouse/ui/ReportWindowTest.h"
 #include "ui/GridHeader.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/lists/LookupCombo.h"
@@ -34,27 +35,11 @@ using namespace zdtest;
 
 namespace {
 
-TWhReportFrm *openedWindow(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->objectName() == name && w->isVisible())
-            return qobject_cast<TWhReportFrm *>(w);
-    return nullptr;
-}
-
 int houseIdOf(const TComboBox *combo)
 {
     RHouse h = EmptyHouse();
     combo->GetHouse(h);
     return h.Id;
-}
-
-void closeAll()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<TWhReportFrm *>(w))
-            w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A warehouse, two wares, and this month a stock-in and a stock-out of the first.
@@ -101,19 +86,8 @@ private slots:
         RegisterWarehouseReports();
         InstallReportPrinting();
     }
-    void init()
-    {
-        ResetAppSettings();
-        AppCompany().CompanyName = u"示例公司"_s;
-        CurrentOperator().LoginId = u"sa"_s;
-        Tmall::ClearOpeners();
-        RegisterWarehouseWindows(&Tmall::RegisterWindowOpener, &Tmall::OpenBill);
-    }
-    void cleanup()
-    {
-        closeAll();
-        Tmall::ClearOpeners();
-    }
+    void init() { StartReportWindows(); }
+    void cleanup() { CloseReportWindows(); }
 
     void windowsQueryFooterPrintOpen_data();
     void windowsQueryFooterPrintOpen();
@@ -175,7 +149,7 @@ void TestReportWindows::windowsQueryFooterPrintOpen()
     msgs.autoOkInformation(true);
 
     QVERIFY(Tmall::Open(TMallWindow(window)));
-    TWhReportFrm *frm = openedWindow(name);
+    TWhReportFrm *frm = ShownReport(name);
     QVERIFY(frm);
     QCOMPARE(frm->Title1Fra1()->findChild<QLabel *>(u"LblTitle1"_s)->text(), title);
     TzdDBGrid *grid = frm->DBGrid1();
@@ -227,12 +201,12 @@ void TestReportWindows::windowsQueryFooterPrintOpen()
         QCOMPARE(openedKind, int(BillKind::Takeout));
         QCOMPARE(openedId, data.takeout);
     } else if (opens == "ledger"_L1) {
-        auto *ledger = static_cast<TWareDetailReportFrm *>(openedWindow(u"WareDetailReportFrm"_s));
+        auto *ledger = static_cast<TWareDetailReportFrm *>(ShownReport(u"WareDetailReportFrm"_s));
         QVERIFY(ledger);
         QVERIFY(ledger->Queried());
         QCOMPARE(ledger->LedgerSet()->RecordCount(), 3); // opening row and two movements
     } else if (opens == "houseLedger"_L1) {
-        auto *ledger = openedWindow(u"HouseDetailReportFrm"_s);
+        auto *ledger = ShownReport(u"HouseDetailReportFrm"_s);
         QVERIFY(ledger);
         QVERIFY(ledger->Queried());
     } else {
@@ -268,13 +242,13 @@ void TestReportWindows::rightsHideColumns()
     }
     for (const QString &name :
          {u"WareStockReportFrm"_s, u"WareStockReportHFrm"_s, u"WareDetailReportFrm"_s}) {
-        TzdDBGrid *g = openedWindow(name)->DBGrid1();
+        TzdDBGrid *g = ShownReport(name)->DBGrid1();
         const bool ledger = name == "WareDetailReportFrm"_L1;
         QCOMPARE(shown(g, ledger ? u"InQty"_s : u"Stock"_s), qtyShown);
         QCOMPARE(shown(g, ledger ? u"InFund"_s : u"Fund"_s), moneyShown);
         QCOMPARE(shown(g, ledger ? u"OutPrice"_s : u"Price"_s), moneyShown);
     }
-    QCOMPARE(shown(openedWindow(u"WareStockReportFrm"_s)->DBGrid1(), u"Stock%1"_s.arg(data.house)),
+    QCOMPARE(shown(ShownReport(u"WareStockReportFrm"_s)->DBGrid1(), u"Stock%1"_s.arg(data.house)),
              qtyShown);
 }
 
@@ -292,7 +266,7 @@ void TestReportWindows::ledgerNeedsItsRightOnEveryPath()
     frm->Find();
     frm->StockSet()->First();
     frm->findChild<QAction *>(u"Action3"_s)->trigger();
-    QVERIFY(!openedWindow(u"WareDetailReportFrm"_s));
+    QVERIFY(!ShownReport(u"WareDetailReportFrm"_s));
     QVERIFY(msgs.last().contains(u"(2023)"_s));
     QVERIFY(!TWareDetailReportFrm::ShowWare(-1, data.ware));
 }
