@@ -52,16 +52,11 @@ void shoot(QWidget &w, const QString &file)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"/tmp/zdstore-shots"_s;
-    QDir().mkpath(out);
+    const QString out = ShotFolder(argc, argv);
     InstallMessageBoxes();
     InstallReportPrinting();
     RegisterWarehouseReports();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"shot.db"_s);
-    CreateDatabaseFile(path);
-    AppDatabase().Open(SQLiteConnectionText(path));
-    AppCompany().CompanyName = u"示例贸易有限公司"_s;
+    const TShotDatabase db;
 
     TRepSet set;
     if (set.OpenGroup(2004) < 1)

@@ -34,14 +34,9 @@ void shoot(QWidget *w, const QString &file)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"/tmp/zdstore-shots"_s;
-    QDir().mkpath(out);
+    const QString out = ShotFolder(argc, argv);
     InstallMessageBoxes();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"shot.db"_s);
-    CreateDatabaseFile(path);
-    AppDatabase().Open(SQLiteConnectionText(path));
-    AppCompany().CompanyName = u"示例贸易有限公司"_s;
+    const TShotDatabase db;
     CurrentOperator().LoginId = u"sa"_s;
     const zdbench::TWarehouseSize size{"shot", 300, 3, 600, 6000, 12};
     const zdbench::TWarehouseData d = zdbench::TWarehouseGenerator(AppDatabase(), size).Generate();
