@@ -1,12 +1,12 @@
 // Pictures of the administration windows (scripts/screenshot-admin): the category and
 // district editors and pickers, the supplier card in its states and tabs, its document and
 // supplied-ware dialogs and its ware picker, over the demonstration data.
+#include "app/SaveShot.h"
 #include "core/Database.h"
 #include "core/Factory.h"
 #include "core/Operator.h"
 #include "core/masterdata/SupplierSet.h"
 #include "core/masterdata/WareSet.h"
-#include "core/schema/SchemaInstaller.h"
 #include "purchasing/SuppwareSet.h"
 #include "shell/admin/SupplierEditorFrm.h"
 #include "shell/admin/TreeEditFrm.h"
@@ -18,10 +18,7 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QDir>
 #include <QTabBar>
-#include <QTemporaryDir>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -32,13 +29,7 @@ QString g_out;
 void shoot(QWidget &w, const QString &name)
 {
     w.show();
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-    const QString file = g_out + u'/' + name + u".png"_s;
-    if (!w.grab().save(file))
-        std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
-    else
-        std::printf("%s\n", qPrintable(file));
+    SaveShot(w, g_out + u'/' + name + u".png"_s);
     w.hide();
 }
 
@@ -56,13 +47,9 @@ void selectFirstLeafParent(TOutlineView *tree)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    g_out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"/tmp/zdstore-shots"_s;
-    QDir().mkpath(g_out);
+    g_out = ShotFolder(argc, argv);
     InstallMessageBoxes();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"shot.db"_s);
-    CreateDatabaseFile(path);
-    AppDatabase().Open(SQLiteConnectionText(path));
+    TShotDatabase db;
     InstallDemoData(AppDatabase(), QDate::currentDate());
     TFactory::LoadSettings();
     TPubFrm pub;

@@ -256,11 +256,26 @@ private slots:
             {"DeptAction1", "InfoListFrm"},         {"EmployeeAction1", "InfoListFrm"},
             {"HouseAction1", "InfoListFrm"},        {"IoTypeAction1", "IotypeListFrm"},
             {"SupplierAction1", "SupplierListFrm"}, {"WareAction1", "WareListFrm"}};
-        // The bill windows stay open beside the main window.
-        const QList<std::pair<QString, QString>> bills{{"MoveAction1", "MoveBillFrm"},
-                                                       {"PutinAction1", "PutinBillFrm"},
-                                                       {"RegulateAction1", "RegulateBillFrm"},
-                                                       {"TakeoutAction1", "TakeoutBillFrm"}};
+        // The bill and report windows stay open beside the main window.
+        const QList<std::pair<QString, QString>> bills{
+            {"MoveAction1", "MoveBillFrm"},
+            {"PutinAction1", "PutinBillFrm"},
+            {"RegulateAction1", "RegulateBillFrm"},
+            {"TakeoutAction1", "TakeoutBillFrm"},
+            {"StockAllAction1", "WareStockReportFrm"},
+            {"StockHAction1", "WareStockReportHFrm"},
+            {"HouseDetailAction1", "HouseDetailReportFrm"},
+            {"DeptDetailAction1", "DeptDetailReportFrm"},
+            {"WareDetailAction1", "WareDetailReportFrm"},
+            {"HouseTotalAction1", "HouseTotalReportFrm"},
+            {"WareTotalAction1", "WareTotalReportFrm"},
+            {"WcataTotalAction1", "WclassTotalReportFrm"},
+            {"PutinSumAction1", "PutinReportFrm"},
+            {"PutinDetailAction1", "PutinReportFrm"},
+            {"TakeoutSumAction1", "TakeoutReportFrm"},
+            {"TakeoutDetailAction1", "TakeoutReportFrm"},
+            {"MoveSumAction1", "MoveReportFrm"},
+            {"MoveDetailAction1", "MoveReportFrm"}};
         QStringList enabled;
         for (const QAction *a : main->findChildren<QAction *>())
             if (a->objectName().endsWith(QStringLiteral("Action1")) && a->isEnabled())
