@@ -1,11 +1,10 @@
 // Pictures of the warehouse bill windows (scripts/screenshot-bills): a stock-in bill with
 // lines, its ware picker with the search row shown, its finder and the properties of the
 // ware on its first line. The database is a new one with the demonstration set.
-#include "app/Shot.h"
+#include "app/SaveShot.h"
 #include "core/Database.h"
 #include "core/Factory.h"
 #include "core/Operator.h"
-#include "core/schema/SchemaInstaller.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModalWindow.h"
 #include "ui/report/ProjRep.h"
@@ -16,10 +15,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTimer>
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -32,7 +28,7 @@ void shootModal(QAction *action, const QString &file)
     QObject::connect(&timer, &QTimer::timeout, [&] {
         if (auto *w = qobject_cast<TModalWindow *>(QApplication::activeModalWidget())) {
             timer.stop();
-            shoot(*w, file);
+            SaveShot(*w, file);
             w->CloseWith(TModalWindow::mrCancel);
         }
     });
@@ -45,14 +41,10 @@ void shootModal(QAction *action, const QString &file)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"/tmp/zdstore-shots"_s;
-    QDir().mkpath(out);
+    const QString out = ShotFolder(argc, argv);
     InstallMessageBoxes();
     InstallReportPrinting();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"shot.db"_s);
-    CreateDatabaseFile(path);
-    AppDatabase().Open(SQLiteConnectionText(path));
+    TShotDatabase db;
     CurrentOperator().LoginId = u"sa"_s;
     InstallDemoData(AppDatabase(), QDate::currentDate());
     TFactory::LoadSettings();
@@ -66,16 +58,16 @@ int main(int argc, char *argv[])
             bill = b;
     bill->move(20, 20);
     bill->resize(900, 600);
-    bool ok = shoot(*bill, out + u"/bill-putin.png"_s);
+    SaveShot(*bill, out + u"/bill-putin.png"_s);
 
     bill->findChild<QAction *>(u"DetailsAddAction1"_s)->trigger();
     auto *picker = static_cast<TPutinBillFrm *>(bill)->Picker();
     picker->CheckBox1()->click();
-    ok = shoot(*picker, out + u"/bill-picker.png"_s) && ok;
+    SaveShot(*picker, out + u"/bill-picker.png"_s);
     picker->hide();
 
     shootModal(bill->findChild<QAction *>(u"FindAction1"_s), out + u"/bill-finder.png"_s);
     shootModal(bill->findChild<QAction *>(u"DetailsPropAction1"_s), out + u"/bill-wareprop.png"_s);
     bill->setAttribute(Qt::WA_DeleteOnClose, false);
-    return ok ? 0 : 1;
+    return 0;
 }

@@ -6,7 +6,6 @@
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/masterdata/WareSet.h"
-#include "shell/Mall.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/lists/Grids.h"
 #include "ui/lists/LookupCombo.h"
@@ -284,6 +283,8 @@ void TWarePropFrm::edtHouse1Select()
 
 // --- category dialog -----------------------------------------------------------------
 
+std::function<bool()> TClassWareDlgFrm::EditCatas;
+
 TClassWareDlgFrm::TClassWareDlgFrm(QWidget *owner) : TModalWindow(owner)
 {
     setObjectName(u"ClassWareDlgFrm"_s);
@@ -340,6 +341,6 @@ void TClassWareDlgFrm::TreeView1DblClick()
 
 void TClassWareDlgFrm::Button3Click()
 {
-    if (Tmall::EditWareCatas())
+    if (EditCatas && EditCatas())
         m_tree->Reload();
 }

@@ -80,6 +80,8 @@ public:
 
     TWarecataTree *TreeView1() const { return m_tree; }
     TPick OnPick;
+    // The category editor behind 设置; true when it saved.
+    static std::function<bool()> EditCatas;
 
     void Button1Click();
     void TreeView1DblClick();
