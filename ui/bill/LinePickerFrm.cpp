@@ -25,11 +25,12 @@ constexpr int kHeight = 500;
 } // namespace
 
 TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPickerKeys &keys)
-    : TaFrm(owner), m_keys(keys)
+    : TModalWindow(owner), m_keys(keys)
 {
     setObjectName(name);
     setWindowTitle(u"选择"_s);
-    SetFormStyle(TFormStyle::fsStayOnTop);
+    if (m_keys.beside)
+        SetFormStyle(TFormStyle::fsStayOnTop);
     resize(752, 469);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(2, 2, 2, 2);
@@ -190,6 +191,10 @@ void TLinePickerFrm::ShowPicker()
 
 void TLinePickerFrm::showEvent(QShowEvent *event)
 {
+    if (!m_keys.beside) {
+        TModalWindow::showEvent(event);
+        return;
+    }
     TaFrm::showEvent(event);
     if (event->spontaneous())
         return;
@@ -210,5 +215,5 @@ bool TLinePickerFrm::eventFilter(QObject *watched, QEvent *event)
         m_grid->setFocus();
         return true;
     }
-    return TaFrm::eventFilter(watched, event);
+    return TModalWindow::eventFilter(watched, event);
 }

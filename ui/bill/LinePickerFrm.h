@@ -7,7 +7,7 @@
 // and how a filter and a pick are done; the choices of the search row and 自动隐藏 are
 // kept in the keyvalue rows the kind names.
 
-#include "ui/TaFrm.h"
+#include "ui/ModalWindow.h"
 
 #include <QStringList>
 
@@ -25,9 +25,10 @@ struct TPickerKeys
     int searchItem = 0; // Vint, index of the search field
     int searchRow = 0;  // Vbool, "高级搜索"
     int autoHide = 0;   // Vbool, "自动隐藏"; 0: the picker has no such box
+    bool beside = true; // shown low on the screen beside its bill window (not modal)
 };
 
-class TLinePickerFrm : public TaFrm
+class TLinePickerFrm : public TModalWindow
 {
     Q_OBJECT
 
@@ -43,7 +44,7 @@ public:
     // Shows the picker beside its bill window and gives it the focus.
     void ShowPicker();
     // The grid's current row to the bill window (double click, Enter).
-    void PickCurrent();
+    virtual void PickCurrent();
     // Rebuilds the filter from the tree, the search field and the value.
     void ApplyFilter();
     void CheckBox1Click();

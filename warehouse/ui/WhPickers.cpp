@@ -3,6 +3,7 @@
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
 #include "core/SettingsKeys.h"
+#include "core/masterdata/WareSet.h"
 #include "core/masterdata/WareWhere.h"
 #include "ui/lists/Grids.h"
 #include "ui/lists/Trees.h"
@@ -12,10 +13,14 @@
 using namespace Qt::StringLiterals;
 
 TWhWarePickerFrm::TWhWarePickerFrm(QWidget *owner, const QString &name)
-    : TLinePickerFrm(owner, name,
-                     {SettingsKey::PickerSearchItem, SettingsKey::PickerSearchRowShown,
-                      SettingsKey::PickerAutoHide}),
-      m_where(std::make_unique<TWareWhere>())
+    : TWhWarePickerFrm(owner, name,
+                       {SettingsKey::PickerSearchItem, SettingsKey::PickerSearchRowShown,
+                        SettingsKey::PickerAutoHide})
+{
+}
+
+TWhWarePickerFrm::TWhWarePickerFrm(QWidget *owner, const QString &name, const TPickerKeys &keys)
+    : TLinePickerFrm(owner, name, keys), m_where(std::make_unique<TWareWhere>())
 {
     m_tree = new TWarecataTree(this);
     m_tree->setObjectName(u"TreeView1"_s);
@@ -55,4 +60,32 @@ void TWhWarePickerFrm::applyFilter(int searchItem, const QString &value)
 bool TWhWarePickerFrm::pickCurrent()
 {
     return OnWarePicked && OnWarePicked(m_grid->WareSet()->AsData());
+}
+
+TWareSet *TWhWarePickerFrm::Wares() const
+{
+    return m_grid->WareSet();
+}
+
+TWarePickerWhFrm::TWarePickerWhFrm(QWidget *owner)
+    : TWhWarePickerFrm(owner, u"WarePickerWhFrm"_s,
+                       {SettingsKey::PickerSearchItem, SettingsKey::PickerSearchRowShown, 0, false})
+{
+}
+
+void TWarePickerWhFrm::Execute(const std::function<bool(const RWare &)> &onWarePicked)
+{
+    TWarePickerWhFrm frm;
+    frm.OnWarePicked = onWarePicked;
+    frm.ShowModal();
+}
+
+void TWarePickerWhFrm::PickCurrent()
+{
+    if (!OnWarePicked)
+        return;
+    TWareSet *wares = Wares();
+    const RWare ware = wares->Active() && !wares->IsEmpty() ? wares->AsData() : RWare{};
+    if (OnWarePicked(ware))
+        CloseWith(mrOk);
 }

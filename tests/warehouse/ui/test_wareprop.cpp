@@ -11,9 +11,14 @@
 #include "ui/lists/Trees.h"
 #include "warehouse/stock/CostCalc.h"
 #include "warehouse/stock/WareDetailSetH.h"
+#include "warehouse/stock/WareStockSet.h"
+#include "warehouse/stock/WareStockWhere.h"
+#include "warehouse/ui/StockReports.h"
 #include "warehouse/ui/WarePropFrm.h"
 #include "warehouse/ui/WarehouseWindows.h"
+#include "warehouse/ui/WhPickers.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -87,6 +92,7 @@ private slots:
     void ledgerWarehouses();
     void categoryDialog();
     void wareGridHooks();
+    void reportWindowsReachBoth();
 };
 
 // A ware that is gone: the warning, then an empty header.
@@ -254,6 +260,57 @@ void TestWareProp::wareGridHooks()
     });
     grid.PropClick();
     QCOMPARE(shown, u"W2"_s);
+}
+
+// The stock window's 货品属性 and category "...", and the ware ledger's ware "...".
+void TestWareProp::reportWindowsReachBoth()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMovements(t.db());
+    t.db().ExecSQL(u"insert into wareclass(Id, Code, Name, SlfId, PrtId) values (7, '1.', '五金', "
+                   "1, 0)"_s);
+    t.db().ExecSQL(u"update ware set ClassId=7 where Id=1"_s);
+    ScriptedMessages msgs;
+    QString seen;
+    auto whenModal = [&](const std::function<void(QWidget *)> &fn) {
+        QTimer::singleShot(50, [&seen, fn] {
+            if (auto *w = qobject_cast<TModalWindow *>(QApplication::activeModalWidget())) {
+                seen = w->objectName();
+                fn(w);
+                if (w->isVisible())
+                    w->CloseWith(TModalWindow::mrCancel);
+            }
+        });
+    };
+
+    TWareStockReportFrm stock;
+    whenModal([](QWidget *w) {
+        auto *dlg = static_cast<TClassWareDlgFrm *>(w);
+        dlg->TreeView1()->SelectCode(u"1."_s);
+        dlg->Button1Click();
+    });
+    stock.btnWareClass1Click();
+    QCOMPARE(seen, u"ClassWareDlgFrm"_s);
+    QVERIFY(!stock.findChild<QLineEdit *>(u"edtWareClass1"_s)->text().isEmpty());
+    stock.Find();
+    QCOMPARE(stock.StockSet()->Where()->WareCataCodeFld()->AsString(), u"1."_s);
+    QCOMPARE(stock.StockSet()->RecordCount(), 1);
+    QString code;
+    whenModal([&code](QWidget *w) { code = w->findChild<QLineEdit *>(u"txtWareCode1"_s)->text(); });
+    stock.findChild<QAction *>(u"Action2"_s)->trigger();
+    QCOMPARE(seen, u"WarePropFrm"_s);
+    QCOMPARE(code, u"W1"_s);
+
+    TWareDetailReportFrm ledger;
+    whenModal([](QWidget *w) {
+        auto *p = static_cast<TWarePickerWhFrm *>(w);
+        p->Wares()->Locate(u"Id"_s, 2);
+        p->PickCurrent();
+    });
+    ledger.findChild<QPushButton *>(u"btnWare1"_s)->click();
+    QCOMPARE(seen, u"WarePickerWhFrm"_s);
+    QCOMPARE(ledger.findChild<QLineEdit *>(u"edtWareCode1"_s)->text(), u"W2"_s);
+    QCOMPARE(msgs.count(), 0);
 }
 
 QTEST_MAIN(TestWareProp)
