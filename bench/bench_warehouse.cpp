@@ -455,8 +455,12 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
                 }
             });
         };
-        const double kept = writeBills(false);
-        const double without = writeBills(true);
+        // Taken in turns, best of three: the first run also prepares the statements.
+        double kept = 1e300, without = 1e300;
+        for (int r = 0; r < runs; ++r) {
+            kept = std::min(kept, writeBills(false));
+            without = std::min(without, writeBills(true));
+        }
         print({u"1,000 bills of 5 lines, balances kept"_s, kept, without, true, u"<= 1.3 x"_s,
                u"bare: without the triggers"_s});
         QStringList diff;
@@ -512,7 +516,7 @@ int main(int argc, char **argv)
     else if (sizeName.compare(u"L"_s, Qt::CaseInsensitive) == 0)
         size = zdbench::kSizeL;
     std::printf("Warehouse benchmark, size %s (best of 3 runs; the save best of 5; the "
-                "carry-forward once)\n",
+                "carry-forward and the consistency check once)\n",
                 size.name);
     runEngine(u"sqlite"_s, size);
     if (zdtest::pgConfigured())

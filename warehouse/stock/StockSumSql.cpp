@@ -123,8 +123,11 @@ QString balanceRows(const TSumFilter &f, const QDate &after, const TDatabase &db
     if (f.houseId > 0)
         where << u"b.HouseId=%1"_s.arg(f.houseId);
     const QString lines = transfers ? u"b.Lines"_s : u"b.Lines-b.TransferLines"_s;
-    QString rows = u"select nullif(b.HouseId, 0) as HouseId, nullif(b.WareId, 0) as WareId, "
-                   "null as BizDate, b.Qty as Qty, b.Fund as Fund, -1 as Kind, %1 as Lines "
+    // Cast: a bare expression has no type on SQLite, and its join on the ware's Id would
+    // then use no index.
+    QString rows = u"select cast(nullif(b.HouseId, 0) as integer) as HouseId, "
+                   "cast(nullif(b.WareId, 0) as integer) as WareId, null as BizDate, b.Qty as Qty, "
+                   "b.Fund as Fund, -1 as Kind, %1 as Lines "
                    "from stockbalance b"_s.arg(lines);
     if (!where.isEmpty())
         rows += u" where "_s + where.join(u" and "_s);
