@@ -252,6 +252,9 @@ void TDatabase::prepareSQLite(const QString &source)
     // Pages read through a memory map instead of a read call each: the stock figures
     // look up the bill of every line they sum, all over the file.
     rawExec(QStringLiteral("pragma mmap_size=1073741824"));
+    // A line written also writes its stock balance through a trigger, so each statement
+    // keeps a statement journal: in memory, not a temporary file written a dozen times.
+    rawExec(QStringLiteral("pragma temp_store=memory"));
 }
 
 bool TDatabase::Connected() const { return m_db.isValid() && m_db.isOpen(); }
