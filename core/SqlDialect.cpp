@@ -180,6 +180,23 @@ QStringList SqlDialect::rowTrigger(const QString &name, const QString &table, co
                 .arg(name, event, table, cond)};
 }
 
+QStringList SqlDialect::statementTrigger(const QString &name, const QString &table,
+                                         const QString &event, const QString &rows,
+                                         const QStringList &statements) const
+{
+    if (isSQLite())
+        return {};
+    const QString body = statements.join(QStringLiteral("; ")) + QStringLiteral(";");
+    const QString which =
+        event == QLatin1String("insert") ? QStringLiteral("new") : QStringLiteral("old");
+    return {QStringLiteral("create or replace function %1() returns trigger language plpgsql as "
+                           "$$ begin %2 return null; end $$")
+                .arg(name, body),
+            QStringLiteral("create trigger %1 after %2 on %3 referencing %4 table as %5 for each "
+                           "statement execute procedure %1()")
+                .arg(name, event, table, which, rows)};
+}
+
 QString SqlDialect::triggerNamesQuery() const
 {
     return isSQLite() ? QStringLiteral("select name from sqlite_master where type='trigger'")

@@ -38,6 +38,11 @@ public:
     // "update", "delete") on `table` when `when` holds (empty: always). Names are program text.
     QStringList rowTrigger(const QString &name, const QString &table, const QString &event,
                            const QString &when, const QStringList &statements) const;
+    // A trigger that runs `statements` once after a statement's `event` on `table`, reading
+    // the rows it removed or changed as table `rows`. Empty where the engine has none
+    // (SQLite): the caller keeps a row trigger then.
+    QStringList statementTrigger(const QString &name, const QString &table, const QString &event,
+                                 const QString &rows, const QStringList &statements) const;
     // The names of the database's own triggers, one per row.
     QString triggerNamesQuery() const;
     // A value as the engine stores it (dates as text on SQLite, date-times to the second).

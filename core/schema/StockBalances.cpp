@@ -59,6 +59,22 @@ QString lineEffect(const TStockMove &m, const QString &row, const QString &facto
     return sql + kUpsert;
 }
 
+// Takes away the effect of the lines in table `rows` of movement m, grouped: one upsert per
+// (warehouse, ware), so a statement deleting many lines costs one pass.
+QString linesEffect(const TStockMove &m, const QString &rows)
+{
+    const QString qty = onRow(m.signedQty(), u"d"_s, u"r"_s);
+    const QString fund = onRow(m.signedFund(), u"d"_s, u"r"_s);
+    const QString house = u"coalesce(%1, 0)"_s.arg(onRow(m.house, u"d"_s, u"r"_s));
+    QString sql = kInsert + u"select %1, coalesce(r.WareId, 0), -1*sum(%2), -1*sum(%3), "
+                            "-1*count(*), %4 from %5 r"_s.arg(
+                                house, amount(QString(), qty), amount(QString(), fund),
+                                m.transfer() ? u"-1*count(*)"_s : u"0"_s, rows);
+    if (!m.carry())
+        sql += u", %1 m where m.Id=r.MastId"_s.arg(m.master);
+    return sql + u" group by %1, coalesce(r.WareId, 0)"_s.arg(house) + kUpsert;
+}
+
 // The same for every line of bill `row` of movement m.
 QString billEffect(const TStockMove &m, const QString &row, const QString &factor)
 {
@@ -85,6 +101,13 @@ struct Trigger
 {
     QString name, table, event, when;
     QStringList statements;
+    QString rows; // a statement trigger reading the removed rows as this table; empty: a row one
+
+    QStringList create(const SqlDialect &dialect) const
+    {
+        return rows.isEmpty() ? dialect.rowTrigger(name, table, event, when, statements)
+                              : dialect.statementTrigger(name, table, event, rows, statements);
+    }
 };
 
 QList<Trigger> triggers(const SqlDialect &dialect)
@@ -104,18 +127,24 @@ QList<Trigger> triggers(const SqlDialect &dialect)
     }
     QList<Trigger> list;
     for (const QString &t : lineTables) {
-        QStringList in, out, read{u"WareId"_s, u"Qty"_s, u"Fund"_s};
+        QStringList in, out, gone, read{u"WareId"_s, u"Qty"_s, u"Fund"_s};
         for (const TStockMove *m : byLines.value(t)) {
             in << lineEffect(*m, u"NEW"_s, QString());
             out << lineEffect(*m, u"OLD"_s, u"-1*"_s);
+            gone << linesEffect(*m, u"gone"_s);
             read << columnsOf(m->house + u" "_s + m->sign, u"d"_s);
             if (!m->carry())
                 read << u"MastId"_s;
         }
         read.removeDuplicates();
         const QString name = u"sb_"_s + t;
+        // Deletes run by the statement where the engine can: a carry-forward or a clearing
+        // deletes most lines at once.
+        const bool perStatement =
+            !dialect.statementTrigger(name, t, u"delete"_s, u"gone"_s, gone).isEmpty();
         list << Trigger{name + u"_i"_s, t, u"insert"_s, QString(), in}
-             << Trigger{name + u"_d"_s, t, u"delete"_s, QString(), out}
+             << (perStatement ? Trigger{name + u"_d"_s, t, u"delete"_s, QString(), gone, u"gone"_s}
+                              : Trigger{name + u"_d"_s, t, u"delete"_s, QString(), out})
              << Trigger{name + u"_u"_s, t, u"update"_s, anyDiffers(dialect, read), out + in};
     }
     // A bill's own columns move the effect of all its lines; so do its Id and its removal
@@ -156,7 +185,7 @@ QStringList StockBalanceTriggers(const SqlDialect &dialect)
 {
     QStringList statements;
     for (const Trigger &t : triggers(dialect))
-        statements << dialect.rowTrigger(t.name, t.table, t.event, t.when, t.statements);
+        statements << t.create(dialect);
     return statements;
 }
 
@@ -202,8 +231,7 @@ void EnsureStockBalances(TDatabase &db)
     const QSet<QString> have = existingTriggers(db);
     for (const Trigger &t : wanted)
         if (!have.contains(t.name))
-            for (const QString &s :
-                 db.Dialect().rowTrigger(t.name, t.table, t.event, t.when, t.statements))
+            for (const QString &s : t.create(db.Dialect()))
                 db.ExecSQL(s);
     db.ExecSQL(u"delete from stockbalance"_s);
     db.ExecSQL(kInsert + StockMovementSumStatement());
