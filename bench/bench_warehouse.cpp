@@ -251,7 +251,18 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
         const Bare kept =
             bare(db, u"select HouseId, WareId, Qty, Fund from stockbalance"_s, {2, 3}, runs);
         print({u"  the same beside reading the balances"_s, ms, kept.ms, near(qty, kept.sums[0]),
-               u"<= 1.2 x"_s, QString()});
+               u"<= 1.2 x"_s, u"the table alone"_s});
+        // The report lists every ware with its columns, in its order, as in 1.
+        const Bare listed =
+            bare(db,
+                 u"select s.HouseId, s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
+                 "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, w.InPrice, w.OutPrice, "
+                 "w.MinQty, w.MaxQty, w.Location from (ware w left join wareclass c on "
+                 "c.Id=w.ClassId) left join stockbalance s on s.WareId=w.Id order by w.ClassId, "
+                 "w.Name, w.PartNo, w.Brand, w.Package, w.Unit"_s,
+                 {1, 2}, runs);
+        print({u"  the same beside the wares and balances"_s, ms, listed.ms,
+               near(qty, listed.sums[0]), u"<= 1.2 x"_s, u"one row per warehouse and ware"_s});
     }
     // 3. Ware totals of one month (all warehouses).
     const QString b1 = lit(db, monthBegin), e1 = lit(db, monthEnd);
