@@ -33,6 +33,7 @@ struct TWarehouseSize
 
 inline const TWarehouseSize kSizeS{"S", 2000, 3, 5000, 50000, 12};
 inline const TWarehouseSize kSizeM{"M", 20000, 10, 100000, 1000000, 36};
+inline const TWarehouseSize kSizeL{"L", 20000, 10, 500000, 5000000, 60};
 
 struct TWarehouseData
 {

@@ -1,14 +1,17 @@
 // Speed of the stock computations on a generated warehouse, each beside one bare SQL
 // statement that computes the same figures in the same run (a grouped or ordered scan of
-// the lines), with the ratio.
-//   bench_warehouse [S|M]     (or ZD_BENCH_SIZE=S|M; S by default)
+// the lines, or a read of the stock balances), with the ratio.
+//   bench_warehouse [S|M|L]     (or ZD_BENCH_SIZE=S|M|L; S by default)
 // S: 2,000 wares, 3 warehouses, 50,000 lines over 12 months.
 // M: 20,000 wares, 10 warehouses, 100,000 bills, 1,000,000 lines over 36 months.
+// L: 20,000 wares, 10 warehouses, 500,000 bills, 5,000,000 lines over 60 months.
 // SQLite always; PostgreSQL too when ZD_TEST_PG_HOST is set (scripts/bench starts one).
 #include "bench/WarehouseData.h"
 #include "core/AppSettings.h"
 #include "core/Database.h"
 #include "core/masterdata/Records.h"
+#include "core/schema/StockBalances.h"
+#include "tests/support/BalanceTriggers.h"
 #include "tests/support/TestDb.h"
 #include "warehouse/stock/CostCalc.h"
 #include "warehouse/stock/HouseTotalSet.h"
@@ -220,6 +223,16 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
         print({u"stock of all wares in warehouse 1"_s, ms, b.ms,
                near(qty, b.sums[0]) && near(fund, b.sums[1], 0.01 * b.rows), u"<= 1.5 x"_s,
                u"%1 wares"_s.arg(set.RecordCount())});
+        const Bare kept = bare(db,
+                               u"select s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
+                               "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, "
+                               "w.InPrice, w.OutPrice, w.MinQty, w.MaxQty, w.Location from (ware w "
+                               "left join wareclass c on c.Id=w.ClassId) left join stockbalance s "
+                               "on s.WareId=w.Id and s.HouseId=1 order by w.ClassId, w.Name, "
+                               "w.PartNo, w.Brand, w.Package, w.Unit"_s,
+                               {0, 1}, runs);
+        print({u"  the same beside reading the balances"_s, ms, kept.ms, near(qty, kept.sums[0]),
+               u"<= 1.2 x"_s, QString()});
     }
     // 2. Stock of all wares across warehouses.
     {
@@ -235,6 +248,21 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
         const double qty = set.SumColumn(set.StockFld());
         print({u"stock of all wares across warehouses"_s, ms, b.ms, near(qty, b.sums[0]),
                u"<= 1.5 x"_s, QString()});
+        const Bare kept =
+            bare(db, u"select HouseId, WareId, Qty, Fund from stockbalance"_s, {2, 3}, runs);
+        print({u"  the same beside reading the balances"_s, ms, kept.ms, near(qty, kept.sums[0]),
+               u"<= 1.2 x"_s, u"the table alone"_s});
+        // The report lists every ware with its columns, in its order, as in 1.
+        const Bare listed =
+            bare(db,
+                 u"select s.HouseId, s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
+                 "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, w.InPrice, w.OutPrice, "
+                 "w.MinQty, w.MaxQty, w.Location from (ware w left join wareclass c on "
+                 "c.Id=w.ClassId) left join stockbalance s on s.WareId=w.Id order by w.ClassId, "
+                 "w.Name, w.PartNo, w.Brand, w.Package, w.Unit"_s,
+                 {1, 2}, runs);
+        print({u"  the same beside the wares and balances"_s, ms, listed.ms,
+               near(qty, listed.sums[0]), u"<= 1.2 x"_s, u"one row per warehouse and ware"_s});
     }
     // 3. Ware totals of one month (all warehouses).
     const QString b1 = lit(db, monthBegin), e1 = lit(db, monthEnd);
@@ -408,7 +436,51 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
         print({u"save of a 20-line stock-out with the check"_s, save, b.ms, true, u"< 50 ms"_s,
                u"%1 short wares, %2"_s.arg(shortWares).arg(allowed ? u"saved"_s : u"refused"_s)});
     }
-    // 9. Carry-forward at month 24 (last: it deletes the bills).
+    // 9. 1,000 stock-in bills of 5 lines written (and rolled back), with the balances kept
+    // and with the triggers dropped for the run.
+    {
+        auto writeBills = [&](bool dropTriggers) {
+            Transaction tx(db);
+            if (dropTriggers)
+                zdtest::DropBalanceTriggers(db);
+            QSqlQuery q(db.Db());
+            q.exec(u"select max(Id) from putin"_s);
+            q.next();
+            const int first = q.value(0).toInt() + 1;
+            q.exec(u"select max(dlId) from putindl"_s);
+            q.next();
+            int dl = q.value(0).toInt();
+            return timeMs([&] {
+                for (int id = first; id < first + 1000; ++id) {
+                    db.Execute(u"insert into putin(Id, Code, BizDate, HouseId, SignId, TypeId, "
+                               "Billman, BillTime) values (:Id, :Code, :BizDate, 1, 1, 1, 'sa', "
+                               ":BillTime)"_s,
+                               {DBParam(u"Id"_s, id), DBParam(u"Code"_s, u"RUN%1"_s.arg(id)),
+                                DBParam(u"BizDate"_s, end),
+                                DBParam(u"BillTime"_s, QDateTime(end, QTime(12, 0)))});
+                    for (int l = 0; l < 5; ++l)
+                        db.Execute(u"insert into putindl(dlId, MastId, WareId, Qty, Price, Fund) "
+                                   "values (:dlId, :MastId, :WareId, 2, 1.5, 3)"_s,
+                                   {DBParam(u"dlId"_s, ++dl), DBParam(u"MastId"_s, id),
+                                    DBParam(u"WareId"_s, 1 + (id * 5 + l) % size.wares)});
+                }
+            });
+        };
+        // Taken in turns, best of three: the first run also prepares the statements.
+        double kept = 1e300, without = 1e300;
+        for (int r = 0; r < runs; ++r) {
+            kept = std::min(kept, writeBills(false));
+            without = std::min(without, writeBills(true));
+        }
+        print({u"1,000 bills of 5 lines, balances kept"_s, kept, without, true, u"<= 1.3 x"_s,
+               u"bare: without the triggers"_s});
+        QStringList diff;
+        const double checkMs = timeMs([&] { diff = StockBalanceDifferences(db); });
+        const Bare b = bare(db, StockMovementSumStatement(), {2}, 1);
+        print({u"consistency check of the balances"_s, checkMs, b.ms, diff.isEmpty(), QString(),
+               u"%1 pairs differ"_s.arg(diff.size())});
+    }
+    // 10. Carry-forward at month 24 (last: it deletes the bills).
     {
         const QDate carryEnd = d.first.addMonths(std::min(24, size.months)).addDays(-1);
         const Bare b =
@@ -449,10 +521,13 @@ int main(int argc, char **argv)
     QString sizeName = qEnvironmentVariable("ZD_BENCH_SIZE", u"S"_s);
     if (argc > 1)
         sizeName = QString::fromLocal8Bit(argv[1]);
-    const zdbench::TWarehouseSize size =
-        sizeName.compare(u"M"_s, Qt::CaseInsensitive) == 0 ? zdbench::kSizeM : zdbench::kSizeS;
+    zdbench::TWarehouseSize size = zdbench::kSizeS;
+    if (sizeName.compare(u"M"_s, Qt::CaseInsensitive) == 0)
+        size = zdbench::kSizeM;
+    else if (sizeName.compare(u"L"_s, Qt::CaseInsensitive) == 0)
+        size = zdbench::kSizeL;
     std::printf("Warehouse benchmark, size %s (best of 3 runs; the save best of 5; the "
-                "carry-forward once)\n",
+                "carry-forward and the consistency check once)\n",
                 size.name);
     runEngine(u"sqlite"_s, size);
     if (zdtest::pgConfigured())

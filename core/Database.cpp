@@ -6,6 +6,7 @@
 #include "core/MessageGuard.h"
 #include "core/Messages.h"
 #include "core/SqlParams.h"
+#include "core/schema/StockBalances.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -225,27 +226,35 @@ void TDatabase::Open(const QString &connectionString)
         m_db.close();
         throw EDatabaseError(msg);
     }
-    if (!m_dialect.isSQLite())
-        return;
     try {
-        // Read before anything is written: a damaged file or one that is no database at
-        // all fails here, untouched.
-        QSqlQuery probe(m_db);
-        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
-            throw EDatabaseError(
-                QStringLiteral("文件 %1 不是数据库文件,或者已经损坏.").arg(source));
-        probe.finish();
-        rawExec(QStringLiteral("pragma journal_mode=wal"));
-        rawExec(QStringLiteral("pragma synchronous=normal"));
-        rawExec(QStringLiteral("pragma foreign_keys=on"));
-        // Pages read through a memory map instead of a read call each: the stock figures
-        // look up the bill of every line they sum, all over the file.
-        rawExec(QStringLiteral("pragma mmap_size=1073741824"));
+        if (m_dialect.isSQLite())
+            prepareSQLite(source);
+        // An older database gets its stock balances before anything reads them.
+        EnsureStockBalances(*this);
     } catch (...) {
         // A failed open leaves no open connection behind.
         closeDb();
         throw;
     }
+}
+
+void TDatabase::prepareSQLite(const QString &source)
+{
+    // Read before anything is written: a damaged file or one that is no database at all
+    // fails here, untouched.
+    QSqlQuery probe(m_db);
+    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
+        throw EDatabaseError(QStringLiteral("文件 %1 不是数据库文件,或者已经损坏.").arg(source));
+    probe.finish();
+    rawExec(QStringLiteral("pragma journal_mode=wal"));
+    rawExec(QStringLiteral("pragma synchronous=normal"));
+    rawExec(QStringLiteral("pragma foreign_keys=on"));
+    // Pages read through a memory map instead of a read call each: the stock figures
+    // look up the bill of every line they sum, all over the file.
+    rawExec(QStringLiteral("pragma mmap_size=1073741824"));
+    // A line written also writes its stock balance through a trigger, so each statement
+    // keeps a statement journal: in memory, not a temporary file written a dozen times.
+    rawExec(QStringLiteral("pragma temp_store=memory"));
 }
 
 bool TDatabase::Connected() const { return m_db.isValid() && m_db.isOpen(); }

@@ -98,6 +98,7 @@ public:
 private:
     void ensureOpen();
     void closeDb();
+    void prepareSQLite(const QString &source);
     QSqlQuery &prepared(const QString &sql, QStringList *markers, QString *parsedSql);
     void bindAll(QSqlQuery &q, const QStringList &markers, const QString &sql,
                  const TDBParameters &params, const TxDBParameters &blobs);

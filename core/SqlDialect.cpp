@@ -41,12 +41,14 @@ QString SqlDialect::lockTablesForWrite(const QStringList &tables) const
 
 QString SqlDialect::castText(const QString &expr) const
 {
-    return QStringLiteral("cast(%1 as %2)").arg(expr, isSQLite() ? QStringLiteral("text") : QStringLiteral("varchar"));
+    return QStringLiteral("cast(%1 as %2)")
+        .arg(expr, isSQLite() ? QStringLiteral("text") : QStringLiteral("varchar"));
 }
 
 QString SqlDialect::castInteger(const QString &expr) const
 {
-    return QStringLiteral("cast(%1 as %2)").arg(expr, isSQLite() ? QStringLiteral("integer") : QStringLiteral("bigint"));
+    return QStringLiteral("cast(%1 as %2)")
+        .arg(expr, isSQLite() ? QStringLiteral("integer") : QStringLiteral("bigint"));
 }
 
 QString SqlDialect::booleanType() const
@@ -54,7 +56,10 @@ QString SqlDialect::booleanType() const
     return isSQLite() ? QStringLiteral("integer") : QStringLiteral("smallint");
 }
 
-QString SqlDialect::floatType() const { return QStringLiteral("double precision"); }
+QString SqlDialect::floatType() const
+{
+    return QStringLiteral("double precision");
+}
 
 QString SqlDialect::dateType() const
 {
@@ -94,7 +99,10 @@ QString SqlDialect::foreignKeysQuery() const
         "where k.contype='f' and c.relnamespace=current_schema()::regnamespace order by 1, 2");
 }
 
-QString SqlDialect::dateText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+QString SqlDialect::dateText(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 QString SqlDialect::dateTimeText(const QDateTime &d)
 {
@@ -147,4 +155,50 @@ QDate SqlDialect::parseDate(const QVariant &v)
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().date();
     return QDate::fromString(v.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString SqlDialect::differs(const QString &a, const QString &b) const
+{
+    return isSQLite() ? QStringLiteral("%1 is not %2").arg(a, b)
+                      : QStringLiteral("%1 is distinct from %2").arg(a, b);
+}
+
+QStringList SqlDialect::rowTrigger(const QString &name, const QString &table, const QString &event,
+                                   const QString &when, const QStringList &statements) const
+{
+    const QString body = statements.join(QStringLiteral("; ")) + QStringLiteral(";");
+    if (isSQLite()) {
+        const QString cond = when.isEmpty() ? QString() : QStringLiteral(" when ") + when;
+        return {QStringLiteral("create trigger %1 after %2 on %3 for each row%4 begin %5 end")
+                    .arg(name, event, table, cond, body)};
+    }
+    const QString cond = when.isEmpty() ? QString() : QStringLiteral(" when (%1)").arg(when);
+    return {QStringLiteral("create or replace function %1() returns trigger language plpgsql as "
+                           "$$ begin %2 return null; end $$")
+                .arg(name, body),
+            QStringLiteral("create trigger %1 after %2 on %3 for each row%4 execute procedure %1()")
+                .arg(name, event, table, cond)};
+}
+
+QStringList SqlDialect::statementTrigger(const QString &name, const QString &table,
+                                         const QString &event, const QString &rows,
+                                         const QStringList &statements) const
+{
+    if (isSQLite())
+        return {};
+    const QString body = statements.join(QStringLiteral("; ")) + QStringLiteral(";");
+    const QString which =
+        event == QLatin1String("insert") ? QStringLiteral("new") : QStringLiteral("old");
+    return {QStringLiteral("create or replace function %1() returns trigger language plpgsql as "
+                           "$$ begin %2 return null; end $$")
+                .arg(name, body),
+            QStringLiteral("create trigger %1 after %2 on %3 referencing %4 table as %5 for each "
+                           "statement execute procedure %1()")
+                .arg(name, event, table, which, rows)};
+}
+
+QString SqlDialect::triggerNamesQuery() const
+{
+    return isSQLite() ? QStringLiteral("select name from sqlite_master where type='trigger'")
+                      : QStringLiteral("select tgname from pg_trigger where not tgisinternal");
 }

@@ -19,19 +19,32 @@ public:
     QString driverName() const;
 
     // "col <op> :param" where text anywhere in the column matches regardless of case.
-    QString likeOperator() const;                  // "like" / "ilike"
-    QString nowExpression() const;                 // the server's local clock
-    QString beginStatement() const;                // starts a write transaction
+    QString likeOperator() const;   // "like" / "ilike"
+    QString nowExpression() const;  // the server's local clock
+    QString beginStatement() const; // starts a write transaction
     // A statement that serialises, until the transaction ends, the writers that allocate
     // keys (max+1) under the same fixed name; empty where a write transaction already
     // excludes every other writer (SQLite). The name is program text, never user input.
     QString allocationLockStatement(const QString &name) const;
-    QString castText(const QString &expr) const;   // expression as text
+    QString castText(const QString &expr) const; // expression as text
     // Inside a write transaction: keeps other programs from writing to the tables until
     // the transaction ends, while they may still read them. Empty when the transaction's
     // own write lock does that already (SQLite's immediate transaction).
     QString lockTablesForWrite(const QStringList &tables) const;
     QString castInteger(const QString &expr) const;
+    // True when a and b differ, Null counting as a value.
+    QString differs(const QString &a, const QString &b) const;
+    // A row trigger that runs `statements` (which read NEW and OLD) after `event` ("insert",
+    // "update", "delete") on `table` when `when` holds (empty: always). Names are program text.
+    QStringList rowTrigger(const QString &name, const QString &table, const QString &event,
+                           const QString &when, const QStringList &statements) const;
+    // A trigger that runs `statements` once after a statement's `event` on `table`, reading
+    // the rows it removed or changed as table `rows`. Empty where the engine has none
+    // (SQLite): the caller keeps a row trigger then.
+    QStringList statementTrigger(const QString &name, const QString &table, const QString &event,
+                                 const QString &rows, const QStringList &statements) const;
+    // The names of the database's own triggers, one per row.
+    QString triggerNamesQuery() const;
     // A value as the engine stores it (dates as text on SQLite, date-times to the second).
     QVariant toDb(const QVariant &value) const;
 
@@ -47,7 +60,7 @@ public:
     // names in lower case.
     QString foreignKeysQuery() const;
 
-    static QString dateText(const QDate &d);        // yyyy-MM-dd
+    static QString dateText(const QDate &d);         // yyyy-MM-dd
     static QString dateTimeText(const QDateTime &d); // yyyy-MM-dd HH:mm:ss
     static QDateTime parseDateTime(const QVariant &v);
     static QDate parseDate(const QVariant &v);

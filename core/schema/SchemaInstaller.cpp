@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Errors.h"
 #include "core/schema/SchemaScript.h"
+#include "core/schema/StockBalances.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@ void SetSchemaRowsFiller(TSchemaRowsFiller filler)
 void InstallSchema(TDatabase &db)
 {
     Transaction tx(db);
-    for (const QString &statement : SchemaScript(db.Dialect()))
+    for (const QString &statement : SchemaScript(db.Dialect()) + StockBalanceTriggers(db.Dialect()))
         db.ExecSQL(statement);
     if (rowsFiller())
         rowsFiller()(db);

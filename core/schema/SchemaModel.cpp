@@ -96,6 +96,12 @@ SchemaTable &SchemaTable::indexOn(const char *name, const QStringList &columns)
     return *this;
 }
 
+SchemaTable &SchemaTable::uniqueOn(const char *name, const QStringList &columns)
+{
+    m_uniqueIndexes.append({QString::fromLatin1(name), columns});
+    return *this;
+}
+
 SchemaTable &SchemaTable::ref(const char *refTable, SchemaOnDelete onDelete)
 {
     m_foreignKeys << SchemaForeignKey{last(), QString::fromLatin1(refTable), QStringLiteral("Id"),

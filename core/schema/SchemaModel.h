@@ -63,6 +63,8 @@ public:
     SchemaTable &indexed();
     // An index over several columns in that order, named ix_<table>_<name>.
     SchemaTable &indexOn(const char *name, const QStringList &columns);
+    // The same, unique: one row per combination (ux_<table>_<name>).
+    SchemaTable &uniqueOn(const char *name, const QStringList &columns);
     // A foreign key to refTable.Id (indexed, so a delete of the referenced row finds
     // its referrers without a scan).
     SchemaTable &ref(const char *refTable, SchemaOnDelete onDelete = SchemaOnDelete::Refuse);
@@ -78,6 +80,7 @@ public:
     const QStringList &indexedColumns() const { return m_indexed; }
     const QList<SchemaForeignKey> &foreignKeys() const { return m_foreignKeys; }
     const QList<std::pair<QString, QStringList>> &indexes() const { return m_indexes; }
+    const QList<std::pair<QString, QStringList>> &uniqueIndexes() const { return m_uniqueIndexes; }
 
 private:
     SchemaTable &add(const char *column, SchemaType type, int width = 0);
@@ -90,6 +93,7 @@ private:
     QStringList m_indexed;
     QList<SchemaForeignKey> m_foreignKeys;
     QList<std::pair<QString, QStringList>> m_indexes;
+    QList<std::pair<QString, QStringList>> m_uniqueIndexes;
 };
 
 // Every table of the system, referenced tables before the tables that refer to them.

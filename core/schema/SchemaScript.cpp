@@ -71,13 +71,16 @@ QStringList TableStatements(const SchemaTable &table, const SqlDialect &dialect)
             continue;
         statements << QStringLiteral("create index ix_%1_%2 on %1 (%2)").arg(name, lower(col));
     }
-    for (const auto &[index, columns] : table.indexes()) {
-        QStringList cols;
-        for (const QString &c : columns)
-            cols << lower(c);
-        statements << QStringLiteral("create index ix_%1_%2 on %1 (%3)")
-                          .arg(name, lower(index), cols.join(QStringLiteral(", ")));
-    }
+    auto indexes = [&](const QList<std::pair<QString, QStringList>> &list, const QString &form) {
+        for (const auto &[index, columns] : list) {
+            QStringList cols;
+            for (const QString &c : columns)
+                cols << lower(c);
+            statements << form.arg(name, lower(index), cols.join(QStringLiteral(", ")));
+        }
+    };
+    indexes(table.indexes(), QStringLiteral("create index ix_%1_%2 on %1 (%3)"));
+    indexes(table.uniqueIndexes(), QStringLiteral("create unique index ux_%1_%2 on %1 (%3)"));
     return statements;
 }
 

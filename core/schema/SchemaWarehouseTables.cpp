@@ -158,4 +158,16 @@ void AddWarehouseTables(QList<SchemaTable> &tables)
                   .real("Qty")
                   .real("Price")
                   .real("Fund");
+    // The stock of every (warehouse, ware) as the movements leave it, kept by triggers
+    // (StockBalances.h); a movement without a warehouse or ware counts under 0. Lines and
+    // TransferLines count the movements behind it, so a pair whose lines are all gone is
+    // told from one whose lines net to nothing.
+    tables << SchemaTable("stockbalance")
+                  .integer("HouseId")
+                  .integer("WareId")
+                  .real("Qty")
+                  .real("Fund")
+                  .integer("Lines")
+                  .integer("TransferLines")
+                  .uniqueOn("key", {QStringLiteral("HouseId"), QStringLiteral("WareId")});
 }

@@ -175,6 +175,10 @@ static const SchemaCase kSchemaCases[] = {
      "insert into carrydl (MastId, HouseId, WareId, Qty, Price, Fund)values(:MastId, :HouseId, "
      ":WareId, :Qty, :Price, :Fund)",
      "select dlId, MastId, HouseId, WareId, Qty, Price, Fund from carrydl where MastId=77"},
+    // Written only by the triggers of the bill and carry tables above.
+    {"stockbalance", "", "",
+     "select HouseId, WareId, Qty, Fund, Lines, TransferLines from stockbalance where "
+     "HouseId=77 and WareId=77"},
 
     // purchasing
     {"buytype", "insert into buytype(Id, Name, Sign) values (77, '77', -1)", "",

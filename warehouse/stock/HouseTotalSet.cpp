@@ -49,7 +49,7 @@ void THouseTotalSet::Query(const RHouseTotalWhere &w)
     TBatchGuard batch(*this);
     EmptyDataSet();
 
-    // Opening and closing value in one pass over the lines.
+    // Opening and closing value from the stock balances.
     THouseCalc calc;
     calc.OpenDates({w.BeginDate.addDays(-1), w.EndDate});
 

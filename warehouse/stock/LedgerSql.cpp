@@ -20,7 +20,7 @@ const QString kWareColumnsPlain =
 QString member(TMovePart part, const QString &brief, const QString &company, const QString &third,
                const QString &qty, const QString &condition, bool first)
 {
-    const TMovement &m = Movement(part);
+    const TStockMove &m = Movement(part);
     const QString fund = m.signedFund();
     const QString head =
         first ? u"select m.BizDate as BizDate, d.dlNote as dlNote, d.dlId as dlId, m.Id as BillId, "

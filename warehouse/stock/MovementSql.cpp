@@ -12,7 +12,7 @@ namespace {
 // One kind of movement and the expressions of the columns that only the list reads.
 struct Member
 {
-    const TMovement *move;
+    const TStockMove *move;
     QString dept; // department name, "null" for none
     QString brief;
     QString fund; // amount of the movement list

@@ -24,7 +24,7 @@ QString SignedMovements(const TSumFilter &f, const TDatabase &db)
     // The signed movements, one member per kind, then one grouping over all of them.
     QStringList parts;
     bool first = true;
-    for (const TMovement &m : Movements()) {
+    for (const TStockMove &m : Movements()) {
         if (m.transfer() && !withTransfers)
             continue;
         const bool carry = m.carry();
@@ -53,11 +53,13 @@ QString SignedMovements(const TSumFilter &f, const TDatabase &db)
     return parts.join(u" union all "_s);
 }
 
-QString StockSumStatement(const TSumFilter &f, const TDatabase &db)
+namespace {
+
+// The grouping over rows t (HouseId, WareId, ...) with the given sums.
+QString grouped(TSumKey key, QString from, const QStringList &sums, const QString &having)
 {
-    const bool dated = f.endDates.size() > 1;
-    QString keys, from = u"("_s + SignedMovements(f, db) + u") t"_s;
-    switch (f.key) {
+    QString keys;
+    switch (key) {
     case TSumKey::Ware:
         keys = u"t.WareId"_s;
         break;
@@ -74,6 +76,21 @@ QString StockSumStatement(const TSumFilter &f, const TDatabase &db)
         keys = u"t.HouseId, t.WareId"_s;
         break;
     }
+    return u"select "_s + keys + u", "_s + sums.join(u", "_s) + u" from "_s + from +
+           u" group by "_s + keys + having;
+}
+
+bool withTransfers(const TSumFilter &f)
+{
+    return f.key == TSumKey::House || f.key == TSumKey::HouseWare || f.houseId > 0;
+}
+
+} // namespace
+
+QString StockSumFromLines(const TSumFilter &f, const TDatabase &db)
+{
+    const bool dated = f.endDates.size() > 1;
+    const QString from = u"("_s + SignedMovements(f, db) + u") t"_s;
     // Several dates: each sum tests the date of the row (carry rows have none and count
     // at every date).
     QStringList sums;
@@ -88,8 +105,108 @@ QString StockSumStatement(const TSumFilter &f, const TDatabase &db)
                         .arg(i + 1);
         }
     }
-    return u"select "_s + keys + u", "_s + sums.join(u", "_s) + u" from "_s + from +
-           u" group by "_s + keys;
+    return grouped(f.key, from, sums, QString());
+}
+
+namespace {
+
+// The balances of the filter as rows t (HouseId, WareId, BizDate Null, Qty, Fund, Kind -1,
+// Lines), then, when a date is given, the movements after it (Kind of the movement, Lines
+// 0), read through the date index. Without transfers the balance rows still hold them:
+// over all warehouses they net to zero, and their lines are not counted.
+QString balanceRows(const TSumFilter &f, const QDate &after, const TDatabase &db)
+{
+    const bool transfers = withTransfers(f);
+    QStringList where;
+    if (f.wareId > 0)
+        where << u"b.WareId=%1"_s.arg(f.wareId);
+    if (f.houseId > 0)
+        where << u"b.HouseId=%1"_s.arg(f.houseId);
+    const QString lines = transfers ? u"b.Lines"_s : u"b.Lines-b.TransferLines"_s;
+    // Cast: a bare expression has no type on SQLite, and its join on the ware's Id would
+    // then use no index.
+    QString rows = u"select cast(nullif(b.HouseId, 0) as integer) as HouseId, "
+                   "cast(nullif(b.WareId, 0) as integer) as WareId, null as BizDate, b.Qty as Qty, "
+                   "b.Fund as Fund, -1 as Kind, %1 as Lines "
+                   "from stockbalance b"_s.arg(lines);
+    if (!where.isEmpty())
+        rows += u" where "_s + where.join(u" and "_s);
+    if (!after.isValid())
+        return rows;
+    for (const TStockMove &m : Movements()) {
+        if (m.carry() || (m.transfer() && !transfers))
+            continue;
+        QStringList w{u"m.Id=d.MastId"_s, u"m.BizDate>"_s + db.DateLiteral(after)};
+        if (f.wareId > 0)
+            w << u"d.WareId=%1"_s.arg(f.wareId);
+        if (f.houseId > 0)
+            w << u"%1=%2"_s.arg(m.house).arg(f.houseId);
+        rows += u" union all select %1, d.WareId, m.BizDate, %2, %3, %4, 0 from %5 m, %6 d "
+                "where "_s.arg(m.house, m.signedQty(), m.signedFund(), QString::number(int(m.part)),
+                               m.master, m.lines) +
+                w.join(u" and "_s);
+    }
+    return rows;
+}
+
+// A sum over balanceRows: the balance less the movements after the date (an invalid
+// date: the balance).
+QString balanceAt(const QString &column, const QDate &d, const TDatabase &db)
+{
+    if (!d.isValid())
+        return u"sum(case when t.Kind=-1 then t.%1 else 0 end)"_s.arg(column);
+    return u"sum(case when t.Kind=-1 then t.%1 when t.BizDate>%2 then -1*t.%1 else 0 end)"_s.arg(
+        column, db.DateLiteral(d));
+}
+
+// Only the pairs with a movement up to the date are rows, as with the lines summed.
+QString movedBy(const QDate &d, const TDatabase &db)
+{
+    if (!d.isValid())
+        return u" having sum(t.Lines)>0"_s;
+    return u" having sum(case when t.Kind=-1 then t.Lines when t.BizDate>%1 then -1 else 0 "
+           "end)>0"_s.arg(db.DateLiteral(d));
+}
+
+} // namespace
+
+QString StockSumStatement(const TSumFilter &f, const TDatabase &db)
+{
+    // The balances, less the movements after the earliest date asked for.
+    bool unbounded = false;
+    QDate first, last;
+    for (const QDate &d : f.endDates) {
+        if (!d.isValid()) {
+            unbounded = true;
+            continue;
+        }
+        if (!first.isValid() || d < first)
+            first = d;
+        if (!last.isValid() || d > last)
+            last = d;
+    }
+    QStringList sums;
+    for (int i = 0; i < f.endDates.size(); ++i) {
+        const QDate &d = f.endDates.at(i);
+        sums << balanceAt(u"Qty"_s, d, db) + u" as Qty%1"_s.arg(i + 1)
+             << balanceAt(u"Fund"_s, d, db) + u" as Fund%1"_s.arg(i + 1);
+    }
+    return grouped(f.key, u"("_s + balanceRows(f, first, db) + u") t"_s, sums,
+                   movedBy(unbounded ? QDate() : last, db));
+}
+
+QString WareStockStatement(int houseId, const QList<int> &wareIds)
+{
+    QStringList ids;
+    for (int w : wareIds)
+        ids << QString::number(w);
+    if (ids.isEmpty())
+        ids << u"null"_s;
+    QString sql = u"select WareId, sum(Qty) as Qty from stockbalance where WareId in (%1)"_s.arg(
+        ids.join(u", "_s));
+    if (houseId > 0)
+        sql += u" and HouseId=%1"_s.arg(houseId);
+    return sql + u" group by WareId"_s;
 }
 
 QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate, const QDate &endDate,
@@ -113,7 +230,7 @@ QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate, co
     };
     QStringList parts;
     for (const Member &m : members) {
-        const TMovement &mv = Movement(m.part);
+        const TStockMove &mv = Movement(m.part);
         if (byClass && mv.transfer() && houseId <= 0)
             continue;
         const bool first = parts.isEmpty();
@@ -140,7 +257,7 @@ QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate, co
     return parts.join(u" union all "_s);
 }
 
-QString WarePeriodFiguresStatement(int houseId, const QDate &beginDate, const QDate &endDate,
+QString WarePeriodFiguresFromLines(int houseId, const QDate &beginDate, const QDate &endDate,
                                    const TDatabase &db)
 {
     TSumFilter f;
@@ -166,4 +283,35 @@ QString WarePeriodFiguresStatement(int houseId, const QDate &beginDate, const QD
     cols << u"sum(t.Qty) as sQtyZ"_s << u"sum(t.Fund) as sFundZ"_s;
     return u"select "_s + cols.join(u", "_s) + u" from ("_s + SignedMovements(f, db) +
            u") t group by t.WareId"_s;
+}
+
+QString WarePeriodFiguresStatement(int houseId, const QDate &beginDate, const QDate &endDate,
+                                   const TDatabase &db)
+{
+    TSumFilter f;
+    f.key = TSumKey::Ware;
+    f.houseId = houseId;
+    // The balances less the movements from the first day of the period on: the closing
+    // stock takes off those after the period, the opening stock all of them.
+    const QDate before = beginDate.addDays(-1);
+    const QString in =
+        u"t.BizDate>=%1"_s.arg(db.DateLiteral(beginDate)) +
+        (endDate.isValid() ? u" and t.BizDate<=%1"_s.arg(db.DateLiteral(endDate)) : QString());
+    auto period = [&](const QString &name, int kind, const QString &sign) {
+        return u"sum(case when t.Kind=%1 and %2 then %3t.Qty end) as %4Qty, "
+               "sum(case when t.Kind=%1 and %2 then %3t.Fund end) as %4Fund"_s.arg(
+                   QString::number(kind), in, sign, name);
+    };
+    QStringList cols{u"t.WareId as WareId"_s,
+                     balanceAt(u"Qty"_s, before, db) + u" as sQtyA"_s,
+                     balanceAt(u"Fund"_s, before, db) + u" as sFundA"_s,
+                     period(u"sIn"_s, 0, QString()),
+                     period(u"sOut"_s, 1, u"-1*"_s),
+                     period(u"sRegu"_s, 4, QString())};
+    if (houseId > 0)
+        cols << period(u"sMoveIn"_s, 2, QString()) << period(u"sMoveOut"_s, 3, u"-1*"_s);
+    cols << balanceAt(u"Qty"_s, endDate, db) + u" as sQtyZ"_s
+         << balanceAt(u"Fund"_s, endDate, db) + u" as sFundZ"_s;
+    return u"select "_s + cols.join(u", "_s) + u" from ("_s + balanceRows(f, before, db) +
+           u") t group by t.WareId"_s + movedBy(endDate, db);
 }

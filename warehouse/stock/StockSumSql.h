@@ -23,7 +23,14 @@ struct TSumFilter
 
 // One row per key: the key column(s) (WareId, HouseId, the class Code, or HouseId and
 // WareId), then Qty<n> and Fund<n> for each date n. Wares without class have a Null code.
+// Read from the stock balances, less the movements after a date.
 QString StockSumStatement(const TSumFilter &filter, const TDatabase &db);
+// The same rows summed from the lines, the reference of the balances.
+QString StockSumFromLines(const TSumFilter &filter, const TDatabase &db);
+
+// The current stock quantity of the given wares (all warehouses with houseId < 1): WareId,
+// Qty, from the stock balances. Wares without a movement have no row.
+QString WareStockStatement(int houseId, const QList<int> &wareIds);
 
 // The signed movements of the filter as rows (HouseId, WareId, BizDate, Qty, Fund, Kind),
 // one member per kind (Kind 0 stock-in, 1 stock-out, 2 transfer in, 3 transfer out,
@@ -40,6 +47,10 @@ QString PeriodSumStatement(bool byClass, int houseId, const QDate &beginDate, co
 // the period's stock-in (sInQty, sInFund), stock-out (sOutQty, sOutFund, positive for an
 // issue), stocktake (sReguQty, sReguFund), with a warehouse (houseId >= 1) transfers in
 // and out (sMoveInQty, sMoveInFund, sMoveOutQty, sMoveOutFund, positive), each Null when
-// the period has no line of it, and the closing stock (sQtyZ, sFundZ).
+// the period has no line of it, and the closing stock (sQtyZ, sFundZ). Read from the stock
+// balances, less the movements from the period's first day on.
 QString WarePeriodFiguresStatement(int houseId, const QDate &beginDate, const QDate &endDate,
+                                   const TDatabase &db);
+// The same rows summed from the lines, the reference of the balances.
+QString WarePeriodFiguresFromLines(int houseId, const QDate &beginDate, const QDate &endDate,
                                    const TDatabase &db);

@@ -1,14 +1,18 @@
 #include "warehouse/stock/uWareStockSet.h"
 
+#include "core/Database.h"
 #include "core/DisplaySettings.h"
 #include "core/masterdata/Records.h"
-#include "warehouse/stock/CostCalc.h"
+#include "warehouse/stock/StockQuery.h"
+#include "warehouse/stock/StockRound.h"
+#include "warehouse/stock/StockSumSql.h"
 
+#include <QHash>
 #include <QList>
 
 using namespace Qt::StringLiterals;
 
-TuWareStockSet::TuWareStockSet() : m_calc(std::make_unique<TCostCalc>())
+TuWareStockSet::TuWareStockSet()
 {
     auto text = [this](const QString &name, const QString &label, int size) {
         return AddFieldDef<TWideStringField>(name, label, TFieldType::WideString, true, size);
@@ -52,25 +56,29 @@ void TuWareStockSet::AddWare(const RWare &w)
 bool TuWareStockSet::Check(int houseId, TDatabase *db)
 {
     CheckBrowseMode();
-    // Only the bill's wares in its warehouse: inside a save this includes the lines
-    // just written.
+    // Only the bill's wares in its warehouse: inside a save the balances include the lines
+    // just written, and their rows stay locked by it until it ends.
     QList<int> wares;
     for (First(); !Eof(); Next())
         if (!wares.contains(m_wareId->AsInteger()))
             wares << m_wareId->AsInteger();
-    m_calc->SetDatabase(db);
-    m_calc->LoadWares(houseId, wares);
-
+    QHash<int, double> stock;
+    {
+        QSqlQuery q = OpenStockQuery(db ? *db : AppDatabase(), WareStockStatement(houseId, wares));
+        while (q.next())
+            stock.insert(q.value(0).toInt(), q.value(1).toDouble());
+    }
+    const TStockRounding r;
     TBatchGuard batch(*this);
     int row = 0;
     while (row < RecordCount()) {
         SetRecNo(row + 1);
-        m_calc->Calc(houseId, m_wareId->AsInteger(), 1);
-        if (m_calc->StockQty() >= 0) {
+        const double qty = r.Q(stock.value(m_wareId->AsInteger()));
+        if (qty >= 0) {
             Delete();
         } else {
             Edit();
-            m_stockQty->SetAsFloat(m_calc->StockQty());
+            m_stockQty->SetAsFloat(qty);
             Post();
             ++row;
         }

@@ -2,9 +2,6 @@
 
 #include "core/ClientDataSet.h"
 
-#include <memory>
-
-class TCostCalc;
 struct RWare;
 
 // The wares of a bill that a save would leave below zero in a warehouse: the caller adds
@@ -20,8 +17,8 @@ public:
     // Appends a row with the ware's data (StockQty empty).
     void AddWare(const RWare &ware);
     // The stock of each ware in the warehouse over its whole history (bills dated later
-    // included) by running balance; rows at 0 or above are deleted. True when none is
-    // left.
+    // included), read from the stock balances; rows at 0 or above are deleted. True when
+    // none is left.
     bool Check(int houseId, TDatabase *db = nullptr);
 
     TField *WareIdFld() const { return m_wareId; }
@@ -38,7 +35,6 @@ public:
     TField *StockQtyFld() const { return m_stockQty; }
 
 private:
-    std::unique_ptr<TCostCalc> m_calc;
     TField *m_wareId, *m_wareCode, *m_wareName, *m_warePartNo, *m_wareBrand, *m_warePackage,
         *m_wareUnit, *m_wareLocation, *m_wareInPrice, *m_wareOutPrice, *m_wareCostId, *m_stockQty;
 };
