@@ -2,6 +2,7 @@
 
 #include "core/Company.h"
 #include "core/Operator.h"
+#include "core/docs/DocKind.h"
 #include "ui/CursorGuard.h"
 
 #include <QHash>
@@ -104,6 +105,9 @@ void Tmall::ClearOpeners()
 
 int Tmall::BillRight(int kind)
 {
+    if (const TDocKind *k = TDocKinds::Find(kind))
+        return k->openRight;
+    // Documents that are not kinds of the document scheme yet.
     switch (kind) {
     case 9:
         return 1054;
@@ -111,14 +115,6 @@ int Tmall::BillRight(int kind)
         return 16;
     case 14:
         return 59;
-    case BillKind::Putin:
-        return 2034;
-    case BillKind::Takeout:
-        return 2035;
-    case BillKind::Move:
-        return 2036;
-    case BillKind::Regulate: // stocktake bills are opened with the stocktake right
-        return 2019;
     default:
         return RightNone;
     }

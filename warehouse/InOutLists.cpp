@@ -222,23 +222,14 @@ void addLineFields(TQuerySet &set, bool takeout)
 
 TPutinSet::TPutinSet()
 {
-    AddFields(*this, {{TFieldType::Integer, "Id", u"Id"_s, false},
-                      {TFieldType::WideString, "Code", u"编号"_s, true, 20},
-                      {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
-                      {TFieldType::DateTime, "BizDate", u"业务日期"_s, true},
-                      {TFieldType::Integer, "SignId", QString(), false},
-                      {TFieldType::WideString, "SignName", u"方向"_s, true, 50},
-                      {TFieldType::Integer, "TypeId", QString(), false},
-                      {TFieldType::WideString, "TypeName", u"类型"_s, true, 50},
-                      {TFieldType::Integer, "SupplierId", QString(), false},
-                      {TFieldType::WideString, "SupplierName", u"供货商"_s, true, 50},
-                      {TFieldType::Integer, "HouseId", QString(), false},
-                      {TFieldType::WideString, "HouseName", u"仓库"_s, true, 50},
-                      {TFieldType::Integer, "HandmanId", QString(), false},
-                      {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50},
-                      {TFieldType::Integer, "DeptId", QString(), false},
-                      {TFieldType::WideString, "DeptName", u"部门"_s, true, 50},
-                      {TFieldType::WideString, "BatchNo", LblBatchNo, true, 30},
+    AddHeadFields(*this);
+    AddRefFields(*this, {{"Sign", u"方向"_s},
+                         {"Type", u"类型"_s},
+                         {"Supplier", u"供货商"_s},
+                         {"House", u"仓库"_s},
+                         {"Handman", u"经手人"_s},
+                         {"Dept", u"部门"_s}});
+    AddFields(*this, {{TFieldType::WideString, "BatchNo", LblBatchNo, true, 30},
                       {TFieldType::Float, "Fund", u"金额"_s, true}});
     m_fundCn = AddFundCn(*this);
     AddStampFields(*this);
@@ -265,23 +256,11 @@ int TPutinSet::QueryById(int id)
 
 TTakeoutSet::TTakeoutSet()
 {
-    AddFields(*this, {{TFieldType::Integer, "Id", u"Id"_s, false},
-                      {TFieldType::WideString, "Code", u"编号"_s, true, 20},
-                      {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
-                      {TFieldType::DateTime, "BizDate", u"业务日期"_s, true},
-                      {TFieldType::Integer, "HouseId", QString(), false},
-                      {TFieldType::WideString, "HouseName", u"仓库"_s, true, 50},
-                      {TFieldType::Integer, "HandmanId", QString(), false},
-                      {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50},
-                      {TFieldType::Integer, "DeptId", QString(), false},
-                      {TFieldType::WideString, "DeptName", u"部门"_s, true, 50},
-                      {TFieldType::Integer, "SignId", QString(), false},
-                      {TFieldType::WideString, "SignName", u"方向"_s, true, 30},
-                      {TFieldType::Integer, "TypeId", QString(), false},
-                      {TFieldType::WideString, "TypeName", u"类型"_s, true, 50},
-                      {TFieldType::Integer, "ClientId", QString(), false},
-                      {TFieldType::WideString, "ClientName", LblClientName, true, 50},
-                      {TFieldType::WideString, "ClientLinkman", LblClientLinkman, true, 50},
+    AddHeadFields(*this);
+    AddRefFields(*this, {{"House", u"仓库"_s}, {"Handman", u"经手人"_s}, {"Dept", u"部门"_s}});
+    AddRefFields(*this, {{"Sign", u"方向"_s}}, 30);
+    AddRefFields(*this, {{"Type", u"类型"_s}, {"Client", LblClientName}});
+    AddFields(*this, {{TFieldType::WideString, "ClientLinkman", LblClientLinkman, true, 50},
                       {TFieldType::WideString, "ClientTel", LblClientTel, true, 50},
                       {TFieldType::WideString, "ClientFax", LblClientFax, true, 50},
                       {TFieldType::WideString, "ClientAddr", LblClientAddr, true, 100},

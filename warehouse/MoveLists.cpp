@@ -39,17 +39,10 @@ TDocCondition lineConditions(const SqlDialect &dialect, const RMoveWhere &w)
 
 TMoveSet::TMoveSet()
 {
-    AddFields(*this, {{TFieldType::Integer, "Id", u"Id"_s, false},
-                      {TFieldType::WideString, "Code", u"编号"_s, true, 20},
-                      {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
-                      {TFieldType::DateTime, "BizDate", u"业务日期"_s, true},
-                      {TFieldType::Integer, "InId", QString(), false},
-                      {TFieldType::WideString, "InName", u"调入仓库"_s, true, 30},
-                      {TFieldType::Integer, "OutId", QString(), false},
-                      {TFieldType::WideString, "OutName", u"调出仓库"_s, true, 30},
-                      {TFieldType::Integer, "HandmanId", QString(), false},
-                      {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50},
-                      {TFieldType::Float, "Fund", u"金额"_s, true}});
+    AddHeadFields(*this);
+    AddRefFields(*this, {{"In", u"调入仓库"_s}, {"Out", u"调出仓库"_s}}, 30);
+    AddRefFields(*this, {{"Handman", u"经手人"_s}});
+    AddFields(*this, {{TFieldType::Float, "Fund", u"金额"_s, true}});
     m_fundCn = AddFundCn(*this);
     AddStampFields(*this);
     OnCalcFields = [this](TDataSet &) { CalcFundCn(); };
@@ -145,15 +138,9 @@ int TMoveWareSumSet::QueryWhere(const RMoveWhere &where)
 
 TRegulateSet::TRegulateSet()
 {
-    AddFields(*this, {{TFieldType::Integer, "Id", u"Id"_s, false},
-                      {TFieldType::WideString, "Code", u"编号"_s, true, 20},
-                      {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
-                      {TFieldType::DateTime, "BizDate", u"业务日期"_s, true},
-                      {TFieldType::Integer, "HouseId", QString(), false},
-                      {TFieldType::WideString, "HouseName", u"仓库"_s, true, 50},
-                      {TFieldType::Integer, "HandmanId", QString(), false},
-                      {TFieldType::WideString, "HandmanName", u"经手人"_s, true, 50},
-                      {TFieldType::Float, "Fund", u"金额"_s, true}});
+    AddHeadFields(*this);
+    AddRefFields(*this, {{"House", u"仓库"_s}, {"Handman", u"经手人"_s}});
+    AddFields(*this, {{TFieldType::Float, "Fund", u"金额"_s, true}});
     AddStampFields(*this);
 }
 

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <initializer_list>
+#include <utility>
 
 class TDataSet;
 class TSqlDataSet;
@@ -55,6 +56,27 @@ template <class Set> void AddWareFields(Set &set)
     for (const TWareColumn &c : WareColumns())
         if (c.listed)
             set.AddField(c.type, QString::fromLatin1(c.field), *c.label, true, c.size);
+}
+
+// Id, number, own number and date that open every document list.
+template <class Set> void AddHeadFields(Set &set)
+{
+    AddFields(set, {{TFieldType::Integer, "Id", QStringLiteral("Id"), false},
+                    {TFieldType::WideString, "Code", QStringLiteral("编号"), true, 20},
+                    {TFieldType::WideString, "UserCode", QStringLiteral("单号"), true, 30},
+                    {TFieldType::DateTime, "BizDate", QStringLiteral("业务日期"), true}});
+}
+
+// A reference shown by its name: hidden "<ref>Id" and the captioned "<ref>Name".
+template <class Set>
+void AddRefFields(Set &set, std::initializer_list<std::pair<const char *, QString>> refs,
+                  int size = 50)
+{
+    for (const auto &[ref, label] : refs) {
+        const QString name = QString::fromLatin1(ref);
+        set.AddField(TFieldType::Integer, name + QLatin1String("Id"), QString(), false);
+        set.AddField(TFieldType::WideString, name + QLatin1String("Name"), label, true, size);
+    }
 }
 
 // Maker, checker and note of a document.

@@ -4,6 +4,7 @@
 #include "core/Operator.h"
 #include "shell/Mall.h"
 #include "tests/support/ScriptedMessages.h"
+#include "warehouse/WhKinds.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -43,6 +44,10 @@ class TestMall : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        WhKinds(); // as the warehouse's registration does at start-up
+    }
     void init()
     {
         Tmall::ClearOpeners();

@@ -1,6 +1,7 @@
 #include "warehouse/ui/WarehouseWindows.h"
 
 #include "ui/report/ProjRep.h"
+#include "warehouse/WhKinds.h"
 #include "warehouse/WhReports.h"
 #include "warehouse/ui/CarrierFrm.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
@@ -8,6 +9,7 @@
 
 void RegisterWarehouseWindows(const TWindowRegistrar &registerWindow)
 {
+    WhKinds(); // the facade reads the kinds' rights
     if (registerWindow)
         registerWindow(TMallWindow::Carrier, [](const TOpenRequest &request) {
             TCarrierFrm frm(request.owner);
