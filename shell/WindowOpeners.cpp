@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "core/Operator.h"
+#include "purchasing/ui/PurchaseWindows.h"
 #include "shell/AdminWindows.h"
 #include "shell/Mall.h"
 #include "ui/BugReport.h"
@@ -16,6 +17,7 @@ void RegisterWindowOpeners()
     //   Tmall::RegisterBillOpener(BillKind::Putin, &TPutinBillFrm::OpenBill);
     // and each subsystem's windows register through their own function.
     RegisterWarehouseWindows(&Tmall::RegisterWindowOpener);
+    RegisterPurchaseWindows();
 }
 
 void InstallHooks()

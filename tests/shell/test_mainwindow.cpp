@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(captionsOf(menu("HelpMenu1")),
                  (QStringList{"首次使用", "-", "帮助文件", "常见问题", "每日一贴", "-", "自述文件",
                               "最新功能", "-", "关于..."}));
-        QCOMPARE(frm.ActionList1().size(), 26);
+        QCOMPARE(frm.ActionList1().size(), 28);
         QCOMPARE(frm.ActionList1().first()->objectName(), QStringLiteral("HouseAction1"));
         QCOMPARE(frm.ActionList1().last()->objectName(), QStringLiteral("DeptDetailAction1"));
         QCOMPARE(frm.windowTitle(), QStringLiteral("泽达仓库管理系统 - 企业网络版 3.62.130117"));
@@ -222,8 +222,8 @@ private slots:
             frm.close();
             QVERIFY(frm.IsShutDown());
         }
-        // Closing stored one line for each of the 26 actions.
-        QCOMPARE(menusLines(QStringLiteral("sa")), 26);
+        // Closing stored one line for each of the 28 actions.
+        QCOMPARE(menusLines(QStringLiteral("sa")), 28);
         QVERIFY(LoadOperatorMenus(QStringLiteral("sa"))
                     .contains(QStringLiteral("MoveAction1=140,35\r\n")));
         QVERIFY(LoadOperatorMenus(QStringLiteral("sa"))
@@ -359,7 +359,7 @@ private slots:
         QCOMPARE(AppKeyValue2().GetInt(SettingsKey::Setting2037), 3);
         QCOMPARE(AppKeyValue2().GetInt(SettingsKey::ClientSearchItem), 4);
         QCOMPARE(AppKeyValue2().GetInt(SettingsKey::PickerSearchItem), 6);
-        QCOMPARE(menusLines(QStringLiteral("sa")), 26);
+        QCOMPARE(menusLines(QStringLiteral("sa")), 28);
         // The steps run once.
         frm.ShutDown();
         QCOMPARE(steps.count(QStringLiteral("backup")), 1);
