@@ -87,11 +87,6 @@ QString prefixPattern(const QString &code)
     return TSqlCriteria::likeEscaped(code) + QLatin1Char('%');
 }
 
-double currency(const QVariant &v)
-{
-    return std::round(v.toDouble() * 10000.0) / 10000.0;
-}
-
 } // namespace
 
 // --- criteria ----------------------------------------------------------------------------
@@ -391,85 +386,37 @@ void TBuyAprice::Execute()
     TSqlCriteria c(db.Dialect());
     headConditions(c, m_where, {u"SupplierId"_s, u"DeptId"_s, u"BuymanId"_s});
     checkCondition(c, m_where.Fld("Checks")->AsVariant());
-    struct Totals
-    {
-        QVariant bills, fund, qty;
-    };
-    QHash<int, Totals> totals;
-    {
-        QSqlQuery q = db.OpenQuery(u"select d.WareId, count(*) as Tbill, sum(d.Fund) as Tfund, "
-                                   "sum(d.Qty) as Tqty from buydl d left join buy m on "
-                                   "d.MastId=m.Id%1 group by d.WareId"_s.arg(c.whereText()),
-                                   c.params());
-        while (q.next())
-            totals.insert(VarToInt(q.value(0)), {q.value(1), q.value(2), q.value(3)});
-    }
-    struct Last
-    {
-        QVariant price, date;
-    };
-    QHash<int, Last> last;
-    {
-        QSqlQuery q = db.OpenQuery(
-            u"select a4.WareId, a4.Price, m4.BizDate from (select a2.WareId, max(a2.dlId) as dlId "
-            "from (select d.WareId, max(m.BizDate) as Mdate from buydl d left join buy m on "
+    const QString lineWhere = c.whereText();
+    QString wareWhere;
+    const QString cata = m_where.Fld("CataCode")->AsString();
+    if (!cata.isEmpty())
+        wareWhere = u" where a.Code like %1 escape '!'"_s.arg(c.param(prefixPattern(cata)));
+    // The average in the price format: as many decimals as it has zeros.
+    const int decimals = int(PriceFormat.size() - PriceFormat.indexOf(QLatin1Char('.')) - 1);
+    // Every ware with its receipt lines' totals (whatever the receipt type's sign) and its
+    // last price: the highest line among its lines on its latest receipt date.
+    m_sql = u"select w.Id as WareId, %1, w.ClassId as CataId, a.Code as CataCode, a.Name as "
+            "CataName, case when tt.Tqty<>0 then round(cast(tt.Tfund/tt.Tqty as numeric), %2) "
+            "end as Aprice, tt.Tbill, tt.Tfund, tt.Tqty, lp.Price as Lprice, lp.BizDate as Ldate "
+            "from ware w left join wareclass a on w.ClassId=a.Id left join (select d.WareId, "
+            "count(*) as Tbill, sum(d.Fund) as Tfund, sum(d.Qty) as Tqty from buydl d left join "
+            "buy m on d.MastId=m.Id%3 group by d.WareId) tt on tt.WareId=w.Id left join (select "
+            "a4.WareId, a4.Price, m4.BizDate from (select a2.WareId, max(a2.dlId) as dlId from "
+            "(select d.WareId, max(m.BizDate) as Mdate from buydl d left join buy m on "
             "d.MastId=m.Id group by d.WareId) d2 left join (select d1.WareId, m1.BizDate, d1.dlId "
             "from buydl d1 left join buy m1 on d1.MastId=m1.Id) a2 on d2.WareId=a2.WareId and "
             "d2.Mdate=a2.BizDate group by a2.WareId) a3 left join buydl a4 on a3.dlId=a4.dlId "
-            "left join buy m4 on a4.MastId=m4.Id"_s);
-        while (q.next())
-            last.insert(VarToInt(q.value(0)), {q.value(1), q.value(2)});
-    }
-    TSqlCriteria wc(db.Dialect());
-    const QString cata = m_where.Fld("CataCode")->AsString();
-    if (!cata.isEmpty())
-        wc.add(u"a.Code like %1 escape '!'"_s.arg(wc.param(prefixPattern(cata))));
-    QSqlQuery q =
-        db.OpenQuery(u"select w.Id as WareId, %1, w.ClassId as CataId, a.Code as "
-                     "CataCode, a.Name as CataName from ware w left join wareclass a "
-                     "on w.ClassId=a.Id%2 order by w.Id"_s.arg(wareTextSql(u"w"_s), wc.whereText()),
-                     wc.params());
-    QList<QVariantList> wares;
-    while (q.next()) {
-        QVariantList row;
-        for (int i = 0; i < 16; ++i)
-            row << q.value(i);
-        wares << row;
-    }
-
+            "left join buy m4 on a4.MastId=m4.Id) lp on lp.WareId=w.Id%4 order by w.Id"_s.arg(
+                wareTextSql(u"w"_s), QString::number(decimals), lineWhere, wareWhere);
+    m_params = c.params();
+    QSqlQuery q = db.OpenQuery(m_sql, m_params);
     TBatchGuard batch(*this);
     SetFiltered(false);
-    Close();
-    CreateDataSet();
-    TField *aprice = FieldByName(u"Aprice"_s), *tbill = FieldByName(u"Tbill"_s),
-           *tfund = FieldByName(u"Tfund"_s), *tqty = FieldByName(u"Tqty"_s),
-           *lprice = FieldByName(u"Lprice"_s), *ldate = FieldByName(u"Ldate"_s);
-    QList<TField *> head;
-    for (int i = 0; i < 16; ++i)
-        head << Fields().at(i);
-    for (int n = 0; n < wares.size(); ++n) {
-        const QVariantList &row = wares.at(n);
-        Append();
-        for (int i = 0; i < 16; ++i)
-            head.at(i)->SetValue(row.at(i));
-        const int ware = VarToInt(row.at(0));
-        const auto t = totals.constFind(ware);
-        if (t != totals.constEnd()) {
-            tbill->SetValue(t->bills);
-            tfund->SetValue(t->fund);
-            tqty->SetValue(t->qty);
-            if (t->qty.toDouble() != 0)
-                aprice->SetAsFloat(
-                    FormatFloat(PriceFormat, t->fund.toDouble() / t->qty.toDouble()).toDouble());
-        }
-        const auto l = last.constFind(ware);
-        if (l != last.constEnd()) {
-            lprice->SetValue(l->price);
-            ldate->SetValue(l->date);
-        }
-        Post();
-        DoProgress(int(wares.size()), n + 1);
-    }
+    SetFilter(QString());
+    openFrom(q);
+    const int count = RecordCount();
+    for (int n = 1; n <= count; ++n)
+        DoProgress(count, n);
     First();
 }
 
@@ -570,51 +517,32 @@ void TBuyGathering::Execute()
     TDatabase &db = AppDatabase();
     TSqlCriteria c(db.Dialect());
     m_where.Conditions(c, db.Dialect(), false);
-    struct Settled
-    {
-        double paid = 0, discount = 0;
-    };
-    QHash<QString, Settled> settled;
-    {
-        QSqlQuery q = db.OpenQuery(u"select d.BuyCode, sum(m.Sign*d.dlPayFund), "
-                                   "sum(m.Sign*d.dlDisFund) from paymentdl d inner join payment m "
-                                   "on d.MastId=m.Id group by d.BuyCode"_s);
-        while (q.next())
-            settled.insert(q.value(0).toString(), {currency(q.value(1)), currency(q.value(2))});
-    }
-    QSqlQuery q = db.OpenQuery(
-        u"select distinct m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
-        "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
-        "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund from buy m inner join "
-        "buydl d on m.Id=d.MastId left join buytype t on m.TypeId=t.Id left join departments h "
-        "on m.DeptId=h.Id left join employee e on m.BuymanId=e.Id left join supplier p on "
-        "m.SupplierId=p.Id%1"_s.arg(c.whereText()),
-        c.params());
+    // The settled amounts of every number read once and joined to the receipts, checked
+    // payments or not.
+    m_sql = u"select distinct m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
+            "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
+            "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund, pay.PaymentFund, "
+            "pay.DiscountFund, t.Sign*m.TotalFund-coalesce(pay.PaymentFund,0)-"
+            "coalesce(pay.DiscountFund,0) as BalanceFund from buy m inner join buydl d on "
+            "m.Id=d.MastId left join buytype t on m.TypeId=t.Id left join departments h on "
+            "m.DeptId=h.Id left join employee e on m.BuymanId=e.Id left join supplier p on "
+            "m.SupplierId=p.Id left join (select pd.BuyCode, sum(pm.Sign*pd.dlPayFund) as "
+            "PaymentFund, sum(pm.Sign*pd.dlDisFund) as DiscountFund from paymentdl pd inner join "
+            "payment pm on pd.MastId=pm.Id group by pd.BuyCode) pay on pay.BuyCode=m.Code%1"_s.arg(
+                c.whereText());
+    m_params = c.params();
+    QSqlQuery q = db.OpenQuery(m_sql, m_params);
     TBatchGuard batch(*this);
     SetFiltered(false);
-    Close();
-    CreateDataSet();
-    QList<TField *> fields;
-    for (int i = 0; i < 17; ++i)
-        fields << Fields().at(i);
-    while (q.next()) {
-        Append();
-        for (int i = 0; i < 13; ++i)
-            fields.at(i)->SetValue(q.value(i));
-        const double total = currency(q.value(13));
-        const Settled s = settled.value(q.value(1).toString());
-        fields.at(13)->SetAsFloat(total);
-        fields.at(14)->SetAsFloat(s.paid);
-        fields.at(15)->SetAsFloat(s.discount);
-        fields.at(16)->SetAsFloat(currency(total - s.paid - s.discount));
-        Post();
-    }
+    openFrom(q);
     First();
 }
 
 void TBuyGathering::FilterUnsettled()
 {
-    SetFilter(u"BalanceFund <> 0"_s);
+    // Amounts are money: what is left below a hundredth of a cent is settled.
+    TField *balance = FieldByName(u"BalanceFund"_s);
+    SetOnFilterRecord([balance](TDataSet &) { return std::abs(balance->AsFloat()) >= 0.00005; });
     SetFiltered(true);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/ClientDataSet.h"
 #include "core/CustomWhere.h"
+#include "core/Database.h"
 #include "core/QuerySet.h"
 #include "purchasing/PurchaseRecords.h"
 
@@ -84,10 +85,15 @@ public:
     void FilterClass(const QString &code);
     // Saves the ware and shows its new texts in its row.
     bool SaveWare(RWare &ware);
+    // The statement of the last Execute.
+    const QString &SqlText() const { return m_sql; }
+    const TDBParameters &Params() const { return m_params; }
 
 private:
     void setWare(const RWare &ware);
     TBuyApriceWhere m_where;
+    QString m_sql;
+    TDBParameters m_params;
 };
 
 // Receipts with what payments settled of them, by number.
@@ -99,7 +105,12 @@ public:
     void Execute();
     void FilterUnsettled();
     RBuyGathering AsData() const;
+    // The statement of the last Execute.
+    const QString &SqlText() const { return m_sql; }
+    const TDBParameters &Params() const { return m_params; }
 
 private:
     TBuyWhere m_where;
+    QString m_sql;
+    TDBParameters m_params;
 };
