@@ -61,8 +61,14 @@ protected:
     void DefineLines(const TRecordFields<L> &fields)
     {
         m_fields = fields;
-        for (const auto &f : fields)
-            m_set << AddFieldDef(f.type, f.name, f.label, f.visible, f.size > 0 ? f.size : 0);
+        for (const auto &f : fields) {
+            TField *field =
+                AddFieldDef(f.type, f.name, f.label, f.visible, f.size > 0 ? f.size : 0);
+            // Numbers and dates as wide as a typed value needs.
+            if (f.type != TFieldType::WideString)
+                field->SetDisplayWidth(10);
+            m_set << field;
+        }
         CreateDataSet();
     }
     // A written row before it is posted.

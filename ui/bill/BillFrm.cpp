@@ -5,6 +5,7 @@
 #include "core/Field.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
+#include "core/Variants.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
@@ -348,7 +349,7 @@ void TBillFrm::DisplayStamps(const QString &billman, const QVariant &billTime,
                              const QString &checkman, const QVariant &checkTime)
 {
     auto text = [](const QVariant &v) {
-        return v.isNull() || !v.isValid() ? QString() : v.toString();
+        return v.isNull() || !v.isValid() ? QString() : DateTimeText(v);
     };
     m_billman->setText(billman);
     m_billTime->setText(text(billTime));
