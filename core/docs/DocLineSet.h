@@ -66,7 +66,7 @@ protected:
                 AddFieldDef(f.type, f.name, f.label, f.visible, f.size > 0 ? f.size : 0);
             // Numbers and dates as wide as a typed value needs.
             if (f.type != TFieldType::WideString)
-                field->SetDisplayWidth(10);
+                field->SetDisplayWidth(75);
             m_set << field;
         }
         CreateDataSet();
