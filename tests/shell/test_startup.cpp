@@ -190,7 +190,7 @@ private slots:
         QVERIFY(main->isVisible());
         QCOMPARE(CurrentOperator().LoginId, QStringLiteral("sa"));
         QCOMPARE(main->lblLoginId1()->text(), QStringLiteral("sa"));
-        QCOMPARE(main->ListView1()->count(), 19);
+        QCOMPARE(main->ListView1()->count(), 21);
         QCOMPARE(driver.names(), dialogs);
         QCOMPARE(AppMall(), startup.Mall());
         QCOMPARE(ProductTexts().BuildText, buildText);
@@ -254,7 +254,9 @@ private slots:
         // Menu item -> the window it opens.
         const QList<std::pair<QString, QString>> built{{"CarryAction1", "CarrierFrm"}};
         // The bill windows stay open beside the main window.
-        const QList<std::pair<QString, QString>> bills{{"MoveAction1", "MoveBillFrm"},
+        const QList<std::pair<QString, QString>> bills{{"BuQualiAction1", "buQualiBillFrm"},
+                                                       {"BuyAction1", "BuyBillFrm"},
+                                                       {"MoveAction1", "MoveBillFrm"},
                                                        {"PutinAction1", "PutinBillFrm"},
                                                        {"RegulateAction1", "RegulateBillFrm"},
                                                        {"TakeoutAction1", "TakeoutBillFrm"}};
@@ -301,7 +303,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EAbort, GridCheckRight(10006));
         GridCheckRight(10004);
         CurrentOperator() = sa;
-        QCOMPARE(messages.count(), 1);
+        // The two purchasing windows opened on empty tables said so; then the rights message.
+        QCOMPARE(messages.count(), 3);
+        QVERIFY(messages.shown().at(0).contains(QStringLiteral("找不到单据(0)")));
         // Printing reaches the report windows.
         QVERIFY(TRep::Hooks().preview && TRep::Hooks().design);
         QVERIFY(TRep::Hooks().openFileName && TRep::Hooks().saveFileName);

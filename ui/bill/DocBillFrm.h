@@ -65,6 +65,8 @@ protected:
     virtual void readHeader(R &bill) const = 0;
     // The choices a new bill starts with (besides the common ones).
     virtual void newDefaults(R &bill) const {}
+    // What a copy changes besides the number, date, maker and line ids.
+    virtual void copyDefaults(R &bill) const {}
     virtual typename Store::SaveCheck saveCheck() { return {}; }
     // After the save transaction ended, whatever it found.
     virtual void afterSave() {}
@@ -88,11 +90,12 @@ protected:
     void displayNew(bool copy) override
     {
         R r = copy ? m_held : R{};
-        if (!copy)
+        if (!copy) {
             newDefaults(r);
-        // A copy of a checked bill is a new, unchecked one.
-        r.Checkman.clear();
-        r.CheckTime = QVariant();
+            r.CheckTime = QVariant();
+        } else {
+            copyDefaults(r);
+        }
         r.Id = 0;
         r.Code.clear();
         if constexpr (DocWithHead<R>)

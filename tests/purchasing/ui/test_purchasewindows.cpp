@@ -257,6 +257,13 @@ void TestPurchaseWindows::generateCheck()
     QCOMPARE(check->BillState(), int(bsBrowse));
     QCOMPARE(count(t.db(), u"select TotalFund from buqualifrm"_s), 50);
     QCOMPARE(count(t.db(), u"select HandmanId from buqualifrm"_s), 1);
+
+    // A copy of the checked receipt is new and unchecked.
+    trigger(frm, "CopyAction1");
+    QCOMPARE(frm->BillState(), int(bsNew));
+    QVERIFY(child<QLabel>(frm, u"txtCheckman1"_s)->text().isEmpty());
+    QCOMPARE(frm->Lines().RecordCount(), 2);
+    QCOMPARE(frm->Lines().dlIdFld()->AsInteger(), 0);
 }
 
 void TestPurchaseWindows::checkLineRules()
