@@ -36,6 +36,19 @@ template <class Rec> void ReadChoice(const QComboBox *combo, QVariant &id, QStri
 template <class R>
 concept DocWithHead = std::is_base_of_v<RDocHead, R>;
 
+// Shows the window on the bill (0 or less: the newest of the store); a bill that cannot be
+// read leaves it empty. True when a bill was loaded.
+template <class Store> bool ShowBillWindow(TBillFrm *frm, int id)
+{
+    if (id <= 0)
+        Store::LastId(id);
+    const bool loaded = frm->LoadBill(id);
+    if (!loaded)
+        frm->ClearBill();
+    frm->show();
+    return loaded;
+}
+
 template <class Store, class TLineSet> class TDocBillFrm : public TBillFrm
 {
 public:
