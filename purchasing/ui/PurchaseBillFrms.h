@@ -8,6 +8,7 @@
 #include "ui/bill/DocBillFrm.h"
 
 class QPushButton;
+class TbuQualiPickerFrm;
 class TComboBox;
 class TzdEdit;
 struct RWare;
@@ -47,6 +48,7 @@ protected:
     void completeLine(TDataSet &lines) override;
     void generateBill() override { btnQuality1Click(); }
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
 
 private:
     TComboBox *m_dept, *m_type, *m_supplier, *m_buyman;
@@ -63,6 +65,7 @@ public:
 
     // A receipt line as a new check line; false in state 审核.
     bool AddArrivalLine(const RBuyDetail &row);
+    TbuQualiPickerFrm *Picker() const { return m_picker; }
 
 protected:
     void writeHeader(const RQua &bill) override;
@@ -74,10 +77,12 @@ protected:
     void pickLines() override;
     void completeLine(TDataSet &) override {}
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
 
 private:
     TComboBox *m_handman;
     TzdEdit *m_total;
+    TbuQualiPickerFrm *m_picker = nullptr;
 };
 
 // The line findings of a receipt: the 1-based numbers of lines without quantity.
