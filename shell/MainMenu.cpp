@@ -75,6 +75,8 @@ const ActionDef kActions[] = {
     {"WareDetailAction1", u"存货明细表", u'细', 0xff5c3566},
     {"WcataTotalAction1", u"存货分类汇总", u'分', 0xff8f5902},
     {"DeptDetailAction1", u"部门收发明细表", u'门', 0xff8f5902},
+    {"BuyAction1", u"采购收货", u'收', 0xff4e9a06},
+    {"BuQualiAction1", u"采购质检", u'检', 0xff4e9a06},
 };
 
 } // namespace
@@ -152,6 +154,8 @@ void TmainCkFrm::createActions()
     report("WareDetailAction1", TMallWindow::WareDetail);
     report("WcataTotalAction1", TMallWindow::WcataTotal);
     report("DeptDetailAction1", TMallWindow::DeptDetail);
+    bill("BuyAction1", 1);
+    bill("BuQualiAction1", 8);
 }
 
 void TmainCkFrm::createMenus()
@@ -208,6 +212,7 @@ void TmainCkFrm::createMenus()
     actionMenu("BizMenu1", QStringLiteral("业务(&B)"), 7, 11);
     actionMenu("QueryMenu1", QStringLiteral("查询(&L)"), 12, 19);
     actionMenu("ReportMenu1", QStringLiteral("报表(&R)"), 20, 25);
+    actionMenu("PurchaseMenu1", QStringLiteral("采购(&P)"), 26, 27);
 
     m_toolsMenu = menu("ToolsMenu1", QStringLiteral("工具(&T)"));
     const QString editor = FindTextEditor();

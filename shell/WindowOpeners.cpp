@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "core/Operator.h"
+#include "purchasing/ui/PurchaseWindows.h"
 #include "shell/AdminWindows.h"
 #include "shell/Mall.h"
 #include "shell/admin/InfoListFrm.h"
@@ -24,6 +25,7 @@ void RegisterWindowOpeners()
     RegisterOperatorWindows();
     RegisterTreeWindows();
     InstallSupplierEditor();
+    RegisterPurchaseWindows();
 }
 
 void InstallHooks()

@@ -9,14 +9,23 @@
 
 class QObject;
 
-struct RDocHead
+// The stamp every document has, whatever its other header columns are called.
+struct RDocStamp
 {
     int Id = 0; // 0 for a document never saved
-    QString Code, UserCode;
+    QString Code;
+    QVariant BillTime, CheckTime; // CheckTime Null while unchecked
+    QString Billman, Checkman;
+};
+
+// The header of the kinds whose number, date, amount and note columns are UserCode,
+// BizDate, Fund and Note; other kinds state theirs as their own columns.
+struct RDocHead : RDocStamp
+{
+    QString UserCode;
     QVariant BizDate;
     QVariant Fund;
-    QVariant BillTime, CheckTime; // CheckTime Null while unchecked
-    QString Billman, Checkman, Note;
+    QString Note;
 };
 
 struct RDocLine

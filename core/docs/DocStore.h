@@ -32,6 +32,15 @@ template <class R> struct TDocDef : TDocKind
         bool noneIsNull; // 0 or below binds NULL ("nothing chosen"); false for directions
     };
 
+    // A later document that names this one: `sql` gives the referring numbers (the first
+    // row's goes into `message`), binding :Id, or the document's :Code when `byCode`.
+    struct Referrer
+    {
+        QString sql;
+        QString message;
+        bool byCode = false;
+    };
+
     // Unchecking writes Null into Checkman instead of an empty text.
     bool uncheckNull = false;
     QList<Ref> refs;
@@ -45,13 +54,18 @@ template <class R> struct TDocDef : TDocKind
     // Locks the kind takes inside Save and Delete before the first write, beyond the
     // allocation lock (Delete passes a record holding only the Id).
     std::function<void(TDatabase &db, const R &doc)> lockBeforeWrite;
+    // Who may stop a delete, asked in this order; each finding goes in front of the earlier.
+    QList<Referrer> referrers;
+    // Completes a loaded record (values the lines take from the header).
+    std::function<void(R &doc)> afterLoad;
 
     void setKind(const TDocKind &kind) { static_cast<TDocKind &>(*this) = kind; }
     // "h.Name as HouseName, ..." and " left join warehouse h on p.HouseId=h.Id ..." for a
     // header table under the alias `head`.
     QString refNames() const;
     QString refJoins(const QString &head) const;
-    // The stored header columns of the kind: the references, then `head`.
+    // The stored header columns of the kind: the common ones of RDocHead when the record
+    // has them, the references, then `head`.
     TRecordFields<R> headColumns() const;
 };
 
@@ -78,8 +92,12 @@ public:
     // Deletes an unchecked document of the current operator, lines first; the reason in
     // `msg` otherwise (a database error too: it does not propagate).
     static bool Delete(const R &bill, QString &msg, TDatabase *db = nullptr);
+    // Whether no later document names this one; otherwise `msg` tells which (see
+    // TDocDef::referrers).
+    static bool CanDelete(const R &bill, QString &msg, TDatabase *db = nullptr);
     // Checks an unchecked document or unchecks one the current operator checked (right of
-    // the kind; without it the rights message and a silent abort).
+    // the kind; without it the rights message and a silent abort). A refusal re-reads the
+    // row and tells why.
     static bool ToggleCheck(R &bill, TDatabase *db = nullptr);
     static int PriorId(const R &bill, TDatabase *db = nullptr);
     static int NextId(const R &bill, TDatabase *db = nullptr);
@@ -94,6 +112,7 @@ public:
 private:
     static QString diagnoseUpdate(TDatabase &db, int id);
     static QString diagnoseDelete(TDatabase &db, int id);
+    static QString diagnoseCheck(TDatabase &db, int id, bool checking);
 };
 
 // The refusal texts of the stores.
@@ -108,6 +127,8 @@ inline const QString Unknown = QStringLiteral("未知原因.");
 inline const QString NotMakerDelete = QStringLiteral("操作员%1不是单据的编制人%2,不允许删除.");
 inline const QString CheckedNoDelete = QStringLiteral("单据已经被其他用户%1审核,不允许删除.");
 inline const QString NotChecker = QStringLiteral("不能反审核该单据,因为您不是该单据的审核人.");
+inline const QString CheckFailed = QStringLiteral("\r\n主表审核失败\t");
+inline const QString NotChecked = QStringLiteral("单据已经被反审核.");
 } // namespace DocMsg
 
 // Column descriptions for a kind's `head` and `lines` (name the record type: DocColumn<RPutin>).

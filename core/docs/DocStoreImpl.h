@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <type_traits>
 
 namespace docstore {
 
@@ -103,18 +104,26 @@ private:
     QList<int> m_index;
 };
 
-// The common header as columns, read by Load.
-template <class R> TRecordFields<R> headFields()
+// The stamp as columns, read by Load.
+template <class R> TRecordFields<R> stampFields()
 {
     return {DocColumn<R>(QStringLiteral("Code"), &R::Code, TFieldType::WideString),
-            DocColumn<R>(QStringLiteral("UserCode"), &R::UserCode, TFieldType::WideString),
-            DocColumn<R>(QStringLiteral("BizDate"), &R::BizDate, TFieldType::Date),
-            DocColumn<R>(QStringLiteral("Fund"), &R::Fund, TFieldType::Float),
             DocColumn<R>(QStringLiteral("Billman"), &R::Billman, TFieldType::WideString),
             DocColumn<R>(QStringLiteral("BillTime"), &R::BillTime, TFieldType::DateTime),
             DocColumn<R>(QStringLiteral("Checkman"), &R::Checkman, TFieldType::WideString),
-            DocColumn<R>(QStringLiteral("CheckTime"), &R::CheckTime, TFieldType::DateTime),
-            DocColumn<R>(QStringLiteral("Note"), &R::Note, TFieldType::WideString)};
+            DocColumn<R>(QStringLiteral("CheckTime"), &R::CheckTime, TFieldType::DateTime)};
+}
+
+// The editable columns of RDocHead, for the records built on it.
+template <class R> TRecordFields<R> commonFields()
+{
+    if constexpr (std::is_base_of_v<RDocHead, R>)
+        return {DocColumn<R>(QStringLiteral("UserCode"), &R::UserCode, TFieldType::WideString),
+                DocColumn<R>(QStringLiteral("BizDate"), &R::BizDate, TFieldType::Date),
+                DocColumn<R>(QStringLiteral("Fund"), &R::Fund, TFieldType::Float),
+                DocColumn<R>(QStringLiteral("Note"), &R::Note, TFieldType::WideString)};
+    else
+        return {};
 }
 
 template <class L> TRecordFields<L> lineKeys()
@@ -144,7 +153,7 @@ template <class R> QString TDocDef<R>::refJoins(const QString &headAlias) const
 
 template <class R> TRecordFields<R> TDocDef<R>::headColumns() const
 {
-    TRecordFields<R> cols;
+    TRecordFields<R> cols = docstore::commonFields<R>();
     for (const Ref &r : refs) {
         TRecordField<R> f = DocColumn<R>(r.column, r.id, TFieldType::Integer);
         f.nullUnlessPositive = r.noneIsNull;
@@ -185,12 +194,8 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
 template <class R> bool TDocStore<R>::SaveMaster(TDatabase &db, R &bill, QString &msg)
 {
     const TDocDef<R> &def = Def();
-    TDBParameters params{DBParam(QStringLiteral("UserCode"), bill.UserCode),
-                         DBParam(QStringLiteral("BizDate"), VarBindDate(bill.BizDate)),
-                         DBParam(QStringLiteral("Fund"), bill.Fund),
-                         DBParam(QStringLiteral("Note"), bill.Note)};
-    QStringList columns{QStringLiteral("UserCode"), QStringLiteral("BizDate"),
-                        QStringLiteral("Fund"), QStringLiteral("Note")};
+    TDBParameters params;
+    QStringList columns;
     for (const auto &f : def.headColumns()) {
         columns << f.columnName();
         params << DBParam(f.columnName(), docstore::bindValue(f, bill));
@@ -274,7 +279,8 @@ template <class R> bool TDocStore<R>::SaveDetails(TDatabase &db, R &bill, QStrin
     const QString insertSql =
         QStringLiteral("insert into %1(%2,dlId) values(:%3,:dlId)")
             .arg(lineTable, columns.join(QLatin1Char(',')), columns.join(QStringLiteral(",:")));
-    const QString updateSql = QStringLiteral("update %1 set %2 where dlId=:dlId")
+    // A stored line is changed only within its own document.
+    const QString updateSql = QStringLiteral("update %1 set %2 where dlId=:dlId and MastId=:Mast")
                                   .arg(lineTable, sets.join(QLatin1Char(',')));
 
     int nextId = 0; // read once, when the first new line needs it
@@ -290,6 +296,8 @@ template <class R> bool TDocStore<R>::SaveDetails(TDatabase &db, R &bill, QStrin
             if (f.inTable())
                 params << DBParam(f.columnName(), docstore::bindValue(f, l));
         params << DBParam(QStringLiteral("dlId"), l.dlId);
+        if (!isNew)
+            params << DBParam(QStringLiteral("Mast"), bill.Id);
         if (db.ExecSQL(isNew ? insertSql : updateSql, params) != 1) {
             msg = DocMsg::InsertFailed;
             return false;
@@ -306,7 +314,7 @@ template <class R> bool TDocStore<R>::Load(R &bill, TDatabase *db)
     bill = R();
     bill.Id = id;
 
-    TRecordFields<R> head = docstore::headFields<R>() + def.headColumns();
+    TRecordFields<R> head = docstore::stampFields<R>() + def.headColumns();
     for (const auto &r : def.refs)
         head << DocShown<R>(r.nameAlias, r.name, TFieldType::WideString,
                             r.alias + QStringLiteral(".Name"));
@@ -337,7 +345,22 @@ template <class R> bool TDocStore<R>::Load(R &bill, TDatabase *db)
         reader.read(lq, l);
         bill.Lines.append(l);
     }
+    if (def.afterLoad)
+        def.afterLoad(bill);
     return true;
+}
+
+template <class R> bool TDocStore<R>::CanDelete(const R &bill, QString &msg, TDatabase *db)
+{
+    TDatabase &d = docstore::dbOf(db);
+    msg.clear();
+    for (const auto &r : Def().referrers) {
+        QSqlQuery q = d.OpenQuery(r.sql, {r.byCode ? DBParam(QStringLiteral("Code"), bill.Code)
+                                                   : DBParam(QStringLiteral("Id"), bill.Id)});
+        if (q.next())
+            msg.prepend(r.message.arg(q.value(0).toString()));
+    }
+    return msg.isEmpty();
 }
 
 template <class R> bool TDocStore<R>::Delete(const R &bill, QString &msg, TDatabase *db)
@@ -386,6 +409,21 @@ template <class R> QString TDocStore<R>::diagnoseDelete(TDatabase &db, int id)
     return DocMsg::Unknown;
 }
 
+template <class R> QString TDocStore<R>::diagnoseCheck(TDatabase &db, int id, bool checking)
+{
+    QSqlQuery q = db.OpenQuery(
+        QStringLiteral("select CheckTime, Checkman from %1 where Id=:Id").arg(Def().table),
+        {DBParam(QStringLiteral("Id"), id)});
+    if (!q.next())
+        return DocMsg::BillDeleted;
+    const bool checked = !q.value(0).isNull();
+    if (checked && (checking || q.value(1).toString() != docstore::loginId()))
+        return DocMsg::CheckedBy.arg(q.value(1).toString(), DateTimeText(q.value(0)));
+    if (!checked && !checking)
+        return DocMsg::NotChecked;
+    return DocMsg::CheckFailed;
+}
+
 template <class R> bool TDocStore<R>::ToggleCheck(R &bill, TDatabase *db)
 {
     TDatabase &d = docstore::dbOf(db);
@@ -402,8 +440,10 @@ template <class R> bool TDocStore<R>::ToggleCheck(R &bill, TDatabase *db)
                                    {DBParam(QStringLiteral("Checkman"), me),
                                     DBParam(QStringLiteral("CheckTime"), now),
                                     DBParam(QStringLiteral("Id"), bill.Id)});
-        if (rows != 1)
+        if (rows != 1) {
+            ShowInfo(diagnoseCheck(d, bill.Id, true));
             return false;
+        }
         bill.Checkman = me;
         bill.CheckTime = now;
         return true;
@@ -421,8 +461,10 @@ template <class R> bool TDocStore<R>::ToggleCheck(R &bill, TDatabase *db)
                       .arg(def.table),
                   {DBParam(QStringLiteral("Checkman"), checkman),
                    DBParam(QStringLiteral("Id"), bill.Id), DBParam(QStringLiteral("Me"), me)});
-    if (rows != 1)
+    if (rows != 1) {
+        ShowInfo(diagnoseCheck(d, bill.Id, false));
         return false;
+    }
     bill.Checkman.clear();
     bill.CheckTime = Null();
     return true;

@@ -192,7 +192,7 @@ private slots:
         QVERIFY(main->isVisible());
         QCOMPARE(CurrentOperator().LoginId, QStringLiteral("sa"));
         QCOMPARE(main->lblLoginId1()->text(), QStringLiteral("sa"));
-        QCOMPARE(main->ListView1()->count(), 19);
+        QCOMPARE(main->ListView1()->count(), 21);
         QCOMPARE(driver.names(), dialogs);
         QCOMPARE(AppMall(), startup.Mall());
         QCOMPARE(ProductTexts().BuildText, buildText);
@@ -238,7 +238,7 @@ private slots:
         main->close();
         QCOMPARE(driver.names().mid(seen), QStringList{"FeedbackFrm"});
         QVERIFY(!m_db->Connected());
-        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 26);
+        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 28);
         QCOMPARE(messages.count(), 0);
     }
 
@@ -261,6 +261,8 @@ private slots:
             {"SupplierAction1", "SupplierListFrm"}, {"WareAction1", "WareListFrm"}};
         // The bill and report windows stay open beside the main window.
         const QList<std::pair<QString, QString>> bills{
+            {"BuQualiAction1", "buQualiBillFrm"},
+            {"BuyAction1", "BuyBillFrm"},
             {"MoveAction1", "MoveBillFrm"},
             {"PutinAction1", "PutinBillFrm"},
             {"RegulateAction1", "RegulateBillFrm"},
@@ -328,7 +330,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EAbort, GridCheckRight(10006));
         GridCheckRight(10004);
         CurrentOperator() = sa;
-        QCOMPARE(messages.count(), 1);
+        // The two purchasing windows opened on empty tables said so; then the rights message.
+        QCOMPARE(messages.count(), 3);
+        QVERIFY(messages.shown().at(0).contains(QStringLiteral("找不到单据(0)")));
         // Printing reaches the report windows.
         QVERIFY(TRep::Hooks().preview && TRep::Hooks().design);
         QVERIFY(TRep::Hooks().openFileName && TRep::Hooks().saveFileName);
@@ -561,7 +565,7 @@ private slots:
         main->close();
         QVERIFY(!m_db->Connected());
         m_db->Open(server.connectionString());
-        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 26);
+        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 28);
         m_db->SetConnected(false);
         QCOMPARE(messages.count(), 0);
     }

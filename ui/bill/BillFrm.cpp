@@ -5,6 +5,7 @@
 #include "core/Field.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
+#include "core/Variants.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
@@ -133,7 +134,7 @@ TBillFrm::TBillFrm(QWidget *owner, const QString &name, const TBillKind &kind)
     QPushButton *infos = button(u"btnWareInfos1"_s, u"相关▼"_s);
     connect(infos, &QPushButton::clicked, this, [this, infos] { m_grid->PopupButtonClick(infos); });
     if (m_kind.generate) {
-        m_generate = button(u"btnTakeout1"_s, m_kind.generateText);
+        m_generate = button(m_kind.generateName, m_kind.generateText);
         connect(m_generate, &QPushButton::clicked, this, [this] { generateBill(); });
     }
     p3->addStretch();
@@ -218,6 +219,17 @@ TzdEdit *TBillFrm::AddEdit(const QString &name, const QString &caption, int row,
     m_headerGrid->addWidget(e, row, column + 1);
     connect(e, &QLineEdit::textChanged, this, &TBillFrm::EditCtrlChanged);
     return e;
+}
+
+QPushButton *TBillFrm::AddPickButton(const QString &name, int row, int column,
+                                     const std::function<void()> &pick)
+{
+    auto *b = new QPushButton(u"..."_s, m_header);
+    b->setObjectName(name);
+    b->setMaximumWidth(28);
+    m_headerGrid->addWidget(b, row, column);
+    connect(b, &QPushButton::clicked, this, pick);
+    return b;
 }
 
 QLabel *TBillFrm::LabelOf(QWidget *control) const
@@ -338,7 +350,7 @@ void TBillFrm::DisplayStamps(const QString &billman, const QVariant &billTime,
                              const QString &checkman, const QVariant &checkTime)
 {
     auto text = [](const QVariant &v) {
-        return v.isNull() || !v.isValid() ? QString() : v.toString();
+        return v.isNull() || !v.isValid() ? QString() : DateTimeText(v);
     };
     m_billman->setText(billman);
     m_billTime->setText(text(billTime));
@@ -354,7 +366,8 @@ void TBillFrm::EditCtrlChanged()
 
 void TBillFrm::NewAction1Execute()
 {
-    if (!CurrentOperator().CheckRight(m_kind.newRight, false))
+    // A kind without a right of its own for new bills (0) asks none.
+    if (m_kind.newRight > 0 && !CurrentOperator().CheckRight(m_kind.newRight, false))
         return;
     {
         TQuiet quiet(this);
@@ -365,7 +378,8 @@ void TBillFrm::NewAction1Execute()
 
 void TBillFrm::CopyAction1Execute()
 {
-    if (!CurrentOperator().CheckRight(m_kind.newRight, false))
+    // A kind without a right of its own for new bills (0) asks none.
+    if (m_kind.newRight > 0 && !CurrentOperator().CheckRight(m_kind.newRight, false))
         return;
     {
         TQuiet quiet(this);
@@ -390,6 +404,11 @@ void TBillFrm::CancelAction1Execute()
     } else {
         ClearBill();
     }
+}
+
+QString TBillFrm::lineFindings() const
+{
+    return CheckLineFacts(LineFacts(), m_kind.checkQty, AllowRepeatWares);
 }
 
 bool TBillFrm::checkRequired()
@@ -427,8 +446,7 @@ void TBillFrm::SaveAction1Execute()
 {
     if (!checkRequired())
         return;
-    const QString findings =
-        headerFindings() + CheckLineFacts(LineFacts(), m_kind.checkQty, AllowRepeatWares);
+    const QString findings = headerFindings() + lineFindings();
     if (!findings.isEmpty()) {
         ShowInfo(findings);
         return;
@@ -453,6 +471,11 @@ void TBillFrm::DropAction1Execute()
 {
     if (heldBillman() != CurrentOperator().LoginId) {
         ShowInfo(QStringLiteral("对不起, 您不是该单据的编制人,不允许删除."));
+        return;
+    }
+    QString refusal;
+    if (!canDeleteHeld(refusal)) {
+        ShowInfo(refusal);
         return;
     }
     if (ShowMessage({MsgKind::Warning,
@@ -537,8 +560,11 @@ void TBillFrm::DetailsAddAction1Execute()
 
 void TBillFrm::DetailsDeleteAction1Execute()
 {
-    if (!m_lines->IsEmpty())
+    if (!m_lines->IsEmpty()) {
+        if (!mayDeleteLine())
+            return;
         m_lines->Delete();
+    }
     if (m_state == bsBrowse)
         SetBillState(bsModified);
 }

@@ -8,6 +8,7 @@
 #include "ui/bill/BillScheme.h"
 
 #include <QList>
+#include <functional>
 
 class QAction;
 class QGridLayout;
@@ -29,10 +30,11 @@ struct TBillKind
     int reportGroup = 0; // grid layout and print group
     int priceRule = 0;   // line price source
     bool checkQty = true;
-    bool generate = false; // the follow-up button of a checked bill
-    QString generateText;  // its caption
-    QStringList readOnly;  // grid columns besides the ones every bill has read-only
-    QStringList sums;      // footer sums
+    bool generate = false;                                // the follow-up button of a checked bill
+    QString generateText;                                 // its caption
+    QString generateName = QStringLiteral("btnTakeout1"); // and object name
+    QStringList readOnly; // grid columns besides the ones every bill has read-only
+    QStringList sums;     // footer sums
 };
 
 class TBillFrm : public TaFrm
@@ -77,6 +79,9 @@ protected:
     TComboBox *AddCombo(const QString &name, const QString &label, const QString &caption, int row,
                         int column);
     TzdEdit *AddEdit(const QString &name, const QString &caption, int row, int column);
+    // A "..." button of the header (disabled with it) that runs `pick`.
+    QPushButton *AddPickButton(const QString &name, int row, int column,
+                               const std::function<void()> &pick);
     QLabel *LabelOf(QWidget *control) const;
     QGroupBox *GroupBox1() const { return m_header; }
     TzdDateTimePicker *edtBizDate1() const { return m_bizDate; }
@@ -116,6 +121,13 @@ protected:
     virtual QList<QWidget *> requiredControls() const = 0;
     // Findings before the line checks (warehouse rights), each beginning "\r\n".
     virtual QString headerFindings() const { return {}; }
+    // The line findings of Save, each beginning "\r\n" (by default no lines, quantities
+    // and repeated wares as the kind says).
+    virtual QString lineFindings() const;
+    // Whether a later document stops the delete; the reason in `msg` when it does.
+    virtual bool canDeleteHeld(QString &msg) { return true; }
+    // Whether the current line may be removed; the kind tells the user when not.
+    virtual bool mayDeleteLine() { return true; }
     // The refusal text of Check, empty when it may go on.
     virtual QString checkFindings() const { return {}; }
     // May lines be added now; the kind tells the user and moves the focus when not.

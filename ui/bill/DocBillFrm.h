@@ -7,11 +7,47 @@
 #include "core/Database.h"
 #include "core/FormatFloat.h"
 #include "core/Operator.h"
+#include "core/docs/DocRecord.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
 #include "ui/bill/BillFrm.h"
 
+#include <type_traits>
+
+#include <QComboBox>
 #include <QLabel>
+
+// The selected row's Id and name, Null and empty when nothing is selected.
+template <class Rec> void ReadChoice(const QComboBox *combo, QVariant &id, QString &name)
+{
+    if (combo->currentIndex() < 0) {
+        id = QVariant();
+        name.clear();
+        return;
+    }
+    const Rec r = combo->itemData(combo->currentIndex()).template value<Rec>();
+    id = r.Id;
+    name = r.Name;
+}
+
+// The kinds built on RDocHead keep number, date, amount and note in its fields; the
+// others state them in their header (writeHeader, readHeader) and name their total
+// TotalFund.
+template <class R>
+concept DocWithHead = std::is_base_of_v<RDocHead, R>;
+
+// Shows the window on the bill (0 or less: the newest of the store); a bill that cannot be
+// read leaves it empty. True when a bill was loaded.
+template <class Store> bool ShowBillWindow(TBillFrm *frm, int id)
+{
+    if (id <= 0)
+        Store::LastId(id);
+    const bool loaded = frm->LoadBill(id);
+    if (!loaded)
+        frm->ClearBill();
+    frm->show();
+    return loaded;
+}
 
 template <class Store, class TLineSet> class TDocBillFrm : public TBillFrm
 {
@@ -42,6 +78,8 @@ protected:
     virtual void readHeader(R &bill) const = 0;
     // The choices a new bill starts with (besides the common ones).
     virtual void newDefaults(R &bill) const {}
+    // What a copy changes besides the number, date, maker and line ids.
+    virtual void copyDefaults(R &bill) const {}
     virtual typename Store::SaveCheck saveCheck() { return {}; }
     // After the save transaction ended, whatever it found.
     virtual void afterSave() {}
@@ -59,7 +97,7 @@ protected:
     void displayBlank() override
     {
         R r;
-        r.BizDate = r.Fund = r.BillTime = r.CheckTime = QVariant(QMetaType::fromType<QString>());
+        r.BizDate = r.BillTime = r.CheckTime = QVariant(QMetaType::fromType<QString>());
         display(r);
     }
     void displayNew(bool copy) override
@@ -68,10 +106,13 @@ protected:
         if (!copy) {
             newDefaults(r);
             r.CheckTime = QVariant();
+        } else {
+            copyDefaults(r);
         }
         r.Id = 0;
         r.Code.clear();
-        r.UserCode.clear();
+        if constexpr (DocWithHead<R>)
+            r.UserCode.clear();
         const QDateTime now = AppDatabase().ServerNow();
         r.BizDate = now.date();
         r.Billman = CurrentOperator().LoginId;
@@ -99,16 +140,23 @@ protected:
         }
         readHeader(r);
         r.BizDate = edtBizDate1()->GetAsDate();
-        r.UserCode = edtUserCode1()->text();
-        r.Note = edtNote1()->text();
         r.Lines = m_lineSet.AsDatas();
-        r.Fund = FormatFloat(QStringLiteral("0.00"), m_lineSet.SumColumn(m_lineSet.FundFld()));
+        const QString total =
+            FormatFloat(QStringLiteral("0.00"), m_lineSet.SumColumn(m_lineSet.FundFld()));
+        if constexpr (DocWithHead<R>) {
+            r.UserCode = edtUserCode1()->text();
+            r.Note = edtNote1()->text();
+            r.Fund = total;
+        } else {
+            r.TotalFund = total.toDouble();
+        }
         const bool ok = Store::Save(r, msg, saveCheck(), this);
         if (ok)
             m_held = r;
         afterSave();
         return ok;
     }
+    bool canDeleteHeld(QString &msg) override { return Store::CanDelete(m_held, msg); }
     bool deleteHeld(QString &msg) override { return Store::Delete(m_held, msg); }
     bool toggleHeld() override { return Store::ToggleCheck(m_held); }
     int priorId() const override { return Store::PriorId(m_held); }
@@ -119,8 +167,10 @@ protected:
         writeHeader(r);
         txtCode1()->setText(r.Code);
         edtBizDate1()->SetAsDate(r.BizDate);
-        edtUserCode1()->setText(r.UserCode);
-        edtNote1()->setText(r.Note);
+        if constexpr (DocWithHead<R>) {
+            edtUserCode1()->setText(r.UserCode);
+            edtNote1()->setText(r.Note);
+        }
         DisplayStamps(r.Billman, r.BillTime, r.Checkman, r.CheckTime);
         // Loaded lines stay as stored: completion is off while quiet.
         m_lineSet.SetAsDatas(r.Lines);

@@ -20,19 +20,6 @@
 
 class TQuerySet;
 
-// The selected row's Id and name, Null and empty when nothing is selected.
-template <class Rec> void ReadChoice(const TComboBox *combo, QVariant &id, QString &name)
-{
-    if (combo->currentIndex() < 0) {
-        id = QVariant();
-        name.clear();
-        return;
-    }
-    const Rec r = combo->itemData(combo->currentIndex()).template value<Rec>();
-    id = r.Id;
-    name = r.Name;
-}
-
 class TWhBillBase
 {
 public:

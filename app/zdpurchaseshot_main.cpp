@@ -1,0 +1,84 @@
+// Pictures of the purchase receipt window (scripts/screenshot-purchase): a receipt with
+// lines on a sample database, and the line picker it opens from 增加明细.
+#include "app/SaveShot.h"
+#include "core/Operator.h"
+#include "purchasing/ui/PurchaseBillFrms.h"
+#include "ui/MessageBoxes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTimer>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void sampleRows(TDatabase &db)
+{
+    const QStringList rows{
+        u"insert into supplier(Id, Name) values (1, '华东五金')"_s,
+        u"insert into departments(Id, Name) values (1, '采购部')"_s,
+        u"insert into employee(Id, Name) values (1, '张三')"_s,
+        u"insert into wareclass(Id, Code, Name) values (1, '01', '紧固件')"_s,
+        u"insert into ware(Id, ClassId, Code, Name, LookId, PartNo, Unit) values "
+        "(1, 1, 'LS-0408', '十字螺丝', 'SZLS', 'M4x8', '包')"_s,
+        u"insert into ware(Id, ClassId, Code, Name, LookId, PartNo, Unit) values "
+        "(2, 1, 'LM-04', '六角螺母', 'LJLM', 'M4', '包')"_s,
+        u"insert into ware(Id, ClassId, Code, Name, LookId, PartNo, Unit) values "
+        "(3, 1, 'DP-04', '平垫圈', 'PDQ', 'φ4', '包')"_s};
+    for (const QString &sql : rows)
+        db.ExecSQL(sql);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QString out = ShotFolder(argc, argv);
+    InstallMessageBoxes();
+    const TShotDatabase db;
+    CurrentOperator().LoginId = u"sa"_s;
+    sampleRows(AppDatabase());
+
+    RBuy doc;
+    doc.BizDate = QDate(2026, 12, 12);
+    doc.DeptId = doc.TypeId = doc.SupplierId = doc.BuymanId = 1;
+    doc.TaxRate = 17;
+    doc.OldCode = u"HD-1212"_s;
+    doc.Note = u"月末到货"_s;
+    doc.Billman = u"sa"_s;
+    const double qty[] = {20, 15, 30}, price[] = {11.7, 5.85, 2.34};
+    double total = 0;
+    for (int i = 0; i < 3; ++i) {
+        RBuydl l;
+        l.WareId = i + 1;
+        l.Qty = qty[i];
+        l.Price = price[i];
+        l.Fund = qty[i] * price[i];
+        total += l.Fund.toDouble();
+        doc.Lines << l;
+    }
+    doc.TotalFund = total;
+    QString msg;
+    if (!TBuyBill2::Save(doc, msg))
+        return 1;
+
+    auto *frm = new TBuyBillFrm(nullptr);
+    frm->resize(900, 560);
+    frm->LoadBill(doc.Id);
+    frm->show();
+    SaveShot(*frm, out + u"/purchase-receipt.png"_s);
+    // The picker is modal: picture it once it is up, then close it.
+    QTimer::singleShot(800, [&] {
+        QWidget *picker = QApplication::activeModalWidget();
+        if (!picker)
+            return;
+        SaveShot(*picker, out + u"/purchase-picker.png"_s);
+        picker->close();
+    });
+    frm->findChild<QAction *>(u"DetailsAddAction1"_s)->trigger();
+    delete frm;
+    return 0;
+}

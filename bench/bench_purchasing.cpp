@@ -1,0 +1,229 @@
+// Speed of the purchasing queries and the receipt store against bare statements doing the
+// same work in the same run, on SQLite and (when ZD_TEST_PG_HOST is set) PostgreSQL, over
+// the data set of PurchasingData.h:
+//   receipt lines no check covers (TBuyDetails, QuaType 3), per-ware statistics
+//   (TBuyAprice), open balances (TBuyGathering) and one month of the receipt list
+//   (TBuyBillSums), each against its statement run bare with every value read;
+//   saving a 500-line receipt and saving it again, against the same statements as bare
+//   prepared inserts and updates in one transaction.
+#include "BenchSupport.h"
+#include "PurchasingData.h"
+
+#include "core/Operator.h"
+#include "purchasing/BuyBill2.h"
+#include "purchasing/BuyQueries.h"
+#include "tests/support/TestDb.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <cstdio>
+
+using namespace zdbench;
+
+namespace {
+
+const int kRuns = 3;
+const int kSaveLines = 500;
+
+double bareRead(TDatabase &db, const QString &sql, const TDBParameters &params, int *rows)
+{
+    return timeMs([&] {
+        QSqlQuery q = db.OpenQuery(sql, params);
+        *rows = readEveryValue(q);
+    });
+}
+
+void queryRow(const char *what, int rows, double ms, double bare)
+{
+    printTableRow(what, rows, ms, bare, "1.5");
+}
+
+void bindAll(QSqlQuery &q, std::initializer_list<QVariant> values)
+{
+    int i = 0;
+    for (const QVariant &v : values)
+        q.bindValue(i++, v);
+}
+
+RBuy bigReceipt()
+{
+    RBuy b;
+    b.BizDate = QDate(2024, 12, 30);
+    b.DeptId = 1;
+    b.TypeId = 1;
+    b.SupplierId = 1;
+    b.BuymanId = 1;
+    b.TaxRate = 17;
+    b.TotalFund = 5000.0;
+    b.Billman = QStringLiteral("sa");
+    for (int i = 0; i < kSaveLines; ++i) {
+        RBuydl l;
+        l.WareId = i * 37 % 20000 + 1;
+        l.Qty = 2.0;
+        l.Price = 5.0;
+        l.Fund = 10.0;
+        l.Tax = 17;
+        b.Lines << l;
+    }
+    return b;
+}
+
+// The rows the store writes for a new receipt, as bare prepared statements.
+double bareInsert(TDatabase &db)
+{
+    const RBuy b = bigReceipt();
+    const SqlDialect &dia = db.Dialect();
+    return timeMs([&] {
+        QSqlQuery(db.Db()).exec(dia.beginStatement());
+        QSqlQuery maxId(db.Db());
+        maxId.exec(QStringLiteral("select max(Id) from buy"));
+        maxId.next();
+        const int id = maxId.value(0).toInt() + 1;
+        maxId.finish();
+        QSqlQuery master(db.Db());
+        master.prepare(QStringLiteral(
+            "insert into buy(Id, Code, OldCode, SupplierId, BuymanId, BizDate, DeptId, TypeId, "
+            "TaxRate, TotalFund, Billman, BillTime, Note) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        bindAll(master,
+                {id, QStringLiteral("BB%1").arg(id), QString(), 1, 1, dia.toDb(b.BizDate), 1, 1, 17,
+                 5000.0, b.Billman, dia.toDb(QDateTime::currentDateTime()), QString()});
+        master.exec();
+        QSqlQuery maxDl(db.Db());
+        maxDl.exec(QStringLiteral("select max(dlId) from buydl"));
+        maxDl.next();
+        int dl = maxDl.value(0).toInt() + 1;
+        maxDl.finish();
+        QSqlQuery line(db.Db());
+        line.prepare(QStringLiteral(
+            "insert into buydl(MastId, WareId, WareColor, WareSize, WareProp, Qty, Price, Tax, "
+            "Fund, dlNote, OrdlId, PlandlId, AppdlId, dlId) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+        for (const RBuydl &l : b.Lines) {
+            bindAll(line, {id, l.WareId, QString(), QString(), QString(), l.Qty, l.Price, l.Tax,
+                           l.Fund, QString(), QVariant(QMetaType::fromType<int>()),
+                           QVariant(QMetaType::fromType<int>()),
+                           QVariant(QMetaType::fromType<int>()), dl++});
+            line.exec();
+        }
+        QSqlQuery(db.Db()).exec(QStringLiteral("commit"));
+    });
+}
+
+// The statements of a save of a stored 500-line receipt, bare.
+double bareUpdate(TDatabase &db, const RBuy &stored)
+{
+    const SqlDialect &dia = db.Dialect();
+    return timeMs([&] {
+        QSqlQuery(db.Db()).exec(dia.beginStatement());
+        QSqlQuery master(db.Db());
+        master.prepare(QStringLiteral(
+            "update buy set OldCode=?, SupplierId=?, BuymanId=?, BizDate=?, DeptId=?, TypeId=?, "
+            "TaxRate=?, TotalFund=?, Note=? where Id=? and Billman=? and CheckTime is null"));
+        bindAll(master, {QString(), 1, 1, dia.toDb(stored.BizDate), 1, 1, 17, 5000.0, QString(),
+                         stored.Id, stored.Billman});
+        master.exec();
+        QStringList kept;
+        for (const RBuydl &l : stored.Lines)
+            kept << QString::number(l.dlId);
+        QSqlQuery(db.Db()).exec(QStringLiteral("delete from buydl where MastId=%1 and dlId not "
+                                               "in (%2)")
+                                    .arg(stored.Id)
+                                    .arg(kept.join(QLatin1Char(','))));
+        QSqlQuery line(db.Db());
+        line.prepare(QStringLiteral(
+            "update buydl set MastId=?, WareId=?, WareColor=?, WareSize=?, WareProp=?, Qty=?, "
+            "Price=?, Tax=?, Fund=?, dlNote=?, OrdlId=?, PlandlId=?, AppdlId=? where dlId=? and "
+            "MastId=?"));
+        for (const RBuydl &l : stored.Lines) {
+            bindAll(line, {stored.Id, l.WareId, QString(), QString(), QString(), l.Qty, l.Price,
+                           l.Tax, l.Fund, QString(), QVariant(QMetaType::fromType<int>()),
+                           QVariant(QMetaType::fromType<int>()),
+                           QVariant(QMetaType::fromType<int>()), l.dlId, stored.Id});
+            line.exec();
+        }
+        QSqlQuery(db.Db()).exec(QStringLiteral("commit"));
+    });
+}
+
+void run(zdtest::TestDb &t, const char *engine)
+{
+    TDatabase &db = t.db();
+    std::printf("\n%s: loading 20,000 wares and 300,000 receipt lines...\n", engine);
+    std::fflush(stdout);
+    const double loadMs = timeMs([&] { loadPurchasing(db); });
+    std::printf("   (%.1f s)\n", loadMs / 1000);
+    printTableHeader();
+
+    int rows = 0, bareRows = 0;
+    double ms = best(kRuns, [&] {
+        TBuyDetails q;
+        q.Where().QuaTypeFld()->SetAsInteger(3);
+        const double m = timeMs([&] { q.Execute(); });
+        rows = q.RecordCount();
+        return m;
+    });
+    TBuyDetails probe;
+    probe.Where().QuaTypeFld()->SetAsInteger(3);
+    probe.Execute();
+    double bare =
+        best(kRuns, [&] { return bareRead(db, probe.SqlText(), probe.Params(), &bareRows); });
+    queryRow("unchecked lines (TBuyDetails, QuaType 3)", rows, ms, bare);
+
+    TBuyAprice a;
+    ms = best(kRuns, [&] {
+        const double m = timeMs([&] { a.Execute(); });
+        rows = a.RecordCount();
+        return m;
+    });
+    bare = best(kRuns, [&] { return bareRead(db, a.SqlText(), a.Params(), &bareRows); });
+    queryRow("per-ware statistics (TBuyAprice)", rows, ms, bare);
+
+    TBuyGathering g;
+    ms = best(kRuns, [&] {
+        const double m = timeMs([&] { g.Execute(); });
+        rows = g.RecordCount();
+        return m;
+    });
+    bare = best(kRuns, [&] { return bareRead(db, g.SqlText(), g.Params(), &bareRows); });
+    queryRow("open balances (TBuyGathering)", rows, ms, bare);
+
+    TBuyBillSums list;
+    list.Where().BeginDateFld()->SetValue(QDate(2024, 3, 1));
+    list.Where().EndDateFld()->SetValue(QDate(2024, 3, 31));
+    ms = best(kRuns, [&] {
+        const double m = timeMs([&] { list.Execute(); });
+        rows = list.RecordCount();
+        return m;
+    });
+    bare = best(kRuns, [&] { return bareRead(db, list.SqlText(), list.Params(), &bareRows); });
+    queryRow("receipt list, one month (TBuyBillSums)", rows, ms, bare);
+
+    const double bareNew = best(kRuns, [&] { return bareInsert(db); });
+    RBuy doc;
+    const double storeNew = best(kRuns, [&] {
+        doc = bigReceipt();
+        QString msg;
+        return timeMs([&] { TBuyBill2::Save(doc, msg); });
+    });
+    printTableRow("save a 500-line receipt (TBuyBill2::Save)", kSaveLines, storeNew, bareNew,
+                  "1.5");
+    const double storeAgain = best(kRuns, [&] {
+        QString msg;
+        return timeMs([&] { TBuyBill2::Save(doc, msg); });
+    });
+    const double bareAgain = best(kRuns, [&] { return bareUpdate(db, doc); });
+    printTableRow("save it again (updates)", kSaveLines, storeAgain, bareAgain, "1.5");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    CurrentOperator().LoginId = QStringLiteral("sa");
+    std::printf("Purchasing benchmark (best of %d)\n", kRuns);
+    for (const QString &engine : engines()) {
+        zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
+        run(t, engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite");
+    }
+    return 0;
+}

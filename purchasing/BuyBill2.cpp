@@ -1,0 +1,172 @@
+#include "purchasing/BuyBill2.h"
+
+#include "core/docs/DocStoreImpl.h"
+#include "purchasing/PurchaseKinds.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The numbers of the order, application and plan a receipt line answers, over line `b`.
+QString sourceJoins(const QString &b)
+{
+    return u" left join buorderfrmdl od on od.dlId=%1.OrdlId"
+           " left join buorderfrm om on om.Id=od.MastId"
+           " left join buappfrmdl ad on ad.dlId=%1.AppdlId"
+           " left join buappfrm am on am.Id=ad.MastId"
+           " left join buplanfrmdl pd on pd.dlId=%1.PlandlId"
+           " left join buplanfrm pm on pm.Id=pd.MastId"_s.arg(b);
+}
+
+} // namespace
+
+template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
+{
+    static const TDocDef<RBuy> def = [] {
+        TDocDef<RBuy> d;
+        d.setKind(PurchaseKind(BillKindBuy));
+        d.refs = {
+            {u"DeptId"_s, u"departments"_s, u"h"_s, u"DeptName"_s, &RBuy::DeptId, &RBuy::DeptName,
+             true},
+            {u"TypeId"_s, u"buytype"_s, u"t"_s, u"TypeName"_s, &RBuy::TypeId, &RBuy::TypeName,
+             true},
+            {u"SupplierId"_s, u"supplier"_s, u"s"_s, u"SupplierName"_s, &RBuy::SupplierId,
+             &RBuy::SupplierName, true},
+            {u"BuymanId"_s, u"employee"_s, u"e"_s, u"BuymanName"_s, &RBuy::BuymanId,
+             &RBuy::BuymanName, true},
+        };
+        d.head = {DocColumn<RBuy>(u"OldCode"_s, &RBuy::OldCode, TFieldType::WideString),
+                  DocColumn<RBuy>(u"BizDate"_s, &RBuy::BizDate, TFieldType::Date),
+                  DocColumn<RBuy>(u"TaxRate"_s, &RBuy::TaxRate, TFieldType::Integer),
+                  DocColumn<RBuy>(u"TotalFund"_s, &RBuy::TotalFund, TFieldType::Float),
+                  DocColumn<RBuy>(u"Note"_s, &RBuy::Note, TFieldType::WideString)};
+        using L = RBuydl;
+        d.lines = {DocColumn<L>(u"WareId"_s, &L::WareId, TFieldType::Integer),
+                   DocColumn<L>(u"WareColor"_s, &L::WareColor, TFieldType::WideString),
+                   DocColumn<L>(u"WareSize"_s, &L::WareSize, TFieldType::WideString),
+                   DocColumn<L>(u"WareProp"_s, &L::WareProp, TFieldType::WideString),
+                   DocColumn<L>(u"Qty"_s, &L::Qty, TFieldType::Float),
+                   DocColumn<L>(u"Price"_s, &L::Price, TFieldType::Float),
+                   DocColumn<L>(u"Tax"_s, &L::Tax, TFieldType::Float),
+                   DocColumn<L>(u"Fund"_s, &L::Fund, TFieldType::Float),
+                   DocColumn<L>(u"dlNote"_s, &L::dlNote, TFieldType::WideString),
+                   DocColumn<L>(u"OrdlId"_s, &L::OrdlId, TFieldType::Integer),
+                   DocColumn<L>(u"PlandlId"_s, &L::PlandlId, TFieldType::Integer),
+                   DocColumn<L>(u"AppdlId"_s, &L::AppdlId, TFieldType::Integer),
+                   DocShown<L>(u"AppCode"_s, &L::AppCode, TFieldType::WideString, u"am.Code"_s),
+                   DocShown<L>(u"OrderCode"_s, &L::OrderCode, TFieldType::WideString, u"om.Code"_s),
+                   DocShown<L>(u"PlanCode"_s, &L::PlanCode, TFieldType::WideString, u"pm.Code"_s)};
+        d.lines << WareTextColumns<L>();
+        // A line whose ware is gone is not loaded.
+        d.lineJoins = u" inner join ware w on d.WareId=w.Id"_s + sourceJoins(u"d"_s);
+        // The window shows the rate of the whole receipt on every line.
+        d.afterLoad = [](RBuy &b) {
+            for (RBuydl &l : b.Lines)
+                l.Tax = b.TaxRate;
+        };
+        d.referrers = {
+            // A payment names the receipt by its number: a receipt reusing the number
+            // would inherit the payment.
+            {u"select m.Code from paymentdl d inner join payment m on d.MastId=m.Id "
+             "where d.BuyCode=:Code"_s,
+             u"付款单%1已经引用本单,不允许删除,除非先删除相应的付款记录.\r\n"_s, true},
+            {u"select om.Code from buydl a inner join buinvfrmdl o on a.dlId=o.BuydlId "
+             "inner join buinvfrm om on o.MastId=om.Id where a.MastId=:Id"_s,
+             u"发票单%1已经引用本单明细,不允许删除,除非先删除相应的发票记录.\r\n"_s},
+            {u"select bm.Code from buydl a inner join buqualifrmdl b on a.dlId=b.BuydlId "
+             "inner join buqualifrm bm on b.MastId=bm.Id where a.MastId=:Id"_s,
+             u"质检单%1已经引用本单明细,不允许删除,除非先删除相应的质检记录.\r\n"_s},
+        };
+        return d;
+    }();
+    return def;
+}
+
+template <> const TDocDef<RQua> &TDocStore<RQua>::Def()
+{
+    static const TDocDef<RQua> def = [] {
+        TDocDef<RQua> d;
+        d.setKind(PurchaseKind(BillKindQua));
+        d.uncheckNull = true;
+        d.refs = {{u"HandmanId"_s, u"employee"_s, u"e"_s, u"HandmanName"_s, &RQua::HandmanId,
+                   &RQua::HandmanName, true}};
+        d.head = {DocColumn<RQua>(u"UserCode"_s, &RQua::UserCode, TFieldType::WideString),
+                  DocColumn<RQua>(u"BizDate"_s, &RQua::BizDate, TFieldType::Date),
+                  DocColumn<RQua>(u"TotalFund"_s, &RQua::TotalFund, TFieldType::Float),
+                  DocColumn<RQua>(u"Notes"_s, &RQua::Notes, TFieldType::WideString)};
+        using L = RQuadl;
+        // The receipt line's values as stored, not turned by its type's sign; a line whose
+        // receipt line is gone still loads, with those empty.
+        d.lines = {
+            DocColumn<L>(u"BuydlId"_s, &L::BuydlId, TFieldType::Integer),
+            DocColumn<L>(u"Quatxt"_s, &L::Quatxt, TFieldType::WideString),
+            DocColumn<L>(u"UnQty"_s, &L::UnQty, TFieldType::Float),
+            DocColumn<L>(u"Trtmnt"_s, &L::Trtmnt, TFieldType::WideString),
+            DocColumn<L>(u"dlNote"_s, &L::dlNote, TFieldType::WideString),
+            DocShown<L>(u"BuyDate"_s, &L::BuyDate, TFieldType::Date, u"bm.BizDate"_s),
+            DocShown<L>(u"SupplierId"_s, &L::SupplierId, TFieldType::Integer, u"bm.SupplierId"_s),
+            DocShown<L>(u"SupplierName"_s, &L::SupplierName, TFieldType::WideString, u"p.Name"_s),
+            DocShown<L>(u"WareId"_s, &L::WareId, TFieldType::Integer, u"w.Id"_s),
+            DocShown<L>(u"WareColor"_s, &L::WareColor, TFieldType::WideString, u"b.WareColor"_s),
+            DocShown<L>(u"WareSize"_s, &L::WareSize, TFieldType::WideString, u"b.WareSize"_s),
+            DocShown<L>(u"WareProp"_s, &L::WareProp, TFieldType::WideString, u"b.WareProp"_s),
+            DocShown<L>(u"Qty"_s, &L::Qty, TFieldType::Float, u"b.Qty"_s),
+            DocShown<L>(u"Price"_s, &L::Price, TFieldType::Float, u"b.Price"_s),
+            DocShown<L>(u"Fund"_s, &L::Fund, TFieldType::Float, u"b.Fund"_s),
+            DocShown<L>(u"OrderCode"_s, &L::OrderCode, TFieldType::WideString, u"om.Code"_s),
+            DocShown<L>(u"PlanCode"_s, &L::PlanCode, TFieldType::WideString, u"pm.Code"_s),
+            DocShown<L>(u"AppCode"_s, &L::AppCode, TFieldType::WideString, u"am.Code"_s)};
+        d.lines << WareTextColumns<L>();
+        d.lineJoins = u" left join buydl b on d.BuydlId=b.dlId left join ware w on b.WareId=w.Id"
+                      " left join buy bm on bm.Id=b.MastId"
+                      " left join supplier p on bm.SupplierId=p.Id"_s +
+                      sourceJoins(u"b"_s);
+        return d;
+    }();
+    return def;
+}
+
+template struct TDocDef<RBuy>;
+template class TDocStore<RBuy>;
+template struct TDocDef<RQua>;
+template class TDocStore<RQua>;
+
+void TQuaBill2::MakeFromBuy(const RBuy &source, RQua &doc, TDatabase *db)
+{
+    if (source.Lines.isEmpty())
+        return;
+    TDatabase &d = docstore::dbOf(db);
+    const QDateTime now = d.ServerNow();
+    RQua q;
+    q.BizDate = now.date();
+    q.HandmanId = source.BuymanId;
+    q.TotalFund = 0.0;
+    q.Billman = docstore::loginId();
+    q.BillTime = now;
+    q.CheckTime = Null();
+    q.Notes = source.Note;
+    for (const RBuydl &b : source.Lines) {
+        RQuadl l;
+        static_cast<RWareTexts &>(l) = b;
+        l.BuyDate = source.BizDate;
+        l.SupplierId = VarToInt(source.SupplierId);
+        l.SupplierName = source.SupplierName;
+        l.BuydlId = b.dlId;
+        l.WareId = b.WareId;
+        l.WareColor = b.WareColor;
+        l.WareSize = b.WareSize;
+        l.WareProp = b.WareProp;
+        l.Qty = b.Qty;
+        l.Price = b.Price;
+        l.Fund = b.Fund;
+        l.dlNote = b.dlNote;
+        l.OrderCode = b.OrderCode;
+        l.PlanCode = b.PlanCode;
+        l.AppCode = b.AppCode;
+        l.Tax = 0;
+        l.UnQty = Null();
+        l.PurePrice = Null();
+        q.Lines << l;
+    }
+    doc = q;
+}

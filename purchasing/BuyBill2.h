@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/docs/DocStore.h"
+#include "purchasing/PurchaseRecords.h"
+
+// The purchase receipt store (kind 1, "AR", buy/buydl, check right 1017). A receipt moves
+// no stock.
+class TBuyBill2 : public TDocStore<RBuy>
+{
+};
+
+// The quality-check store (kind 8, "QA", buqualifrm/buqualifrmdl, check right 1070).
+class TQuaBill2 : public TDocStore<RQua>
+{
+public:
+    // A new, unsaved check with one line per receipt line; a receipt without lines leaves
+    // `doc` as it is.
+    static void MakeFromBuy(const RBuy &source, RQua &doc, TDatabase *db = nullptr);
+};
+
+template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def();
+template <> const TDocDef<RQua> &TDocStore<RQua>::Def();
+extern template class TDocStore<RBuy>;
+extern template class TDocStore<RQua>;
+extern template struct TDocDef<RBuy>;
+extern template struct TDocDef<RQua>;

@@ -1,0 +1,361 @@
+#include "purchasing/ui/PurchaseBillFrms.h"
+
+#include "purchasing/ui/PurchaseFinders.h"
+
+#include "core/DisplaySettings.h"
+#include "core/Field.h"
+#include "core/FormatFloat.h"
+#include "core/Messages.h"
+#include "core/Variants.h"
+#include "ui/TzdBillGrid.h"
+#include "ui/lists/Lists.h"
+#include "ui/lists/LookupCombo.h"
+#include "ui/lists/PickerFrm.h"
+#include "ui/report/ProjRep.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kWareTexts{u"WareId"_s,  u"WareS01"_s, u"WareS02"_s, u"WareS03"_s, u"WareS04"_s,
+                             u"WareS05"_s, u"WareS06"_s, u"WareS07"_s, u"WareS08"_s, u"WareS09"_s,
+                             u"WareS10"_s, u"WareS11"_s, u"WareS12"_s};
+
+QString text(const QVariant &v)
+{
+    return VarIsClear(v) ? QString() : v.toString();
+}
+
+} // namespace
+
+QString BuyLineFindings(const QList<QVariant> &quantities)
+{
+    QStringList empty;
+    for (int i = 0; i < quantities.size(); ++i)
+        if (VarIsClear(quantities.at(i)))
+            empty << QString::number(i + 1);
+    if (empty.isEmpty())
+        return {};
+    return u"\r\n明细表第 %1 数量不能为空\t"_s.arg(empty.join(u", "_s));
+}
+
+QString QuaLineFindings(const QList<int> &receiptLines)
+{
+    if (receiptLines.isEmpty())
+        return u"\r\n明细不能为空,至少需要添加一条记录"_s;
+    QString msg;
+    for (int i = 0; i < receiptLines.size(); ++i)
+        for (int j = 0; j < receiptLines.size(); ++j)
+            if (i != j && receiptLines.at(i) == receiptLines.at(j))
+                msg += u"\r\n明细第 %1 行与第 %2 行的记录重复."_s.arg(i + 1).arg(j + 1);
+    return msg;
+}
+
+// --- purchase receipt ------------------------------------------------------------------
+
+TBuyBillFrm::TBuyBillFrm(QWidget *owner)
+    : TDocBillFrm(owner, u"BuyBillFrm"_s, [] {
+          TBillKind k;
+          k.title = u"采购收货"_s;
+          k.reportGroup = 1002;
+          k.generate = true;
+          k.generateText = u"生成检验"_s;
+          k.generateName = u"btnQuality1"_s;
+          k.readOnly =
+              kWareTexts + QStringList{u"Fund"_s,     u"Tax"_s,       u"PurePrice"_s, u"PureFund"_s,
+                                       u"PlanCode"_s, u"OrderCode"_s, u"AppCode"_s};
+          k.sums = {u"Fund"_s, u"Qty"_s, u"PureFund"_s};
+          return k;
+      }())
+{
+    m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 0, 0);
+    AddPickButton(u"btnDept1"_s, 0, 2, [this] { m_dept->PickDept(); });
+    m_type = AddCombo(u"lkpType1"_s, u"lblType1"_s, u"类型"_s, 1, 0);
+    m_supplier = AddCombo(u"lkpSupplier1"_s, u"lblSupplier1"_s, u"供货"_s, 2, 0);
+    AddPickButton(u"btnSupplier1"_s, 2, 2, [this] { m_supplier->PickSupplier(); });
+    m_buyman = AddCombo(u"lkpBuyman1"_s, u"lblBuyman1"_s, u"采购"_s, 3, 0);
+    AddPickButton(u"btnBuyman1"_s, 3, 2, [this] { m_buyman->PickEmployee(); });
+    m_taxRate = AddEdit(u"edtTaxRate1"_s, u"含税(%)"_s, 3, 4);
+    m_taxRate->SetEditType(TEditType::etInteger);
+    m_taxRate->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    connect(m_taxRate, &QLineEdit::textChanged, this, &TBuyBillFrm::TaxRateChanged);
+    m_dept->FillDepts();
+    m_type->FillBuyTypes();
+    m_supplier->FillSuppliers();
+    m_buyman->FillEmployees();
+    InitBill(&m_lineSet);
+}
+
+bool TBuyBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return ShowBillWindow<TBuyBill2>(new TBuyBillFrm(owner), id);
+}
+
+void TBuyBillFrm::writeHeader(const RBuy &b)
+{
+    m_dept->SelectDept(VarToInt(b.DeptId));
+    m_type->SelectBuyType(VarToInt(b.TypeId));
+    m_supplier->SelectSupplier(VarToInt(b.SupplierId));
+    m_buyman->SelectEmployee(VarToInt(b.BuymanId));
+    m_taxRate->SetAsInteger(b.TaxRate);
+    edtUserCode1()->setText(b.OldCode);
+    edtNote1()->setText(b.Note);
+}
+
+void TBuyBillFrm::readHeader(RBuy &b) const
+{
+    ReadChoice<RDept>(m_dept, b.DeptId, b.DeptName);
+    ReadChoice<RBuyType>(m_type, b.TypeId, b.TypeName);
+    ReadChoice<RSupplier>(m_supplier, b.SupplierId, b.SupplierName);
+    ReadChoice<REmployee>(m_buyman, b.BuymanId, b.BuymanName);
+    b.TaxRate = m_taxRate->GetAsInteger();
+    b.OldCode = edtUserCode1()->text();
+    b.Note = edtNote1()->text();
+}
+
+void TBuyBillFrm::newDefaults(RBuy &b) const
+{
+    b.TaxRate = 0;
+    b.TypeId = 1;
+}
+
+QList<QWidget *> TBuyBillFrm::requiredControls() const
+{
+    return {m_type, m_supplier, m_dept, m_buyman};
+}
+
+QString TBuyBillFrm::lineFindings() const
+{
+    QList<QVariant> quantities;
+    for (const RBuydl &l : const_cast<TBuydlSet &>(m_lineSet).AsDatas())
+        quantities << l.Qty;
+    return BuyLineFindings(quantities);
+}
+
+bool TBuyBillFrm::mayAddLines()
+{
+    if (m_dept->currentIndex() >= 0)
+        return true;
+    ShowInfo(u"请先选择部门."_s);
+    m_dept->setFocus();
+    return false;
+}
+
+bool TBuyBillFrm::mayDeleteLine()
+{
+    QString msg;
+    if (m_lineSet.CanDeleteLine(msg))
+        return true;
+    ShowInfo(msg);
+    return false;
+}
+
+void TBuyBillFrm::pickLines()
+{
+    TWareList list;
+    list.OnSelectRecord = [this](const RWare &w) { return AddWareLine(w); };
+    list.OpenAll();
+    TPickerFrm::Execute(&list, &list, 1101, this);
+}
+
+bool TBuyBillFrm::AddWareLine(const RWare &w)
+{
+    if (BillState() == bsChecked)
+        return false;
+    m_lineSet.Append();
+    RBuydl l;
+    l.WareId = w.Id;
+    const QString texts[] = {w.Code,    w.Name, w.LookId, w.PartNo, w.Brand, w.Package,
+                             w.Barcode, w.S08,  w.S09,    w.S10,    w.S11,   w.Unit};
+    QString RWareTexts::*members[] = {
+        &RWareTexts::WareS01, &RWareTexts::WareS02, &RWareTexts::WareS03, &RWareTexts::WareS04,
+        &RWareTexts::WareS05, &RWareTexts::WareS06, &RWareTexts::WareS07, &RWareTexts::WareS08,
+        &RWareTexts::WareS09, &RWareTexts::WareS10, &RWareTexts::WareS11, &RWareTexts::WareS12};
+    for (int i = 0; i < 12; ++i)
+        l.*members[i] = texts[i];
+    // A picked line takes the receipt's rate.
+    l.Tax = m_taxRate->GetAsInteger();
+    m_lineSet.SetLine(l);
+    m_lineSet.Post();
+    Grid()->setFocus();
+    return true;
+}
+
+void TBuyBillFrm::TaxRateChanged()
+{
+    if (LinesLoading())
+        return;
+    m_lineSet.ApplyTaxRate(m_taxRate->GetAsInteger());
+}
+
+void TBuyBillFrm::completeLine(TDataSet &)
+{
+    m_lineSet.ApplyRules();
+}
+
+void TBuyBillFrm::btnQuality1Click()
+{
+    if (BillState() != bsChecked) {
+        ShowInfo(u"必须审核后才能生成质检单"_s);
+        return;
+    }
+    RQua check;
+    TQuaBill2::MakeFromBuy(HeldBill(), check);
+    auto *frm = new TbuQualiBillFrm(nullptr);
+    frm->move(x() + 30, y() + 30);
+    frm->ShowBill(check);
+    frm->show();
+}
+
+void TBuyBillFrm::printHeld()
+{
+    const RBuy &b = HeldBill();
+    RSupplier s;
+    m_supplier->GetSupplier(s);
+    TProjRep rep;
+    const std::pair<QString, QString> vars[] = {{u"Code"_s, b.Code},
+                                                {u"UserCode"_s, b.OldCode},
+                                                {u"BizDate"_s, text(b.BizDate)},
+                                                {u"Dept"_s, b.DeptName},
+                                                {u"Type"_s, b.TypeName},
+                                                {u"Supplier"_s, s.Name},
+                                                {u"SupplierLinkman"_s, s.Linkman},
+                                                {u"SupplierTel"_s, s.Tel},
+                                                {u"SupplierFax"_s, s.Fax},
+                                                {u"SupplierAddr"_s, s.Addr},
+                                                {u"SupplierBank"_s, s.Bank},
+                                                {u"SupplierAccName"_s, s.AccName},
+                                                {u"SupplierBankId"_s, s.BankId},
+                                                {u"Buyman"_s, b.BuymanName},
+                                                {u"TotalFund"_s, text(b.TotalFund)},
+                                                {u"Billman"_s, b.Billman},
+                                                {u"BillTime"_s, DateTimeText(b.BillTime)},
+                                                {u"Checkman"_s, b.Checkman},
+                                                {u"CheckTime"_s, DateTimeText(b.CheckTime)},
+                                                {u"Note"_s, b.Note}};
+    for (const auto &[name, value] : vars)
+        rep.AddVariable(name, value);
+    rep.AddDataSets({&m_lineSet});
+    TProjRep::ShowReports(&rep, 1001);
+}
+
+// --- quality check ---------------------------------------------------------------------
+
+TbuQualiBillFrm::TbuQualiBillFrm(QWidget *owner)
+    : TDocBillFrm(owner, u"buQualiBillFrm"_s, [] {
+          TBillKind k;
+          k.title = u"采购质检单"_s;
+          k.reportGroup = 1299;
+          k.readOnly = kWareTexts + QStringList{u"BuyDate"_s, u"SupplierName"_s, u"Qty"_s,
+                                                u"Price"_s,   u"Fund"_s,         u"PlanCode"_s,
+                                                u"AppCode"_s, u"OrderCode"_s};
+          k.sums = {u"Fund"_s, u"Qty"_s};
+          return k;
+      }())
+{
+    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手"_s, 0, 0);
+    AddPickButton(u"btnHandman1"_s, 0, 2, [this] { m_handman->PickEmployee(); });
+    m_total = AddEdit(u"edtTotalFund1"_s, u"合计金额"_s, 1, 0);
+    m_total->setReadOnly(true);
+    LabelOf(edtUserCode1())->setText(u"检验单号"_s);
+    for (QLabel *l : GroupBox1()->findChildren<QLabel *>())
+        if (l->text() == u"日期"_s)
+            l->setText(u"检验日期"_s);
+    m_handman->FillEmployees();
+    InitBill(&m_lineSet);
+}
+
+bool TbuQualiBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return ShowBillWindow<TQuaBill2>(new TbuQualiBillFrm(owner), id);
+}
+
+void TbuQualiBillFrm::writeHeader(const RQua &b)
+{
+    m_handman->SelectEmployee(VarToInt(b.HandmanId));
+    m_total->setText(VarIsClear(b.TotalFund) ? QString()
+                                             : FormatFloat(u"0.00"_s, b.TotalFund.toDouble()));
+    edtUserCode1()->setText(b.UserCode);
+    edtNote1()->setText(b.Notes);
+}
+
+void TbuQualiBillFrm::readHeader(RQua &b) const
+{
+    ReadChoice<REmployee>(m_handman, b.HandmanId, b.HandmanName);
+    b.UserCode = edtUserCode1()->text();
+    b.Notes = edtNote1()->text();
+}
+
+void TbuQualiBillFrm::newDefaults(RQua &b) const
+{
+    b.HandmanId = -1;
+}
+
+QList<QWidget *> TbuQualiBillFrm::requiredControls() const
+{
+    return {m_handman};
+}
+
+QString TbuQualiBillFrm::lineFindings() const
+{
+    QList<int> receiptLines;
+    for (const RQuadl &l : const_cast<TQuadlSet &>(m_lineSet).AsDatas())
+        receiptLines << l.BuydlId;
+    return QuaLineFindings(receiptLines);
+}
+
+void TbuQualiBillFrm::pickLines()
+{
+    if (!m_picker) {
+        m_picker = new TbuQualiPickerFrm(this);
+        m_picker->OnPick = [this](const RBuyDetail &row) { return AddArrivalLine(row); };
+    }
+    m_picker->Open();
+}
+
+TBillFinderFrm *TbuQualiBillFrm::makeFinder()
+{
+    return new TbuQualiFinderFrm(this);
+}
+
+TBillFinderFrm *TBuyBillFrm::makeFinder()
+{
+    return new TBuyFinderFrm(this);
+}
+
+bool TbuQualiBillFrm::AddArrivalLine(const RBuyDetail &row)
+{
+    if (BillState() == bsChecked)
+        return false;
+    RQuadl l;
+    static_cast<RWareTexts &>(l) = row;
+    l.BuyDate = row.BizDate;
+    l.SupplierId = VarToInt(row.SupplierId);
+    l.SupplierName = row.SupplierName;
+    l.BuydlId = VarToInt(row.dlId);
+    l.WareId = VarToInt(row.WareId);
+    l.WareColor = row.WareColor;
+    l.WareSize = row.WareSize;
+    l.WareProp = row.WareProp;
+    // The line as stored, whatever direction the receipt's type gives it: a re-save then
+    // keeps the total.
+    l.Qty = VarIsClear(row.Qty) ? Null() : QVariant(std::abs(row.Qty.toDouble()));
+    l.Price = row.Price;
+    l.Fund = VarIsClear(row.Fund) ? Null() : QVariant(std::abs(row.Fund.toDouble()));
+    l.OrderCode = row.OrderCode;
+    l.PlanCode = row.PlanCode;
+    m_lineSet.Append();
+    m_lineSet.SetLine(l);
+    m_lineSet.Post();
+    Grid()->setFocus();
+    return true;
+}
+
+void TbuQualiBillFrm::printHeld()
+{
+    TProjRep::PrintDataSets({&m_lineSet}, 1072);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// The purchase receipt (kind 1) and quality-check (kind 8) windows: kinds of the bill
+// window scheme that state their header, line rules and line sources.
+
+#include "purchasing/BuyBill2.h"
+#include "purchasing/PurchaseLineSets.h"
+#include "ui/bill/DocBillFrm.h"
+
+class QPushButton;
+class TbuQualiPickerFrm;
+class TComboBox;
+class TzdEdit;
+struct RWare;
+
+// A copy of a checked document is new and unchecked: no checker shown.
+inline void UncheckedCopy(RDocStamp &bill)
+{
+    bill.Checkman.clear();
+    bill.CheckTime = QVariant();
+}
+
+class TBuyBillFrm : public TDocBillFrm<TBuyBill2, TBuydlSet>
+{
+    Q_OBJECT
+
+public:
+    explicit TBuyBillFrm(QWidget *owner);
+    static bool OpenBill(QWidget *owner, int id);
+
+    // A picked ware as a new line without quantity; false in state 审核.
+    bool AddWareLine(const RWare &ware);
+    // Whether the line set should take a rate typed in the header.
+    void TaxRateChanged();
+    // 生成检验: a new quality check of this checked receipt in its own window.
+    void btnQuality1Click();
+
+protected:
+    void writeHeader(const RBuy &bill) override;
+    void readHeader(RBuy &bill) const override;
+    void newDefaults(RBuy &bill) const override;
+    void copyDefaults(RBuy &bill) const override { UncheckedCopy(bill); }
+    QList<QWidget *> requiredControls() const override;
+    QString lineFindings() const override;
+    bool mayAddLines() override;
+    bool mayDeleteLine() override;
+    void pickLines() override;
+    void completeLine(TDataSet &lines) override;
+    void generateBill() override { btnQuality1Click(); }
+    void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
+
+private:
+    TComboBox *m_dept, *m_type, *m_supplier, *m_buyman;
+    TzdEdit *m_taxRate;
+};
+
+class TbuQualiBillFrm : public TDocBillFrm<TQuaBill2, TQuadlSet>
+{
+    Q_OBJECT
+
+public:
+    explicit TbuQualiBillFrm(QWidget *owner);
+    static bool OpenBill(QWidget *owner, int id);
+
+    // A receipt line as a new check line; false in state 审核.
+    bool AddArrivalLine(const RBuyDetail &row);
+    TbuQualiPickerFrm *Picker() const { return m_picker; }
+
+protected:
+    void writeHeader(const RQua &bill) override;
+    void readHeader(RQua &bill) const override;
+    void newDefaults(RQua &bill) const override;
+    void copyDefaults(RQua &bill) const override { UncheckedCopy(bill); }
+    QList<QWidget *> requiredControls() const override;
+    QString lineFindings() const override;
+    void pickLines() override;
+    void completeLine(TDataSet &) override {}
+    void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
+
+private:
+    TComboBox *m_handman;
+    TzdEdit *m_total;
+    TbuQualiPickerFrm *m_picker = nullptr;
+};
+
+// The line findings of a receipt: the 1-based numbers of lines without quantity.
+QString BuyLineFindings(const QList<QVariant> &quantities);
+// The line findings of a check: no lines, and every ordered pair naming one receipt line.
+QString QuaLineFindings(const QList<int> &receiptLines);

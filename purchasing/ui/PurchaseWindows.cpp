@@ -1,0 +1,24 @@
+#include "purchasing/ui/PurchaseWindows.h"
+
+#include "purchasing/PurchaseKinds.h"
+#include "purchasing/ui/PurchaseBillFrms.h"
+#include "report/DefaultReports.h"
+#include "report/ReportTemplates.h"
+#include "shell/Mall.h"
+
+using namespace Qt::StringLiterals;
+
+void RegisterPurchaseWindows()
+{
+    PurchaseKind(BillKindBuy); // the facade reads the kinds' rights
+    AddDefaultReport(1001, [] {
+        TBuydlSet lines;
+        return ListTemplate(PurchaseKind(BillKindBuy).caption, ColumnsOf(lines));
+    });
+    AddDefaultReport(1072, [] {
+        TQuadlSet lines;
+        return ListTemplate(PurchaseKind(BillKindQua).caption, ColumnsOf(lines));
+    });
+    Tmall::RegisterBillOpener(BillKindBuy, &TBuyBillFrm::OpenBill);
+    Tmall::RegisterBillOpener(BillKindQua, &TbuQualiBillFrm::OpenBill);
+}

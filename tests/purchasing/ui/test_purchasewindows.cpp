@@ -1,0 +1,375 @@
+// The receipt and quality-check windows offscreen: opening, saving twice, the line rules,
+// the tax rate, generating a check and the refusals, answered by script.
+
+#include "core/Field.h"
+#include "core/Variants.h"
+#include "purchasing/BuyQueries.h"
+#include "purchasing/QuaQueries.h"
+#include "purchasing/ui/PurchaseBillFrms.h"
+#include "purchasing/ui/PurchaseFinders.h"
+#include "purchasing/ui/PurchaseWindows.h"
+#include "shell/Mall.h"
+#include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/Children.h"
+#include "tests/support/ScriptedMessages.h"
+#include "ui/TzdEdit.h"
+#include "ui/lists/LookupCombo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using zdtest::actionEnabled;
+using zdtest::child;
+using namespace purtest;
+
+namespace {
+
+void trigger(QWidget *w, const char *action)
+{
+    child<QAction>(w, QLatin1String(action))->trigger();
+}
+
+RWare ware(int id)
+{
+    RWare w{};
+    w.Id = id;
+    w.Code = u"W%1"_s.arg(id);
+    w.Name = id == 1 ? u"电阻"_s : u"电容"_s;
+    return w;
+}
+
+// A new receipt window with every header choice made and the given lines (ware, qty).
+TBuyBillFrm *newReceipt(const QList<std::pair<int, QVariant>> &lines, bool header = true)
+{
+    auto *frm = new TBuyBillFrm(nullptr);
+    frm->NewAction1Execute();
+    if (header)
+        for (const char *c : {"lkpType1", "lkpSupplier1", "lkpDept1", "lkpBuyman1"})
+            child<TComboBox>(frm, QLatin1String(c))->setCurrentIndex(0);
+    for (const auto &[w, q] : lines) {
+        frm->AddWareLine(ware(w));
+        frm->Lines().Edit();
+        frm->Lines().QtyFld()->SetValue(q);
+        frm->Lines().PriceFld()->SetValue(10.0);
+        frm->Lines().Post();
+    }
+    return frm;
+}
+
+QList<int> lineIds(TBuyBillFrm *frm)
+{
+    QList<int> ids;
+    for (const RBuydl &l : frm->Lines().AsDatas())
+        ids << l.dlId;
+    return ids;
+}
+
+} // namespace
+
+class TestPurchaseWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { zdtest::addEngineRows(); }
+    void init()
+    {
+        loginAs(u"amy"_s);
+        Tmall::ClearOpeners();
+        RegisterPurchaseWindows();
+    }
+    void cleanup()
+    {
+        QList<QPointer<TBillFrm>> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<TBillFrm *>(w))
+                open << b;
+        for (const QPointer<TBillFrm> &b : open)
+            delete b.data();
+    }
+
+    void emptyTableOpensClosed_data();
+    void emptyTableOpensClosed();
+    void receiptSavedTwiceKeepsItsLines();
+    void receiptSaveFindings_data();
+    void receiptSaveFindings();
+    void addLineNeedsDepartment();
+    void taxRateReachesEveryLine();
+    void generateCheck();
+    void checkLineRules();
+    void refusedDeletes();
+    void arrivalPicker();
+    void finders();
+};
+
+void TestPurchaseWindows::emptyTableOpensClosed_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("receipt") << 1 << u"采购收货 - 关闭"_s;
+    QTest::newRow("quality check") << 8 << u"采购质检单 - 关闭"_s;
+}
+
+void TestPurchaseWindows::emptyTableOpensClosed()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    ZD_FRESH_SCHEMA_DB(t);
+    zdtest::ScriptedMessages messages;
+    QVERIFY(Tmall::HasBillOpener(kind));
+    Tmall::OpenBill(kind, nullptr, 0);
+    QVERIFY(messages.last().contains(u"对不起,找不到单据(0),请刷新检查."_s));
+    TBillFrm *frm = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<TBillFrm *>(w))
+            frm = b;
+    QVERIFY(frm);
+    QCOMPARE(frm->BillState(), int(bsClosed));
+    QCOMPARE(frm->windowTitle(), caption);
+    for (const char *a : {"NewAction1", "FindAction1", "PriorAction1", "NextAction1"})
+        QVERIFY(actionEnabled(frm, a));
+    QVERIFY(!actionEnabled(frm, "SaveAction1"));
+}
+
+void TestPurchaseWindows::receiptSavedTwiceKeepsItsLines()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TBuyBillFrm *frm = newReceipt({{1, 2.0}, {2, 3.0}});
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QVERIFY(child<QLabel>(frm, u"txtCode1"_s)->text().startsWith(u"AR"_s));
+    const QList<int> first = lineIds(frm);
+    QCOMPARE(first, (QList<int>{1, 2}));
+    frm->Lines().First();
+    frm->Lines().Edit();
+    frm->Lines().QtyFld()->SetAsFloat(5);
+    frm->Lines().Post();
+    QCOMPARE(frm->BillState(), int(bsModified));
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(lineIds(frm), first);
+    QCOMPARE(count(t.db(), u"select count(*) from buydl"_s), 2);
+    QCOMPARE(count(t.db(), u"select count(*) from buydl where Qty=5"_s), 1);
+    QCOMPARE(count(t.db(), u"select TotalFund from buy"_s), 80);
+}
+
+void TestPurchaseWindows::receiptSaveFindings_data()
+{
+    QTest::addColumn<bool>("header");
+    QTest::addColumn<QVariant>("qty");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("no header")
+        << false << QVariant(1.0)
+        << u"必须填写以下项目: 供货, 部门, 采购"_s; // a new receipt is of type 1
+    QTest::newRow("no quantity") << true << Null() << u"明细表第 2 数量不能为空"_s;
+    QTest::newRow("quantity 0 passes") << true << QVariant(0.0) << QString();
+}
+
+void TestPurchaseWindows::receiptSaveFindings()
+{
+    QFETCH(bool, header);
+    QFETCH(QVariant, qty);
+    QFETCH(QString, told);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TBuyBillFrm *frm = newReceipt({{1, 1.0}, {2, qty}}, header);
+    frm->SaveAction1Execute();
+    if (told.isEmpty()) {
+        QCOMPARE(frm->BillState(), int(bsBrowse));
+        return;
+    }
+    QVERIFY2(messages.last().contains(told), qPrintable(messages.last()));
+    QCOMPARE(frm->BillState(), int(bsNew));
+    QCOMPARE(count(t.db(), u"select count(*) from buy"_s), 0);
+}
+
+void TestPurchaseWindows::addLineNeedsDepartment()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TBuyBillFrm *frm = newReceipt({}, false);
+    frm->DetailsAddAction1Execute();
+    QVERIFY(messages.last().contains(u"请先选择部门."_s));
+}
+
+void TestPurchaseWindows::taxRateReachesEveryLine()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    TBuyBillFrm *frm = newReceipt({});
+    auto *rate = child<TzdEdit>(frm, u"edtTaxRate1"_s);
+    rate->setText(u"17"_s);
+    frm->AddWareLine(ware(1));
+    frm->Lines().Edit();
+    frm->Lines().QtyFld()->SetAsFloat(1);
+    frm->Lines().PriceFld()->SetAsFloat(11.7);
+    frm->Lines().Post();
+    // A picked line takes the header's rate.
+    QCOMPARE(frm->Lines().TaxFld()->AsInteger(), 17);
+    QCOMPARE(frm->Lines().PurePriceFld()->AsFloat(), 10.0);
+    frm->AddWareLine(ware(2));
+    rate->setText(u"16"_s);
+    rate->setText(u"17"_s);
+    for (const RBuydl &l : frm->Lines().AsDatas())
+        QCOMPARE(l.Tax.toInt(), 17);
+}
+
+void TestPurchaseWindows::generateCheck()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TBuyBillFrm *frm = newReceipt({{1, 2.0}, {2, 3.0}});
+    frm->SaveAction1Execute();
+    auto *button = child<QPushButton>(frm, u"btnQuality1"_s);
+    QCOMPARE(button->text(), u"生成检验"_s);
+    QVERIFY(!button->isEnabled());
+    frm->btnQuality1Click();
+    QVERIFY(messages.last().contains(u"必须审核后才能生成质检单"_s));
+    trigger(frm, "CheckAction1");
+    QCOMPARE(frm->BillState(), int(bsChecked));
+    QVERIFY(button->isEnabled());
+    button->click();
+    QCOMPARE(frm->BillState(), int(bsChecked));
+    TbuQualiBillFrm *check = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *q = qobject_cast<TbuQualiBillFrm *>(w))
+            check = q;
+    QVERIFY(check);
+    QCOMPARE(check->BillState(), int(bsNew));
+    QCOMPARE(check->Lines().RecordCount(), 2);
+    QCOMPARE(child<TzdEdit>(check, u"edtTotalFund1"_s)->text(), u"0.00"_s);
+    check->SaveAction1Execute();
+    QCOMPARE(check->BillState(), int(bsBrowse));
+    QCOMPARE(count(t.db(), u"select TotalFund from buqualifrm"_s), 50);
+    QCOMPARE(count(t.db(), u"select HandmanId from buqualifrm"_s), 1);
+
+    // A copy of the checked receipt is new and unchecked.
+    trigger(frm, "CopyAction1");
+    QCOMPARE(frm->BillState(), int(bsNew));
+    QVERIFY(child<QLabel>(frm, u"txtCheckman1"_s)->text().isEmpty());
+    QCOMPARE(frm->Lines().RecordCount(), 2);
+    QCOMPARE(frm->Lines().dlIdFld()->AsInteger(), 0);
+}
+
+void TestPurchaseWindows::checkLineRules()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    auto *frm = new TbuQualiBillFrm(nullptr);
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpHandman1"_s)->setCurrentIndex(0);
+    frm->SaveAction1Execute();
+    QVERIFY(messages.last().contains(u"明细不能为空,至少需要添加一条记录"_s));
+
+    RBuyDetail a, b;
+    a.dlId = 7;
+    a.Qty = -2.0; // a return line as the line query signs it
+    a.Fund = -20.0;
+    b.dlId = 8;
+    for (const RBuyDetail *row : {&a, &b, &a})
+        QVERIFY(frm->AddArrivalLine(*row));
+    QCOMPARE(frm->Lines().AsDatas().at(0).Qty.toDouble(), 2.0);
+    frm->SaveAction1Execute();
+    const QString told = messages.last();
+    QVERIFY(told.contains(u"明细第 1 行与第 3 行的记录重复."_s));
+    QVERIFY(told.contains(u"明细第 3 行与第 1 行的记录重复."_s));
+    QCOMPARE(count(t.db(), u"select count(*) from buqualifrm"_s), 0);
+
+    frm->Lines().Last();
+    frm->DetailsDeleteAction1Execute();
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    trigger(frm, "CheckAction1");
+    QVERIFY(!frm->AddArrivalLine(b));
+    trigger(frm, "UnchkAction1");
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QVERIFY(child<QLabel>(frm, u"txtCheckman1"_s)->text().isEmpty());
+}
+
+void TestPurchaseWindows::refusedDeletes()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TBuyBillFrm *frm = newReceipt({{1, 2.0}, {2, 3.0}});
+    frm->SaveAction1Execute();
+    t.db().ExecSQL(u"insert into buinvfrm(Id, Code) values (1, 'IV1')"_s);
+    t.db().ExecSQL(u"insert into buinvfrmdl(dlId, MastId, BuydlId) values (1, 1, 2)"_s);
+    frm->Lines().Last();
+    frm->DetailsDeleteAction1Execute();
+    QVERIFY(messages.last().contains(u"发票单IV1已引用此记录"_s));
+    QCOMPARE(frm->Lines().RecordCount(), 2);
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    trigger(frm, "DropAction1");
+    QVERIFY(messages.last().contains(u"发票单IV1已经引用本单明细"_s));
+    QCOMPARE(count(t.db(), u"select count(*) from buy"_s), 1);
+}
+
+void TestPurchaseWindows::arrivalPicker()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    savedReceipt({1, 2});
+    auto *frm = new TbuQualiBillFrm(nullptr);
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpHandman1"_s)->setCurrentIndex(0);
+    trigger(frm, "DetailsAddAction1");
+    TbuQualiPickerFrm *picker = frm->Picker();
+    QVERIFY(picker && picker->isVisible());
+    QCOMPARE(picker->Lines().RecordCount(), 2);
+    picker->CheckBox2()->setChecked(false);
+    picker->PickCurrent();
+    QVERIFY(picker->isVisible());
+    QCOMPARE(frm->Lines().RecordCount(), 1);
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    // The covered receipt line is no longer offered.
+    trigger(frm, "DetailsAddAction1");
+    QCOMPARE(picker->Lines().RecordCount(), 1);
+    trigger(frm, "CheckAction1");
+    picker->CheckBox2()->setChecked(true);
+    picker->PickCurrent();
+    QCOMPARE(frm->Lines().RecordCount(), 1);
+}
+
+void TestPurchaseWindows::finders()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    RBuy a = savedReceipt({1});
+    savedReceipt({2});
+    QVERIFY(TBuyBill2::ToggleCheck(a));
+    RQua q;
+    TQuaBill2::MakeFromBuy(a, q);
+    QString msg;
+    QVERIFY(TQuaBill2::Save(q, msg));
+
+    TBuyFinderFrm buys;
+    QCOMPARE(buys.List().RecordCount(), 2);
+    auto *checks = child<TComboBox>(&buys, u"cmbChecks1"_s);
+    checks->setCurrentIndex(checks->findText(u"已审"_s));
+    buys.btnFind1Click();
+    QCOMPARE(buys.List().RecordCount(), 1);
+    QCOMPARE(buys.List().FieldByName(u"Id"_s)->AsInteger(), a.Id);
+
+    TbuQualiFinderFrm quas;
+    QCOMPARE(quas.List().RecordCount(), 1);
+    QCOMPARE(quas.List().FieldByName(u"Code"_s)->AsString(), q.Code);
+}
+
+QTEST_MAIN(TestPurchaseWindows)
+#include "test_purchasewindows.moc"
