@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "core/Operator.h"
 #include "purchasing/ui/PurchaseWindows.h"
+#include "sales/ui/SalesWindows.h"
 #include "shell/AdminWindows.h"
 #include "shell/Mall.h"
 #include "ui/BugReport.h"
@@ -18,6 +19,7 @@ void RegisterWindowOpeners()
     // and each subsystem's windows register through their own function.
     RegisterWarehouseWindows(&Tmall::RegisterWindowOpener);
     RegisterPurchaseWindows();
+    RegisterSalesWindows();
 }
 
 void InstallHooks()
