@@ -73,8 +73,6 @@ TSalesBillFrm<Store, TLineSet>::TSalesBillFrm(QWidget *owner, const QString &nam
     m_client->FillClients();
     m_dept->FillDepts();
     m_saleman->FillEmployees();
-    this->m_lineSet.QtyFld()->SetDisplayFormat(QtyFormat);
-    this->m_lineSet.PriceFld()->SetDisplayFormat(PriceFormat);
     this->m_lineSet.FundFld()->SetDisplayFormat(MoneyFormat);
     this->InitBill(&this->m_lineSet);
     TzdBillGrid *grid = this->Grid();
