@@ -179,24 +179,16 @@ TQuotSet::TQuotSet()
     AddFields(*this, {{T::Integer, "Id", u"ID"_s, false},
                       {T::WideString, "Code", u"编号"_s, true, 20},
                       {T::WideString, "OldCode", u"单号"_s, true, 30},
-                      {T::DateTime, "BizDate", u"日期"_s, true},
-                      {T::Integer, "DeptId", u"DeptId"_s, false},
-                      {T::WideString, "DeptName", u"部门"_s, true, 50},
-                      {T::Integer, "ClientId", u"ClientId"_s, false},
-                      {T::WideString, "ClientName", u"客户名称"_s, true, 50},
-                      {T::WideString, "ClientLinkman", u"联系人"_s, true, 30},
+                      {T::DateTime, "BizDate", u"日期"_s, true}});
+    AddRefFields(*this, {{"Dept", u"部门"_s}, {"Client", u"客户名称"_s}});
+    AddFields(*this, {{T::WideString, "ClientLinkman", u"联系人"_s, true, 30},
                       {T::WideString, "ClientTel", u"联系电话"_s, true, 50},
                       {T::WideString, "ClientFax", u"传真号码"_s, true, 50},
-                      {T::WideString, "ClientAddr", u"联系地址"_s, true, 50},
-                      {T::Integer, "SalemanId", u"SalemanId"_s, false},
-                      {T::WideString, "SalemanName", u"报价人"_s, true, 30},
-                      {T::Float, "TotalFund", u"合计"_s, true},
-                      {T::DateTime, "TimeLimit", u"有效期限"_s, true},
-                      {T::WideString, "Billman", u"制单人"_s, true},
-                      {T::DateTime, "BillTime", u"制单时间"_s, true},
-                      {T::WideString, "Checkman", u"审核人"_s, true},
-                      {T::DateTime, "CheckTime", u"审核时间"_s, true},
-                      {T::WideString, "Note", u"备注"_s, true, 50}});
+                      {T::WideString, "ClientAddr", u"联系地址"_s, true, 50}});
+    AddRefFields(*this, {{"Saleman", u"报价人"_s}}, 30);
+    AddFields(*this, {{T::Float, "TotalFund", u"合计"_s, true},
+                      {T::DateTime, "TimeLimit", u"有效期限"_s, true}});
+    AddStampFields(*this);
 }
 
 int TQuotSet::Query(const TQuotWhere *where)
@@ -223,25 +215,16 @@ TOrderSet::TOrderSet()
     AddFields(*this, {{T::Integer, "Id", u"ID"_s, false},
                       {T::WideString, "Code", u"编号"_s, true, 20},
                       {T::WideString, "OldCode", u"单号"_s, true, 30},
-                      {T::DateTime, "BizDate", u"日期"_s, true},
-                      {T::Integer, "TypeId", u"TypeId"_s, false},
-                      {T::WideString, "TypeName", u"类别"_s, true, 30},
-                      {T::Integer, "DeptId", u"DeptId"_s, false},
-                      {T::WideString, "DeptName", u"部门"_s, true, 50},
-                      {T::Integer, "ClientId", u"ClientId"_s, false},
-                      {T::WideString, "ClientName", u"客户名称"_s, true, 50},
-                      {T::WideString, "ClientLinkman", u"客户联系人"_s, true, 50},
+                      {T::DateTime, "BizDate", u"日期"_s, true}});
+    AddRefFields(*this, {{"Type", u"类别"_s}}, 30);
+    AddRefFields(*this, {{"Dept", u"部门"_s}, {"Client", u"客户名称"_s}});
+    AddFields(*this, {{T::WideString, "ClientLinkman", u"客户联系人"_s, true, 50},
                       {T::WideString, "ClientTel", u"客户电话"_s, true, 50},
-                      {T::WideString, "ClientFax", u"客户传真"_s, true, 50},
-                      {T::Integer, "SalemanId", u"SalemanId"_s, false},
-                      {T::WideString, "SalemanName", u"业务员"_s, true, 30},
-                      {T::Float, "TotalFund", u"折后货款"_s, true},
-                      {T::DateTime, "TimeLimit", u"交货期限"_s, true},
-                      {T::WideString, "Billman", u"制单人"_s, true},
-                      {T::DateTime, "BillTime", u"制单时间"_s, true},
-                      {T::WideString, "Checkman", u"审核人"_s, true},
-                      {T::DateTime, "CheckTime", u"审核时间"_s, true},
-                      {T::WideString, "Note", u"备注"_s, true, 50}});
+                      {T::WideString, "ClientFax", u"客户传真"_s, true, 50}});
+    AddRefFields(*this, {{"Saleman", u"业务员"_s}}, 30);
+    AddFields(*this, {{T::Float, "TotalFund", u"折后货款"_s, true},
+                      {T::DateTime, "TimeLimit", u"交货期限"_s, true}});
+    AddStampFields(*this);
 }
 
 int TOrderSet::Query(const TOrderWhere &where)
