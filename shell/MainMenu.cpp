@@ -77,6 +77,8 @@ const ActionDef kActions[] = {
     {"DeptDetailAction1", u"部门收发明细表", u'门', 0xff8f5902},
     {"BuyAction1", u"采购收货", u'收', 0xff4e9a06},
     {"BuQualiAction1", u"采购质检", u'检', 0xff4e9a06},
+    {"QuotAction1", u"销售报价", u'报', 0xffc17d11},
+    {"OrderAction1", u"销售订单", u'订', 0xffc17d11},
 };
 
 } // namespace
@@ -156,6 +158,8 @@ void TmainCkFrm::createActions()
     report("DeptDetailAction1", TMallWindow::DeptDetail);
     bill("BuyAction1", 1);
     bill("BuQualiAction1", 8);
+    bill("QuotAction1", 14);
+    bill("OrderAction1", 9);
 }
 
 void TmainCkFrm::createMenus()
@@ -213,6 +217,7 @@ void TmainCkFrm::createMenus()
     actionMenu("QueryMenu1", QStringLiteral("查询(&L)"), 12, 19);
     actionMenu("ReportMenu1", QStringLiteral("报表(&R)"), 20, 25);
     actionMenu("PurchaseMenu1", QStringLiteral("采购(&P)"), 26, 27);
+    actionMenu("SalesMenu1", QStringLiteral("销售(&S)"), 28, 29);
 
     m_toolsMenu = menu("ToolsMenu1", QStringLiteral("工具(&T)"));
     const QString editor = FindTextEditor();

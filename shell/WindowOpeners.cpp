@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "core/Operator.h"
 #include "purchasing/ui/PurchaseWindows.h"
+#include "sales/ui/SalesWindows.h"
 #include "shell/AdminWindows.h"
 #include "shell/Mall.h"
 #include "shell/admin/InfoListFrm.h"
@@ -26,6 +27,7 @@ void RegisterWindowOpeners()
     RegisterTreeWindows();
     InstallSupplierEditor();
     RegisterPurchaseWindows();
+    RegisterSalesWindows();
 }
 
 void InstallHooks()

@@ -31,6 +31,13 @@ void TDocCondition::like(const QString &column, const QString &text)
     m_parts << TSqlCriteria::likeCondition(*m_dialect, column, param(pattern));
 }
 
+void TDocCondition::startsWith(const QString &column, const QString &text)
+{
+    if (!text.isEmpty())
+        m_parts << QStringLiteral("%1 like %2 escape '!'")
+                       .arg(column, param(TSqlCriteria::likeEscaped(text) + QLatin1Char('%')));
+}
+
 void TDocCondition::wares(const QString &prefix, const TWareTexts &t)
 {
     like(prefix + QStringLiteral("LookId"), t.LookId);

@@ -26,6 +26,8 @@ public:
 
     // column contains text; nothing when the text is empty.
     void like(const QString &column, const QString &text);
+    // column begins with text (a category code and those below it); nothing when empty.
+    void startsWith(const QString &column, const QString &text);
     // Each ware text against its column of the ware table, whose columns are named with
     // `prefix` in front ("w." or nothing).
     void wares(const QString &prefix, const TWareTexts &texts);

@@ -192,7 +192,7 @@ private slots:
         QVERIFY(main->isVisible());
         QCOMPARE(CurrentOperator().LoginId, QStringLiteral("sa"));
         QCOMPARE(main->lblLoginId1()->text(), QStringLiteral("sa"));
-        QCOMPARE(main->ListView1()->count(), 21);
+        QCOMPARE(main->ListView1()->count(), 23);
         QCOMPARE(driver.names(), dialogs);
         QCOMPARE(AppMall(), startup.Mall());
         QCOMPARE(ProductTexts().BuildText, buildText);
@@ -238,7 +238,7 @@ private slots:
         main->close();
         QCOMPARE(driver.names().mid(seen), QStringList{"FeedbackFrm"});
         QVERIFY(!m_db->Connected());
-        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 28);
+        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 30);
         QCOMPARE(messages.count(), 0);
     }
 
@@ -264,7 +264,9 @@ private slots:
             {"BuQualiAction1", "buQualiBillFrm"},
             {"BuyAction1", "BuyBillFrm"},
             {"MoveAction1", "MoveBillFrm"},
+            {"OrderAction1", "OrderBillFrm"},
             {"PutinAction1", "PutinBillFrm"},
+            {"QuotAction1", "QuotationBillFrm"},
             {"RegulateAction1", "RegulateBillFrm"},
             {"TakeoutAction1", "TakeoutBillFrm"},
             {"StockAllAction1", "WareStockReportFrm"},
@@ -330,8 +332,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EAbort, GridCheckRight(10006));
         GridCheckRight(10004);
         CurrentOperator() = sa;
-        // The two purchasing windows opened on empty tables said so; then the rights message.
-        QCOMPARE(messages.count(), 3);
+        // The two purchasing and two sales windows opened on empty tables said so; then the
+        // rights message.
+        QCOMPARE(messages.count(), 5);
         QVERIFY(messages.shown().at(0).contains(QStringLiteral("找不到单据(0)")));
         // Printing reaches the report windows.
         QVERIFY(TRep::Hooks().preview && TRep::Hooks().design);
@@ -565,7 +568,7 @@ private slots:
         main->close();
         QVERIFY(!m_db->Connected());
         m_db->Open(server.connectionString());
-        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 28);
+        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 30);
         m_db->SetConnected(false);
         QCOMPARE(messages.count(), 0);
     }

@@ -1,0 +1,53 @@
+#pragma once
+
+// The line sets of the quotation and order windows: the ware texts, the line's colour,
+// size and property, unit, quantity, price (and discount) and amount.
+
+#include "core/docs/DocLineSet.h"
+#include "sales/SalesRecords.h"
+
+class TDatabase;
+
+template <class L> class TSalesLineSet : public TDocLineSet<L>
+{
+public:
+    TField *Fld(const char *name) const { return this->FieldByName(QLatin1String(name)); }
+    TField *dlIdFld() const { return Fld("dlId"); }
+    TField *WareIdFld() const { return Fld("WareId"); }
+    TField *WareCodeFld() const { return Fld("WareCode"); }
+    TField *WareNameFld() const { return Fld("WareName"); }
+    TField *WarePartNoFld() const { return Fld("WarePartNo"); }
+    TField *WareBrandFld() const { return Fld("WareBrand"); }
+    TField *WarePackageFld() const { return Fld("WarePackage"); }
+    TField *WareUnitFld() const { return Fld("WareUnit"); }
+    TField *UnitNameFld() const { return Fld("UnitName"); }
+    TField *UnitRateFld() const { return Fld("UnitRate"); }
+    TField *WareColorFld() const { return Fld("WareColor"); }
+    TField *WareSizeFld() const { return Fld("WareSize"); }
+    TField *WarePropFld() const { return Fld("WareProp"); }
+    TField *QtyFld() const { return Fld("Qty"); }
+    TField *PriceFld() const { return Fld("Price"); }
+    TField *FundFld() const { return Fld("Fund"); }
+    TField *dlNoteFld() const { return Fld("dlNote"); }
+
+    QList<L> AsDatas() { return TDocLineSet<L>::AsDatas(); }
+    void SetAsDatas(const QList<L> &lines) { TDocLineSet<L>::SetAsDatas(lines); }
+
+protected:
+    TSalesLineSet();
+};
+
+class TQuotdlSet : public TSalesLineSet<RQuotdl>
+{
+};
+
+class TOrderdlSet : public TSalesLineSet<ROrderdl>
+{
+public:
+    TField *DiscountFld() const { return Fld("Discount"); }
+    // Whether the current line may go: no sale delivers it.
+    bool CanDeleteLine(QString &msg, TDatabase *db = nullptr);
+};
+
+extern template class TSalesLineSet<RQuotdl>;
+extern template class TSalesLineSet<ROrderdl>;

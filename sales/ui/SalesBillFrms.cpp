@@ -1,0 +1,302 @@
+#include "sales/ui/SalesBillFrms.h"
+
+#include "core/DisplaySettings.h"
+#include "core/Field.h"
+#include "core/FormatFloat.h"
+#include "core/Messages.h"
+#include "core/Operator.h"
+#include "core/Variants.h"
+#include "sales/SalesQueries.h"
+#include "ui/TzdBillGrid.h"
+#include "ui/lists/Lists.h"
+#include "ui/lists/LookupCombo.h"
+#include "ui/lists/PickerFrm.h"
+#include "ui/report/ProjRep.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The columns every sales line shows as read, besides the amount.
+const QStringList kReadOnly{u"WareId"_s,     u"WareCode"_s,  u"WareName"_s,
+                            u"WarePartNo"_s, u"WareBrand"_s, u"WarePackage"_s,
+                            u"WareUnit"_s,   u"UnitName"_s,  u"Fund"_s};
+
+template <class Frm, class Store> bool showOpened(QWidget *owner, int id)
+{
+    if (id <= 0)
+        Store::LastId(id);
+    auto *frm = new Frm(owner);
+    const bool loaded = frm->LoadBill(id);
+    if (!loaded)
+        frm->ClearBill();
+    frm->show();
+    return loaded;
+}
+
+TBillKind salesKind(const QString &title, int right, int group, bool order)
+{
+    TBillKind k;
+    k.title = title;
+    k.newRight = right;
+    k.reportGroup = group;
+    k.checkQty = false;
+    k.generate = order;
+    k.generateText = u"生成订单"_s;
+    k.generateName = u"btnOrder1"_s;
+    k.readOnly = kReadOnly;
+    if (order)
+        k.readOnly << u"UnitRate"_s;
+    k.sums = {u"Fund"_s, u"Qty"_s};
+    return k;
+}
+
+} // namespace
+
+template <class Store, class TLineSet>
+TSalesBillFrm<Store, TLineSet>::TSalesBillFrm(QWidget *owner, const QString &name,
+                                              const TBillKind &kind, const QString &employee,
+                                              const QString &limit, const QString &total)
+    : TDocBillFrm<Store, TLineSet>(owner, name, kind)
+{
+    m_client = this->AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"客户"_s, 0, 0);
+    this->AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_client->PickClient(); });
+    m_dept = this->AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 1, 0);
+    this->AddPickButton(u"btnDept1"_s, 1, 2, [this] { m_dept->PickDept(); });
+    m_saleman = this->AddCombo(u"lkpSaleman1"_s, u"lblSaleman1"_s, employee, 2, 0);
+    this->AddPickButton(u"btnSaleman1"_s, 2, 2, [this] { m_saleman->PickEmployee(); });
+    m_limit = this->AddDate(u"edtTimeLimit1"_s, limit, 3, 4);
+    m_total = this->AddEdit(u"edtTotalFund1"_s, total, 5, 0);
+    m_total->setReadOnly(true);
+    m_client->FillClients();
+    m_dept->FillDepts();
+    m_saleman->FillEmployees();
+    this->m_lineSet.FundFld()->SetDisplayFormat(MoneyFormat);
+    this->InitBill(&this->m_lineSet);
+    TzdBillGrid *grid = this->Grid();
+    grid->SetColumnEllipsis(u"UnitName"_s);
+    QObject::connect(grid, &TzdDBGrid::EditButtonClick, this, [this](TField *f) {
+        if (f && f->FieldName() == u"UnitName"_s)
+            PickUnit();
+    });
+    QObject::connect(grid, &TzdDBGrid::SumListChanged, this, [this] { ShowTotal(); });
+}
+
+template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::writeHeader(const R &b)
+{
+    m_client->SelectClient(VarToInt(b.ClientId));
+    m_dept->SelectDept(VarToInt(b.DeptId));
+    m_saleman->SelectEmployee(VarToInt(b.SalemanId));
+    m_limit->SetChecked(!VarIsClear(b.TimeLimit));
+    if (!VarIsClear(b.TimeLimit))
+        m_limit->SetAsDate(b.TimeLimit);
+    m_total->setText(FormatFloat(MoneyFormat, b.TotalFund));
+    this->edtUserCode1()->setText(b.OldCode);
+    this->edtNote1()->setText(b.Note);
+}
+
+template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::readHeader(R &b) const
+{
+    ReadChoice<RClient>(m_client, b.ClientId, b.ClientName);
+    ReadChoice<RDept>(m_dept, b.DeptId, b.DeptName);
+    ReadChoice<REmployee>(m_saleman, b.SalemanId, b.SalemanName);
+    b.TimeLimit = m_limit->Checked() ? m_limit->GetAsDate() : Null();
+    b.OldCode = this->edtUserCode1()->text();
+    b.Note = this->edtNote1()->text();
+}
+
+template <class Store, class TLineSet>
+QList<QWidget *> TSalesBillFrm<Store, TLineSet>::requiredControls() const
+{
+    return {m_client, m_dept, m_saleman};
+}
+
+template <class Store, class TLineSet> QString TSalesBillFrm<Store, TLineSet>::lineFindings() const
+{
+    if (const_cast<TLineSet &>(this->m_lineSet).IsEmpty())
+        return u"\r\n明细不能为空,至少需要添加一条记录"_s;
+    return {};
+}
+
+template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::pickLines()
+{
+    TWareList list;
+    list.OnSelectRecord = [this](const RWare &w) { return AddWareLine(w); };
+    list.OpenAll();
+    TPickerFrm::Execute(&list, &list, 1101, this);
+}
+
+template <class Store, class TLineSet>
+bool TSalesBillFrm<Store, TLineSet>::AddWareLine(const RWare &w)
+{
+    if (this->BillState() == bsChecked)
+        return false;
+    Line l;
+    l.WareId = w.Id;
+    l.WareCode = w.Code;
+    l.WareName = w.Name;
+    l.WarePartNo = w.PartNo;
+    l.WareBrand = w.Brand;
+    l.WarePackage = w.Package;
+    l.WareUnit = w.Unit;
+    l.UnitRate = 1;
+    if constexpr (std::is_same_v<Line, ROrderdl>)
+        l.Discount = 1.0;
+    l.Price = newLinePrice(w);
+    this->m_lineSet.Append();
+    this->m_lineSet.SetLine(l);
+    this->m_lineSet.Post();
+    this->Grid()->setFocus();
+    const int column = this->Grid()->FindColumn(u"Qty"_s);
+    if (column >= 0)
+        this->Grid()->setCurrentIndex(
+            this->Grid()->model()->index(this->Grid()->currentIndex().row(), column));
+    return true;
+}
+
+template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::ComputeLine()
+{
+    TLineSet &s = this->m_lineSet;
+    TField *qty = s.QtyFld(), *price = s.PriceFld(), *fund = s.FundFld();
+    if (!qty->IsNull())
+        qty->SetAsFloat(RoundByFormat(QtyFormat, qty->AsFloat()));
+    if (!price->IsNull())
+        price->SetAsFloat(RoundByFormat(PriceFormat, price->AsFloat()));
+    double amount = qty->AsFloat() * price->AsFloat();
+    if constexpr (std::is_same_v<Line, ROrderdl>)
+        amount *= s.DiscountFld()->AsFloat();
+    fund->SetAsFloat(RoundByFormat(MoneyFormat, amount));
+}
+
+template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::ShowTotal()
+{
+    m_total->setText(this->Grid()->FooterText(u"Fund"_s));
+}
+
+template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::PickUnit()
+{
+    if (this->Grid()->ReadOnly() || this->m_lineSet.IsEmpty())
+        return;
+    TUnitList list;
+    list.OnSelectRecord = [this](const RUnit &u) { return UnitPicked(u); };
+    list.OpenAll();
+    const QString name = this->m_lineSet.UnitNameFld()->AsString();
+    if (!name.isEmpty())
+        list.Locate(u"Name"_s, name);
+    TPickerFrm::Execute(&list, &list, 280, this);
+}
+
+template <class Store, class TLineSet>
+bool TSalesBillFrm<Store, TLineSet>::UnitPicked(const RUnit &u)
+{
+    TLineSet &s = this->m_lineSet;
+    s.Edit();
+    s.UnitRateFld()->SetAsFloat(u.Rate);
+    s.UnitNameFld()->SetAsString(u.Name);
+    return true;
+}
+
+template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::printHeld()
+{
+    using List = std::conditional_t<std::is_same_v<Store, TQuotBill>, TQuotSet, TOrderSet>;
+    List head;
+    head.OpenById(this->HeldBill().Id);
+    TProjRep::PrintDataSets({&head, &this->m_lineSet}, printGroup());
+}
+
+template class TSalesBillFrm<TQuotBill, TQuotdlSet>;
+template class TSalesBillFrm<TOrderBill, TOrderdlSet>;
+
+// --- quotation -------------------------------------------------------------------------
+
+TQuotationBillFrm::TQuotationBillFrm(QWidget *owner)
+    : TSalesBillFrm(owner, u"QuotationBillFrm"_s, salesKind(u"报价单"_s, 59, 263, true), u"报价"_s,
+                    u"期限"_s, u"总计"_s)
+{
+    setWindowTitle(u"销售报价"_s);
+}
+
+bool TQuotationBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return showOpened<TQuotationBillFrm, TQuotBill>(owner, id);
+}
+
+TOrderBillFrm *TQuotationBillFrm::btnOrder1Click()
+{
+    if (BillState() != bsChecked)
+        return nullptr;
+    CheckRight(1054);
+    ROrder order;
+    TOrderBill::MakeFromQuot(HeldBill(), order);
+    auto *frm = new TOrderBillFrm(nullptr);
+    frm->move(x() + 30, y() + 30);
+    frm->ShowBill(order);
+    frm->show();
+    return frm;
+}
+
+// --- sales order -------------------------------------------------------------------------
+
+TOrderBillFrm::TOrderBillFrm(QWidget *owner)
+    : TSalesBillFrm(owner, u"OrderBillFrm"_s, salesKind(u"销售订单"_s, 1054, 254, false),
+                    u"经手人"_s, u"交货期"_s, u"合计"_s)
+{
+    m_type = AddCombo(u"lkpType1"_s, u"lblType1"_s, u"类别"_s, 3, 0);
+    AddPickButton(u"btnType1"_s, 3, 2, [this] { m_type->PickSlOrderType(); });
+    m_type->FillSlOrderTypes();
+    // Typing a price needs its right; a price chosen from the history does not.
+    if (!HasRight(67))
+        Grid()->SetColumnReadOnly(u"Price"_s, true);
+    setWindowTitle(u"销售订单"_s);
+}
+
+bool TOrderBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return showOpened<TOrderBillFrm, TOrderBill>(owner, id);
+}
+
+void TOrderBillFrm::writeHeader(const ROrder &b)
+{
+    TSalesBillFrm::writeHeader(b);
+    m_type->SelectSlOrderType(VarToInt(b.TypeId));
+}
+
+void TOrderBillFrm::readHeader(ROrder &b) const
+{
+    TSalesBillFrm::readHeader(b);
+    ReadChoice<RslOrderType>(m_type, b.TypeId, b.TypeName);
+    if (VarIsClear(b.TypeId))
+        b.TypeId = -1;
+}
+
+void TOrderBillFrm::newDefaults(ROrder &b) const
+{
+    b.TypeId = 1;
+}
+
+bool TOrderBillFrm::mayDeleteLine()
+{
+    QString msg;
+    if (m_lineSet.CanDeleteLine(msg))
+        return true;
+    ShowInfo(msg);
+    return false;
+}
+
+QVariant TOrderBillFrm::newLinePrice(const RWare &w) const
+{
+    switch (OrderPriceRule) {
+    case 0:
+        return w.SalePrice1;
+    case 1: {
+        QVariant client;
+        QString name;
+        ReadChoice<RClient>(m_client, client, name);
+        return TQuotDetails::LastQuotedPrice(VarIsClear(client) ? -1 : VarToInt(client), w.Id);
+    }
+    default:
+        return Null();
+    }
+}
