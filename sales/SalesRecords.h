@@ -12,7 +12,7 @@
 inline constexpr int BillKindQuot = 14;
 inline constexpr int BillKindOrder = 9;
 
-// The ware's number, name, specification, brand, package and base unit a line shows,
+// The ware's number, name, size (规格), brand, package and base unit a line shows,
 // read when loaded or picked, never stored.
 struct RSlWareTexts
 {
