@@ -220,6 +220,21 @@ TzdEdit *TBillFrm::AddEdit(const QString &name, const QString &caption, int row,
     return e;
 }
 
+TzdDateTimePicker *TBillFrm::AddDate(const QString &name, const QString &caption, int row,
+                                     int column)
+{
+    auto *l = new QLabel(caption, m_header);
+    auto *d = new TzdDateTimePicker(m_header);
+    d->setObjectName(name);
+    d->SetShowCheckbox(true);
+    l->setBuddy(d);
+    m_headerGrid->addWidget(l, row, column);
+    m_headerGrid->addWidget(d, row, column + 1);
+    connect(d, &QDateTimeEdit::dateTimeChanged, this, &TBillFrm::EditCtrlChanged);
+    connect(d, &TzdDateTimePicker::CheckedChanged, this, &TBillFrm::EditCtrlChanged);
+    return d;
+}
+
 QPushButton *TBillFrm::AddPickButton(const QString &name, int row, int column,
                                      const std::function<void()> &pick)
 {

@@ -78,6 +78,8 @@ protected:
     TComboBox *AddCombo(const QString &name, const QString &label, const QString &caption, int row,
                         int column);
     TzdEdit *AddEdit(const QString &name, const QString &caption, int row, int column);
+    // A date picker with a check box: unchecked is no date.
+    TzdDateTimePicker *AddDate(const QString &name, const QString &caption, int row, int column);
     // A "..." button of the header (disabled with it) that runs `pick`.
     QPushButton *AddPickButton(const QString &name, int row, int column,
                                const std::function<void()> &pick);

@@ -131,7 +131,7 @@ protected:
             r.UserCode = edtUserCode1()->text();
             r.Note = edtNote1()->text();
             r.Fund = total;
-        } else {
+        } else if constexpr (requires { r.TotalFund; }) {
             r.TotalFund = total.toDouble();
         }
         const bool ok = Store::Save(r, msg, saveCheck(), this);
