@@ -1,32 +1,18 @@
 // Pictures of the purchase receipt window (scripts/screenshot-purchase): a receipt with
 // lines on a sample database, and the line picker it opens from 增加明细.
-#include "core/Company.h"
-#include "core/Database.h"
+#include "app/SaveShot.h"
 #include "core/Operator.h"
-#include "core/schema/SchemaInstaller.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "ui/MessageBoxes.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void save(QWidget *w, const QString &file)
-{
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-    if (!w || !w->grab().save(file))
-        std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
-    else
-        std::printf("%s\n", qPrintable(file));
-}
 
 void sampleRows(TDatabase &db)
 {
@@ -50,14 +36,9 @@ void sampleRows(TDatabase &db)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"/tmp/zdstore-shots"_s;
-    QDir().mkpath(out);
+    const QString out = ShotFolder(argc, argv);
     InstallMessageBoxes();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"shot.db"_s);
-    CreateDatabaseFile(path);
-    AppDatabase().Open(SQLiteConnectionText(path));
-    AppCompany().CompanyName = u"示例贸易有限公司"_s;
+    const TShotDatabase db;
     CurrentOperator().LoginId = u"sa"_s;
     sampleRows(AppDatabase());
 
@@ -88,13 +69,14 @@ int main(int argc, char *argv[])
     frm->resize(900, 560);
     frm->LoadBill(doc.Id);
     frm->show();
-    save(frm, out + u"/purchase-receipt.png"_s);
+    SaveShot(*frm, out + u"/purchase-receipt.png"_s);
     // The picker is modal: picture it once it is up, then close it.
     QTimer::singleShot(800, [&] {
         QWidget *picker = QApplication::activeModalWidget();
-        save(picker, out + u"/purchase-picker.png"_s);
-        if (picker)
-            picker->close();
+        if (!picker)
+            return;
+        SaveShot(*picker, out + u"/purchase-picker.png"_s);
+        picker->close();
     });
     frm->findChild<QAction *>(u"DetailsAddAction1"_s)->trigger();
     delete frm;

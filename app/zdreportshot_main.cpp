@@ -1,5 +1,6 @@
 // Pictures of the report windows (scripts/screenshot-report): the preview of the ready
 // stock-in bill template over sample rows, and the designer with that template open.
+#include "app/SaveShot.h"
 #include "core/Company.h"
 #include "core/Database.h"
 #include "core/schema/SchemaInstaller.h"
@@ -43,12 +44,7 @@ TReportTable sampleOf(const TDataSet &set, const QList<QVariantMap> &rows)
 void shoot(QWidget &w, const QString &file)
 {
     w.show();
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-    if (!w.grab().save(file))
-        std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
-    else
-        std::printf("%s\n", qPrintable(file));
+    SaveShot(w, file);
 }
 
 } // namespace
@@ -56,16 +52,11 @@ void shoot(QWidget &w, const QString &file)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"/tmp/zdstore-shots"_s;
-    QDir().mkpath(out);
+    const QString out = ShotFolder(argc, argv);
     InstallMessageBoxes();
     InstallReportPrinting();
     RegisterWarehouseReports();
-    QTemporaryDir dir;
-    const QString path = dir.filePath(u"shot.db"_s);
-    CreateDatabaseFile(path);
-    AppDatabase().Open(SQLiteConnectionText(path));
-    AppCompany().CompanyName = u"示例贸易有限公司"_s;
+    const TShotDatabase db;
 
     TRepSet set;
     if (set.OpenGroup(2004) < 1)

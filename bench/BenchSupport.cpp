@@ -1,5 +1,6 @@
 #include "BenchSupport.h"
 
+#include "core/Database.h"
 #include "tests/support/TestDb.h"
 
 #include <QByteArray>
@@ -57,6 +58,18 @@ QStringList engines()
     else
         std::printf("(PostgreSQL skipped: ZD_TEST_PG_HOST is not set)\n");
     return out;
+}
+
+void insertChunked(TDatabase &db, const QString &head, int count,
+                   const std::function<QString(int)> &row)
+{
+    const int chunk = 500;
+    for (int start = 0; start < count; start += chunk) {
+        QStringList values;
+        for (int i = start; i < std::min(count, start + chunk); ++i)
+            values << row(i);
+        db.ExecSQL(head + values.join(QLatin1Char(',')));
+    }
 }
 
 void printBeside(const char *what, double ms, double baselineMs)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QSqlQuery;
+class TDatabase;
 
 namespace zdbench {
 
@@ -22,6 +23,11 @@ int readEveryValue(QSqlQuery &q);
 
 // "sqlite", and "pg" when a PostgreSQL test server is configured (a note says so when not).
 QStringList engines();
+
+// Rows written with multi-row inserts of 500: `head` ("insert into t(a, b) values ") and
+// the text of row i ("(1,'x')").
+void insertChunked(TDatabase &db, const QString &head, int count,
+                   const std::function<QString(int)> &row);
 
 // One figure beside its baseline.
 void printBeside(const char *what, double ms, double baselineMs);

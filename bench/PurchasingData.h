@@ -5,6 +5,7 @@
 // 3rd receipt, invoices on every 4th, and 50,000 payment lines naming receipts by number.
 // Written with multi-row inserts of generated numbers only.
 
+#include "BenchSupport.h"
 #include "core/Database.h"
 
 #include <QDate>
@@ -25,18 +26,6 @@ struct TPurchasingSize
 
 inline const QDate kPurchaseFirstDay(2023, 1, 1);
 inline constexpr int kPurchaseDays = 730;
-
-inline void insertChunked(TDatabase &db, const QString &head, int count,
-                          const std::function<QString(int)> &row)
-{
-    const int chunk = 500;
-    for (int start = 0; start < count; start += chunk) {
-        QStringList values;
-        for (int i = start; i < std::min(count, start + chunk); ++i)
-            values << row(i);
-        db.ExecSQL(head + values.join(QLatin1Char(',')));
-    }
-}
 
 inline QDate receiptDate(int receipt, const TPurchasingSize &s)
 {

@@ -5,6 +5,7 @@
 //   bill, and all in one transaction);
 //   list the bills and the lines of one month with a ware-name criterion (baseline: the
 //   same statement run bare, every value of every row read).
+#include "BenchSupport.h"
 #include "core/DocNumbering.h"
 #include "core/Operator.h"
 #include "tests/support/TestDb.h"
@@ -37,18 +38,6 @@ double timeMs(const std::function<void()> &fn)
     return t.nsecsElapsed() / 1e6;
 }
 
-void insertRows(TDatabase &db, const QString &head, int count,
-                const std::function<QString(int)> &row)
-{
-    const int chunk = 500;
-    for (int start = 0; start < count; start += chunk) {
-        QStringList values;
-        for (int i = start; i < std::min(count, start + chunk); ++i)
-            values << row(i);
-        db.ExecSQL(head + values.join(QLatin1Char(',')));
-    }
-}
-
 // Master data and 50,000 bills of 20 lines (1,000,000 lines) spread over five years.
 // Ware names: every hundredth is a "螺丝" (the criterion of the list benchmark).
 void preload(TDatabase &db)
@@ -59,35 +48,37 @@ void preload(TDatabase &db)
     db.ExecSQL(QStringLiteral("insert into supplier(Id, Name) values (1, '供货商甲')"));
     db.ExecSQL(
         QStringLiteral("insert into putintype(Id, Name, Corp, Dept) values (1, '采购', 0, 0)"));
-    insertRows(db, QStringLiteral("insert into ware(Id, Code, Name, CostId) values "), kWares,
-               [](int i) {
-                   return QStringLiteral("(%1,'W%1','%2%1',0)")
-                       .arg(i + 1)
-                       .arg(i % 100 == 7 ? QStringLiteral("螺丝") : QStringLiteral("货品"));
-               });
+    zdbench::insertChunked(
+        db, QStringLiteral("insert into ware(Id, Code, Name, CostId) values "), kWares, [](int i) {
+            return QStringLiteral("(%1,'W%1','%2%1',0)")
+                .arg(i + 1)
+                .arg(i % 100 == 7 ? QStringLiteral("螺丝") : QStringLiteral("货品"));
+        });
     QList<int> seq(61, 0);
-    insertRows(db,
-               QStringLiteral("insert into putin(Id, Code, BizDate, HouseId, SignId, TypeId, "
-                              "SupplierId, HandmanId, Fund, Billman, BillTime) values "),
-               kPreloadBills, [&](int i) {
-                   const QDate d = kFirstDay.addDays(qint64(i) * kDays / kPreloadBills);
-                   const int month = (d.year() - 2020) * 12 + d.month();
-                   const QString code = QStringLiteral("NK%1%2")
-                                            .arg(d.toString(QStringLiteral("yyMM")))
-                                            .arg(++seq[month], 4, 10, QLatin1Char('0'));
-                   return QStringLiteral("(%1,'%2','%3',1,1,1,1,1,100,'sa','%3 08:00:00')")
-                       .arg(i + 1)
-                       .arg(code, d.toString(QStringLiteral("yyyy-MM-dd")));
-               });
-    insertRows(db,
-               QStringLiteral("insert into putindl(dlId, MastId, WareId, Qty, Price, Fund, dlNote) "
-                              "values "),
-               kPreloadBills * kLinesPerBill, [](int i) {
-                   return QStringLiteral("(%1,%2,%3,2,2.5,5,'')")
-                       .arg(i + 1)
-                       .arg(i / kLinesPerBill + 1)
-                       .arg((i * 37) % kWares + 1);
-               });
+    zdbench::insertChunked(
+        db,
+        QStringLiteral("insert into putin(Id, Code, BizDate, HouseId, SignId, TypeId, "
+                       "SupplierId, HandmanId, Fund, Billman, BillTime) values "),
+        kPreloadBills, [&](int i) {
+            const QDate d = kFirstDay.addDays(qint64(i) * kDays / kPreloadBills);
+            const int month = (d.year() - 2020) * 12 + d.month();
+            const QString code = QStringLiteral("NK%1%2")
+                                     .arg(d.toString(QStringLiteral("yyMM")))
+                                     .arg(++seq[month], 4, 10, QLatin1Char('0'));
+            return QStringLiteral("(%1,'%2','%3',1,1,1,1,1,100,'sa','%3 08:00:00')")
+                .arg(i + 1)
+                .arg(code, d.toString(QStringLiteral("yyyy-MM-dd")));
+        });
+    zdbench::insertChunked(
+        db,
+        QStringLiteral("insert into putindl(dlId, MastId, WareId, Qty, Price, Fund, dlNote) "
+                       "values "),
+        kPreloadBills * kLinesPerBill, [](int i) {
+            return QStringLiteral("(%1,%2,%3,2,2.5,5,'')")
+                .arg(i + 1)
+                .arg(i / kLinesPerBill + 1)
+                .arg((i * 37) % kWares + 1);
+        });
     db.CommitTrans();
     db.ExecSQL(QStringLiteral("analyze"));
 }

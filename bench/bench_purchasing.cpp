@@ -38,6 +38,13 @@ void queryRow(const char *what, int rows, double ms, double bare)
     printTableRow(what, rows, ms, bare, "1.5");
 }
 
+void bindAll(QSqlQuery &q, std::initializer_list<QVariant> values)
+{
+    int i = 0;
+    for (const QVariant &v : values)
+        q.bindValue(i++, v);
+}
+
 RBuy bigReceipt()
 {
     RBuy b;
@@ -77,15 +84,9 @@ double bareInsert(TDatabase &db)
         master.prepare(QStringLiteral(
             "insert into buy(Id, Code, OldCode, SupplierId, BuymanId, BizDate, DeptId, TypeId, "
             "TaxRate, TotalFund, Billman, BillTime, Note) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-        const QVariant values[] = {id,        QStringLiteral("BB%1").arg(id),
-                                   QString(), 1,
-                                   1,         dia.toDb(b.BizDate),
-                                   1,         1,
-                                   17,        5000.0,
-                                   b.Billman, dia.toDb(QDateTime::currentDateTime()),
-                                   QString()};
-        for (int i = 0; i < 13; ++i)
-            master.bindValue(i, values[i]);
+        bindAll(master,
+                {id, QStringLiteral("BB%1").arg(id), QString(), 1, 1, dia.toDb(b.BizDate), 1, 1, 17,
+                 5000.0, b.Billman, dia.toDb(QDateTime::currentDateTime()), QString()});
         master.exec();
         QSqlQuery maxDl(db.Db());
         maxDl.exec(QStringLiteral("select max(dlId) from buydl"));
@@ -97,22 +98,10 @@ double bareInsert(TDatabase &db)
             "insert into buydl(MastId, WareId, WareColor, WareSize, WareProp, Qty, Price, Tax, "
             "Fund, dlNote, OrdlId, PlandlId, AppdlId, dlId) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
         for (const RBuydl &l : b.Lines) {
-            const QVariant lv[] = {id,
-                                   l.WareId,
-                                   QString(),
-                                   QString(),
-                                   QString(),
-                                   l.Qty,
-                                   l.Price,
-                                   l.Tax,
-                                   l.Fund,
-                                   QString(),
-                                   QVariant(QMetaType::fromType<int>()),
-                                   QVariant(QMetaType::fromType<int>()),
-                                   QVariant(QMetaType::fromType<int>()),
-                                   dl++};
-            for (int i = 0; i < 14; ++i)
-                line.bindValue(i, lv[i]);
+            bindAll(line, {id, l.WareId, QString(), QString(), QString(), l.Qty, l.Price, l.Tax,
+                           l.Fund, QString(), QVariant(QMetaType::fromType<int>()),
+                           QVariant(QMetaType::fromType<int>()),
+                           QVariant(QMetaType::fromType<int>()), dl++});
             line.exec();
         }
         QSqlQuery(db.Db()).exec(QStringLiteral("commit"));
@@ -129,11 +118,8 @@ double bareUpdate(TDatabase &db, const RBuy &stored)
         master.prepare(QStringLiteral(
             "update buy set OldCode=?, SupplierId=?, BuymanId=?, BizDate=?, DeptId=?, TypeId=?, "
             "TaxRate=?, TotalFund=?, Note=? where Id=? and Billman=? and CheckTime is null"));
-        const QVariant values[] = {
-            QString(),     1, 1, dia.toDb(stored.BizDate), 1, 1, 17, 5000.0, QString(), stored.Id,
-            stored.Billman};
-        for (int i = 0; i < 11; ++i)
-            master.bindValue(i, values[i]);
+        bindAll(master, {QString(), 1, 1, dia.toDb(stored.BizDate), 1, 1, 17, 5000.0, QString(),
+                         stored.Id, stored.Billman});
         master.exec();
         QStringList kept;
         for (const RBuydl &l : stored.Lines)
@@ -148,23 +134,10 @@ double bareUpdate(TDatabase &db, const RBuy &stored)
             "Price=?, Tax=?, Fund=?, dlNote=?, OrdlId=?, PlandlId=?, AppdlId=? where dlId=? and "
             "MastId=?"));
         for (const RBuydl &l : stored.Lines) {
-            const QVariant lv[] = {stored.Id,
-                                   l.WareId,
-                                   QString(),
-                                   QString(),
-                                   QString(),
-                                   l.Qty,
-                                   l.Price,
-                                   l.Tax,
-                                   l.Fund,
-                                   QString(),
-                                   QVariant(QMetaType::fromType<int>()),
-                                   QVariant(QMetaType::fromType<int>()),
-                                   QVariant(QMetaType::fromType<int>()),
-                                   l.dlId,
-                                   stored.Id};
-            for (int i = 0; i < 15; ++i)
-                line.bindValue(i, lv[i]);
+            bindAll(line, {stored.Id, l.WareId, QString(), QString(), QString(), l.Qty, l.Price,
+                           l.Tax, l.Fund, QString(), QVariant(QMetaType::fromType<int>()),
+                           QVariant(QMetaType::fromType<int>()),
+                           QVariant(QMetaType::fromType<int>()), l.dlId, stored.Id});
             line.exec();
         }
         QSqlQuery(db.Db()).exec(QStringLiteral("commit"));

@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -28,16 +29,45 @@ struct TDef
     int size = 0;
 };
 
-template <class Set> void define(Set &set, std::initializer_list<TDef> defs)
+template <class Set> void define(Set &set, const std::vector<TDef> &defs)
 {
     for (const TDef &d : defs)
         set.AddFieldDef(d.type, QLatin1String(d.name), d.label, d.visible, d.size);
 }
 
-template <class Set> void defineQuery(Set &set, std::initializer_list<TDef> defs)
+template <class Set> void defineQuery(Set &set, const std::vector<TDef> &defs)
 {
     for (const TDef &d : defs)
         set.AddField(d.type, QLatin1String(d.name), d.label, d.visible, d.size > 0 ? d.size : -1);
+}
+
+// The receipt's header columns of the lists, after its Id.
+std::vector<TDef> receiptColumns()
+{
+    return {{T::WideString, "Code", u"编号"_s, true, 30},
+            {T::WideString, "OldCode", u"单号"_s, true, 50},
+            {T::DateTime, "BizDate", u"日期"_s},
+            {T::Integer, "DeptId", u"DeptId"_s, false},
+            {T::WideString, "DeptName", u"部门"_s, true, 30},
+            {T::Integer, "SupplierId", u"SupplierId"_s, false},
+            {T::WideString, "SupplierName", u"供应商"_s, true, 50},
+            {T::Integer, "BuymanId", u"BuymanId"_s, false},
+            {T::WideString, "BuymanName", u"采购员"_s, true, 30},
+            {T::Integer, "TypeId", u"TypeId"_s, false},
+            {T::WideString, "TypeName", u"类别"_s, true, 30}};
+}
+
+// The dates and the supplier, department and buyer of the receipt criteria.
+void headCriteria(TCustomWhere &w)
+{
+    define(w, {{T::DateTime, "BeginDate", u"开始日期"_s},
+               {T::DateTime, "EndDate", u"结束日期"_s},
+               {T::Integer, "SupplierId", u"SupplierId"_s},
+               {T::WideString, "SupplierName", u"供货商"_s, true, 50},
+               {T::Integer, "DeptId", u"DeptId"_s},
+               {T::WideString, "DeptName", u"部门"_s, true, 50},
+               {T::Integer, "BuymanId", u"BuymanId"_s},
+               {T::WideString, "BuymanName", u"采购员"_s, true, 50}});
 }
 
 // The ware texts as fields, captioned by the display settings.
@@ -93,15 +123,8 @@ QString prefixPattern(const QString &code)
 
 TBuyWhere::TBuyWhere()
 {
-    define(*this, {{T::DateTime, "BeginDate", u"开始日期"_s},
-                   {T::DateTime, "EndDate", u"结束日期"_s},
-                   {T::Integer, "SupplierId", u"SupplierId"_s},
-                   {T::WideString, "SupplierName", u"供货商"_s, true, 50},
-                   {T::Integer, "DeptId", u"DeptId"_s},
-                   {T::WideString, "DeptName", u"部门"_s, true, 50},
-                   {T::Integer, "BuymanId", u"BuymanId"_s},
-                   {T::WideString, "BuymanName", u"采购员"_s, true, 50},
-                   {T::Integer, "TypeId", u"TypeId"_s},
+    headCriteria(*this);
+    define(*this, {{T::Integer, "TypeId", u"TypeId"_s},
                    {T::WideString, "TypeName", u"类型"_s, true, 50},
                    {T::Integer, "WareId", u"WareId"_s},
                    {T::WideString, "WareS01", LblWareS01, true, 50},
@@ -163,19 +186,9 @@ void TBuyWhere::Conditions(TSqlCriteria &c, const SqlDialect &dialect, bool ware
 
 TBuyBillSums::TBuyBillSums()
 {
-    defineQuery(*this, {{T::Integer, "Id", u"BillId"_s},
-                        {T::WideString, "Code", u"编号"_s},
-                        {T::WideString, "OldCode", u"单号"_s},
-                        {T::DateTime, "BizDate", u"日期"_s},
-                        {T::Integer, "DeptId", u"DeptId"_s, false},
-                        {T::WideString, "DeptName", u"部门"_s},
-                        {T::Integer, "SupplierId", u"SupplierId"_s, false},
-                        {T::WideString, "SupplierName", u"供应商"_s},
-                        {T::Integer, "BuymanId", u"BuymanId"_s, false},
-                        {T::WideString, "BuymanName", u"采购员"_s},
-                        {T::Integer, "TypeId", u"TypeId"_s, false},
-                        {T::WideString, "TypeName", u"类别"_s},
-                        {T::Float, "TotalFund", u"合计"_s},
+    defineQuery(*this, {{T::Integer, "Id", u"BillId"_s}});
+    defineQuery(*this, receiptColumns());
+    defineQuery(*this, {{T::Float, "TotalFund", u"合计"_s},
                         {T::WideString, "Note", u"备注"_s},
                         {T::Integer, "DetailCount", u"种数"_s},
                         {T::Float, "Qty", u"数量"_s},
@@ -203,19 +216,9 @@ void TBuyBillSums::Execute()
 
 TBuyDetails::TBuyDetails()
 {
-    defineQuery(*this, {{T::Integer, "Id", u"ID"_s, false},
-                        {T::WideString, "Code", u"编号"_s},
-                        {T::WideString, "OldCode", u"单号"_s},
-                        {T::DateTime, "BizDate", u"日期"_s},
-                        {T::Integer, "DeptId", u"DeptId"_s, false},
-                        {T::WideString, "DeptName", u"部门"_s},
-                        {T::Integer, "SupplierId", u"SupplierId"_s, false},
-                        {T::WideString, "SupplierName", u"供应商"_s},
-                        {T::Integer, "BuymanId", u"BuymanId"_s, false},
-                        {T::WideString, "BuymanName", u"采购员"_s},
-                        {T::Integer, "TypeId", u"TypeId"_s, false},
-                        {T::WideString, "TypeName", u"类别"_s},
-                        {T::WideString, "Note", u"主表备注"_s},
+    defineQuery(*this, {{T::Integer, "Id", u"ID"_s, false}});
+    defineQuery(*this, receiptColumns());
+    defineQuery(*this, {{T::WideString, "Note", u"主表备注"_s},
                         {T::Integer, "dlId", u"dlId"_s, false},
                         {T::WideString, "CataCode", u"CataCode"_s, false},
                         {T::WideString, "CataName", LblCategory},
@@ -343,15 +346,8 @@ void TBuyDetails::GetAsData(RBuyDetail &r) const
 
 TBuyApriceWhere::TBuyApriceWhere()
 {
-    define(*this, {{T::DateTime, "BeginDate", u"开始日期"_s},
-                   {T::DateTime, "EndDate", u"结束日期"_s},
-                   {T::Integer, "SupplierId", u"SupplierId"_s},
-                   {T::WideString, "SupplierName", u"供货商"_s, true, 50},
-                   {T::Integer, "DeptId", u"DeptId"_s},
-                   {T::WideString, "DeptName", u"部门"_s, true, 50},
-                   {T::Integer, "BuymanId", u"BuymanId"_s},
-                   {T::WideString, "BuymanName", u"采购员"_s, true, 50},
-                   {T::WideString, "CataCode", u"CataCode"_s, true, 50},
+    headCriteria(*this);
+    define(*this, {{T::WideString, "CataCode", u"CataCode"_s, true, 50},
                    {T::WideString, "CataName", LblCategory, true, 50},
                    {T::Boolean, "Checks", u"审核"_s}});
     CreateDataSet();
@@ -492,19 +488,9 @@ void TBuyAprice::setWare(const RWare &w)
 
 TBuyGathering::TBuyGathering()
 {
-    define(*this, {{T::Integer, "Id", u"BillId"_s},
-                   {T::WideString, "Code", u"编号"_s, true, 30},
-                   {T::WideString, "OldCode", u"单号"_s, true, 50},
-                   {T::DateTime, "BizDate", u"日期"_s},
-                   {T::Integer, "DeptId", u"DeptId"_s, false},
-                   {T::WideString, "DeptName", u"部门"_s, true, 30},
-                   {T::Integer, "SupplierId", u"SupplierId"_s, false},
-                   {T::WideString, "SupplierName", u"供应商"_s, true, 50},
-                   {T::Integer, "BuymanId", u"BuymanId"_s, false},
-                   {T::WideString, "BuymanName", u"采购员"_s, true, 30},
-                   {T::Integer, "TypeId", u"TypeId"_s, false},
-                   {T::WideString, "TypeName", u"类别"_s, true, 30},
-                   {T::WideString, "Note", u"备注"_s, true, 140},
+    define(*this, {{T::Integer, "Id", u"BillId"_s}});
+    define(*this, receiptColumns());
+    define(*this, {{T::WideString, "Note", u"备注"_s, true, 140},
                    {T::Float, "TotalFund", u"金额"_s},
                    {T::Float, "PaymentFund", u"付款"_s},
                    {T::Float, "DiscountFund", u"折扣"_s},

@@ -11,6 +11,7 @@
 #include "shell/Screenshot.h"
 #include "shell/SplashFrm.h"
 #include "shell/WindowOpeners.h"
+#include "shell/admin/RecordEditorFrm.h"
 #include "shell/mainCkFrm.h"
 #include "ui/BugReport.h"
 #include "ui/DBConfigFrm.h"
@@ -44,6 +45,7 @@ TmainCkFrm *TStartup::Run()
     RegisterWindowOpeners();
     InstallHooks();
     InstallCompanyDialog();
+    InstallRecordEditors();
     InstallReportPrinting();
     InstallGridExports();
 

@@ -6,6 +6,10 @@
 #include "purchasing/ui/PurchaseWindows.h"
 #include "shell/AdminWindows.h"
 #include "shell/Mall.h"
+#include "shell/admin/InfoListFrm.h"
+#include "shell/admin/OperatorsFrm.h"
+#include "shell/admin/SupplierEditorFrm.h"
+#include "shell/admin/TreeEditFrm.h"
 #include "ui/BugReport.h"
 #include "ui/GridHooks.h"
 #include "warehouse/ui/WarehouseWindows.h"
@@ -16,7 +20,11 @@ void RegisterWindowOpeners()
     // Each window's work adds its line here, for example
     //   Tmall::RegisterBillOpener(BillKind::Putin, &TPutinBillFrm::OpenBill);
     // and each subsystem's windows register through their own function.
-    RegisterWarehouseWindows(&Tmall::RegisterWindowOpener);
+    RegisterWarehouseWindows(&Tmall::RegisterWindowOpener, &Tmall::OpenBill);
+    RegisterListWindows();
+    RegisterOperatorWindows();
+    RegisterTreeWindows();
+    InstallSupplierEditor();
     RegisterPurchaseWindows();
 }
 

@@ -188,6 +188,7 @@ void addLineFields(TQuerySet &set, bool takeout)
 {
     AddFields(set, {{TFieldType::Integer, "KindId", u"KindId"_s, false},
                     {TFieldType::Integer, "Id", u"Id"_s, false},
+                    {TFieldType::Integer, "dlId", QString(), false},
                     {TFieldType::WideString, "Code", u"编号"_s, true, 20},
                     {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
                     {TFieldType::DateTime, "BizDate", u"日期"_s, true},

@@ -85,6 +85,7 @@ TMoveWareQrySet::TMoveWareQrySet()
 {
     AddFields(*this, {{TFieldType::Integer, "KindId", QString(), false},
                       {TFieldType::Integer, "Id", QString(), false},
+                      {TFieldType::Integer, "dlId", QString(), false},
                       {TFieldType::WideString, "Code", u"编号"_s, true, 20},
                       {TFieldType::WideString, "UserCode", u"单号"_s, true, 30},
                       {TFieldType::DateTime, "BizDate", u"日期"_s, true},

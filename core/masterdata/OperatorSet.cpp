@@ -22,7 +22,7 @@ void TOperatorSet::GetOperators(ROperators &ops)
     }
 }
 
-bool TOperatorSet::Save(const ROperator &op)
+bool TOperatorSet::Save(const ROperator &op, bool clearPassword)
 {
     TDatabase &db = AppDatabase();
     const QVariant employee =
@@ -31,7 +31,7 @@ bool TOperatorSet::Save(const ROperator &op)
                          DBParam(u"EmployeeId"_s, employee), DBParam(u"LoginId"_s, op.LoginId)};
     const auto hashed = [](const QString &p) { return IsPasswordHash(p) ? p : HashPassword(p); };
     int rows;
-    if (op.Password.isEmpty()) {
+    if (op.Password.isEmpty() && !clearPassword) {
         rows = db.ExecSQL(u"update operator set Rights=:Rights, Note=:Note, EmployeeId=:EmployeeId "
                           "where LoginId=:LoginId"_s,
                           params);
@@ -49,6 +49,13 @@ bool TOperatorSet::Save(const ROperator &op)
                       "values(:LoginId, :Password, :Rights, :Note, :EmployeeId)"_s,
                       params);
     return rows == 1;
+}
+
+bool TOperatorSet::Exists(const QString &loginId)
+{
+    QSqlQuery q = AppDatabase().OpenQuery(u"select LoginId from operator where LoginId=:LoginId"_s,
+                                          {DBParam(u"LoginId"_s, loginId)});
+    return q.next();
 }
 
 bool TOperatorSet::Delete(const QString &loginId)

@@ -12,7 +12,9 @@ public:
     static void GetOperators(ROperators &ops);
     // Updates the operator of that login, or inserts it when there is none; true when the
     // statement that ran last affected one row. The password is stored as a salted hash;
-    // an empty Password keeps the stored one on update (a new operator gets the empty one).
-    static bool Save(const ROperator &op);
+    // an empty Password keeps the stored one on update (a new operator gets the empty one)
+    // unless clearPassword asks for the empty password.
+    static bool Save(const ROperator &op, bool clearPassword = false);
+    static bool Exists(const QString &loginId);
     static bool Delete(const QString &loginId);
 };

@@ -4,12 +4,50 @@
 #include "core/Errors.h"
 #include "core/masterdata/MasterTable.h"
 
+#include <QCryptographicHash>
+#include <QSqlQuery>
+#include <algorithm>
+
 namespace {
 
-template <class R> bool saveTree(const TTreeTable &t, QList<R> &nodes)
+template <class R> QString treeStamp(QList<R> rows)
+{
+    std::sort(rows.begin(), rows.end(), [](const R &a, const R &b) { return a.Id < b.Id; });
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const R &r : rows)
+        hash.addData(QStringLiteral("%1\x1f%2\x1f%3\x1f%4\x1f%5\x1f%6\x1e")
+                         .arg(r.Id)
+                         .arg(r.Code, r.Name, r.Note)
+                         .arg(r.SlfId)
+                         .arg(r.PrtId)
+                         .toUtf8());
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+template <class R> QString storedStamp(TDatabase &db, const QString &table)
+{
+    QList<R> rows;
+    QSqlQuery q = db.OpenQuery(
+        QStringLiteral("select Id, Code, Name, Note, SlfId, PrtId from %1").arg(table));
+    while (q.next()) {
+        R r{};
+        r.Id = q.value(0).toInt();
+        r.Code = q.value(1).toString();
+        r.Name = q.value(2).toString();
+        r.Note = q.value(3).toString();
+        r.SlfId = q.value(4).toInt();
+        r.PrtId = q.value(5).toInt();
+        rows << r;
+    }
+    return treeStamp(rows);
+}
+
+template <class R> bool saveTree(const TTreeTable &t, QList<R> &nodes, const QString &loadedStamp)
 {
     TDatabase &db = AppDatabase();
     Transaction tx(db);
+    if (!loadedStamp.isEmpty() && storedStamp<R>(db, t.table) != loadedStamp)
+        return false; // rolled back: nothing was written
 
     // Ids are numbers of our own, never user text: the list goes into the statement.
     QString kept = QStringLiteral("-1");
@@ -62,11 +100,20 @@ template <class R> bool saveTree(const TTreeTable &t, QList<R> &nodes)
 
 } // namespace
 
-bool SaveTree(const TTreeTable &t, RWareCatas &nodes)
+QString TreeStamp(const RWareCatas &rows)
 {
-    return saveTree(t, nodes);
+    return treeStamp(rows);
 }
-bool SaveTree(const TTreeTable &t, RDistricts &nodes)
+QString TreeStamp(const RDistricts &rows)
 {
-    return saveTree(t, nodes);
+    return treeStamp(rows);
+}
+
+bool SaveTree(const TTreeTable &t, RWareCatas &nodes, const QString &loadedStamp)
+{
+    return saveTree(t, nodes, loadedStamp);
+}
+bool SaveTree(const TTreeTable &t, RDistricts &nodes, const QString &loadedStamp)
+{
+    return saveTree(t, nodes, loadedStamp);
 }

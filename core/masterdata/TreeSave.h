@@ -13,11 +13,18 @@ struct TTreeTable
     QString refColumn; // their reference column: ClassId / DistrictId
 };
 
+// A fingerprint of the stored rows (Id, Code, Name, Note, SlfId, PrtId), whatever their order:
+// an editor keeps the one of the tree it loaded.
+QString TreeStamp(const RWareCatas &rows);
+QString TreeStamp(const RDistricts &rows);
+
 // Deletes the stored nodes that the array no longer holds (clearing the references to them
 // first), then updates the kept nodes and inserts the new ones (Id <= 0) with Ids max+1,
 // max+2, ... in array order, writing each element's Id back. Throws "保存失败, 没有返回成功值."
 // when a statement does not affect exactly one row; any error rolls everything back.
-bool SaveTree(const TTreeTable &t, RWareCatas &nodes);
-bool SaveTree(const TTreeTable &t, RDistricts &nodes);
+// With a loaded stamp, writes nothing and answers false when the stored tree no longer
+// matches it (another user saved since): saving would delete that user's nodes.
+bool SaveTree(const TTreeTable &t, RWareCatas &nodes, const QString &loadedStamp = {});
+bool SaveTree(const TTreeTable &t, RDistricts &nodes, const QString &loadedStamp = {});
 
 inline const QString TreeSaveFailed = QStringLiteral("保存失败, 没有返回成功值.");

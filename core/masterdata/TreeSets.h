@@ -23,11 +23,11 @@ class TWareCataSet : public TTreeSet<RWareCata, WareCataKind>
 public:
     // The whole category tree in one transaction (see SaveTree); the wares of a deleted
     // category are left without one.
-    static bool SaveAll(RWareCatas &catas)
+    static bool SaveAll(RWareCatas &catas, const QString &loadedStamp = {})
     {
         return SaveTree(
-            {QStringLiteral("wareclass"), QStringLiteral("ware"), QStringLiteral("ClassId")},
-            catas);
+            {QStringLiteral("wareclass"), QStringLiteral("ware"), QStringLiteral("ClassId")}, catas,
+            loadedStamp);
     }
 };
 
@@ -36,10 +36,10 @@ class TDistrictSet : public TTreeSet<RDistrict, DistrictKind>
 public:
     // The whole district tree in one transaction; the clients of a deleted district are
     // left without one.
-    static bool SaveAll(RDistricts &districts)
+    static bool SaveAll(RDistricts &districts, const QString &loadedStamp = {})
     {
         return SaveTree(
             {QStringLiteral("districts"), QStringLiteral("client"), QStringLiteral("DistrictId")},
-            districts);
+            districts, loadedStamp);
     }
 };

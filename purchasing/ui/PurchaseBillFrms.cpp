@@ -23,22 +23,6 @@ const QStringList kWareTexts{u"WareId"_s,  u"WareS01"_s, u"WareS02"_s, u"WareS03
                              u"WareS05"_s, u"WareS06"_s, u"WareS07"_s, u"WareS08"_s, u"WareS09"_s,
                              u"WareS10"_s, u"WareS11"_s, u"WareS12"_s};
 
-bool showOpened(TBillFrm *frm, int id)
-{
-    const bool loaded = frm->LoadBill(id);
-    if (!loaded)
-        frm->ClearBill();
-    frm->show();
-    return loaded;
-}
-
-template <class Store> int lastId(int id)
-{
-    if (id <= 0)
-        Store::LastId(id);
-    return id;
-}
-
 QString text(const QVariant &v)
 {
     return VarIsClear(v) ? QString() : v.toString();
@@ -106,7 +90,7 @@ TBuyBillFrm::TBuyBillFrm(QWidget *owner)
 
 bool TBuyBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return showOpened(new TBuyBillFrm(owner), lastId<TBuyBill2>(id));
+    return ShowBillWindow<TBuyBill2>(new TBuyBillFrm(owner), id);
 }
 
 void TBuyBillFrm::writeHeader(const RBuy &b)
@@ -285,7 +269,7 @@ TbuQualiBillFrm::TbuQualiBillFrm(QWidget *owner)
 
 bool TbuQualiBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return showOpened(new TbuQualiBillFrm(owner), lastId<TQuaBill2>(id));
+    return ShowBillWindow<TQuaBill2>(new TbuQualiBillFrm(owner), id);
 }
 
 void TbuQualiBillFrm::writeHeader(const RQua &b)

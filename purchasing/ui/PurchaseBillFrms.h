@@ -12,6 +12,13 @@ class TComboBox;
 class TzdEdit;
 struct RWare;
 
+// A copy of a checked document is new and unchecked: no checker shown.
+inline void UncheckedCopy(RDocStamp &bill)
+{
+    bill.Checkman.clear();
+    bill.CheckTime = QVariant();
+}
+
 class TBuyBillFrm : public TDocBillFrm<TBuyBill2, TBuydlSet>
 {
     Q_OBJECT
@@ -31,6 +38,7 @@ protected:
     void writeHeader(const RBuy &bill) override;
     void readHeader(RBuy &bill) const override;
     void newDefaults(RBuy &bill) const override;
+    void copyDefaults(RBuy &bill) const override { UncheckedCopy(bill); }
     QList<QWidget *> requiredControls() const override;
     QString lineFindings() const override;
     bool mayAddLines() override;
@@ -60,6 +68,7 @@ protected:
     void writeHeader(const RQua &bill) override;
     void readHeader(RQua &bill) const override;
     void newDefaults(RQua &bill) const override;
+    void copyDefaults(RQua &bill) const override { UncheckedCopy(bill); }
     QList<QWidget *> requiredControls() const override;
     QString lineFindings() const override;
     void pickLines() override;

@@ -101,7 +101,7 @@ private slots:
         for (const QAction *a : frm.menuBar()->actions())
             bar << a->text();
         QCOMPARE(bar, (QStringList{"文件(&F)", "资料(&I)", "业务(&B)", "查询(&L)", "报表(&R)",
-                                   "工具(&T)", "帮助(&H)"}));
+                                   "采购(&P)", "工具(&T)", "帮助(&H)"}));
         auto menu = [&](const char *name) { return frm.findChild<QMenu *>(QLatin1String(name)); };
         QCOMPARE(captionsOf(menu("FileMenu1")),
                  (QStringList{"系统设置", "操作员及权限", "操作员与仓库权限", "更改我的密码",
@@ -126,7 +126,8 @@ private slots:
                               "最新功能", "-", "关于..."}));
         QCOMPARE(frm.ActionList1().size(), 28);
         QCOMPARE(frm.ActionList1().first()->objectName(), QStringLiteral("HouseAction1"));
-        QCOMPARE(frm.ActionList1().last()->objectName(), QStringLiteral("DeptDetailAction1"));
+        QCOMPARE(frm.ActionList1().last()->objectName(), QStringLiteral("BuQualiAction1"));
+        QCOMPARE(captionsOf(menu("PurchaseMenu1")), (QStringList{"采购收货", "采购质检"}));
         QCOMPARE(frm.windowTitle(), QStringLiteral("泽达仓库管理系统 - 企业网络版 3.62.130117"));
         QCOMPARE(TmainCkFrm::SolarDateText(QDate(2024, 2, 10)),
                  QStringLiteral("2024年02月10日 星期六"));
@@ -188,7 +189,7 @@ private slots:
                 namesIn(frm.ListView2()),
                 (QStringList{"WareAction1", "EmployeeAction1", "DeptAction1", "SupplierAction1",
                              "ClientAction1", "HouseAction1", "IoTypeAction1"}));
-            QCOMPARE(frm.ListView1()->count(), 19);
+            QCOMPARE(frm.ListView1()->count(), 21);
             QCOMPARE(TActionListView::ActionNameOf(frm.ListView1()->item(0)),
                      QStringLiteral("PutinAction1"));
             QCOMPARE(frm.ListView1()->item(18)->text(), QStringLiteral("部门收发明细表"));
@@ -273,12 +274,12 @@ private slots:
 
         frm.UpdatePopup(v);
         frm.findChild<QAction *>(QStringLiteral("RemoveItem1"))->trigger();
-        QCOMPARE(v->count(), 17);
+        QCOMPARE(v->count(), 19);
         QVERIFY(!v->ItemOf(QStringLiteral("MoveAction1")));
         v->SetItemPosition(v->ItemOf(QStringLiteral("PutinAction1")), QPoint(60, 70));
         // Logging in again brings removed icons back.
         QVERIFY(loginAs(frm, QStringLiteral("sa")));
-        QCOMPARE(v->count(), 19);
+        QCOMPARE(v->count(), 21);
         // Another operator's login keeps the desktop of the one before.
         QVERIFY(loginAs(frm, QStringLiteral("li")));
         QCOMPARE(frm.lblLoginId1()->text(), QStringLiteral("li"));

@@ -23,11 +23,10 @@
 #include "tests/support/TestDb.h"
 #include "ui/BugReport.h"
 #include "ui/GridHooks.h"
+#include "ui/ModalWindow.h"
 #include "ui/TzdComboBox.h"
 #include "ui/TzdEdit.h"
 #include "ui/ZdApplication.h"
-#include "report/Rep.h"
-#include "ui/ModalWindow.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 
 #include <QAction>
@@ -190,7 +189,7 @@ private slots:
         QVERIFY(main->isVisible());
         QCOMPARE(CurrentOperator().LoginId, QStringLiteral("sa"));
         QCOMPARE(main->lblLoginId1()->text(), QStringLiteral("sa"));
-        QCOMPARE(main->ListView1()->count(), 19);
+        QCOMPARE(main->ListView1()->count(), 21);
         QCOMPARE(driver.names(), dialogs);
         QCOMPARE(AppMall(), startup.Mall());
         QCOMPARE(ProductTexts().BuildText, buildText);
@@ -252,12 +251,33 @@ private slots:
         QVERIFY(main);
 
         // Menu item -> the window it opens.
-        const QList<std::pair<QString, QString>> built{{"CarryAction1", "CarrierFrm"}};
-        // The bill windows stay open beside the main window.
-        const QList<std::pair<QString, QString>> bills{{"MoveAction1", "MoveBillFrm"},
-                                                       {"PutinAction1", "PutinBillFrm"},
-                                                       {"RegulateAction1", "RegulateBillFrm"},
-                                                       {"TakeoutAction1", "TakeoutBillFrm"}};
+        const QList<std::pair<QString, QString>> built{
+            {"CarryAction1", "CarrierFrm"},         {"ClientAction1", "ClientListFrm"},
+            {"DeptAction1", "InfoListFrm"},         {"EmployeeAction1", "InfoListFrm"},
+            {"HouseAction1", "InfoListFrm"},        {"IoTypeAction1", "IotypeListFrm"},
+            {"SupplierAction1", "SupplierListFrm"}, {"WareAction1", "WareListFrm"}};
+        // The bill and report windows stay open beside the main window.
+        const QList<std::pair<QString, QString>> bills{
+            {"BuQualiAction1", "buQualiBillFrm"},
+            {"BuyAction1", "BuyBillFrm"},
+            {"MoveAction1", "MoveBillFrm"},
+            {"PutinAction1", "PutinBillFrm"},
+            {"RegulateAction1", "RegulateBillFrm"},
+            {"TakeoutAction1", "TakeoutBillFrm"},
+            {"StockAllAction1", "WareStockReportFrm"},
+            {"StockHAction1", "WareStockReportHFrm"},
+            {"HouseDetailAction1", "HouseDetailReportFrm"},
+            {"DeptDetailAction1", "DeptDetailReportFrm"},
+            {"WareDetailAction1", "WareDetailReportFrm"},
+            {"HouseTotalAction1", "HouseTotalReportFrm"},
+            {"WareTotalAction1", "WareTotalReportFrm"},
+            {"WcataTotalAction1", "WclassTotalReportFrm"},
+            {"PutinSumAction1", "PutinReportFrm"},
+            {"PutinDetailAction1", "PutinReportFrm"},
+            {"TakeoutSumAction1", "TakeoutReportFrm"},
+            {"TakeoutDetailAction1", "TakeoutReportFrm"},
+            {"MoveSumAction1", "MoveReportFrm"},
+            {"MoveDetailAction1", "MoveReportFrm"}};
         QStringList enabled;
         for (const QAction *a : main->findChildren<QAction *>())
             if (a->objectName().endsWith(QStringLiteral("Action1")) && a->isEnabled())
@@ -279,6 +299,12 @@ private slots:
             });
             closer.start(5);
             main->findChild<QAction *>(item)->trigger();
+            // The list windows are not modal: they are open after the trigger.
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (opened.isEmpty() && w->isVisible() && w->objectName() == window) {
+                    opened = w->objectName();
+                    w->close();
+                }
             QCOMPARE(opened, window);
         }
         for (const auto &[item, window] : bills) {
@@ -301,7 +327,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EAbort, GridCheckRight(10006));
         GridCheckRight(10004);
         CurrentOperator() = sa;
-        QCOMPARE(messages.count(), 1);
+        // The two purchasing windows opened on empty tables said so; then the rights message.
+        QCOMPARE(messages.count(), 3);
+        QVERIFY(messages.shown().at(0).contains(QStringLiteral("找不到单据(0)")));
         // Printing reaches the report windows.
         QVERIFY(TRep::Hooks().preview && TRep::Hooks().design);
         QVERIFY(TRep::Hooks().openFileName && TRep::Hooks().saveFileName);

@@ -2,6 +2,7 @@
 #include "core/exchange/Workbook.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "tests/ui/ImportDriver.h"
 #include "ui/lists/DataImportFrm.h"
 #include "ui/lists/Importers.h"
 #include "ui/lists/Lists.h"
@@ -21,40 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using TValues = QList<QPair<QString, QString>>; // field name, text
-
-// A workbook made by the spreadsheet program from a CSV text (UTF-8), as .xls or .xlsx; made
-// once per text and kept for the other engine's rows.
-QString makeWorkbook(const QString &csv, const QString &suffix)
-{
-    static QTemporaryDir dir;
-    static QHash<QString, QString> made;
-    const QString key = suffix + u'\n' + csv;
-    if (made.contains(key))
-        return made.value(key);
-    const QString soffice = QStandardPaths::findExecutable(u"soffice"_s);
-    if (soffice.isEmpty())
-        return {};
-    const QString base = u"sheet%1"_s.arg(made.size());
-    const QString src = dir.filePath(base + u".csv"_s);
-    QFile f(src);
-    if (!f.open(QIODevice::WriteOnly))
-        return {};
-    f.write(csv.toUtf8());
-    f.close();
-    const QString filter =
-        suffix == u"xls" ? u"xls:MS Excel 97"_s : u"xlsx:Calc MS Excel 2007 XML"_s;
-    QProcess p;
-    p.start(soffice, {u"-env:UserInstallation=file://"_s + dir.filePath(u"profile"_s),
-                      u"--headless"_s, u"--infilter=CSV:44,34,76,1"_s, u"--convert-to"_s, filter,
-                      u"--outdir"_s, dir.path(), src});
-    if (!p.waitForFinished(180000))
-        return {};
-    const QString out = dir.filePath(base + u'.' + suffix);
-    if (!QFileInfo::exists(out))
-        return {};
-    made.insert(key, out);
-    return out;
-}
 
 QString csvCell(const QString &v)
 {
@@ -128,17 +95,6 @@ QList<QStringList> storedRows(const QString &kind, const QStringList &names)
 }
 
 // Through the wizard: file, first sheet, preset mapping, preview, commit.
-bool runWizard(TDataImportFrm &frm, const QString &path)
-{
-    frm.edtExcelFile1()->setText(path);
-    frm.Button3Click();
-    if (frm.Pages()->currentIndex() != 1)
-        return false;
-    frm.NxtBtn1Click();
-    frm.Button9Click();
-    return frm.Pages()->currentIndex() == 3;
-}
-
 } // namespace
 
 class TestDataImport : public QObject

@@ -1,5 +1,6 @@
 #include "core/Errors.h"
 #include "core/Operator.h"
+#include "core/masterdata/MasterTable.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/ui/PickerDriver.h"
@@ -81,6 +82,8 @@ private slots:
     void cataTree();
     void distTree();
     void renumber();
+    void dragRules();
+    void staleTreeRefused();
     void wareGridMenuAndDelete();
     void wareGridMoveNeedsRight();
     void wareGridRefusalEndsLoop();
@@ -322,6 +325,15 @@ void TestLookups::distTree()
     QTreeWidgetItem *added = tree.AddNode();
     QCOMPARE(added->text(0), u"新的区域"_s);
     QVERIFY(!tree.CanCollapse(added));
+
+    // A tree going away with a selection tells nobody: its window's lists are gone by then.
+    auto *doomed = new TDistTree;
+    doomed->LoadTree();
+    doomed->setCurrentItem(doomed->topLevelItem(0));
+    int told = 0;
+    QObject::connect(doomed, &QTreeWidget::currentItemChanged, [&told] { ++told; });
+    delete doomed;
+    QCOMPARE(told, 0);
 }
 
 void TestLookups::renumber()
@@ -365,6 +377,74 @@ void TestLookups::renumber()
     QVERIFY(!tree.SaveTree());
     QCOMPARE(tree.currentItem(), third);
     QCOMPARE(msgs.last(), u"\r\n分类名称不能是空白,必须填写.\t"_s);
+}
+
+// A node goes onto any node but itself, its parent and its own subtree; deleting takes the
+// subtree.
+void TestLookups::dragRules()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addCata(1, 0, u"A"_s);
+    addCata(2, 1, u"A1"_s);
+    addCata(3, 2, u"A11"_s);
+    addCata(4, 0, u"B"_s);
+    TWarecataTree tree;
+    tree.LoadNodes(nullptr);
+    QTreeWidgetItem *a = tree.topLevelItem(0);
+    QTreeWidgetItem *a1 = a->child(0);
+    QTreeWidgetItem *a11 = a1->child(0);
+    QTreeWidgetItem *b = tree.topLevelItem(1);
+    QVERIFY(!TOutlineView::CanDropOn(a1, a1));
+    QVERIFY(!TOutlineView::CanDropOn(a1, a));      // already its child
+    QVERIFY(!TOutlineView::CanDropOn(a, a11));     // into its own subtree
+    QVERIFY(!TOutlineView::CanDropOn(a, nullptr)); // already at the top
+    QVERIFY(TOutlineView::CanDropOn(a1, nullptr));
+    QVERIFY(TOutlineView::CanDropOn(a11, a));
+
+    int moved = 0;
+    tree.OnNodeMoved = [&moved] { ++moved; };
+    tree.MoveNode(a, a11); // refused: nothing happens
+    QCOMPARE(moved, 0);
+    tree.MoveNode(a1, b);
+    QCOMPARE(moved, 1);
+    QCOMPARE(texts(b), QStringList{u"A1"_s});
+    QCOMPARE(texts(b->child(0)), QStringList{u"A11"_s});
+    QCOMPARE(a->childCount(), 0);
+
+    tree.DeleteNode(b);
+    QCOMPARE(tree.topLevelItemCount(), 1);
+    RWareCatas rows;
+    QVERIFY(tree.Renumber(rows));
+    QCOMPARE(rows.size(), 1);
+}
+
+// Two users load the tree; the second save would delete the first user's new category.
+void TestLookups::staleTreeRefused()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addCata(1, 0, u"A"_s);
+    TWarecataTree mine;
+    TWarecataTree theirs;
+    mine.LoadNodes(nullptr);
+    theirs.LoadNodes(nullptr);
+    theirs.setCurrentItem(nullptr);
+    theirs.SetNodeName(theirs.AddNode(), u"B"_s);
+    QVERIFY(theirs.SaveTree());
+
+    mine.SetNodeName(mine.topLevelItem(0), u"A2"_s);
+    ScriptedMessages msgs;
+    msgs.expect(MsgAnswer::Ok);
+    QVERIFY(!mine.SaveTree());
+    QCOMPARE(msgs.last(), u"\r\n分类已被其他用户修改, 请取消后重新打开再修改.\t"_s);
+    QCOMPARE(ScalarValue(u"select count(*) from wareclass where Name='B'"_s).toInt(), 1);
+    QCOMPARE(ScalarValue(u"select count(*) from wareclass where Name='A2'"_s).toInt(), 0);
+
+    // The saver keeps its own stamp: a second save of its own passes.
+    theirs.SetNodeName(theirs.topLevelItem(1), u"B2"_s);
+    QVERIFY(theirs.SaveTree());
+    mine.ClearNodes();
+    mine.LoadNodes(nullptr);
+    QCOMPARE(mine.topLevelItem(1)->text(0), u"B2"_s);
 }
 
 void TestLookups::wareGridMenuAndDelete()

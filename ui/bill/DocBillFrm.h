@@ -36,6 +36,19 @@ template <class Rec> void ReadChoice(const QComboBox *combo, QVariant &id, QStri
 template <class R>
 concept DocWithHead = std::is_base_of_v<RDocHead, R>;
 
+// Shows the window on the bill (0 or less: the newest of the store); a bill that cannot be
+// read leaves it empty. True when a bill was loaded.
+template <class Store> bool ShowBillWindow(TBillFrm *frm, int id)
+{
+    if (id <= 0)
+        Store::LastId(id);
+    const bool loaded = frm->LoadBill(id);
+    if (!loaded)
+        frm->ClearBill();
+    frm->show();
+    return loaded;
+}
+
 template <class Store, class TLineSet> class TDocBillFrm : public TBillFrm
 {
 public:
@@ -65,6 +78,8 @@ protected:
     virtual void readHeader(R &bill) const = 0;
     // The choices a new bill starts with (besides the common ones).
     virtual void newDefaults(R &bill) const {}
+    // What a copy changes besides the number, date, maker and line ids.
+    virtual void copyDefaults(R &bill) const {}
     virtual typename Store::SaveCheck saveCheck() { return {}; }
     // After the save transaction ended, whatever it found.
     virtual void afterSave() {}
@@ -88,11 +103,12 @@ protected:
     void displayNew(bool copy) override
     {
         R r = copy ? m_held : R{};
-        if (!copy)
+        if (!copy) {
             newDefaults(r);
-        // A copy of a checked bill is a new, unchecked one.
-        r.Checkman.clear();
-        r.CheckTime = QVariant();
+            r.CheckTime = QVariant();
+        } else {
+            copyDefaults(r);
+        }
         r.Id = 0;
         r.Code.clear();
         if constexpr (DocWithHead<R>)

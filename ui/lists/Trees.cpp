@@ -4,6 +4,8 @@
 #include "ui/ImageList.h"
 #include "ui/TPubFrm.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QMouseEvent>
 #include <QTreeWidgetItemIterator>
 
@@ -30,7 +32,69 @@ template <class R> R systemRecord(const QString &code, const QString &name)
 
 } // namespace
 
-template <class R> TOutlineTree<R>::TOutlineTree(QWidget *parent) : QTreeWidget(parent)
+void TOutlineView::SetDragMoves(bool on)
+{
+    setDragEnabled(on);
+    setAcceptDrops(on);
+    viewport()->setAcceptDrops(on);
+    setDropIndicatorShown(on);
+    setDragDropMode(on ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+}
+
+bool TOutlineView::CanDropOn(QTreeWidgetItem *source, QTreeWidgetItem *target)
+{
+    if (!source)
+        return false;
+    if (!target)
+        return source->parent() != nullptr;
+    if (target == source || target == source->parent())
+        return false;
+    for (QTreeWidgetItem *n = target->parent(); n; n = n->parent())
+        if (n == source)
+            return false;
+    return true;
+}
+
+void TOutlineView::MoveNode(QTreeWidgetItem *source, QTreeWidgetItem *target)
+{
+    if (!CanDropOn(source, target))
+        return;
+    QTreeWidgetItem *parent = source->parent();
+    QTreeWidgetItem *taken = parent ? parent->takeChild(parent->indexOfChild(source))
+                                    : takeTopLevelItem(indexOfTopLevelItem(source));
+    if (target) {
+        target->addChild(taken);
+        target->setExpanded(true);
+    } else {
+        addTopLevelItem(taken);
+    }
+    setCurrentItem(taken);
+    if (OnNodeMoved)
+        OnNodeMoved();
+}
+
+void TOutlineView::dragMoveEvent(QDragMoveEvent *event)
+{
+    // Only a node of this tree, and only where it may go.
+    if (event->source() == this && CanDropOn(currentItem(), itemAt(event->position().toPoint())))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TOutlineView::dropEvent(QDropEvent *event)
+{
+    if (event->source() != this) {
+        event->ignore();
+        return;
+    }
+    // Moved here rather than by the view, which would also place it between nodes.
+    MoveNode(currentItem(), itemAt(event->position().toPoint()));
+    event->setDropAction(Qt::IgnoreAction);
+    event->accept();
+}
+
+template <class R> TOutlineTree<R>::TOutlineTree(QWidget *parent) : TOutlineView(parent)
 {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -76,6 +140,7 @@ template <class R> void TOutlineTree<R>::LoadNodes(QTreeWidgetItem *root)
     m_loadRoot = root;
     QList<R> rows;
     OpenAllRows(rows);
+    m_stamp = TreeStamp(rows);
     for (const R &r : rows)
         if (Shown(r))
             addNode(FindParentNode(r.PrtId), r, StoredImage(), StoredImage());
@@ -136,7 +201,7 @@ template <class R> void TOutlineTree<R>::GetRecord(R &r) const
         r = it->second;
 }
 
-template <class R> void TOutlineTree<R>::NodePath(QTreeWidgetItem *node, QString &path)
+void TOutlineView::NodePath(QTreeWidgetItem *node, QString &path)
 {
     path.clear();
     if (!node)
@@ -205,12 +270,59 @@ template <class R> bool TOutlineTree<R>::Renumber(QList<R> &records)
 template <class R> bool TOutlineTree<R>::SaveTree()
 {
     QList<R> records;
-    if (!Renumber(records) || !SaveAll(records))
+    if (!Renumber(records))
         return false;
+    if (!SaveAll(records, m_stamp)) {
+        ShowMessage({MsgKind::Warning, MsgButtons::Ok, StaleWarning(), {}});
+        return false;
+    }
+    m_stamp = TreeStamp(records);
     const QList<QTreeWidgetItem *> nodes = nodesInOrder();
     for (int i = 0; i < nodes.size() && i < records.size(); ++i)
         m_records.at(nodes.at(i)) = records.at(i);
     return true;
+}
+
+template <class R> int TOutlineTree<R>::NodeId(QTreeWidgetItem *node) const
+{
+    const auto it = m_records.find(node);
+    return it == m_records.end() ? -1 : it->second.Id;
+}
+
+template <class R> QString TOutlineTree<R>::NodeNote(QTreeWidgetItem *node) const
+{
+    const auto it = m_records.find(node);
+    return it == m_records.end() ? QString() : it->second.Note;
+}
+
+template <class R> void TOutlineTree<R>::SetNodeName(QTreeWidgetItem *node, const QString &name)
+{
+    if (R *r = NodeRecord(node)) {
+        r->Name = name;
+        node->setText(0, name);
+    }
+}
+
+template <class R> void TOutlineTree<R>::SetNodeNote(QTreeWidgetItem *node, const QString &note)
+{
+    if (R *r = NodeRecord(node))
+        r->Note = note;
+}
+
+template <class R> void TOutlineTree<R>::DeleteNode(QTreeWidgetItem *node)
+{
+    if (!node)
+        return;
+    QList<QTreeWidgetItem *> subtree{node};
+    for (int i = 0; i < subtree.size(); ++i)
+        for (int c = 0; c < subtree.at(i)->childCount(); ++c)
+            subtree << subtree.at(i)->child(c);
+    for (QTreeWidgetItem *n : subtree) {
+        m_records.erase(n);
+        for (auto it = m_bySlfId.begin(); it != m_bySlfId.end();)
+            it = it.value() == n ? m_bySlfId.erase(it) : std::next(it);
+    }
+    delete node;
 }
 
 template class TOutlineTree<RWareCata>;

@@ -3,18 +3,27 @@
 #include "ui/report/ProjRep.h"
 #include "warehouse/WhKinds.h"
 #include "warehouse/WhReports.h"
+#include "warehouse/ui/BillListReports.h"
 #include "warehouse/ui/CarrierFrm.h"
+#include "warehouse/ui/ReportFrm.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
+#include "warehouse/ui/StockReports.h"
+#include "warehouse/ui/TotalReports.h"
 #include "warehouse/ui/WhBillFrms.h"
 
-void RegisterWarehouseWindows(const TWindowRegistrar &registerWindow)
+void RegisterWarehouseWindows(const TWindowRegistrar &registerWindow, const TBillShower &openBill)
 {
     WhKinds(); // the facade reads the kinds' rights
-    if (registerWindow)
+    if (registerWindow) {
         registerWindow(TMallWindow::Carrier, [](const TOpenRequest &request) {
             TCarrierFrm frm(request.owner);
             return frm.ShowModal() == TModalWindow::mrOk;
         });
+        RegisterStockReports(registerWindow);
+        RegisterTotalReports(registerWindow);
+        RegisterBillListReports(registerWindow);
+    }
+    TWhReportFrm::OpenBillHook = openBill;
     TStockNotEnoughDlgFrm::PrintHook = [](TDataSet *dataSet, int group) {
         TProjRep::PrintDataSets({dataSet}, group);
     };

@@ -111,23 +111,6 @@ TBillKind kind(const QString &title, int newRight, int group, int ruleKey)
     return k;
 }
 
-// Opens the window on the bill; a bill that cannot be read leaves it empty.
-bool showOpened(TBillFrm *frm, int id)
-{
-    const bool loaded = frm->LoadBill(id);
-    if (!loaded)
-        frm->ClearBill();
-    frm->show();
-    return loaded;
-}
-
-template <class Store> int lastId(int id)
-{
-    if (id <= 0)
-        Store::LastId(id);
-    return id;
-}
-
 } // namespace
 
 // --- stock-in ------------------------------------------------------------------------
@@ -159,7 +142,7 @@ TPutinBillFrm::TPutinBillFrm(QWidget *owner)
 
 bool TPutinBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return showOpened(new TPutinBillFrm(owner), lastId<TPutinBill2>(id));
+    return ShowBillWindow<TPutinBill2>(new TPutinBillFrm(owner), id);
 }
 
 void TPutinBillFrm::writeHeader(const RPutin &b)
@@ -251,7 +234,7 @@ TTakeoutBillFrm::TTakeoutBillFrm(QWidget *owner)
 
 bool TTakeoutBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return showOpened(new TTakeoutBillFrm(owner), lastId<TTakeoutBill2>(id));
+    return ShowBillWindow<TTakeoutBill2>(new TTakeoutBillFrm(owner), id);
 }
 
 void TTakeoutBillFrm::writeHeader(const RTakeout &b)
@@ -322,7 +305,7 @@ TMoveBillFrm::TMoveBillFrm(QWidget *owner)
 
 bool TMoveBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return showOpened(new TMoveBillFrm(owner), lastId<TMoveBill2>(id));
+    return ShowBillWindow<TMoveBill2>(new TMoveBillFrm(owner), id);
 }
 
 void TMoveBillFrm::writeHeader(const RMove &b)
@@ -408,7 +391,7 @@ TRegulateBillFrm::TRegulateBillFrm(QWidget *owner)
 
 bool TRegulateBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return showOpened(new TRegulateBillFrm(owner), lastId<TRegulateBill2>(id));
+    return ShowBillWindow<TRegulateBill2>(new TRegulateBillFrm(owner), id);
 }
 
 void TRegulateBillFrm::writeHeader(const RRegulate &b)

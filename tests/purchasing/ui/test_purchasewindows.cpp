@@ -7,6 +7,7 @@
 #include "purchasing/ui/PurchaseWindows.h"
 #include "shell/Mall.h"
 #include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/Children.h"
 #include "tests/support/ScriptedMessages.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
@@ -19,22 +20,11 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using zdtest::actionEnabled;
+using zdtest::child;
 using namespace purtest;
 
 namespace {
-
-template <class T> T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qWarning("no child %s", qPrintable(name));
-    return c;
-}
-
-bool enabled(QWidget *w, const char *action)
-{
-    return child<QAction>(w, QLatin1String(action))->isEnabled();
-}
 
 void trigger(QWidget *w, const char *action)
 {
@@ -137,8 +127,8 @@ void TestPurchaseWindows::emptyTableOpensClosed()
     QCOMPARE(frm->BillState(), int(bsClosed));
     QCOMPARE(frm->windowTitle(), caption);
     for (const char *a : {"NewAction1", "FindAction1", "PriorAction1", "NextAction1"})
-        QVERIFY(enabled(frm, a));
-    QVERIFY(!enabled(frm, "SaveAction1"));
+        QVERIFY(actionEnabled(frm, a));
+    QVERIFY(!actionEnabled(frm, "SaveAction1"));
 }
 
 void TestPurchaseWindows::receiptSavedTwiceKeepsItsLines()
@@ -257,6 +247,13 @@ void TestPurchaseWindows::generateCheck()
     QCOMPARE(check->BillState(), int(bsBrowse));
     QCOMPARE(count(t.db(), u"select TotalFund from buqualifrm"_s), 50);
     QCOMPARE(count(t.db(), u"select HandmanId from buqualifrm"_s), 1);
+
+    // A copy of the checked receipt is new and unchecked.
+    trigger(frm, "CopyAction1");
+    QCOMPARE(frm->BillState(), int(bsNew));
+    QVERIFY(child<QLabel>(frm, u"txtCheckman1"_s)->text().isEmpty());
+    QCOMPARE(frm->Lines().RecordCount(), 2);
+    QCOMPARE(frm->Lines().dlIdFld()->AsInteger(), 0);
 }
 
 void TestPurchaseWindows::checkLineRules()

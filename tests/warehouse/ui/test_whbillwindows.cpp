@@ -5,6 +5,7 @@
 #include "core/KeyValue.h"
 #include "core/Messages.h"
 #include "shell/Mall.h"
+#include "tests/support/Children.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/warehouse/WhFixture.h"
@@ -25,19 +26,6 @@ using namespace whtest;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <class T> T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qWarning("no child %s", qPrintable(name));
-    return c;
-}
-
-bool enabled(QWidget *w, const char *action)
-{
-    return child<QAction>(w, QLatin1String(action))->isEnabled();
-}
 
 void choose(QWidget *w, const char *combo, int row)
 {
@@ -147,8 +135,8 @@ void TestWhBillWindows::emptyDatabaseOpensClosed()
     QVERIFY(frm);
     QCOMPARE(frm->windowTitle(), caption);
     QCOMPARE(frm->BillState(), int(bsClosed));
-    QVERIFY(enabled(frm, "NewAction1"));
-    QVERIFY(!enabled(frm, "SaveAction1"));
+    QVERIFY(actionEnabled(frm, "NewAction1"));
+    QVERIFY(!actionEnabled(frm, "SaveAction1"));
 }
 
 void TestWhBillWindows::saveFindings_data()
@@ -218,8 +206,8 @@ void TestWhBillWindows::copyOfCheckedBill()
     frm->CheckAction1Execute();
     QCOMPARE(frm->BillState(), int(bsChecked));
     const QString first = frm->HeldBill().Code;
-    QVERIFY(enabled(frm, "UnchkAction1"));
-    QVERIFY(!enabled(frm, "DetailsAddAction1"));
+    QVERIFY(actionEnabled(frm, "UnchkAction1"));
+    QVERIFY(!actionEnabled(frm, "DetailsAddAction1"));
     frm->CopyAction1Execute();
     QCOMPARE(frm->BillState(), int(bsNew));
     QCOMPARE(child<QLabel>(frm, u"txtCheckman1"_s)->text(), u"sa"_s);

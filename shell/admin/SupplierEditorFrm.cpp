@@ -1,0 +1,808 @@
+#include "shell/admin/SupplierEditorFrm.h"
+
+#include "core/DisplaySettings.h"
+#include "core/Errors.h"
+#include "core/Field.h"
+#include "core/KeyValue.h"
+#include "core/Messages.h"
+#include "core/Operator.h"
+#include "core/PickList.h"
+#include "core/masterdata/SupplierDocsSet.h"
+#include "core/masterdata/SupplierSet.h"
+#include "purchasing/SuppwareSet.h"
+#include "shell/admin/Tell.h"
+#include "ui/DialogButtons.h"
+#include "ui/TzdDateTimePicker.h"
+#include "ui/TzdEdit.h"
+#include "ui/TzdMemo.h"
+#include "ui/TzdPopupMenu.h"
+#include "ui/lists/Grids.h"
+#include "ui/lists/Lists.h"
+#include "ui/lists/Trees.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TSupplierEditDef
+{
+    const char *name;
+    QString label;
+    QString RSupplier::*member;
+};
+
+const QList<TSupplierEditDef> &supplierEdits()
+{
+    static const QList<TSupplierEditDef> edits = {
+        {"edtName1", u"单位名称*"_s, &RSupplier::Name},
+        {"edtLookId1", u"助查码"_s, &RSupplier::LookId},
+        {"edtLinkman1", u"联系人"_s, &RSupplier::Linkman},
+        {"edtMobile1", u"手机号码"_s, &RSupplier::Mobile},
+        {"edtTel1", u"联系电话"_s, &RSupplier::Tel},
+        {"edtFax1", u"传真号码"_s, &RSupplier::Fax},
+        {"edtAddr1", u"联系地址"_s, &RSupplier::Addr},
+        {"edtZip1", u"邮编"_s, &RSupplier::Zip},
+        {"edtUrl1", u"网址"_s, &RSupplier::Url},
+        {"edtEmail1", u"电子邮件"_s, &RSupplier::Email},
+        {"edtSupplies1", u"供应内容"_s, &RSupplier::Supplies},
+        {"edtBank1", u"开户银行"_s, &RSupplier::Bank},
+        {"edtAccName1", u"开户名称"_s, &RSupplier::AccName},
+        {"edtBankId1", u"银行帐号"_s, &RSupplier::BankId},
+        {"edtTaxId1", u"税号"_s, &RSupplier::TaxId}};
+    return edits;
+}
+
+// A stored name may hold folders (or "..") of whoever stored it: only its last part is
+// used on this disk.
+QString plainFileName(const QString &stored)
+{
+    QString name = QFileInfo(QString(stored).replace(u'\\', u'/')).fileName();
+    if (name.isEmpty() || name == u"."_s || name == u".."_s)
+        name = u"document"_s;
+    return name;
+}
+
+// Private to this user and removed when the program ends.
+QString documentFolder()
+{
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        throw EDatabaseError(u"无法创建临时文件夹."_s);
+    return dir.path();
+}
+
+} // namespace
+
+// --- the card ---------------------------------------------------------------------------
+
+TSupplierEditorFrm::TSupplierEditorFrm(QWidget *owner)
+    : TModalWindow(owner), m_docs(std::make_unique<TSupplierDocsSet>()),
+      m_wares(std::make_unique<TSuppwareSet>())
+{
+    setObjectName(u"SupplierEditorFrm"_s);
+    resize(620, 470);
+    m_tabs = new QTabBar;
+    m_tabs->setObjectName(u"TabControl1"_s);
+    m_pages = new QStackedWidget;
+    m_base = new QWidget;
+    m_base->setObjectName(u"pnlBase1"_s);
+    buildBase(m_base);
+    m_docPage = buildDocs();
+    m_warePage = buildWares();
+    m_pages->addWidget(m_base);
+    m_pages->addWidget(m_docPage);
+    m_pages->addWidget(m_warePage);
+    auto *all = new QVBoxLayout(this);
+    all->addWidget(m_tabs);
+    all->addWidget(m_pages, 1);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) { showPage(tab); });
+    edit("edtName1")->setFocus();
+}
+
+TSupplierEditorFrm::~TSupplierEditorFrm()
+{
+    m_docGrid->SetDataSet(nullptr);
+    m_wareGrid->SetDataSet(nullptr);
+    delete m_picker; // before the sets it may reach
+}
+
+TzdEdit *TSupplierEditorFrm::edit(const char *name) const
+{
+    return findChild<TzdEdit *>(QLatin1String(name));
+}
+
+void TSupplierEditorFrm::buildBase(QWidget *page)
+{
+    auto *grid = new QGridLayout(page);
+    int row = 0;
+    const auto changed = [this] {
+        if (!m_filling)
+            SetState(Changed);
+    };
+    for (const TSupplierEditDef &d : supplierEdits()) {
+        auto *e = new TzdEdit;
+        e->setObjectName(QLatin1String(d.name));
+        connect(e, &QLineEdit::textChanged, this, changed);
+        grid->addWidget(new QLabel(d.label), row / 2, row % 2 * 2);
+        grid->addWidget(e, row / 2, row % 2 * 2 + 1);
+        ++row;
+    }
+    m_credits = new QComboBox;
+    m_credits->setObjectName(u"cmbCredits1"_s);
+    m_credits->setEditable(true);
+    m_credits->addItems(TPickList::GetList(2)
+                            .split(u'\n', Qt::SkipEmptyParts)
+                            .replaceInStrings(u"\r"_s, QString()));
+    connect(m_credits, &QComboBox::currentTextChanged, this, changed);
+    grid->addWidget(new QLabel(u"信誉评价"_s), row / 2, row % 2 * 2);
+    grid->addWidget(m_credits, row / 2, row % 2 * 2 + 1);
+    ++row;
+    m_note = new TzdMemo;
+    m_note->setObjectName(u"edtNote1"_s);
+    connect(m_note, &QPlainTextEdit::textChanged, this, changed);
+    const int noteRow = (row + 1) / 2;
+    grid->addWidget(new QLabel(u"备注"_s), noteRow, 0, Qt::AlignTop);
+    grid->addWidget(m_note, noteRow, 1, 1, 3);
+    grid->setRowStretch(noteRow, 1);
+
+    auto *buttons = new QHBoxLayout;
+    auto *save = MakeDialogButton(page, u"btnSave1"_s, u"确定"_s);
+    auto *cancel = MakeDialogButton(page, u"btnCancel1"_s, u"取消"_s);
+    auto *add = MakeDialogButton(page, u"btnNewSupplier1"_s, u"新建"_s);
+    auto *del = MakeDialogButton(page, u"btnDelSupplier1"_s, u"删除"_s);
+    auto *close = MakeDialogButton(page, u"btnClose1"_s, u"关闭"_s);
+    buttons->addStretch();
+    for (QPushButton *b : {save, cancel, add, del, close})
+        buttons->addWidget(b);
+    grid->addLayout(buttons, noteRow + 1, 0, 1, 4);
+    connect(save, &QPushButton::clicked, this, &TSupplierEditorFrm::btnSave1Click);
+    connect(cancel, &QPushButton::clicked, this, &TSupplierEditorFrm::btnCancel1Click);
+    connect(add, &QPushButton::clicked, this, &TSupplierEditorFrm::btnNewSupplier1Click);
+    connect(del, &QPushButton::clicked, this, &TSupplierEditorFrm::btnDelSupplier1Click);
+    connect(close, &QPushButton::clicked, this, [this] { CloseWith(mrOk); });
+}
+
+TDBGrid *TSupplierEditorFrm::gridPage(QWidget *page, const QString &caption,
+                                      const QList<TPageButton> &buttons, TDataSet *set,
+                                      int layoutId, void (TSupplierEditorFrm::*dblClick)())
+{
+    auto *layout = new QVBoxLayout(page);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(caption));
+    top->addStretch();
+    layout->addLayout(top);
+    auto *grid = new TDBGrid(page);
+    grid->SetReadOnly(true);
+    grid->SetDataSet(set);
+    grid->SetTag(layoutId);
+    grid->LoadLayout(layoutId);
+    layout->addWidget(grid, 1);
+    connect(grid, &QAbstractItemView::doubleClicked, this, dblClick);
+    for (const TPageButton &b : buttons) {
+        QPushButton *button = MakeDialogButton(page, QLatin1String(b.name), b.caption);
+        top->addWidget(button);
+        if (b.click)
+            connect(button, &QPushButton::clicked, this, b.click);
+        else // the grid's menu under the button
+            connect(button, &QPushButton::clicked, this, [grid, button] {
+                grid->PopupMenuZd()->popup(button->mapToGlobal(QPoint(0, button->height())));
+            });
+    }
+    return grid;
+}
+
+QWidget *TSupplierEditorFrm::buildDocs()
+{
+    auto *page = new QWidget;
+    page->setObjectName(u"pnlDoc1"_s);
+    m_docs->DocFromFld()->SetVisible(false); // only the dialog's chosen file, never stored
+    m_docGrid = gridPage(page, u"供应商相关文档"_s,
+                         {{"Button1", u"高级▼"_s, nullptr},
+                          {"btnDocAdd1", u"添加"_s, &TSupplierEditorFrm::btnDocAdd1Click},
+                          {"btnDocEdit1", u"修改"_s, &TSupplierEditorFrm::btnDocEdit1Click},
+                          {"btnDocDelete1", u"删除"_s, &TSupplierEditorFrm::btnDocDelete1Click},
+                          {"btnDocOpen1", u"打开"_s, &TSupplierEditorFrm::btnDocOpen1Click}},
+                         m_docs.get(), 1277, &TSupplierEditorFrm::btnDocOpen1Click);
+    m_docGrid->setObjectName(u"DocGrid1"_s);
+    TzdPopupMenu *popup = m_docGrid->PopupMenuZd();
+    int at = 0;
+    const auto item = [&](const QString &caption, void (TSupplierEditorFrm::*slot)()) {
+        auto *a = new QAction(caption, this);
+        connect(a, &QAction::triggered, this, slot);
+        popup->AddActionItem(a, at++);
+        popup->AddSeparator(at++);
+    };
+    item(u"打开"_s, &TSupplierEditorFrm::btnDocOpen1Click);
+    item(u"删除"_s, &TSupplierEditorFrm::btnDocDelete1Click);
+    item(u"属性"_s, &TSupplierEditorFrm::btnDocEdit1Click);
+    return page;
+}
+
+QWidget *TSupplierEditorFrm::buildWares()
+{
+    auto *page = new QWidget;
+    page->setObjectName(u"pnlWare1"_s);
+    m_wareGrid =
+        gridPage(page, u"供货明细"_s,
+                 {{"btnAddSuppware1", u"添加"_s, &TSupplierEditorFrm::btnAddSuppware1Click},
+                  {"btnSuppwareMore1", u"高级"_s, nullptr},
+                  {"btnDelSuppware1", u"删除"_s, &TSupplierEditorFrm::btnDelSuppware1Click},
+                  {"btnEditSuppware1", u"修改"_s, &TSupplierEditorFrm::btnEditSuppware1Click}},
+                 m_wares.get(), 1288, &TSupplierEditorFrm::btnEditSuppware1Click);
+    m_wareGrid->setObjectName(u"WareGrid1"_s);
+    return page;
+}
+
+void TSupplierEditorFrm::Execute(QWidget *owner, const RSupplier &supplier,
+                                 const std::function<bool(int)> &onDelete,
+                                 const std::function<bool(RSupplier &)> &onSave)
+{
+    CheckRight(1010);
+    TSupplierEditorFrm frm(owner);
+    frm.SetSupplier(supplier);
+    frm.OnDelete = onDelete;
+    frm.OnSave = onSave;
+    frm.ShowModal();
+}
+
+void TSupplierEditorFrm::SetSupplier(const RSupplier &r)
+{
+    m_id = r.Id;
+    m_filling = true;
+    for (const TSupplierEditDef &d : supplierEdits())
+        edit(d.name)->setText(r.*d.member);
+    m_credits->setEditText(r.Credits);
+    m_note->setPlainText(r.Note);
+    m_filling = false;
+    SetState(Changed);
+
+    m_docs->OpenSupplier(r.Id);
+    m_wares->Where()->SupplierIdFld()->SetAsInteger(r.Id);
+    m_wares->Query();
+
+    setWindowTitle(r.Name);
+    SetState(r.Id > 0 ? Browse : New);
+    if (r.Id > 0)
+        m_lastId = r.Id;
+}
+
+void TSupplierEditorFrm::SetState(int s)
+{
+    m_state = s;
+    findChild<QPushButton *>(u"btnNewSupplier1"_s)->setEnabled(s == Browse);
+    findChild<QPushButton *>(u"btnDelSupplier1"_s)->setEnabled(s == Browse);
+    findChild<QPushButton *>(u"btnSave1"_s)->setEnabled(s != Browse);
+    findChild<QPushButton *>(u"btnCancel1"_s)->setEnabled(s != Browse);
+    const QSignalBlocker quiet(m_tabs);
+    if (m_tabs->count() == 0)
+        m_tabs->addTab(u"常规"_s);
+    if (s == New) {
+        setWindowTitle(u"新建供应商"_s);
+        while (m_tabs->count() > 1)
+            m_tabs->removeTab(1);
+    } else if (s == Browse && m_tabs->count() <= 1) {
+        m_tabs->addTab(u"文件"_s);
+        m_tabs->addTab(u"供货"_s);
+    }
+    if (s != Changed) {
+        m_tabs->setCurrentIndex(0);
+        showPage(0);
+    }
+}
+
+void TSupplierEditorFrm::showPage(int tab)
+{
+    m_pages->setCurrentIndex(qMax(tab, 0));
+}
+
+void TSupplierEditorFrm::btnSave1Click()
+{
+    if (edit("edtName1")->text().trimmed().isEmpty()) {
+        Tell(u"\r\n请输入单位名称.\t\t"_s);
+        edit("edtName1")->setFocus();
+        return;
+    }
+    RSupplier r;
+    r.Id = m_id;
+    for (const TSupplierEditDef &d : supplierEdits())
+        r.*d.member = edit(d.name)->text();
+    r.Credits = m_credits->currentText();
+    r.Note = m_note->toPlainText();
+    if (OnSave && OnSave(r))
+        SetSupplier(r);
+}
+
+void TSupplierEditorFrm::btnCancel1Click()
+{
+    RSupplier r;
+    if (m_lastId > 0 && TSupplierSet::Load(m_lastId, r))
+        SetSupplier(r);
+    else
+        CloseWith(mrCancel);
+}
+
+void TSupplierEditorFrm::btnNewSupplier1Click()
+{
+    SetSupplier(EmptySupplier());
+}
+
+void TSupplierEditorFrm::btnDelSupplier1Click()
+{
+    const QString text = u"\r\n确定要删除' %1 '吗?\t"_s.arg(edit("edtName1")->text());
+    if (ShowMessage({MsgKind::Warning, MsgButtons::OkCancel, text, {}}) != MsgAnswer::Ok)
+        return;
+    if (OnDelete && OnDelete(m_id))
+        CloseWith(mrOk);
+}
+
+void TSupplierEditorFrm::btnDocAdd1Click()
+{
+    RSupplierDoc doc;
+    doc.SupplierId = m_id;
+    doc.BizDate = QDate::currentDate();
+    doc.Handman = CurrentOperator().LoginId;
+    doc.Billman = CurrentOperator().LoginId;
+    doc.BillTime = QDateTime::currentDateTime();
+    TSupDocsEditorFrm::Execute(this, doc, [this](RSupplierDoc &d) { return m_docs->SaveRow(d); });
+}
+
+void TSupplierEditorFrm::btnDocEdit1Click()
+{
+    if (!m_docs->Active() || m_docs->IsEmpty())
+        return;
+    RSupplierDoc doc;
+    m_docs->GetAsData(doc);
+    TSupDocsEditorFrm::Execute(this, doc, [this](RSupplierDoc &d) { return m_docs->SaveRow(d); });
+}
+
+void TSupplierEditorFrm::btnDocDelete1Click()
+{
+    if (!m_docs->Active() || m_docs->IsEmpty())
+        return;
+    if (ConfirmDelete(m_docs->DocNameFld()->AsString()))
+        m_docs->DeleteRow(-1);
+}
+
+std::function<void(const QString &)> &TSupplierEditorFrm::DocumentOpener()
+{
+    static std::function<void(const QString &)> open = [](const QString &path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return open;
+}
+
+void TSupplierEditorFrm::btnDocOpen1Click()
+{
+    if (!m_docs->Active() || m_docs->IsEmpty())
+        return;
+    QByteArray data;
+    if (!TSupplierDocsSet::LoadDocData(m_docs->dlIdFld()->AsInteger(), data))
+        return;
+    const QString path =
+        QDir(documentFolder()).filePath(plainFileName(m_docs->DocNameFld()->AsString()));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
+        throw EDatabaseError(u"无法创建文件 %1."_s.arg(QDir::toNativeSeparators(path)));
+    file.close();
+    if (DocumentOpener())
+        DocumentOpener()(path);
+}
+
+void TSupplierEditorFrm::btnAddSuppware1Click()
+{
+    if (!m_picker) {
+        m_picker = new TSuppwarePickFrm(this);
+        m_picker->OnWarePicked = [this](const RWare &w) { return WarePicked(w); };
+    }
+    m_picker->ShowPicker();
+}
+
+bool TSupplierEditorFrm::WarePicked(const RWare &ware)
+{
+    RSuppware r;
+    r.SupplierId = m_id;
+    r.SuppName = edit("edtName1")->text();
+    r.SuppLinkman = edit("edtLinkman1")->text();
+    r.WareId = ware.Id;
+    r.WareS01 = ware.Code;
+    r.WareS02 = ware.Name;
+    r.WareS03 = ware.LookId;
+    r.WareS04 = ware.PartNo;
+    r.WareS05 = ware.Brand;
+    r.WareS06 = ware.Package;
+    return TSuppwareEditFrm::Execute(r, [this](RSuppware &s) { return SaveSuppware(s); });
+}
+
+void TSupplierEditorFrm::btnEditSuppware1Click()
+{
+    if (!m_wares->Active() || m_wares->IsEmpty())
+        return;
+    TSuppwareEditFrm::Execute(m_wares->AsData(), [this](RSuppware &s) { return SaveSuppware(s); });
+}
+
+void TSupplierEditorFrm::btnDelSuppware1Click()
+{
+    if (!m_wares->Active() || m_wares->IsEmpty())
+        return;
+    if (ShowMessage(
+            {MsgKind::Warning, MsgButtons::OkCancel, u"\r\n确定要删除此供货信息吗?\t"_s, {}}) ==
+        MsgAnswer::Ok)
+        m_wares->DeleteRow();
+}
+
+bool TSupplierEditorFrm::SaveSuppware(RSuppware &r)
+{
+    return m_wares->SaveRow(r);
+}
+
+// --- document dialog --------------------------------------------------------------------
+
+TSupDocsEditorFrm::TSupDocsEditorFrm(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(u"SupDocsEditorFrm"_s);
+    setWindowTitle(u"供应商文档"_s);
+    resize(460, 400);
+    auto *client = new QWidget;
+    auto *grid = new QGridLayout(client);
+    m_label = new QLabel(u"请选择一个文件"_s);
+    m_label->setObjectName(u"Label1"_s);
+    m_choose = MakeDialogButton(client, u"Button1"_s, u"选择..."_s);
+    m_file = new QLabel;
+    m_file->setObjectName(u"lblFile1"_s);
+    const auto line = [](const QString &name) {
+        auto *e = new QLineEdit;
+        e->setObjectName(name);
+        return e;
+    };
+    m_name = line(u"Edit1"_s);
+    m_date = new TzdDateTimePicker;
+    m_date->setObjectName(u"Edit2"_s);
+    m_handman = line(u"Edit3"_s);
+    m_notes = new TzdMemo;
+    m_notes->setObjectName(u"Memo1"_s);
+    m_billman = line(u"Edit4"_s);
+    m_billTime = line(u"Edit5"_s);
+    grid->addWidget(m_label, 0, 0, 1, 2);
+    grid->addWidget(m_choose, 0, 3);
+    grid->addWidget(m_file, 1, 0, 1, 4);
+    grid->addWidget(new QLabel(u"文档名称"_s), 2, 0);
+    grid->addWidget(m_name, 2, 1, 1, 3);
+    grid->addWidget(new QLabel(u"获取日期"_s), 3, 0);
+    grid->addWidget(m_date, 3, 1);
+    grid->addWidget(new QLabel(u"经手人"_s), 3, 2);
+    grid->addWidget(m_handman, 3, 3);
+    grid->addWidget(new QLabel(u"备注"_s), 4, 0, Qt::AlignTop);
+    grid->addWidget(m_notes, 4, 1, 1, 3);
+    grid->addWidget(new QLabel(u"编制人"_s), 5, 0);
+    grid->addWidget(m_billman, 5, 1);
+    grid->addWidget(new QLabel(u"编制时间"_s), 5, 2);
+    grid->addWidget(m_billTime, 5, 3);
+    auto *ok = MakeDialogButton(this, u"Button2"_s, u"确定"_s);
+    auto *cancel = MakeDialogButton(this, u"Button3"_s, u"取消"_s);
+    LayoutDialog(this, client, {ok, cancel});
+    connect(m_choose, &QPushButton::clicked, this, &TSupDocsEditorFrm::Button1Click);
+    connect(ok, &QPushButton::clicked, this, &TSupDocsEditorFrm::Button2Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_date->SetAsDate(QDate::currentDate());
+    m_billman->setText(CurrentOperator().LoginId);
+    m_billTime->setText(QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s));
+}
+
+std::function<QString(QWidget *)> &TSupDocsEditorFrm::FileChooser()
+{
+    static std::function<QString(QWidget *)> choose = [](QWidget *owner) {
+        return QFileDialog::getOpenFileName(owner);
+    };
+    return choose;
+}
+
+void TSupDocsEditorFrm::Execute(QWidget *owner, const RSupplierDoc &doc,
+                                const std::function<bool(RSupplierDoc &)> &onSave)
+{
+    TSupDocsEditorFrm frm(owner);
+    frm.OnSave = onSave;
+    frm.SetDoc(doc);
+    frm.exec();
+}
+
+void TSupDocsEditorFrm::SetDoc(const RSupplierDoc &doc)
+{
+    m_doc = doc;
+    // A stored document's file cannot be replaced.
+    const bool fresh = doc.dlId <= 0;
+    m_label->setEnabled(fresh);
+    m_choose->setEnabled(fresh);
+    m_file->setEnabled(fresh);
+    m_file->setText(doc.DocName);
+    m_name->setText(doc.DocName);
+    m_date->SetAsDate(doc.BizDate);
+    m_handman->setText(doc.Handman);
+    m_notes->setPlainText(doc.dlNotes);
+    m_billman->setText(doc.Billman);
+    m_billTime->setText(doc.BillTime.toString(u"yyyy-MM-dd hh:mm:ss"_s));
+}
+
+void TSupDocsEditorFrm::Button1Click()
+{
+    const QString path = FileChooser() ? FileChooser()(this) : QString();
+    if (path.isEmpty())
+        return;
+    m_file->setText(QDir::toNativeSeparators(path));
+    m_name->setText(QFileInfo(path).fileName());
+}
+
+void TSupDocsEditorFrm::Button2Click()
+{
+    RSupplierDoc doc = m_doc;
+    doc.DocName = m_name->text();
+    doc.DocFrom = QDir::fromNativeSeparators(m_file->text());
+    doc.BizDate = m_date->GetAsDate();
+    doc.Handman = m_handman->text();
+    doc.dlNotes = m_notes->toPlainText();
+    doc.Billman = m_billman->text();
+    doc.BillTime = QDateTime::fromString(m_billTime->text(), u"yyyy-MM-dd hh:mm:ss"_s);
+    if (!doc.BillTime.isValid())
+        doc.BillTime = m_doc.BillTime;
+    if (OnSave && OnSave(doc))
+        accept();
+}
+
+// --- supplied-ware dialog ---------------------------------------------------------------
+
+TSuppwareEditFrm::TSuppwareEditFrm(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(u"SuppwareEditFrm"_s);
+    resize(320, 330);
+    auto *client = new QWidget;
+    auto *grid = new QGridLayout(client);
+    const QStringList labels{u"供应商"_s, LblWareS01, LblWareS02,
+                             LblWareS03,  LblWareS04, LblWareS05};
+    for (int i = 0; i < labels.size(); ++i) {
+        auto *e = new QLineEdit;
+        e->setObjectName(u"Edit%1"_s.arg(i + 1));
+        e->setReadOnly(true);
+        auto *label = new QLabel(labels.at(i));
+        if (i > 0)
+            label->setObjectName(u"WareS%1"_s.arg(i, 2, 10, QChar(u'0')));
+        grid->addWidget(label, i, 0);
+        grid->addWidget(e, i, 1);
+        m_shown << e;
+    }
+    const auto number = [](const QString &name) {
+        auto *e = new TzdEdit;
+        e->setObjectName(name);
+        e->SetEditType(TEditType::etNumber);
+        e->setAlignment(Qt::AlignRight);
+        return e;
+    };
+    m_price = number(u"Edit7"_s);
+    m_taxPrice = number(u"Edit8"_s);
+    m_notes = new QLineEdit;
+    m_notes->setObjectName(u"Edit9"_s);
+    grid->addWidget(new QLabel(u"单价"_s), 6, 0);
+    grid->addWidget(m_price, 6, 1);
+    grid->addWidget(new QLabel(u"含税价"_s), 7, 0);
+    grid->addWidget(m_taxPrice, 7, 1);
+    grid->addWidget(new QLabel(u"备注"_s), 8, 0);
+    grid->addWidget(m_notes, 8, 1);
+    auto *ok = MakeDialogButton(this, u"Button1"_s, u"确定"_s);
+    auto *cancel = MakeDialogButton(this, u"Button2"_s, u"取消"_s);
+    LayoutDialog(this, client, {ok, cancel});
+    connect(ok, &QPushButton::clicked, this, &TSuppwareEditFrm::Button1Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool TSuppwareEditFrm::Execute(const RSuppware &r, const std::function<bool(RSuppware &)> &onSave)
+{
+    TSuppwareEditFrm frm;
+    frm.OnSave = onSave;
+    frm.SetSuppware(r);
+    return frm.exec() == Accepted;
+}
+
+void TSuppwareEditFrm::SetSuppware(const RSuppware &r)
+{
+    m_record = r;
+    const QStringList shown{r.SuppName, r.WareS01, r.WareS02, r.WareS03, r.WareS04, r.WareS05};
+    for (int i = 0; i < shown.size(); ++i)
+        m_shown.at(i)->setText(shown.at(i));
+    m_price->SetAsVariant(r.Price);
+    m_taxPrice->SetAsVariant(r.TaxPrice);
+    m_notes->setText(r.Notes);
+    setWindowTitle(r.Id > 0 ? u"修改供货信息"_s : u"添加供货信息"_s);
+}
+
+void TSuppwareEditFrm::Button1Click()
+{
+    RSuppware r = m_record;
+    r.Price = m_price->GetAsVariant();
+    r.TaxPrice = m_taxPrice->GetAsVariant();
+    r.Notes = m_notes->text();
+    if (OnSave && OnSave(r))
+        accept();
+}
+
+// --- the card's ware picker -------------------------------------------------------------
+
+TSuppwarePickFrm::TSuppwarePickFrm(QWidget *owner)
+    : TaFrm(owner), m_list(std::make_unique<TWareList>())
+{
+    setObjectName(u"SuppwarePickFrm"_s);
+    setWindowFlag(Qt::Tool);
+    setWindowTitle(u"选择"_s);
+    resize(640, 500);
+    m_tree = new TWarecataTree;
+    m_tree->setObjectName(u"TreeView1"_s);
+    m_tree->LoadTree();
+    m_tree->OnCataChange = [this](const RWareCata &c) { m_list->FilterByCata(c.Code); };
+
+    auto *right = new QWidget;
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(u"搜索(F3)"_s));
+    m_search = new QLineEdit;
+    m_search->setObjectName(u"edtValue1"_s);
+    bar->addWidget(m_search, 1);
+    auto *radio = new QRadioButton(u"货物资料"_s);
+    radio->setObjectName(u"RadioButton1"_s);
+    bar->addWidget(radio);
+    auto *menu = MakeDialogButton(right, u"btnMenu1"_s, u"其它 ▼"_s);
+    bar->addWidget(menu);
+    rightLayout->addLayout(bar);
+    m_gridArea = new QStackedWidget;
+    m_hint = new QLabel;
+    m_hint->setObjectName(u"pnlHint1"_s);
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_grid = new TDBGrid;
+    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->SetReadOnly(true);
+    m_grid->SetDataSet(&m_list->Rows());
+    m_grid->SetTag(1289);
+    m_grid->LoadLayout(1289);
+    m_gridArea->addWidget(m_hint);
+    m_gridArea->addWidget(m_grid);
+    rightLayout->addWidget(m_gridArea, 1);
+
+    auto *split = new QSplitter;
+    split->addWidget(m_tree);
+    split->addWidget(right);
+    split->setSizes({169, 460});
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(u"提示: 在表格中用上下键移动记录,回车或双击选入"_s), 1);
+    m_autoHide = new QCheckBox(u"自动隐藏"_s);
+    m_autoHide->setObjectName(u"CheckBox2"_s);
+    m_autoHide->setChecked(AppKeyValue2().GetBool(9));
+    bottom->addWidget(m_autoHide);
+    auto *all = new QVBoxLayout(this);
+    all->addWidget(split, 1);
+    all->addLayout(bottom);
+
+    TzdPopupMenu *popup = m_grid->PopupMenuZd();
+    int at = 0;
+    const auto item = [&](const QString &caption, void (TSuppwarePickFrm::*slot)()) {
+        auto *a = new QAction(caption, this);
+        connect(a, &QAction::triggered, this, slot);
+        popup->AddActionItem(a, at++);
+    };
+    item(u"新增"_s, &TSuppwarePickFrm::AddWare);
+    popup->AddSeparator(at++);
+    item(u"修改"_s, &TSuppwarePickFrm::EditWare);
+    item(u"删除..."_s, &TSuppwarePickFrm::DeleteWare);
+    popup->AddSeparator(at++);
+
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TSuppwarePickFrm::PickCurrent);
+    m_grid->installEventFilter(this);
+    m_search->installEventFilter(this);
+    connect(m_search, &QLineEdit::textChanged, m_grid, &TzdDBGrid::FilterByText);
+    connect(menu, &QPushButton::clicked, this,
+            [menu, popup] { popup->popup(menu->mapToGlobal(QPoint(0, menu->height()))); });
+    radio->setChecked(true);
+    m_gridArea->setCurrentWidget(m_grid);
+}
+
+TSuppwarePickFrm::~TSuppwarePickFrm()
+{
+    try {
+        AppKeyValue2().SetBool(9, m_autoHide->isChecked());
+    } catch (...) {
+        // the setting is not worth an error
+    }
+    m_grid->SetDataSet(nullptr);
+}
+
+bool TSuppwarePickFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (watched == m_grid && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            PickCurrent();
+            return true;
+        }
+        if (watched == m_search && key == Qt::Key_Down && !m_list->Rows().IsEmpty()) {
+            m_grid->setFocus();
+            return true;
+        }
+    }
+    return TaFrm::eventFilter(watched, event);
+}
+
+void TSuppwarePickFrm::ShowPicker()
+{
+    const int h = 500;
+    resize(width(), h);
+    int left = x();
+    if (QWidget *owner = parentWidget())
+        left = owner->window()->x() + 150;
+    const int screenHeight = screen() ? screen()->geometry().height() : 768;
+    move(left, qMax(0, screenHeight - h - 30));
+    show();
+    raise();
+    if (!m_list->Rows().Active()) {
+        m_hint->setText(u"正在查询数据,请稍候..."_s);
+        m_gridArea->setCurrentWidget(m_hint);
+        m_hint->repaint();
+        m_list->Query();
+        m_gridArea->setCurrentWidget(m_grid);
+    }
+}
+
+void TSuppwarePickFrm::PickCurrent()
+{
+    if (!OnWarePicked || !m_list->Rows().Active() || m_list->Rows().IsEmpty())
+        return;
+    if (OnWarePicked(m_list->AsData()) && m_autoHide->isChecked())
+        hide();
+}
+
+void TSuppwarePickFrm::AddWare()
+{
+    RWareCata c;
+    m_tree->GetNodeRecord(m_tree->currentItem(), c);
+    m_list->DefaultCata = c;
+    m_list->Add();
+}
+
+void TSuppwarePickFrm::EditWare()
+{
+    m_list->Edit();
+}
+
+void TSuppwarePickFrm::DeleteWare()
+{
+    m_list->Delete();
+}
+
+// --- with the supplier list -------------------------------------------------------------
+
+void InstallSupplierEditor()
+{
+    SetRecordEditor<RSupplier>(ListEditors::Supplier,
+                               [](RSupplier &r, const TSaveRecord<RSupplier> &save,
+                                  const std::function<bool(int)> &onDelete) {
+                                   TSupplierEditorFrm::Execute(nullptr, r, onDelete, save);
+                               });
+}

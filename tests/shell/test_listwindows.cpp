@@ -1,0 +1,179 @@
+#include "core/DataSet.h"
+#include "core/Errors.h"
+#include "core/Field.h"
+#include "core/Operator.h"
+#include "core/exchange/RecordImport.h"
+#include "core/masterdata/TreeSets.h"
+#include "core/masterdata/WareSet.h"
+#include "shell/admin/InfoListFrm.h"
+#include "shell/admin/IotypeListFrm.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDb.h"
+#include "tests/ui/ImportDriver.h"
+#include "ui/lists/DataImportFrm.h"
+#include "ui/lists/Grids.h"
+#include "ui/lists/Importers.h"
+#include "ui/lists/Lists.h"
+#include "ui/lists/LookupEdit.h"
+#include "ui/lists/Trees.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace zdtest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+RWareCata cata(const QString &code, const QString &name, int slf)
+{
+    RWareCata c;
+    c.Code = code;
+    c.Name = name;
+    c.SlfId = slf;
+    return c;
+}
+
+void addWare(const QString &name, const QString &code, const QVariant &classId)
+{
+    RWare w = EmptyWare();
+    w.Name = name;
+    w.Code = code;
+    w.ClassId = classId;
+    QVERIFY(TWareSet::Save(w));
+}
+
+QStringList names(TDataSet &rows)
+{
+    QStringList out;
+    for (rows.First(); !rows.Eof(); rows.Next())
+        out << rows.FieldByName(u"Name"_s)->AsString();
+    out.sort();
+    return out;
+}
+
+} // namespace
+
+class TestListWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { addEngineRows(); }
+    void init() { CurrentOperator().LoginId = u"sa"_s; }
+    void cleanup() { ResetCurrentOperator(); }
+
+    // The search replaces the category filter and a category replaces the search; the move
+    // panel moves the wares of one category into another.
+    void wareSearchAndMove()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        AppDatabase().ExecSQL(u"delete from ware"_s);
+        RWareCatas cs{cata(u"1."_s, u"A"_s, 1), cata(u"2."_s, u"B"_s, 2)};
+        QVERIFY(TWareCataSet::SaveAll(cs));
+        addWare(u"螺丝"_s, u"S1"_s, cs[0].Id);
+        addWare(u"螺母"_s, u"S2"_s, cs[1].Id);
+        addWare(u"垫圈"_s, u"S3"_s, cs[1].Id);
+        ScriptedMessages msgs;
+        TWareListFrm frm(std::make_unique<TWareList>());
+        TDataSet &rows = frm.List()->Rows();
+        QCOMPARE(names(rows).size(), 3);
+
+        QVERIFY(frm.TreeView1()->SelectId(cs[1].Id));
+        QCOMPARE(names(rows), (QStringList{u"垫圈"_s, u"螺母"_s}));
+        frm.ComboBox1()->setCurrentIndex(frm.ComboBox1()->findData(u"Name"_s));
+        frm.Edit1()->setText(u"螺"_s);
+        QCOMPARE(names(rows), (QStringList{u"螺丝"_s, u"螺母"_s}));
+        frm.Edit1()->setText(u"'"_s); // a quote is a character to find, not syntax
+        QCOMPARE(names(rows), QStringList{});
+        frm.Edit1()->clear();
+        QVERIFY(frm.TreeView1()->SelectId(cs[0].Id));
+        QCOMPARE(names(rows), QStringList{u"螺丝"_s});
+
+        auto *pages = frm.findChild<QStackedWidget *>();
+        frm.MoveClick();
+        QCOMPARE(pages->currentWidget()->objectName(), u"pnlMove1"_s);
+        // No ware is without a category: nothing moves and the panel stays.
+        frm.edtNewCata1()->WareCataPicked(cs[0]);
+        frm.Button3Click();
+        QCOMPARE(msgs.last(), u"\r\n操作完成, 但没有任何记录被改变."_s);
+        QCOMPARE(pages->currentWidget()->objectName(), u"pnlMove1"_s);
+        frm.edtOldCata1()->WareCataPicked(cs[1]);
+        frm.Button3Click();
+        QCOMPARE(msgs.last(), u"\r\n操作成功, 总共移动 2 条记录."_s);
+        QCOMPARE(pages->currentWidget()->objectName(), u"pnlList1"_s);
+        QCOMPARE(names(rows).size(), 3);
+    }
+
+    // Blank names are refused, surrounding blanks kept; 修改 on an empty list adds.
+    // "导入" runs the client import and shows the imported clients in the window.
+    void clientImport()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        std::unique_ptr<IRecordImport> import = NewClientImport();
+        const auto label = [&import](const QString &field) {
+            return import->Rows().FindField(field)->DisplayLabel();
+        };
+        const QString path = makeWorkbook(
+            u"%1,%2\n甲商行,111\n乙商行,222\n"_s.arg(label(u"Name"_s), label(u"Tel"_s)), u"xls"_s);
+        if (path.isEmpty())
+            QSKIP("LibreOffice is not installed");
+        ScriptedMessages msgs;
+        msgs.autoOkInformation(true);
+        TClientListFrm frm;
+        QCOMPARE(frm.List()->Rows().RecordCount(), 0);
+        QTimer wizard;
+        connect(&wizard, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<TDataImportFrm *>(w); d && d->isVisible()) {
+                    wizard.stop();
+                    QVERIFY(runWizard(*d, path));
+                    d->Button6Click();
+                }
+        });
+        wizard.start(5);
+        frm.findChild<QAction *>(u"Action5"_s)->trigger();
+        QCOMPARE(msgs.last(), u"\r\n恭喜,数据导入成功.\t\t"_s);
+        QCOMPARE(names(frm.List()->Rows()), (QStringList{u"乙商行"_s, u"甲商行"_s}));
+
+        // Without the right the wizard does not open.
+        CurrentOperator().LoginId = u"li"_s;
+        CurrentOperator().Rights = u",1,"_s;
+        QVERIFY_THROWS_EXCEPTION(EAbort, frm.ImportClick());
+    }
+
+    void inoutTypes()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        AppDatabase().ExecSQL(u"delete from takeoutype"_s);
+        ScriptedMessages msgs;
+        TIotypeListFrm frm;
+        frm.RadioButton2()->click();
+        TDataSet *rows = frm.Grid()->DataSet();
+        QVERIFY(rows->IsEmpty());
+        frm.Action2Execute();
+        QVERIFY(frm.Editing());
+        frm.edtTypeName1()->setText(u"   "_s);
+        frm.btnOk1Click();
+        QCOMPARE(msgs.last(), u"\r\n类型名称必须填写.\t\t"_s);
+        QVERIFY(frm.Editing());
+        frm.edtTypeName1()->setText(u" 领用 "_s);
+        frm.btnOk1Click();
+        QVERIFY(!frm.Editing());
+        QCOMPARE(rows->RecordCount(), 1);
+        TTakeoutTypeSet stored;
+        stored.OpenAll();
+        QCOMPARE(stored.AsData().Name, u" 领用 "_s);
+        msgs.expect(MsgAnswer::Ok);
+        frm.Action3Execute();
+        stored.OpenAll();
+        QVERIFY(stored.IsEmpty());
+    }
+};
+
+QTEST_MAIN(TestListWindows)
+#include "test_listwindows.moc"

@@ -1,0 +1,232 @@
+#include "core/DisplaySettings.h"
+#include "core/Field.h"
+#include "core/KeyValue.h"
+#include "core/Operator.h"
+#include "core/masterdata/MasterTable.h"
+#include "core/masterdata/SupplierDocsSet.h"
+#include "core/masterdata/SupplierSet.h"
+#include "core/masterdata/WareSet.h"
+#include "purchasing/SuppwareSet.h"
+#include "shell/admin/SupplierEditorFrm.h"
+#include "tests/shell/ModalDriver.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDb.h"
+#include "ui/TzdEdit.h"
+#include "ui/lists/Lists.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace zdtest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void click(QWidget *w, const char *name)
+{
+    w->findChild<QPushButton *>(QLatin1String(name))->click();
+}
+
+TzdEdit *edit(QWidget *w, const char *name)
+{
+    return w->findChild<TzdEdit *>(QLatin1String(name));
+}
+
+bool enabled(QWidget *w, const char *name)
+{
+    return w->findChild<QPushButton *>(QLatin1String(name))->isEnabled();
+}
+
+int storedSupplier(const QString &name)
+{
+    RSupplier s = EmptySupplier();
+    s.Name = name;
+    s.Tel = u"111"_s;
+    TSupplierSet::Save(s);
+    return s.Id;
+}
+
+} // namespace
+
+class TestSupplierCard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { addEngineRows(); }
+    void init() { CurrentOperator().LoginId = u"sa"_s; }
+    void cleanup()
+    {
+        ResetCurrentOperator();
+        ResetAppKeyValue2();
+    }
+
+    // New: one tab; saved: three tabs and the name as caption; edited and cancelled: the
+    // stored values again; cancelled while never stored: closed.
+    void states()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        ScriptedMessages msgs;
+        TSupplierEditorFrm frm;
+        frm.OnSave = [](RSupplier &r) { return TSupplierSet::Save(r); };
+        frm.SetSupplier(EmptySupplier());
+        QCOMPARE(frm.State(), int(TSupplierEditorFrm::New));
+        QCOMPARE(frm.TabControl1()->count(), 1);
+        QCOMPARE(frm.windowTitle(), u"新建供应商"_s);
+        QVERIFY(enabled(&frm, "btnSave1"));
+        QVERIFY(!enabled(&frm, "btnNewSupplier1"));
+
+        msgs.expect(MsgAnswer::Ok);
+        frm.btnSave1Click();
+        QCOMPARE(msgs.last(), u"\r\n请输入单位名称.\t\t"_s);
+
+        edit(&frm, "edtName1")->setText(u"东方五金"_s);
+        edit(&frm, "edtTel1")->setText(u"123"_s);
+        QCOMPARE(frm.State(), int(TSupplierEditorFrm::Changed));
+        frm.btnSave1Click();
+        QVERIFY(frm.SupplierId() > 0);
+        QCOMPARE(frm.State(), int(TSupplierEditorFrm::Browse));
+        QCOMPARE(frm.TabControl1()->count(), 3);
+        QCOMPARE(frm.TabControl1()->tabText(2), u"供货"_s);
+        QCOMPARE(frm.windowTitle(), u"东方五金"_s);
+        QVERIFY(!enabled(&frm, "btnSave1"));
+
+        edit(&frm, "edtTel1")->setText(u"999"_s);
+        QCOMPARE(frm.State(), int(TSupplierEditorFrm::Changed));
+        QCOMPARE(frm.TabControl1()->count(), 3);
+        frm.btnCancel1Click();
+        QCOMPARE(edit(&frm, "edtTel1")->text(), u"123"_s);
+        QCOMPARE(frm.State(), int(TSupplierEditorFrm::Browse));
+
+        TSupplierEditorFrm fresh;
+        fresh.SetSupplier(EmptySupplier());
+        fresh.btnCancel1Click();
+        QCOMPARE(fresh.ModalResult(), int(TModalWindow::mrCancel));
+
+        // Deleting asks, then the list's delete closes the card.
+        int deleted = 0;
+        frm.OnDelete = [&deleted](int id) {
+            deleted = id;
+            return true;
+        };
+        msgs.expect(MsgAnswer::Ok);
+        frm.btnDelSupplier1Click();
+        QCOMPARE(msgs.last(), u"\r\n确定要删除' 东方五金 '吗?\t"_s);
+        QCOMPARE(deleted, frm.SupplierId());
+        QCOMPARE(frm.ModalResult(), int(TModalWindow::mrOk));
+    }
+
+    // A document is added from a chosen file and opened from a private folder under its
+    // plain name, whatever folders the stored name holds.
+    void documents()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        const int id = storedSupplier(u"甲"_s);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(u"合同.doc"_s);
+        QFile f(source);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("contract");
+        f.close();
+        TSupDocsEditorFrm::FileChooser() = [source](QWidget *) { return source; };
+        QStringList opened;
+        TSupplierEditorFrm::DocumentOpener() = [&opened](const QString &p) { opened << p; };
+
+        TSupplierEditorFrm frm;
+        RSupplier s;
+        QVERIFY(TSupplierSet::Load(id, s));
+        frm.SetSupplier(s);
+        {
+            ModalDriver driver([](QDialog *d, int) {
+                QVERIFY(d->findChild<QPushButton *>(u"Button1"_s)->isEnabled());
+                click(d, "Button1");
+                click(d, "Button2");
+            });
+            frm.btnDocAdd1Click();
+            QCOMPARE(driver.names(), QStringList{u"SupDocsEditorFrm"_s});
+        }
+        QCOMPARE(frm.Docs()->RecordCount(), 1);
+        QCOMPARE(frm.Docs()->DocNameFld()->AsString(), u"合同.doc"_s);
+        QCOMPARE(frm.Docs()->HandmanFld()->AsString(), u"sa"_s);
+
+        // A stored document's file cannot be replaced.
+        {
+            bool chooseEnabled = true;
+            ModalDriver driver([&chooseEnabled](QDialog *d, int) {
+                chooseEnabled = d->findChild<QPushButton *>(u"Button1"_s)->isEnabled();
+                d->reject();
+            });
+            frm.btnDocEdit1Click();
+            QVERIFY(!chooseEnabled);
+        }
+
+        RSupplierDoc evil;
+        evil.SupplierId = id;
+        evil.DocName = u"..\\..\\autorun.bat"_s;
+        evil.DocFrom = source;
+        QVERIFY(TSupplierDocsSet::Save(evil));
+        frm.SetSupplier(s);
+        for (frm.Docs()->First(); !frm.Docs()->Eof(); frm.Docs()->Next())
+            frm.btnDocOpen1Click();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(QFileInfo(opened.at(0)).fileName(), u"合同.doc"_s);
+        QCOMPARE(QFileInfo(opened.at(1)).fileName(), u"autorun.bat"_s);
+        QCOMPARE(QFileInfo(opened.at(0)).absolutePath(), QFileInfo(opened.at(1)).absolutePath());
+        QVERIFY(!opened.at(0).startsWith(QCoreApplication::applicationDirPath()));
+        QFile written(opened.at(1));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("contract"));
+        TSupDocsEditorFrm::FileChooser() = {};
+    }
+
+    // A ware picked in the card's picker becomes a supplied-ware row with its price;
+    // "自动隐藏" hides the picker and is kept.
+    void suppliedWares()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        const int id = storedSupplier(u"乙"_s);
+        RWare w = EmptyWare();
+        w.Code = u"W1"_s;
+        w.Name = u"螺丝"_s;
+        QVERIFY(TWareSet::Save(w));
+        ScriptedMessages msgs;
+        TSupplierEditorFrm frm;
+        RSupplier s;
+        QVERIFY(TSupplierSet::Load(id, s));
+        frm.SetSupplier(s);
+        frm.btnAddSuppware1Click();
+        TSuppwarePickFrm *picker = frm.Picker();
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->WareList()->Rows().RecordCount(), 1);
+        picker->CheckBox2()->setChecked(true);
+        {
+            ModalDriver driver([](QDialog *d, int) {
+                QCOMPARE(d->windowTitle(), u"添加供货信息"_s);
+                QCOMPARE(d->findChild<QLabel *>(u"WareS01"_s)->text(), LblWareS01);
+                QCOMPARE(d->findChild<QLineEdit *>(u"Edit2"_s)->text(), u"W1"_s);
+                QCOMPARE(d->findChild<QLineEdit *>(u"Edit3"_s)->text(), u"螺丝"_s);
+                d->findChild<TzdEdit *>(u"Edit7"_s)->setText(u"12.5"_s);
+                click(d, "Button1");
+            });
+            picker->PickCurrent();
+        }
+        QVERIFY(!picker->isVisible());
+        TSuppwareSet *rows = frm.Suppwares();
+        QCOMPARE(rows->RecordCount(), 1);
+        QCOMPARE(rows->PriceFld()->AsFloat(), 12.5);
+        QVERIFY(rows->TaxPriceFld()->AsVariant().isNull());
+
+        msgs.expect(MsgAnswer::Ok);
+        frm.btnDelSuppware1Click();
+        QCOMPARE(msgs.last(), u"\r\n确定要删除此供货信息吗?\t"_s);
+        QCOMPARE(rows->RecordCount(), 0);
+        QCOMPARE(ScalarValue(u"select count(*) from suppwares"_s).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(TestSupplierCard)
+#include "test_suppliercard.moc"

@@ -1,0 +1,25 @@
+#pragma once
+
+// Finding a window's widgets and actions by object name in the window tests.
+
+#include <QAction>
+#include <QString>
+#include <QWidget>
+
+namespace zdtest {
+
+// The child of that name; a warning names a missing one (the test then fails on it).
+template <class T> T *child(QWidget *w, const QString &name)
+{
+    T *c = w->findChild<T *>(name);
+    if (!c)
+        qWarning("no child %s", qPrintable(name));
+    return c;
+}
+
+inline bool actionEnabled(QWidget *w, const char *action)
+{
+    return child<QAction>(w, QLatin1String(action))->isEnabled();
+}
+
+} // namespace zdtest

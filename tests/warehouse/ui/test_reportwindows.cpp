@@ -1,0 +1,312 @@
+#include "core/AppSettings.h"
+#include "core/Company.h"
+#include "core/Operator.h"
+#include "core/masterdata/Records.h"
+#include "core/masterdata/WareSet.h"
+#include "report/ReportData.h"
+#include "shell/Mall.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDb.h"
+#include "tests/support/WhenModal.h"
+#include "tests/warehouse/StockFixture.h"
+#include "tests/warehouse/ui/ReportWindowTest.h"
+#include "ui/GridHeader.h"
+#include "ui/TzdDBGrid.h"
+#include "ui/lists/LookupCombo.h"
+#include "ui/report/ProjRep.h"
+#include "ui/report/ReportPreviewFrm.h"
+#include "ui/report/ReporterFrm.h"
+#include "warehouse/WhReports.h"
+#include "warehouse/stock/WareDetailSetH.h"
+#include "warehouse/stock/WareStockSet.h"
+#include "warehouse/ui/StockReports.h"
+#include "warehouse/ui/WarehouseWindows.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace zdtest;
+
+namespace {
+
+int houseIdOf(const TComboBox *combo)
+{
+    RHouse h = EmptyHouse();
+    combo->GetHouse(h);
+    return h.Id;
+}
+
+// A warehouse, two wares, and this month a stock-in and a stock-out of the first.
+struct Data
+{
+    explicit Data(TDatabase &db) : f(db)
+    {
+        house = f.House(u"总仓"_s);
+        ware = f.Ware(u"A1"_s);
+        f.Ware(u"B2"_s);
+        const QDate d = QDate::currentDate();
+        putin = f.PutIn(house, QDate(d.year(), d.month(), 1), {Line(ware, 10, 2)});
+        takeout = f.TakeOut(house, d, {Line(ware, 4, 3)});
+    }
+    TStockFixture f;
+    int house, ware, putin, takeout;
+};
+
+QStringList printedTexts(TWhReportFrm *frm, int &group)
+{
+    QStringList texts;
+    WhenModal<TReporterFrm> chooser([&](TReporterFrm *f) {
+        group = f->GroupId();
+        WhenModal<TReportPreviewFrm> preview([&](TReportPreviewFrm *p) {
+            for (const TPagePrim &prim : p->Pages().first().prims)
+                texts << prim.text;
+        });
+        f->Button4Click();
+    });
+    frm->findChild<QAction *>(u"Action1"_s)->trigger();
+    return texts;
+}
+
+} // namespace
+
+class TestReportWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { addEngineRows(); }
+    void initTestCase()
+    {
+        RegisterWarehouseReports();
+        InstallReportPrinting();
+    }
+    void init() { StartReportWindows(); }
+    void cleanup() { CloseReportWindows(); }
+
+    void windowsQueryFooterPrintOpen_data();
+    void windowsQueryFooterPrintOpen();
+    void rightsHideColumns_data();
+    void rightsHideColumns();
+    void ledgerNeedsItsRightOnEveryPath();
+    void wareLedgerOpeningRowOpensNothing();
+    void progressDialogFollowsTheSet();
+};
+
+void TestReportWindows::windowsQueryFooterPrintOpen_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QStringList>("footers");
+    QTest::addColumn<bool>("twoLevels");
+    QTest::addColumn<QString>("opens"); // what a double-click opens: "ledger", "bill", ""
+    const QStringList stock{u"Stock"_s, u"Fund"_s};
+    QTest::newRow("stockAll") << int(TMallWindow::StockAll) << u"WareStockReportFrm"_s
+                              << u"库存一览表"_s << 2128 << stock << true << u"ledger"_s;
+    QTest::newRow("stockH") << int(TMallWindow::StockH) << u"WareStockReportHFrm"_s << u"分仓库存"_s
+                            << 2103 << stock << false << u"ledger"_s;
+    QTest::newRow("houseLedger") << int(TMallWindow::HouseDetail) << u"HouseDetailReportFrm"_s
+                                 << u"仓库收发明细账"_s << 2309 << QStringList() << true
+                                 << QString();
+    QTest::newRow("deptLedger") << int(TMallWindow::DeptDetail) << u"DeptDetailReportFrm"_s
+                                << u"部门收发明细账"_s << 2313 << QStringList() << true
+                                << QString();
+    QTest::newRow("houseTotal") << int(TMallWindow::HouseTotal) << u"HouseTotalReportFrm"_s
+                                << u"仓库汇总"_s << 2305
+                                << QStringList{u"BeginFund"_s, u"EndFund"_s, u"InFund0"_s} << true
+                                << u"houseLedger"_s;
+    QTest::newRow("wareTotal") << int(TMallWindow::WareTotal) << u"WareTotalReportFrm"_s
+                               << u"存货汇总"_s << 2307
+                               << QStringList{u"InFund"_s, u"FundA"_s, u"FundZ"_s} << true
+                               << u"ledger"_s;
+    QTest::newRow("classTotal") << int(TMallWindow::WcataTotal) << u"WclassTotalReportFrm"_s
+                                << u"存货分类汇总"_s << 2315 << QStringList() << true << QString();
+    QTest::newRow("wareLedger") << int(TMallWindow::WareDetail) << u"WareDetailReportFrm"_s
+                                << u"存货明细账"_s << 2107
+                                << QStringList{u"InQty"_s, u"InFund"_s, u"OutQty"_s, u"OutFund"_s}
+                                << true << u"bill"_s;
+}
+
+void TestReportWindows::windowsQueryFooterPrintOpen()
+{
+    QFETCH(int, window);
+    QFETCH(QString, name);
+    QFETCH(QString, title);
+    QFETCH(int, group);
+    QFETCH(QStringList, footers);
+    QFETCH(bool, twoLevels);
+    QFETCH(QString, opens);
+    ZD_FRESH_SCHEMA_DB(t);
+    Data data(t.db());
+    ScriptedMessages msgs;
+    msgs.autoOkInformation(true);
+
+    QVERIFY(Tmall::Open(TMallWindow(window)));
+    TWhReportFrm *frm = ShownReport(name);
+    QVERIFY(frm);
+    QCOMPARE(frm->Title1Fra1()->findChild<QLabel *>(u"LblTitle1"_s)->text(), title);
+    TzdDBGrid *grid = frm->DBGrid1();
+    QCOMPARE(grid->FooterRowCount(), 1);
+    for (const QString &f : footers)
+        QVERIFY2(grid->Column(grid->FindColumn(f)).footerSum, qPrintable(f));
+
+    // Printing before any query is refused.
+    int printed = 0;
+    QStringList texts = printedTexts(frm, printed);
+    QCOMPARE(printed, 0);
+    QVERIFY(msgs.last().contains(u"请先打开数据集再操作"_s));
+
+    if (window == int(TMallWindow::WareDetail)) {
+        RWare w = EmptyWare();
+        QVERIFY(TWareSet::Load(data.ware, w));
+        static_cast<TWareDetailReportFrm *>(frm)->WarePicked(w);
+    }
+    frm->findChild<QPushButton *>(u"btnFind1"_s)->click();
+    QVERIFY(grid->DataSet()->Active());
+    QVERIFY(grid->DataSet()->RecordCount() > 0);
+    QCOMPARE(static_cast<TGridHeader *>(grid->horizontalHeader())->TwoLevels(), twoLevels);
+
+    texts = printedTexts(frm, printed);
+    QCOMPARE(printed, group);
+    QVERIFY(texts.contains(u"示例公司"_s));
+    // A row reached the page: the ware, or the ware ledger's opening row.
+    QVERIFY(texts.contains(u"A1"_s) || texts.contains(u"期初结存"_s));
+
+    // The thing behind a row.
+    int openedKind = 0, openedId = 0;
+    for (int kind : {BillKind::Putin, BillKind::Takeout})
+        Tmall::RegisterBillOpener(kind, [&, kind](QWidget *, int id) {
+            openedKind = kind;
+            openedId = id;
+            return true;
+        });
+    TDataSet *set = grid->DataSet();
+    for (set->First(); !set->Eof(); set->Next()) {
+        TField *wareId = set->FindField(u"WareId"_s);
+        TField *typeId = set->FindField(u"TypeId"_s);
+        if (typeId ? typeId->AsInteger() == BillKind::Takeout
+                   : !wareId || wareId->AsInteger() == data.ware)
+            break;
+    }
+    QVERIFY(!set->Eof());
+    frm->OpenRow();
+    if (opens == "bill"_L1) {
+        QCOMPARE(openedKind, int(BillKind::Takeout));
+        QCOMPARE(openedId, data.takeout);
+    } else if (opens == "ledger"_L1) {
+        auto *ledger = static_cast<TWareDetailReportFrm *>(ShownReport(u"WareDetailReportFrm"_s));
+        QVERIFY(ledger);
+        QVERIFY(ledger->Queried());
+        QCOMPARE(ledger->LedgerSet()->RecordCount(), 3); // opening row and two movements
+    } else if (opens == "houseLedger"_L1) {
+        auto *ledger = ShownReport(u"HouseDetailReportFrm"_s);
+        QVERIFY(ledger);
+        QVERIFY(ledger->Queried());
+    } else {
+        QCOMPARE(openedKind, 0);
+    }
+}
+
+void TestReportWindows::rightsHideColumns_data()
+{
+    QTest::addColumn<QString>("rights");
+    QTest::addColumn<bool>("qtyShown");
+    QTest::addColumn<bool>("moneyShown");
+    QTest::newRow("both") << u",2021,2023,2025,2031,"_s << true << true;
+    QTest::newRow("no price") << u",2021,2023,2031,"_s << true << false;
+    QTest::newRow("no quantity") << u",2021,2023,2025,"_s << false << true;
+}
+
+void TestReportWindows::rightsHideColumns()
+{
+    QFETCH(QString, rights);
+    QFETCH(bool, qtyShown);
+    QFETCH(bool, moneyShown);
+    ZD_FRESH_SCHEMA_DB(t);
+    Data data(t.db());
+    CurrentOperator().LoginId = u"op"_s;
+    CurrentOperator().Rights = rights;
+    const auto shown = [](TzdDBGrid *g, const QString &f) {
+        const int c = g->FindColumn(f);
+        return c >= 0 && g->Column(c).visible;
+    };
+    for (TMallWindow w : {TMallWindow::StockAll, TMallWindow::StockH, TMallWindow::WareDetail}) {
+        QVERIFY(Tmall::Open(w));
+    }
+    for (const QString &name :
+         {u"WareStockReportFrm"_s, u"WareStockReportHFrm"_s, u"WareDetailReportFrm"_s}) {
+        TzdDBGrid *g = ShownReport(name)->DBGrid1();
+        const bool ledger = name == "WareDetailReportFrm"_L1;
+        QCOMPARE(shown(g, ledger ? u"InQty"_s : u"Stock"_s), qtyShown);
+        QCOMPARE(shown(g, ledger ? u"InFund"_s : u"Fund"_s), moneyShown);
+        QCOMPARE(shown(g, ledger ? u"OutPrice"_s : u"Price"_s), moneyShown);
+    }
+    QCOMPARE(shown(ShownReport(u"WareStockReportFrm"_s)->DBGrid1(), u"Stock%1"_s.arg(data.house)),
+             qtyShown);
+}
+
+// The stock windows lead to the ware ledger only with right 2023.
+void TestReportWindows::ledgerNeedsItsRightOnEveryPath()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    Data data(t.db());
+    ScriptedMessages msgs;
+    msgs.autoOkInformation(true);
+    CurrentOperator().LoginId = u"op"_s;
+    CurrentOperator().Rights = u",2021,"_s;
+    auto *frm = new TWareStockReportFrm(nullptr, false);
+    frm->show();
+    frm->Find();
+    frm->StockSet()->First();
+    frm->findChild<QAction *>(u"Action3"_s)->trigger();
+    QVERIFY(!ShownReport(u"WareDetailReportFrm"_s));
+    QVERIFY(msgs.last().contains(u"(2023)"_s));
+    QVERIFY(!TWareDetailReportFrm::ShowWare(-1, data.ware));
+}
+
+void TestReportWindows::wareLedgerOpeningRowOpensNothing()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    Data data(t.db());
+    int opened = 0;
+    for (int kind = BillKind::Putin; kind <= BillKind::Last; ++kind)
+        Tmall::RegisterBillOpener(kind, [&](QWidget *, int) { return ++opened; });
+    TWareDetailReportFrm *frm = TWareDetailReportFrm::ShowWare(data.house, data.ware);
+    QVERIFY(frm);
+    QCOMPARE(houseIdOf(frm->edtHouse1()), data.house);
+    TWareDetailSetH *set = frm->LedgerSet();
+    set->First();
+    QVERIFY(set->TypeIdFld()->AsInteger() < 0);
+    frm->OpenRow();
+    QCOMPARE(opened, 0);
+    // A ware that does not exist: no query.
+    TWareDetailReportFrm *none = TWareDetailReportFrm::ShowWare(-1, 999);
+    QVERIFY(!none->Queried());
+    QCOMPARE(houseIdOf(none->edtHouse1()), -1);
+}
+
+void TestReportWindows::progressDialogFollowsTheSet()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    auto *frm = new TWareStockReportFrm(nullptr, false);
+    frm->show();
+    frm->ShowProgress(10, 3);
+    auto *dlg = frm->findChild<QProgressDialog *>(u"ProgressDialog"_s);
+    QVERIFY(dlg && dlg->isVisible());
+    QCOMPARE(dlg->maximum(), 10);
+    QCOMPARE(dlg->value(), 3);
+    QVERIFY(frm->ProgressBar1()->isVisible());
+    frm->ShowProgress(10, 10);
+    QVERIFY(!dlg->isVisible());
+    QVERIFY(!frm->ProgressBar1()->isVisible());
+}
+
+QTEST_MAIN(TestReportWindows)
+#include "test_reportwindows.moc"

@@ -1,0 +1,205 @@
+#include "warehouse/ui/TotalReports.h"
+
+#include "core/Field.h"
+#include "core/Messages.h"
+#include "core/Operator.h"
+#include "shell/Mall.h"
+#include "ui/TzdDateTimePicker.h"
+#include "ui/lists/LookupCombo.h"
+#include "warehouse/stock/HouseTotalSet.h"
+#include "warehouse/stock/PeriodWhere.h"
+#include "warehouse/stock/StockWhere.h"
+#include "warehouse/stock/WareTotalSet.h"
+#include "warehouse/stock/WclassTotalSet.h"
+#include "warehouse/ui/StockReports.h"
+
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kHouseSums{u"BeginFund"_s, u"EndFund"_s,  u"InFund0"_s,  u"InFund1"_s,
+                             u"InFund9"_s,   u"OutFund0"_s, u"OutFund1"_s, u"OutFund9"_s};
+
+TReportKind allKind(TTotalReportFrm::TBy by)
+{
+    switch (by) {
+    case TTotalReportFrm::ByHouse:
+        return {u"报表"_s, u"仓库汇总"_s, 2305, 2311, kHouseSums, false};
+    case TTotalReportFrm::ByWare:
+        return {u"报表"_s,
+                u"存货汇总"_s,
+                2307,
+                2313,
+                {u"InFund"_s, u"FundA"_s, u"FundZ"_s, u"OutFund"_s, u"ReguFund"_s},
+                true};
+    default:
+        return {u"报表"_s, u"存货分类汇总"_s, 2315, 2321, {}, true};
+    }
+}
+
+TReportKind oneKind(TTotalReportFrm::TBy by)
+{
+    TReportKind k = allKind(by);
+    if (by == TTotalReportFrm::ByWare) {
+        k.group = 2308;
+        k.layout = 2314;
+        k.footerSums = {u"FundA"_s,   u"FundZ"_s,    u"InFund"_s,
+                        u"OutFund"_s, u"MoveFund"_s, u"ReguFund"_s};
+    } else if (by == TTotalReportFrm::ByClass) {
+        k.group = 2316;
+        k.layout = 2322;
+    }
+    return k;
+}
+
+QDate monthStart()
+{
+    const QDate d = QDate::currentDate();
+    return QDate(d.year(), d.month(), 1);
+}
+
+} // namespace
+
+TTotalReportFrm::TTotalReportFrm(TBy by, QWidget *owner)
+    : TWhReportFrm(owner, allKind(by)), m_by(by)
+{
+    static const char *const names[] = {"HouseTotalReportFrm", "WareTotalReportFrm",
+                                        "WclassTotalReportFrm"};
+    setObjectName(QString::fromLatin1(names[by]));
+    Button2()->setText(u"操作▼"_s);
+    switch (by) {
+    case ByHouse:
+        m_all = std::make_unique<THouseTotalSet>();
+        break;
+    case ByWare:
+        m_all = std::make_unique<TWareTotalSet>();
+        m_one = std::make_unique<TWareTotalSetH>();
+        break;
+    case ByClass:
+        m_all = std::make_unique<TWclassTotalSet>();
+        m_one = std::make_unique<TWclassTotalSetH>();
+        break;
+    }
+    if (m_one) {
+        m_house = new TComboBox(Panel1());
+        m_house->setObjectName(u"edtHouse1"_s);
+        m_house->FillHouses(true);
+        // "(全部)" first: the all-warehouse set is the one in front at the start.
+        m_house->setCurrentIndex(m_house->count() - 1);
+        connect(m_house, &QComboBox::currentIndexChanged, this, &TTotalReportFrm::houseChanged);
+        addCriterion(u"分仓"_s, m_house);
+    }
+    m_begin = new TzdDateTimePicker(Panel1());
+    m_begin->setObjectName(u"edtBizDate1"_s);
+    m_begin->SetAsDate(monthStart());
+    addCriterion(by == ByHouse ? u"业务期间"_s : u"本期"_s, m_begin);
+    m_end = new TzdDateTimePicker(Panel1());
+    m_end->setObjectName(u"edtBizDate2"_s);
+    m_end->SetAsDate(QDate::currentDate());
+    addCriterion(u"至"_s, m_end);
+    for (TZdClientDataSet *set : {m_all.get(), m_one.get()})
+        if (set && by != ByHouse)
+            set->OnProgress = [this](int total, int current) { ShowProgress(total, current); };
+    bindGrid();
+    if (by != ByClass)
+        addTopItem(u"ActionDetail"_s, u"明细"_s, [this] { OpenRow(); });
+}
+
+TTotalReportFrm::~TTotalReportFrm() = default;
+
+bool TTotalReportFrm::oneHouse() const
+{
+    RHouse h = EmptyHouse();
+    if (m_house)
+        m_house->GetHouse(h);
+    return m_one && h.Id > 0;
+}
+
+void TTotalReportFrm::houseChanged()
+{
+    switchKind(oneHouse() ? oneKind(m_by) : allKind(m_by));
+}
+
+TDataSet *TTotalReportFrm::ReportSet() const
+{
+    return oneHouse() ? m_one.get() : m_all.get();
+}
+
+TDataSet *TTotalReportFrm::CriteriaSet() const
+{
+    if (oneHouse())
+        return m_by == ByWare ? static_cast<TWareTotalSetH *>(m_one.get())->Where()
+                              : static_cast<TWclassTotalSetH *>(m_one.get())->Where();
+    switch (m_by) {
+    case ByHouse:
+        return static_cast<THouseTotalSet *>(m_all.get())->Where();
+    case ByWare:
+        return static_cast<TWareTotalSet *>(m_all.get())->Where();
+    default:
+        return static_cast<TWclassTotalSet *>(m_all.get())->Where();
+    }
+}
+
+void TTotalReportFrm::query()
+{
+    const QDate begin = m_begin->GetAsDate().toDate();
+    const QDate end = m_end->GetAsDate().toDate();
+    RHouse house = EmptyHouse();
+    if (m_house)
+        m_house->GetHouse(house);
+    switch (m_by) {
+    case ByHouse:
+        static_cast<THouseTotalSet *>(m_all.get())->Query({begin, end});
+        break;
+    case ByWare: {
+        RWareTotalWhere w;
+        w.House = house;
+        w.BeginDate = begin;
+        w.EndDate = end;
+        w.Cata = EmptyWareCata();
+        static_cast<TWareTotalSet *>(ReportSet())->Query(w);
+        break;
+    }
+    case ByClass:
+        if (oneHouse())
+            static_cast<TWclassTotalSetH *>(m_one.get())->Query({house, begin, end});
+        else
+            static_cast<TWclassTotalSet *>(m_all.get())->Query({begin, end});
+        break;
+    }
+}
+
+void TTotalReportFrm::OpenRow()
+{
+    TDataSet *set = ReportSet();
+    if (m_by == ByClass || !CheckDataSetActive(Queried()) || set->IsEmpty())
+        return;
+    // The ledgers need their own right on this way too.
+    if (!CurrentOperator().CheckRight(2023, false))
+        return;
+    const TPeriodWhere *where = static_cast<TPeriodWhere *>(CriteriaSet());
+    const QDate begin = where->BeginDateFld()->AsDate();
+    const QDate end = where->EndDateFld()->AsDate();
+    if (m_by == ByHouse) {
+        TBillLedgerReportFrm::ShowDetail(set->FieldByName(u"HouseId"_s)->AsInteger(), begin, end);
+        return;
+    }
+    TWareDetailReportFrm::ShowWare(oneHouse() ? where->HouseIdFld()->AsInteger() : -1,
+                                   set->FieldByName(u"WareId"_s)->AsInteger());
+}
+
+void RegisterTotalReports(const TWindowRegistrar &registerWindow)
+{
+    for (auto [window, by] : {std::pair{TMallWindow::HouseTotal, TTotalReportFrm::ByHouse},
+                              std::pair{TMallWindow::WareTotal, TTotalReportFrm::ByWare},
+                              std::pair{TMallWindow::WcataTotal, TTotalReportFrm::ByClass}}) {
+        registerWindow(window, [by](const TOpenRequest &r) {
+            if (!CurrentOperator().CheckRight(2024, false))
+                return false;
+            (new TTotalReportFrm(by, r.owner))->show();
+            return true;
+        });
+    }
+}
