@@ -23,22 +23,6 @@ const QStringList kWareTexts{u"WareId"_s,  u"WareS01"_s, u"WareS02"_s, u"WareS03
                              u"WareS05"_s, u"WareS06"_s, u"WareS07"_s, u"WareS08"_s, u"WareS09"_s,
                              u"WareS10"_s, u"WareS11"_s, u"WareS12"_s};
 
-// `quiet`: with no document at all the window opens closed without a word.
-template <class Frm, class Store> bool openBill(QWidget *owner, int id, bool quiet)
-{
-    auto *frm = new Frm(owner);
-    if (id <= 0 && !Store::LastId(id) && quiet) {
-        frm->ClearBill();
-        frm->show();
-        return true;
-    }
-    const bool loaded = frm->LoadBill(id);
-    if (!loaded)
-        frm->ClearBill();
-    frm->show();
-    return loaded;
-}
-
 QString text(const QVariant &v)
 {
     return VarIsClear(v) ? QString() : v.toString();
@@ -121,7 +105,7 @@ TbuPlanBillFrm::TbuPlanBillFrm(QWidget *owner)
 
 bool TbuPlanBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return openBill<TbuPlanBillFrm, TPlanBill2>(owner, id, true);
+    return ShowBillWindow<TPlanBill2>(new TbuPlanBillFrm(owner), id, true);
 }
 
 void TbuPlanBillFrm::writeHeader(const RPlan &b)
@@ -236,7 +220,7 @@ TAppBillFrm::TAppBillFrm(QWidget *owner)
 
 bool TAppBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return openBill<TAppBillFrm, TAppBill2>(owner, id, false);
+    return ShowBillWindow<TAppBill2>(new TAppBillFrm(owner), id);
 }
 
 void TAppBillFrm::writeHeader(const RApp &b)

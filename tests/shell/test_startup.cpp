@@ -189,7 +189,7 @@ private slots:
         QVERIFY(main->isVisible());
         QCOMPARE(CurrentOperator().LoginId, QStringLiteral("sa"));
         QCOMPARE(main->lblLoginId1()->text(), QStringLiteral("sa"));
-        QCOMPARE(main->ListView1()->count(), 21);
+        QCOMPARE(main->ListView1()->count(), 23);
         QCOMPARE(driver.names(), dialogs);
         QCOMPARE(AppMall(), startup.Mall());
         QCOMPARE(ProductTexts().BuildText, buildText);
@@ -259,6 +259,8 @@ private slots:
         // The bill and report windows stay open beside the main window.
         const QList<std::pair<QString, QString>> bills{
             {"BuQualiAction1", "buQualiBillFrm"},
+            {"BuPlanAction1", "buPlanBillFrm"},
+            {"BuAppAction1", "AppBillFrm"},
             {"BuyAction1", "BuyBillFrm"},
             {"MoveAction1", "MoveBillFrm"},
             {"PutinAction1", "PutinBillFrm"},

@@ -7,6 +7,7 @@
 #include "purchasing/ui/PurchaseWindows.h"
 #include "shell/Mall.h"
 #include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/Children.h"
 #include "tests/support/ScriptedMessages.h"
 #include "ui/lists/LookupCombo.h"
 
@@ -19,16 +20,9 @@
 
 using namespace Qt::StringLiterals;
 using namespace purtest;
+using zdtest::child;
 
 namespace {
-
-template <class T> T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qWarning("no child %s", qPrintable(name));
-    return c;
-}
 
 template <class F> QList<F *> windows()
 {
