@@ -57,8 +57,10 @@ public:
     void SetVisible(bool visible);
     int Size() const { return m_size; }
     void SetSize(int size) { m_size = size; }
+    // Pixels when set; otherwise the characters the field's type and size call for.
     int DisplayWidth() const;
     void SetDisplayWidth(int width) { m_displayWidth = width; }
+    bool DisplayWidthSet() const { return m_displayWidth >= 0; }
     // A picture such as "0.00" or "#,##0.00" for numbers, "yyyy-mm-dd" for dates.
     const QString &DisplayFormat() const { return m_displayFormat; }
     void SetDisplayFormat(const QString &format);

@@ -20,7 +20,7 @@ void RegisterWindowOpeners()
     // Each window's work adds its line here, for example
     //   Tmall::RegisterBillOpener(BillKind::Putin, &TPutinBillFrm::OpenBill);
     // and each subsystem's windows register through their own function.
-    RegisterWarehouseWindows(&Tmall::RegisterWindowOpener, &Tmall::OpenBill);
+    RegisterWarehouseWindows(&Tmall::RegisterWindowOpener, &Tmall::OpenBill, &Tmall::EditWareCatas);
     RegisterListWindows();
     RegisterOperatorWindows();
     RegisterTreeWindows();

@@ -253,6 +253,17 @@ void TzdDBGrid::SetSelectedIndex(int index)
     scrollTo(idx);
 }
 
+int TzdDBGrid::columnWidth(const TField *f) const
+{
+    if (f->DisplayWidthSet())
+        return f->DisplayWidth();
+    // A width in characters: wide enough for them and for the title.
+    const QFontMetrics m = fontMetrics();
+    const int text = f->DisplayWidth() * m.averageCharWidth();
+    const int title = m.horizontalAdvance(f->DisplayLabel().section(u'|', -1));
+    return qBound(40, qMax(text, title) + 12, 160);
+}
+
 void TzdDBGrid::BuildColumns()
 {
     m_columns.clear();
@@ -263,7 +274,7 @@ void TzdDBGrid::BuildColumns()
             TColumnEh c;
             c.fieldName = f->FieldName();
             c.title = f->DisplayLabel();
-            c.width = f->DisplayWidth();
+            c.width = columnWidth(f);
             c.titleButton = !f->IsCalculated();
             m_columns.append(c);
         }
@@ -291,7 +302,7 @@ void TzdDBGrid::syncColumns()
         TColumnEh c;
         c.fieldName = f->FieldName();
         c.title = f->DisplayLabel();
-        c.width = f->DisplayWidth();
+        c.width = columnWidth(f);
         c.titleButton = !f->IsCalculated();
         c.logical = i;
         m_columns.append(c);

@@ -175,6 +175,8 @@ protected:
 
 private:
     void buildMenu();
+    // The first width of a field's column, in pixels.
+    int columnWidth(const TField *f) const;
     void syncColumns();
     void applyColumns();
     void onSectionMoved();

@@ -27,12 +27,15 @@
 #include "ui/TzdComboBox.h"
 #include "ui/TzdEdit.h"
 #include "ui/ZdApplication.h"
+#include "ui/lists/Grids.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
+#include "warehouse/ui/WarePropFrm.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QMenu>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -344,6 +347,58 @@ private slots:
         QCOMPARE(BugReportSettings().contactNumber, QStringLiteral("010-8888"));
         main->close();
         SetGridRightCheck({});
+    }
+
+    // As a user works: each bill icon of the desktop opens its window on the newest bill;
+    // there Find shows the kind's finder and 增加明细 its ware picker.
+    void billWindowsFromDesktopIcons()
+    {
+        zdtest::ScriptedMessages messages;
+        TStartup startup(kSaArguments);
+        zdtest::ModalDriver driver(answerDialogs);
+        TmainCkFrm *main = startup.Run();
+        QVERIFY(main);
+        const QList<std::tuple<QString, QString, QString>> icons{
+            {"PutinAction1", "PutinBillFrm", "Putin"},
+            {"TakeoutAction1", "TakeoutBillFrm", "Takeout"},
+            {"MoveAction1", "MoveBillFrm", "Move"},
+            {"RegulateAction1", "RegulateBillFrm", "Regulate"}};
+        for (const auto &[action, window, kind] : icons) {
+            QListWidgetItem *icon = main->ListView1()->ItemOf(action);
+            QVERIFY2(icon, qPrintable(action));
+            // Not greyed.
+            QCOMPARE(icon->foreground().style(), Qt::NoBrush);
+            main->ListView1()->setCurrentItem(icon);
+            main->OpenIcon(main->ListView1());
+            QWidget *frm = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->objectName() == window && w->isVisible())
+                    frm = w;
+            QVERIFY2(frm, qPrintable(window));
+            QVERIFY(!frm->findChild<QLabel *>(QStringLiteral("txtCode1"))->text().isEmpty());
+
+            QString finder;
+            QTimer closer;
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (auto *w = qobject_cast<TModalWindow *>(QApplication::activeModalWidget())) {
+                    finder = w->objectName();
+                    w->CloseWith(TModalWindow::mrCancel);
+                }
+            });
+            closer.start(5);
+            frm->findChild<QAction *>(QStringLiteral("FindAction1"))->trigger();
+            closer.stop();
+            QCOMPARE(finder, kind + QStringLiteral("FinderFrm"));
+            frm->findChild<QAction *>(QStringLiteral("DetailsAddAction1"))->trigger();
+            QWidget *picker = frm->findChild<QWidget *>(kind + QStringLiteral("PickerFrm"));
+            QVERIFY2(picker && picker->isVisible(), qPrintable(kind));
+            frm->close();
+        }
+        // The ware grid's 属性 and 归类, and 设置 of the category dialog, are reachable.
+        QVERIFY(WareGridHooks().showWare && WareGridHooks().pickClass);
+        QVERIFY(TClassWareDlgFrm::EditCatas);
+        QCOMPARE(messages.count(), 0);
+        main->close();
     }
 
     // Giving up in the login dialog closes the main window through its close steps.

@@ -86,6 +86,18 @@ void TestGrid::columnsFromVisibleFields()
 
     // A row height that fits the font's Chinese glyphs.
     QVERIFY(g.verticalHeader()->defaultSectionSize() >= g.fontMetrics().height());
+
+    // A field without a width of its own gets one for its characters and its title, not
+    // its character count in pixels.
+    TGridLines wide;
+    wide.CodeFld->SetDisplayWidth(-1);
+    wide.QtyFld->SetDisplayWidth(-1);
+    wide.QtyFld->SetDisplayLabel(QStringLiteral("数量|本期入库合计"));
+    TzdDBGrid g2;
+    g2.SetDataSet(&wide);
+    QVERIFY(g2.Column(0).width >= qMin(160, 30 * g2.fontMetrics().averageCharWidth()));
+    QVERIFY(g2.Column(2).width >
+            g2.fontMetrics().horizontalAdvance(QStringLiteral("本期入库合计")));
 }
 
 void TestGrid::titlesOnTwoLines()

@@ -10,6 +10,7 @@
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdPopupMenu.h"
+#include "ui/bill/BillFinderFrm.h"
 #include "ui/lists/LookupCombo.h"
 
 #include <QAction>
@@ -538,8 +539,9 @@ void TBillFrm::PrintAction1Execute()
 
 void TBillFrm::PriorAction1Execute()
 {
+    // The finder's list, once there is one, is the browsing order.
     int id = 0;
-    if (!findBill(-1, id))
+    if (!m_finder || !m_finder->Prior(id))
         id = priorId();
     if (id > 0)
         LoadBill(id);
@@ -548,7 +550,7 @@ void TBillFrm::PriorAction1Execute()
 void TBillFrm::NextAction1Execute()
 {
     int id = 0;
-    if (!findBill(1, id))
+    if (!m_finder || !m_finder->Next(id))
         id = nextId();
     if (id > 0)
         LoadBill(id);
@@ -556,7 +558,13 @@ void TBillFrm::NextAction1Execute()
 
 void TBillFrm::FindAction1Execute()
 {
-    showFinder();
+    if (!m_finder) {
+        m_finder = makeFinder();
+        if (!m_finder)
+            return;
+        m_finder->OnPick = [this](int id) { return LoadBill(id); };
+    }
+    m_finder->ShowModal();
 }
 
 void TBillFrm::DetailsAddAction1Execute()

@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QToolBar;
+class TBillFinderFrm;
 class TDataSet;
 class TzdBillGrid;
 class TzdDateTimePicker;
@@ -138,8 +139,9 @@ protected:
     virtual void completeLine(TDataSet &lines);
     virtual QVariant houseAverage(int wareId) const { return {}; }
     virtual void generateBill() {}
-    virtual bool findBill(int step, int &id) { return false; }
-    virtual void showFinder() {}
+    // The kind's finder, made on the first Find with the window as owner (nullptr: none).
+    virtual TBillFinderFrm *makeFinder() { return nullptr; }
+    TBillFinderFrm *Finder() const { return m_finder; }
 
     void closeEvent(QCloseEvent *event) override;
 
@@ -169,4 +171,5 @@ private:
     TzdDateTimePicker *m_bizDate = nullptr;
     TzdEdit *m_userCode = nullptr, *m_note = nullptr;
     QPushButton *m_generate = nullptr;
+    TBillFinderFrm *m_finder = nullptr;
 };

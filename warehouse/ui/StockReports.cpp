@@ -10,12 +10,15 @@
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/lists/LookupCombo.h"
+#include "ui/lists/LookupEdit.h"
 #include "warehouse/stock/HouseDetailSet.h"
 #include "warehouse/stock/PeriodWhere.h"
 #include "warehouse/stock/StockWhere.h"
 #include "warehouse/stock/WareDetailSetH.h"
 #include "warehouse/stock/WareStockSet.h"
 #include "warehouse/stock/WareStockWhere.h"
+#include "warehouse/ui/WarePropFrm.h"
+#include "warehouse/ui/WhPickers.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -97,6 +100,14 @@ TWareStockReportFrm::TWareStockReportFrm(QWidget *owner, bool perHouse)
     }
     m_end = picker(Panel1(), u"dtpEndDate1"_s, QDate::currentDate());
     addCriterion(u"截止日期"_s, m_end);
+    m_cata = new TEdit(Panel1());
+    m_cata->setObjectName(u"edtWareClass1"_s);
+    m_cata->setReadOnly(true);
+    addCriterion(u"分类"_s, m_cata);
+    auto *cata = new QPushButton(u"..."_s, Panel1());
+    cata->setObjectName(u"btnWareClass1"_s);
+    connect(cata, &QPushButton::clicked, this, &TWareStockReportFrm::btnWareClass1Click);
+    addCriterion({}, cata);
     m_code = edit(Panel1(), u"edtWareCode1"_s);
     addCriterion(u"货号"_s, m_code);
     m_name = edit(Panel1(), u"edtWareName1"_s);
@@ -132,6 +143,7 @@ TWareStockReportFrm::TWareStockReportFrm(QWidget *owner, bool perHouse)
             opt.palette.setColor(QPalette::Text, Qt::red);
     };
     addTopItem(u"Action3"_s, u"存货明细帐"_s, [this] { OpenRow(); });
+    addTopItem(u"Action2"_s, u"货品属性"_s, [this] { Action2Execute(); });
     Reset();
 }
 
@@ -154,6 +166,7 @@ void TWareStockReportFrm::Reset()
     m_end->SetAsDate(QDate::currentDate());
     for (QLineEdit *e : {m_code, m_name, m_partNo, m_lookId})
         e->clear();
+    m_cata->Clear();
     if (!m_perHouse) {
         m_hideZero->setChecked(false);
         m_warning->setChecked(false);
@@ -164,7 +177,7 @@ void TWareStockReportFrm::query()
 {
     RWareStockHWhere w;
     w.EndDate = m_end->GetAsDate().toDate();
-    w.Cata = EmptyWareCata();
+    m_cata->GetWareCata(w.Cata);
     w.Name = m_name->text();
     w.PartNo = m_partNo->text();
     w.LookId = m_lookId->text();
@@ -187,6 +200,21 @@ void TWareStockReportFrm::OpenRow()
     // The warehouse of the last query, not of the combo as it is now.
     const int house = m_perHouse ? m_set->Where()->HouseIdFld()->AsInteger() : -1;
     TWareDetailReportFrm::ShowWare(house, m_set->WareIdFld()->AsInteger());
+}
+
+void TWareStockReportFrm::Action2Execute()
+{
+    if (!CheckDataSetActive(Queried()) || m_set->IsEmpty())
+        return;
+    TWarePropFrm::ShowWare(m_set->WareIdFld()->AsInteger(), -1);
+}
+
+void TWareStockReportFrm::btnWareClass1Click()
+{
+    RWareCata held;
+    m_cata->GetWareCata(held);
+    TClassWareDlgFrm::PickClass(held.Code,
+                                [this](const RWareCata &c) { return m_cata->WareCataPicked(c); });
 }
 
 TBillLedgerReportFrm::TBillLedgerReportFrm(QWidget *owner, bool byDept)
@@ -278,6 +306,10 @@ TWareDetailReportFrm::TWareDetailReportFrm(QWidget *owner)
     addCriterion(LblWareS04, m_partNo);
     m_unit = edit(Panel1(), u"edtWareUnit1"_s, true);
     addCriterion(u"单位"_s, m_unit);
+    auto *pick = new QPushButton(u"..."_s, Panel1());
+    pick->setObjectName(u"btnWare1"_s);
+    connect(pick, &QPushButton::clicked, this, &TWareDetailReportFrm::btnWare1Click);
+    addCriterion({}, pick);
     m_set->OnProgress = [this](int total, int current) { ShowProgress(total, current); };
     bindGrid();
     addTopItem(u"ActionOpenBill"_s, u"查看单据"_s, [this] { OpenRow(); });
@@ -303,6 +335,11 @@ bool TWareDetailReportFrm::WarePicked(const RWare &ware)
     m_unit->setText(ware.Unit);
     m_ware = std::make_unique<RWare>(ware);
     return true;
+}
+
+void TWareDetailReportFrm::btnWare1Click()
+{
+    TWarePickerWhFrm::Execute([this](const RWare &w) { return WarePicked(w); });
 }
 
 void TWareDetailReportFrm::query()

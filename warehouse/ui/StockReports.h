@@ -8,6 +8,7 @@
 struct RWare;
 class QCheckBox;
 class TComboBox;
+class TEdit;
 class QLineEdit;
 class TBillLedgerSet;
 class TWareDetailSetH;
@@ -30,6 +31,10 @@ public:
     void Reset();
     // 存货明细帐 of the current row.
     void OpenRow() override;
+    // 货品属性 of the current row.
+    void Action2Execute();
+    // "...": the category the query keeps to.
+    void btnWareClass1Click();
 
 protected:
     TDataSet *ReportSet() const override;
@@ -42,6 +47,7 @@ private:
     TComboBox *m_house = nullptr;
     TzdDateTimePicker *m_end;
     QLineEdit *m_code, *m_name, *m_partNo, *m_lookId;
+    TEdit *m_cata;
     QCheckBox *m_hideZero, *m_warning;
 };
 
@@ -87,6 +93,8 @@ public:
     // Right 2023, as on every way to a ledger.
     static TWareDetailReportFrm *ShowWare(int houseId, int wareId);
     bool WarePicked(const RWare &ware);
+    // "...": the ware from the modal ware picker.
+    void btnWare1Click();
     // 查看单据: the bill behind the row (not the opening rows).
     void OpenRow() override;
 

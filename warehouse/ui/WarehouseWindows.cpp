@@ -1,5 +1,6 @@
 #include "warehouse/ui/WarehouseWindows.h"
 
+#include "ui/lists/Grids.h"
 #include "ui/report/ProjRep.h"
 #include "warehouse/WhKinds.h"
 #include "warehouse/WhReports.h"
@@ -9,9 +10,11 @@
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 #include "warehouse/ui/StockReports.h"
 #include "warehouse/ui/TotalReports.h"
+#include "warehouse/ui/WarePropFrm.h"
 #include "warehouse/ui/WhBillFrms.h"
 
-void RegisterWarehouseWindows(const TWindowRegistrar &registerWindow, const TBillShower &openBill)
+void RegisterWarehouseWindows(const TWindowRegistrar &registerWindow, const TBillShower &openBill,
+                              const std::function<bool()> &editCatas)
 {
     WhKinds(); // the facade reads the kinds' rights
     if (registerWindow) {
@@ -28,6 +31,10 @@ void RegisterWarehouseWindows(const TWindowRegistrar &registerWindow, const TBil
         TProjRep::PrintDataSets({dataSet}, group);
     };
     RegisterWarehouseReports();
+    // The ware grid's 属性 and 归类.
+    WareGridHooks().showWare = &TWarePropFrm::ShowWare;
+    WareGridHooks().pickClass = &TClassWareDlgFrm::PickClass;
+    TClassWareDlgFrm::EditCatas = editCatas;
     Tmall::RegisterBillOpener(BillKind::Putin, &TPutinBillFrm::OpenBill);
     Tmall::RegisterBillOpener(BillKind::Takeout, &TTakeoutBillFrm::OpenBill);
     Tmall::RegisterBillOpener(BillKind::Move, &TMoveBillFrm::OpenBill);

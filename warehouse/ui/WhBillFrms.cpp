@@ -4,14 +4,14 @@
 #include "core/Field.h"
 #include "core/KeyValue.h"
 #include "core/Messages.h"
-#include "ui/lists/Lists.h"
-#include "ui/lists/PickerFrm.h"
 #include "ui/report/ProjRep.h"
 #include "warehouse/InOutLists.h"
 #include "warehouse/MoveLists.h"
 #include "warehouse/WhWhere.h"
 #include "warehouse/stock/WareCalc.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
+#include "warehouse/ui/WarePropFrm.h"
+#include "warehouse/ui/WhFinders.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -76,12 +76,9 @@ QString TWhBillBase::HouseText(const TComboBox *combo)
     return combo->currentText();
 }
 
-void TWhBillBase::PickWares(QWidget *owner, const std::function<bool(const RWare &)> &pick)
+void TWhBillBase::ShowWare(int wareId, int houseId)
 {
-    TWareList list;
-    list.OnSelectRecord = pick;
-    list.OpenAll();
-    TPickerFrm::Execute(&list, &list, 1201, owner);
+    TWarePropFrm::ShowWare(wareId, houseId);
 }
 
 void TWhBillBase::ShowShortage(TNegativeStockCheck &check)
@@ -198,6 +195,11 @@ void TPutinBillFrm::printHeld()
     Print(set, &m_lineSet, Kind().reportGroup);
 }
 
+TBillFinderFrm *TPutinBillFrm::makeFinder()
+{
+    return new TPutinFinderFrm(this);
+}
+
 void TPutinBillFrm::btnTakeout1Click()
 {
     if (!CurrentOperator().CheckRight(2017, false))
@@ -289,6 +291,18 @@ void TTakeoutBillFrm::printHeld()
     Print(set, &m_lineSet, Kind().reportGroup);
 }
 
+int TTakeoutBillFrm::propHouse() const
+{
+    RHouse h;
+    m_house->GetHouse(h);
+    return h.Id;
+}
+
+TBillFinderFrm *TTakeoutBillFrm::makeFinder()
+{
+    return new TTakeoutFinderFrm(this);
+}
+
 // --- transfer ------------------------------------------------------------------------
 
 TMoveBillFrm::TMoveBillFrm(QWidget *owner)
@@ -371,6 +385,11 @@ void TMoveBillFrm::printHeld()
     Print(set, &m_lineSet, Kind().reportGroup);
 }
 
+TBillFinderFrm *TMoveBillFrm::makeFinder()
+{
+    return new TMoveFinderFrm(this);
+}
+
 // --- stocktake -----------------------------------------------------------------------
 
 TRegulateBillFrm::TRegulateBillFrm(QWidget *owner)
@@ -411,27 +430,24 @@ QList<QWidget *> TRegulateBillFrm::requiredControls() const
     return {m_house, m_handman};
 }
 
-void TRegulateBillFrm::pickLines()
+// A counted line starts from the book stock of the bill's warehouse on its date.
+bool TRegulateBillFrm::addWare(const RWare &w)
 {
-    PickWares(this, [this](const RWare &w) {
-        if (BillState() == bsChecked)
-            return false;
-        RHouse h;
-        m_house->GetHouse(h);
-        TWareCalc calc;
-        calc.Open(-1, w.Id, edtBizDate1()->GetAsDate().toDate());
-        double qty = 0, fund = 0, price = 0;
-        calc.HouseStock(w.Id, h.Id, qty, fund, price);
-        {
-            TQuiet quiet(this);
-            AppendWare(m_lineSet, w);
-        }
-        m_lineSet.Edit();
-        m_lineSet.BookQtyFld()->SetValue(qty);
-        m_lineSet.PriceFld()->SetValue(price);
-        m_lineSet.Post();
-        return true;
-    });
+    RHouse h;
+    m_house->GetHouse(h);
+    TWareCalc calc;
+    calc.Open(-1, w.Id, edtBizDate1()->GetAsDate().toDate());
+    double qty = 0, fund = 0, price = 0;
+    calc.HouseStock(w.Id, h.Id, qty, fund, price);
+    {
+        TQuiet quiet(this);
+        AppendWare(m_lineSet, w);
+    }
+    m_lineSet.Edit();
+    m_lineSet.BookQtyFld()->SetValue(qty);
+    m_lineSet.PriceFld()->SetValue(price);
+    m_lineSet.Post();
+    return true;
 }
 
 void TRegulateBillFrm::completeLine(TDataSet &)
@@ -458,4 +474,9 @@ void TRegulateBillFrm::printHeld()
     where.BillId = HeldBill().Id;
     set.QueryWhere(where);
     Print(set, &m_lineSet, Kind().reportGroup);
+}
+
+TBillFinderFrm *TRegulateBillFrm::makeFinder()
+{
+    return new TRegulateFinderFrm(this);
 }

@@ -14,6 +14,7 @@
 #include "warehouse/TakeoutBill2.h"
 #include "warehouse/WhBilldlSet.h"
 #include "warehouse/stock/NegativeStockCheck.h"
+#include "warehouse/ui/WhPickers.h"
 
 #include <memory>
 
@@ -28,7 +29,7 @@ public:
     static QVariant AveragePrice(int wareId, int houseId, const QDate &until = {});
     static bool HouseAllowed(const QVariant &houseId, int billType);
     static QString HouseText(const TComboBox *combo);
-    static void PickWares(QWidget *owner, const std::function<bool(const RWare &)> &pick);
+    static void ShowWare(int wareId, int houseId);
     static void ShowShortage(TNegativeStockCheck &check);
     static void Print(TQuerySet &set, TDataSet *lines, int group);
 };
@@ -45,8 +46,9 @@ public:
     {
         if (this->BillState() == bsChecked)
             return false;
-        return AppendWare(this->m_lineSet, ware);
+        return addWare(ware);
     }
+    TWhWarePickerFrm *Picker() const { return m_picker; }
 
 protected:
     TWhBillFrm(QWidget *owner, const QString &name, const TBillKind &kind) : Base(owner, name, kind)
@@ -79,10 +81,21 @@ protected:
         lineHouse()->setFocus();
         return false;
     }
+    virtual bool addWare(const RWare &ware) { return AppendWare(this->m_lineSet, ware); }
+    // The picker is made once and shown again on every add.
     void pickLines() override
     {
-        PickWares(this, [this](const RWare &w) { return AddWareLine(w); });
+        if (!m_picker) {
+            QString name = this->objectName();
+            m_picker = new TWhWarePickerFrm(
+                this, name.replace(QStringLiteral("BillFrm"), QStringLiteral("PickerFrm")));
+            m_picker->OnWarePicked = [this](const RWare &w) { return AddWareLine(w); };
+        }
+        m_picker->ShowPicker();
     }
+    // The warehouse the properties of a line's ware are shown for (-1: all).
+    virtual int propHouse() const { return -1; }
+    void showLineWare(int wareId) override { ShowWare(wareId, propHouse()); }
     QVariant houseAverage(int wareId) const override
     {
         RHouse house;
@@ -91,6 +104,7 @@ protected:
     }
 
     std::unique_ptr<TNegativeStockCheck> m_check;
+    TWhWarePickerFrm *m_picker = nullptr;
 };
 
 class TPutinBillFrm : public TWhBillFrm<TPutinBill2, TPutindlSet>
@@ -113,6 +127,7 @@ protected:
     QVariant stockHouse(const RPutin &bill) const override { return bill.HouseId; }
     TComboBox *lineHouse() const override { return m_house; }
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
     void generateBill() override { btnTakeout1Click(); }
 
 private:
@@ -137,7 +152,9 @@ protected:
     QString checkFindings() const override;
     QVariant stockHouse(const RTakeout &bill) const override { return bill.HouseId; }
     TComboBox *lineHouse() const override { return m_house; }
+    int propHouse() const override;
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
 
 private:
     TComboBox *m_type, *m_sign, *m_house, *m_handman, *m_dept, *m_client;
@@ -162,6 +179,7 @@ protected:
     QVariant stockHouse(const RMove &bill) const override { return bill.OutId; }
     TComboBox *lineHouse() const override { return m_out; }
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
 
 private:
     TComboBox *m_out, *m_in, *m_handman;
@@ -181,9 +199,10 @@ protected:
     QList<QWidget *> requiredControls() const override;
     QVariant stockHouse(const RRegulate &bill) const override { return bill.HouseId; }
     TComboBox *lineHouse() const override { return m_house; }
-    void pickLines() override;
+    bool addWare(const RWare &ware) override;
     void completeLine(TDataSet &lines) override;
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
 
 private:
     TComboBox *m_house, *m_handman;

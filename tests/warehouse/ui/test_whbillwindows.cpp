@@ -9,6 +9,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/warehouse/WhFixture.h"
+#include "tests/warehouse/ui/WindowFixture.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/LookupCombo.h"
 #include "warehouse/ui/WarehouseWindows.h"
@@ -77,22 +78,11 @@ private slots:
     void initTestCase_data() { addEngineRows(); }
     void init()
     {
-        ResetAppSettings();
+        startWindowTest();
         AllowRepeatWares = false;
         NegativeStockPolicy = 0;
-        CurrentOperator().LoginId = u"sa"_s;
-        Tmall::ClearOpeners();
-        RegisterWarehouseWindows({});
     }
-    void cleanup()
-    {
-        QList<QPointer<TBillFrm>> open;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<TBillFrm *>(w))
-                open << b;
-        for (const QPointer<TBillFrm> &b : open)
-            delete b.data();
-    }
+    void cleanup() { deleteBillWindows(); }
 
     void emptyDatabaseOpensClosed_data();
     void emptyDatabaseOpensClosed();

@@ -1,0 +1,219 @@
+#include "ui/bill/LinePickerFrm.h"
+
+#include "core/DataSet.h"
+#include "core/KeyValue.h"
+#include "ui/TzdDBGrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kHeight = 500;
+} // namespace
+
+TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPickerKeys &keys)
+    : TModalWindow(owner), m_keys(keys)
+{
+    setObjectName(name);
+    setWindowTitle(u"选择"_s);
+    if (m_keys.beside)
+        SetFormStyle(TFormStyle::fsStayOnTop);
+    resize(752, 469);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(2, 2, 2, 2);
+    m_splitter = new QSplitter(this);
+    m_splitter->setObjectName(u"Splitter1"_s);
+    box->addWidget(m_splitter, 1);
+
+    auto *panel1 = new QWidget(m_splitter);
+    panel1->setObjectName(u"Panel1"_s);
+    auto *p1 = new QVBoxLayout(panel1);
+    p1->setContentsMargins(0, 0, 0, 0);
+    auto *top = new QHBoxLayout;
+    m_source = new QRadioButton(panel1);
+    m_source->setObjectName(u"RadioButton1"_s);
+    m_searchRow = new QCheckBox(u"高级搜索"_s, panel1);
+    m_searchRow->setObjectName(u"CheckBox1"_s);
+    m_menu = new QPushButton(u"其它 ▼"_s, panel1);
+    m_menu->setObjectName(u"btnMenu1"_s);
+    top->addWidget(m_source);
+    top->addStretch();
+    top->addWidget(m_searchRow);
+    top->addWidget(m_menu);
+    p1->addLayout(top);
+
+    m_panel2 = new QWidget(panel1);
+    m_panel2->setObjectName(u"Panel2"_s);
+    auto *p2 = new QHBoxLayout(m_panel2);
+    p2->setContentsMargins(0, 0, 0, 0);
+    m_item = new QComboBox(m_panel2);
+    m_item->setObjectName(u"cmbItem1"_s);
+    m_value = new QLineEdit(m_panel2);
+    m_value->setObjectName(u"edtValue1"_s);
+    auto *itemLabel = new QLabel(u"搜索(&L)"_s, m_panel2);
+    itemLabel->setBuddy(m_item);
+    auto *valueLabel = new QLabel(u"值为(F3)"_s, m_panel2);
+    valueLabel->setBuddy(m_value);
+    p2->addWidget(itemLabel);
+    p2->addWidget(m_item);
+    p2->addWidget(valueLabel);
+    p2->addWidget(m_value, 1);
+    p1->addWidget(m_panel2);
+    m_splitter->addWidget(panel1);
+
+    auto *panel3 = new QWidget(this);
+    panel3->setObjectName(u"Panel3"_s);
+    auto *p3 = new QHBoxLayout(panel3);
+    p3->setContentsMargins(4, 0, 4, 0);
+    p3->addWidget(new QLabel(u"提示: 在表格中用上下键移动记录,回车或双击选入"_s, panel3), 1);
+    if (m_keys.autoHide) {
+        m_autoHide = new QCheckBox(u"自动隐藏"_s, panel3);
+        m_autoHide->setObjectName(u"CheckBox2"_s);
+        p3->addWidget(m_autoHide);
+    }
+    box->addWidget(panel3);
+
+    m_value->installEventFilter(this);
+    auto *f3 = new QAction(this);
+    f3->setShortcut(Qt::Key_F3);
+    connect(f3, &QAction::triggered, m_value, [this] { m_value->setFocus(); });
+    addAction(f3);
+}
+
+TLinePickerFrm::~TLinePickerFrm()
+{
+    for (QObject *sender : {static_cast<QObject *>(m_item), static_cast<QObject *>(m_value)})
+        disconnect(sender, nullptr, this, nullptr);
+    saveChoices();
+}
+
+void TLinePickerFrm::saveChoices()
+{
+    // The window goes whatever happens to the settings.
+    try {
+        TKeyValue2 &kv = AppKeyValue2();
+        if (m_keys.searchItem)
+            kv.SetInt(m_keys.searchItem, m_item->currentIndex());
+        if (m_keys.searchRow)
+            kv.SetBool(m_keys.searchRow, m_searchRow->isChecked());
+        if (m_keys.autoHide && m_autoHide)
+            kv.SetBool(m_keys.autoHide, m_autoHide->isChecked());
+    } catch (...) {
+    }
+}
+
+void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &source,
+                                const QStringList &searchItems)
+{
+    m_grid = grid;
+    if (tree) {
+        tree->setParent(m_splitter);
+        m_splitter->insertWidget(0, tree);
+        tree->resize(169, tree->height());
+        m_splitter->setSizes({169, width() - 169});
+    }
+    auto *p1 = static_cast<QVBoxLayout *>(m_panel2->parentWidget()->layout());
+    grid->setParent(m_panel2->parentWidget());
+    p1->addWidget(grid, 1);
+    connect(grid, &QAbstractItemView::doubleClicked, this, &TLinePickerFrm::PickCurrent);
+    grid->OnKeyDown = [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            PickCurrent();
+            e->accept();
+        }
+    };
+
+    m_item->addItems(searchItems);
+    m_item->setCurrentIndex(0);
+    TKeyValue2 &kv = AppKeyValue2();
+    if (m_keys.searchItem) {
+        // An index the list does not have leaves no field chosen.
+        const int stored = kv.GetInt(m_keys.searchItem);
+        m_item->setCurrentIndex(stored >= 0 && stored < m_item->count() ? stored : -1);
+    }
+    m_value->clear();
+    m_searchRow->setChecked(m_keys.searchRow && kv.GetBool(m_keys.searchRow));
+    m_panel2->setVisible(m_searchRow->isChecked());
+    if (m_autoHide)
+        m_autoHide->setChecked(kv.GetBool(m_keys.autoHide));
+
+    connect(m_item, &QComboBox::currentIndexChanged, this, &TLinePickerFrm::ApplyFilter);
+    connect(m_value, &QLineEdit::textChanged, this, &TLinePickerFrm::ApplyFilter);
+    connect(m_searchRow, &QCheckBox::clicked, this, &TLinePickerFrm::CheckBox1Click);
+    connect(m_menu, &QPushButton::clicked, this, [this] { m_grid->PopupButtonClick(m_menu); });
+    m_source->setText(source);
+    m_source->setChecked(true);
+    ApplyFilter();
+}
+
+void TLinePickerFrm::ApplyFilter()
+{
+    const int item = m_item->currentIndex();
+    applyFilter(item, item >= 0 ? m_value->text() : QString());
+}
+
+void TLinePickerFrm::CheckBox1Click()
+{
+    m_panel2->setVisible(m_searchRow->isChecked());
+    if (!m_searchRow->isChecked())
+        m_value->clear();
+}
+
+void TLinePickerFrm::PickCurrent()
+{
+    TDataSet *rows = m_grid ? m_grid->DataSet() : nullptr;
+    if (!rows || !rows->Active() || rows->IsEmpty())
+        return;
+    if (pickCurrent() && m_autoHide && m_autoHide->isChecked())
+        hide();
+}
+
+void TLinePickerFrm::ShowPicker()
+{
+    show();
+    raise();
+    activateWindow();
+    setFocus();
+}
+
+void TLinePickerFrm::showEvent(QShowEvent *event)
+{
+    if (!m_keys.beside) {
+        TModalWindow::showEvent(event);
+        return;
+    }
+    TaFrm::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Low on the screen, beside its bill window; the height from before is what places it.
+    const QRect area = screen() ? screen()->geometry() : QRect(0, 0, 1280, 800);
+    int left = x();
+    if (QWidget *owner = parentWidget())
+        left = owner->window()->x() + 150;
+    move(left, area.height() - height() - 60);
+    resize(width(), kHeight);
+}
+
+bool TLinePickerFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_value && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_grid && m_grid->DataSet() &&
+        !m_grid->DataSet()->IsEmpty()) {
+        m_grid->setFocus();
+        return true;
+    }
+    return TModalWindow::eventFilter(watched, event);
+}

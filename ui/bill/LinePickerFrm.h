@@ -1,0 +1,82 @@
+#pragma once
+
+// The line picker of a bill window: a window that stays open beside it, with an optional
+// tree at the left, a search row (the field to search and its value), the grid of
+// candidates and 自动隐藏. Each pick hands the current row to the bill window; the picker
+// is made once per bill window and reused. A kind states its tree, grid, search fields
+// and how a filter and a pick are done; the choices of the search row and 自动隐藏 are
+// kept in the keyvalue rows the kind names.
+
+#include "ui/ModalWindow.h"
+
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+class TzdDBGrid;
+
+// Keyvalue rows of the picker's choices; 0: not kept.
+struct TPickerKeys
+{
+    int searchItem = 0; // Vint, index of the search field
+    int searchRow = 0;  // Vbool, "高级搜索"
+    int autoHide = 0;   // Vbool, "自动隐藏"; 0: the picker has no such box
+    bool beside = true; // shown low on the screen beside its bill window (not modal)
+};
+
+class TLinePickerFrm : public TModalWindow
+{
+    Q_OBJECT
+
+public:
+    ~TLinePickerFrm() override;
+
+    QComboBox *cmbItem1() const { return m_item; }
+    QLineEdit *edtValue1() const { return m_value; }
+    QCheckBox *CheckBox1() const { return m_searchRow; }
+    QCheckBox *CheckBox2() const { return m_autoHide; }
+    TzdDBGrid *Grid() const { return m_grid; }
+
+    // Shows the picker beside its bill window and gives it the focus.
+    void ShowPicker();
+    // The grid's current row to the bill window (double click, Enter).
+    virtual void PickCurrent();
+    // Rebuilds the filter from the tree, the search field and the value.
+    void ApplyFilter();
+    void CheckBox1Click();
+
+protected:
+    TLinePickerFrm(QWidget *owner, const QString &name, const TPickerKeys &keys);
+    // The kind calls it once its tree (may be nullptr) and grid exist; `source` is the
+    // caption of the one source of the rows.
+    void InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &source,
+                    const QStringList &searchItems);
+
+    // The filter of the kind: its tree's selection, and the search field (-1: none) with
+    // the value (not empty).
+    virtual void applyFilter(int searchItem, const QString &value) = 0;
+    // Hands the current row over; true when the bill window took it. Not called on an
+    // empty grid.
+    virtual bool pickCurrent() = 0;
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void saveChoices();
+
+    TPickerKeys m_keys;
+    QSplitter *m_splitter;
+    QWidget *m_panel2;
+    QRadioButton *m_source;
+    QCheckBox *m_searchRow;
+    QCheckBox *m_autoHide = nullptr;
+    QPushButton *m_menu;
+    QComboBox *m_item;
+    QLineEdit *m_value;
+    TzdDBGrid *m_grid = nullptr;
+};
