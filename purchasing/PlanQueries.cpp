@@ -4,6 +4,7 @@
 #include "core/DisplaySettings.h"
 #include "core/Variants.h"
 #include "core/masterdata/SqlCriteria.h"
+#include "purchasing/BuyQueries.h"
 #include "purchasing/PurchaseKinds.h"
 
 #include <QSqlQuery>
@@ -174,6 +175,23 @@ QString linkedSums(const QString &link, const QString &roundedSum, bool applied)
                  "inner join buy s on s.Id=l.MastId left join buytype st on st.Id=s.TypeId "
                  "where l.%1 is not null group by l.%1) ar on ar.%1=d.dlId"_s.arg(
                      link, roundedSum.arg(u"l.Qty"_s), roundedSum.arg(u"l.Qty*st.Sign"_s));
+}
+
+// The ticked rows in set order, the current row kept.
+template <class Set> auto tickedRows(Set &set)
+{
+    QList<decltype(set.AsData())> rows;
+    set.CheckBrowseMode();
+    if (set.IsEmpty())
+        return rows;
+    const TBookmark mark = set.Bookmark();
+    TBatchGuard batch(set);
+    TField *box = set.Fld("CheckBox");
+    for (set.First(); !set.Eof(); set.Next())
+        if (box->AsBoolean())
+            rows << set.AsData();
+    set.GotoBookmark(mark);
+    return rows;
 }
 
 } // namespace
@@ -359,18 +377,7 @@ void TAppDetailWhere::Reset()
 
 void TLineProgress::FilterClass(const QString &code)
 {
-    if (code.isEmpty() || code == u"sys-all"_s) {
-        SetFiltered(false);
-        SetFilter(QString());
-        return;
-    }
-    if (code == u"sys-classed"_s)
-        SetFilter(u"(CataCode <> null)"_s);
-    else if (code == u"sys-nulled"_s)
-        SetFilter(u"CataCode = null"_s);
-    else
-        SetFilter(u"CataCode like %1"_s.arg(FilterQuote(code + QLatin1Char('%'))));
-    SetFiltered(true);
+    FilterByCategory(*this, code, u"CataCode"_s);
 }
 
 void TLineProgress::fill(const QString &sql, const TDBParameters &params)
@@ -411,22 +418,6 @@ void TLineProgress::addStatus(TSqlCriteria &c, const QVariant &criterion, const 
     default:
         break;
     }
-}
-
-QList<int> TLineProgress::checkedPositions()
-{
-    QList<int> rows;
-    CheckBrowseMode();
-    if (IsEmpty())
-        return rows;
-    const TBookmark mark = Bookmark();
-    TBatchGuard batch(*this);
-    TField *box = Fld("CheckBox");
-    for (First(); !Eof(); Next())
-        if (box->AsBoolean())
-            rows << RecNo();
-    GotoBookmark(mark);
-    return rows;
 }
 
 void TLineProgress::defineHead(std::initializer_list<TFieldDefText> head)
@@ -547,16 +538,7 @@ RPlanProgress TPlanProgress::AsData() const
 
 RPlanProgresses TPlanProgress::AsDataChecked()
 {
-    RPlanProgresses rows;
-    const TBookmark mark = Bookmark();
-    TBatchGuard batch(*this);
-    for (int n : checkedPositions()) {
-        SetRecNo(n);
-        rows << AsData();
-    }
-    if (!IsEmpty())
-        GotoBookmark(mark);
-    return rows;
+    return tickedRows(*this);
 }
 
 TAppProgress::TAppProgress()
@@ -655,14 +637,5 @@ RAppProgress TAppProgress::AsData() const
 
 RAppProgresses TAppProgress::AsDataChecked()
 {
-    RAppProgresses rows;
-    const TBookmark mark = Bookmark();
-    TBatchGuard batch(*this);
-    for (int n : checkedPositions()) {
-        SetRecNo(n);
-        rows << AsData();
-    }
-    if (!IsEmpty())
-        GotoBookmark(mark);
-    return rows;
+    return tickedRows(*this);
 }

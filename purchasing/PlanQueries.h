@@ -101,8 +101,6 @@ protected:
     void defineHead(std::initializer_list<TFieldDefText> head);
     // The ware's fields, then the figures, then the stamp.
     void defineFigures(std::initializer_list<TFieldDefText> figures);
-    // The positions of the ticked rows, the current row kept.
-    QList<int> checkedPositions();
     // `qty` rounded to the quantity decimals, in SQL.
     static QString roundedQty(const QString &qty);
     // The figures of a line: what it asks for (`asked`), ordered (`ordered`), received

@@ -28,33 +28,12 @@ QString text(const QVariant &v)
     return VarIsClear(v) ? QString() : v.toString();
 }
 
-void wareTexts(RWareTexts &t, const RWare &w)
-{
-    const QString texts[] = {w.Code,    w.Name, w.LookId, w.PartNo, w.Brand, w.Package,
-                             w.Barcode, w.S08,  w.S09,    w.S10,    w.S11,   w.Unit};
-    QString RWareTexts::*members[] = {
-        &RWareTexts::WareS01, &RWareTexts::WareS02, &RWareTexts::WareS03, &RWareTexts::WareS04,
-        &RWareTexts::WareS05, &RWareTexts::WareS06, &RWareTexts::WareS07, &RWareTexts::WareS08,
-        &RWareTexts::WareS09, &RWareTexts::WareS10, &RWareTexts::WareS11, &RWareTexts::WareS12};
-    for (int i = 0; i < 12; ++i)
-        t.*members[i] = texts[i];
-}
-
 template <class Set> QList<QVariant> quantities(const Set &set)
 {
     QList<QVariant> q;
     for (const auto &l : const_cast<Set &>(set).AsDatas())
         q << l.Qty;
     return q;
-}
-
-// The wares picker of a bill window; a choice goes to `add`.
-void pickWares(QWidget *owner, const std::function<bool(const RWare &)> &add)
-{
-    TWareList list;
-    list.OnSelectRecord = add;
-    list.OpenAll();
-    TPickerFrm::Execute(&list, &list, 1101, owner);
 }
 
 void printWith(TDataSet &lines, int group, const QList<std::pair<QString, QString>> &vars)
@@ -140,16 +119,12 @@ QString TbuPlanBillFrm::lineFindings() const
 
 bool TbuPlanBillFrm::mayDeleteLine()
 {
-    QString msg;
-    if (m_lineSet.CanDeleteLine(msg))
-        return true;
-    ShowInfo(msg);
-    return false;
+    return LineMayGo(m_lineSet);
 }
 
 void TbuPlanBillFrm::pickLines()
 {
-    pickWares(this, [this](const RWare &w) { return AddWareLine(w); });
+    PickWares(this, [this](const RWare &w) { return AddWareLine(w); });
 }
 
 bool TbuPlanBillFrm::AddWareLine(const RWare &w, const QVariant &lastPrice)
@@ -158,7 +133,7 @@ bool TbuPlanBillFrm::AddWareLine(const RWare &w, const QVariant &lastPrice)
         return false;
     RPlandl l;
     l.WareId = w.Id;
-    wareTexts(l, w);
+    SetWareTexts(l, w);
     l.Price = VarIsClear(lastPrice) ? Null() : lastPrice;
     m_lineSet.Append();
     m_lineSet.SetLine(l);
@@ -255,25 +230,17 @@ QString TAppBillFrm::lineFindings() const
 
 bool TAppBillFrm::mayAddLines()
 {
-    if (m_dept->currentIndex() >= 0)
-        return true;
-    ShowInfo(u"请先选择部门."_s);
-    m_dept->setFocus();
-    return false;
+    return DeptChosen(m_dept);
 }
 
 bool TAppBillFrm::mayDeleteLine()
 {
-    QString msg;
-    if (m_lineSet.CanDeleteLine(msg))
-        return true;
-    ShowInfo(msg);
-    return false;
+    return LineMayGo(m_lineSet);
 }
 
 void TAppBillFrm::pickLines()
 {
-    pickWares(this, [this](const RWare &w) { return AddWareLine(w); });
+    PickWares(this, [this](const RWare &w) { return AddWareLine(w); });
 }
 
 bool TAppBillFrm::addLine(RAppdl l)
@@ -296,7 +263,7 @@ bool TAppBillFrm::AddWareLine(const RWare &w)
 {
     RAppdl l;
     l.WareId = w.Id;
-    wareTexts(l, w);
+    SetWareTexts(l, w);
     return addLine(l);
 }
 
