@@ -1,6 +1,6 @@
 // What the plan and application trackers show per line: applied, ordered, received and
-// open quantities, terminated lines, the criteria and the category filter, on both
-// engines.
+// open quantities, terminated lines, the criteria and the category filter; and the finder
+// lists of both; on both engines.
 
 #include "core/DisplaySettings.h"
 #include "core/Variants.h"
@@ -152,6 +152,8 @@ private slots:
     void appCriteria_data();
     void appCriteria();
     void tickedRows();
+    void finderLists_data();
+    void finderLists();
 };
 
 void TestPlanProgress::planFigures_data()
@@ -375,6 +377,66 @@ void TestPlanProgress::tickedRows()
     QCOMPARE(ticked.at(1).AppdlId, 104);
     QCOMPARE(ticked.at(1).CataName, QString());
     QCOMPARE(p.Fld("AppdlId")->AsInteger(), 103);
+}
+
+void TestPlanProgress::finderLists_data()
+{
+    QTest::addColumn<bool>("application");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("plans: all, one without lines")
+        << false << QString() << QVariant() << QList<int>{1, 2, 3};
+    QTest::newRow("plans: up to a day")
+        << false << u"EndDate"_s << QVariant(QDate(2024, 3, 1)) << QList<int>{1};
+    QTest::newRow("plans: unchecked")
+        << false << u"Checked"_s << QVariant(false) << QList<int>{2, 3};
+    QTest::newRow("plans: ware name")
+        << false << u"WareS02"_s << QVariant(u"电容"_s) << QList<int>{1};
+    QTest::newRow("plans: number") << false << u"Code"_s << QVariant(u"0002"_s) << QList<int>{2};
+    QTest::newRow("plans: department name")
+        << false << u"DeptName"_s << QVariant(u"采购"_s) << QList<int>{1};
+    QTest::newRow("applications: up to a day")
+        << true << u"EndDate"_s << QVariant(QDate(2024, 3, 1)) << QList<int>{1};
+    QTest::newRow("applications: ware name")
+        << true << u"WareS02"_s << QVariant(u"电容"_s) << QList<int>{1};
+    QTest::newRow("applications: paper number")
+        << true << u"AppCode"_s << QVariant(u"z-1"_s) << QList<int>{1};
+    QTest::newRow("applications: unchecked")
+        << true << u"Checks"_s << QVariant(false) << QList<int>{2};
+}
+
+void TestPlanProgress::finderLists()
+{
+    QFETCH(bool, application);
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QList<int>, expected);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    QList<int> ids;
+    auto read = [&ids](TDataSet &set) {
+        for (set.First(); !set.Eof(); set.Next())
+            ids << set.FieldByName(u"Id"_s)->AsInteger();
+    };
+    if (application) {
+        addApplications(t.db());
+        TAppSet list;
+        if (!field.isEmpty())
+            list.Where().FieldByName(field)->SetAsVariant(value);
+        list.Query();
+        read(list);
+    } else {
+        addPlans(t.db());
+        t.db().ExecSQL(u"insert into buplanfrm(Id, Code, BizDate) values (3, 'PL24030003', "
+                       "'2024-03-05')"_s);
+        TPlanSet list;
+        if (!field.isEmpty())
+            list.Where().FieldByName(field)->SetAsVariant(value);
+        list.Query();
+        read(list);
+    }
+    QCOMPARE(ids, expected);
 }
 
 QTEST_GUILESS_MAIN(TestPlanProgress)

@@ -225,7 +225,7 @@ private slots:
             QVERIFY(frm.IsShutDown());
         }
         // Closing stored one line for each of the 28 actions.
-        QCOMPARE(menusLines(QStringLiteral("sa")), 28);
+        QCOMPARE(menusLines(QStringLiteral("sa")), 30);
         QVERIFY(LoadOperatorMenus(QStringLiteral("sa"))
                     .contains(QStringLiteral("MoveAction1=140,35\r\n")));
         QVERIFY(LoadOperatorMenus(QStringLiteral("sa"))
@@ -361,7 +361,7 @@ private slots:
         QCOMPARE(AppKeyValue2().GetInt(SettingsKey::Setting2037), 3);
         QCOMPARE(AppKeyValue2().GetInt(SettingsKey::ClientSearchItem), 4);
         QCOMPARE(AppKeyValue2().GetInt(SettingsKey::PickerSearchItem), 6);
-        QCOMPARE(menusLines(QStringLiteral("sa")), 28);
+        QCOMPARE(menusLines(QStringLiteral("sa")), 30);
         // The steps run once.
         frm.ShutDown();
         QCOMPARE(steps.count(QStringLiteral("backup")), 1);
