@@ -57,6 +57,17 @@ std::vector<TDef> receiptColumns()
             {T::WideString, "TypeName", u"类别"_s, true, 30}};
 }
 
+// The ware texts of the current row.
+void readWareTexts(const TDataSet &set, RWareTexts &r)
+{
+    QString RWareTexts::*const texts[] = {
+        &RWareTexts::WareS01, &RWareTexts::WareS02, &RWareTexts::WareS03, &RWareTexts::WareS04,
+        &RWareTexts::WareS05, &RWareTexts::WareS06, &RWareTexts::WareS07, &RWareTexts::WareS08,
+        &RWareTexts::WareS09, &RWareTexts::WareS10, &RWareTexts::WareS11, &RWareTexts::WareS12};
+    for (int i = 0; i < 12; ++i)
+        r.*texts[i] = set.FieldByName(u"WareS%1"_s.arg(i + 1, 2, 10, QLatin1Char('0')))->AsString();
+}
+
 // The dates and the supplier, department and buyer of the receipt criteria.
 void headCriteria(TCustomWhere &w)
 {
@@ -322,12 +333,7 @@ void TBuyDetails::GetAsData(RBuyDetail &r) const
     r.CataCode = s("CataCode");
     r.CataName = s("CataName");
     r.WareId = v("WareId");
-    QString RWareTexts::*texts[] = {
-        &RWareTexts::WareS01, &RWareTexts::WareS02, &RWareTexts::WareS03, &RWareTexts::WareS04,
-        &RWareTexts::WareS05, &RWareTexts::WareS06, &RWareTexts::WareS07, &RWareTexts::WareS08,
-        &RWareTexts::WareS09, &RWareTexts::WareS10, &RWareTexts::WareS11, &RWareTexts::WareS12};
-    for (int i = 0; i < 12; ++i)
-        r.*texts[i] = FieldByName(u"WareS%1"_s.arg(i + 1, 2, 10, QLatin1Char('0')))->AsString();
+    readWareTexts(*this, r);
     r.WareColor = s("WareColor");
     r.WareSize = s("WareSize");
     r.WareProp = s("WareProp");
@@ -421,12 +427,7 @@ void TBuyAprice::GetAsData(RBuyAprice &r) const
     auto v = [this](const char *n) { return FieldByName(QLatin1String(n))->AsVariant(); };
     r = RBuyAprice();
     r.WareId = VarToInt(v("WareId"));
-    QString RWareTexts::*texts[] = {
-        &RWareTexts::WareS01, &RWareTexts::WareS02, &RWareTexts::WareS03, &RWareTexts::WareS04,
-        &RWareTexts::WareS05, &RWareTexts::WareS06, &RWareTexts::WareS07, &RWareTexts::WareS08,
-        &RWareTexts::WareS09, &RWareTexts::WareS10, &RWareTexts::WareS11, &RWareTexts::WareS12};
-    for (int i = 0; i < 12; ++i)
-        r.*texts[i] = FieldByName(u"WareS%1"_s.arg(i + 1, 2, 10, QLatin1Char('0')))->AsString();
+    readWareTexts(*this, r);
     r.Aprice = v("Aprice");
     r.Lprice = v("Lprice");
     r.Tbill = v("Tbill");

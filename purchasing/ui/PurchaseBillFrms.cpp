@@ -1,5 +1,7 @@
 #include "purchasing/ui/PurchaseBillFrms.h"
 
+#include "purchasing/ui/PurchaseFinders.h"
+
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
 #include "core/FormatFloat.h"
@@ -317,7 +319,24 @@ QString TbuQualiBillFrm::lineFindings() const
     return QuaLineFindings(receiptLines);
 }
 
-void TbuQualiBillFrm::pickLines() {}
+void TbuQualiBillFrm::pickLines()
+{
+    if (!m_picker) {
+        m_picker = new TbuQualiPickerFrm(this);
+        m_picker->OnPick = [this](const RBuyDetail &row) { return AddArrivalLine(row); };
+    }
+    m_picker->Open();
+}
+
+TBillFinderFrm *TbuQualiBillFrm::makeFinder()
+{
+    return new TbuQualiFinderFrm(this);
+}
+
+TBillFinderFrm *TBuyBillFrm::makeFinder()
+{
+    return new TBuyFinderFrm(this);
+}
 
 bool TbuQualiBillFrm::AddArrivalLine(const RBuyDetail &row)
 {

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QPushButton;
+class TbuQualiPickerFrm;
 class TComboBox;
 class TzdEdit;
 struct RWare;
@@ -50,6 +51,7 @@ protected:
     void completeLine(TDataSet &lines) override;
     void generateBill() override { btnQuality1Click(); }
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
 
 private:
     TComboBox *m_dept, *m_type, *m_supplier, *m_buyman;
@@ -66,6 +68,7 @@ public:
 
     // A receipt line as a new check line; false in state 审核.
     bool AddArrivalLine(const RBuyDetail &row);
+    TbuQualiPickerFrm *Picker() const { return m_picker; }
 
 protected:
     void writeHeader(const RQua &bill) override;
@@ -77,10 +80,12 @@ protected:
     void pickLines() override;
     void completeLine(TDataSet &) override {}
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
 
 private:
     TComboBox *m_handman;
     TzdEdit *m_total;
+    TbuQualiPickerFrm *m_picker = nullptr;
 };
 
 // Whether a department is chosen; otherwise says so and puts the focus on its combo.

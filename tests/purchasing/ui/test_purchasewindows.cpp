@@ -3,7 +3,10 @@
 
 #include "core/Field.h"
 #include "core/Variants.h"
+#include "purchasing/BuyQueries.h"
+#include "purchasing/QuaQueries.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
+#include "purchasing/ui/PurchaseFinders.h"
 #include "purchasing/ui/PurchaseWindows.h"
 #include "shell/Mall.h"
 #include "tests/purchasing/PurchaseFixture.h"
@@ -14,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -100,6 +104,8 @@ private slots:
     void generateCheck();
     void checkLineRules();
     void refusedDeletes();
+    void arrivalPicker();
+    void finders();
 };
 
 void TestPurchaseWindows::emptyTableOpensClosed_data()
@@ -309,6 +315,60 @@ void TestPurchaseWindows::refusedDeletes()
     trigger(frm, "DropAction1");
     QVERIFY(messages.last().contains(u"发票单IV1已经引用本单明细"_s));
     QCOMPARE(count(t.db(), u"select count(*) from buy"_s), 1);
+}
+
+void TestPurchaseWindows::arrivalPicker()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    savedReceipt({1, 2});
+    auto *frm = new TbuQualiBillFrm(nullptr);
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpHandman1"_s)->setCurrentIndex(0);
+    trigger(frm, "DetailsAddAction1");
+    TbuQualiPickerFrm *picker = frm->Picker();
+    QVERIFY(picker && picker->isVisible());
+    QCOMPARE(picker->Lines().RecordCount(), 2);
+    picker->CheckBox2()->setChecked(false);
+    picker->PickCurrent();
+    QVERIFY(picker->isVisible());
+    QCOMPARE(frm->Lines().RecordCount(), 1);
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    // The covered receipt line is no longer offered.
+    trigger(frm, "DetailsAddAction1");
+    QCOMPARE(picker->Lines().RecordCount(), 1);
+    trigger(frm, "CheckAction1");
+    picker->CheckBox2()->setChecked(true);
+    picker->PickCurrent();
+    QCOMPARE(frm->Lines().RecordCount(), 1);
+}
+
+void TestPurchaseWindows::finders()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    RBuy a = savedReceipt({1});
+    savedReceipt({2});
+    QVERIFY(TBuyBill2::ToggleCheck(a));
+    RQua q;
+    TQuaBill2::MakeFromBuy(a, q);
+    QString msg;
+    QVERIFY(TQuaBill2::Save(q, msg));
+
+    TBuyFinderFrm buys;
+    QCOMPARE(buys.List().RecordCount(), 2);
+    auto *checks = child<TComboBox>(&buys, u"cmbChecks1"_s);
+    checks->setCurrentIndex(checks->findText(u"已审"_s));
+    buys.btnFind1Click();
+    QCOMPARE(buys.List().RecordCount(), 1);
+    QCOMPARE(buys.List().FieldByName(u"Id"_s)->AsInteger(), a.Id);
+
+    TbuQualiFinderFrm quas;
+    QCOMPARE(quas.List().RecordCount(), 1);
+    QCOMPARE(quas.List().FieldByName(u"Code"_s)->AsString(), q.Code);
 }
 
 QTEST_MAIN(TestPurchaseWindows)

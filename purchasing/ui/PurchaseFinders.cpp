@@ -1,0 +1,161 @@
+#include "purchasing/ui/PurchaseFinders.h"
+
+#include "core/DisplaySettings.h"
+#include "core/Field.h"
+#include "core/SettingsKeys.h"
+#include "purchasing/BuyQueries.h"
+#include "purchasing/QuaQueries.h"
+#include "ui/TzdDBGrid.h"
+#include "ui/TzdEdit.h"
+#include "ui/lists/LookupCombo.h"
+#include "ui/lists/LookupEdit.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void setId(TField *f, int id)
+{
+    if (id > 0)
+        f->SetAsInteger(id);
+}
+
+} // namespace
+
+// --- receipts ------------------------------------------------------------------------------
+
+TBuyFinderFrm::TBuyFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"BuyFinderFrm"_s)
+{
+    AddDates(u"日期(始)"_s, u"日期(止)"_s);
+    m_type = AddCombo(u"cmbType1"_s, {}, u"类型"_s);
+    m_supplier =
+        AddPickEdit(u"edtSupplier1"_s, {}, u"供货商"_s, [](TEdit *e) { e->PickSupplier(); });
+    m_dept = AddCombo(u"cmbDept1"_s, {}, u"部门"_s);
+    m_buyman = AddCombo(u"cmbBuyman1"_s, {}, u"采购员"_s);
+    m_checks = AddCombo(u"cmbChecks1"_s, {}, u"审核"_s);
+    m_wareS01 = AddEdit(u"edtWareS01"_s, {}, LblWareS01);
+    m_wareS02 = AddEdit(u"edtWareS02"_s, {}, LblWareS02);
+    m_wareS03 = AddEdit(u"edtWareS03"_s, {}, LblWareS03);
+    m_type->FillBuyTypes();
+    m_dept->FillDepts();
+    m_buyman->FillEmployees();
+    m_checks->FillCheckTypes();
+    m_list = new TBuyBillSums;
+    InitFinder(m_list, 1212);
+}
+
+void TBuyFinderFrm::openList(bool fromControls, int)
+{
+    TBuyWhere &w = m_list->Where();
+    w.Reset();
+    if (fromControls) {
+        w.BeginDateFld()->SetValue(BeginDate());
+        w.EndDateFld()->SetValue(EndDate());
+        RBuyType type;
+        m_type->GetBuyType(type);
+        setId(w.TypeIdFld(), type.Id);
+        RSupplier supplier;
+        m_supplier->GetSupplier(supplier);
+        setId(w.SupplierIdFld(), supplier.Id);
+        RDept dept;
+        m_dept->GetDept(dept);
+        setId(w.DeptIdFld(), dept.Id);
+        REmployee buyman;
+        m_buyman->GetEmployee(buyman);
+        setId(w.BuymanIdFld(), buyman.Id);
+        w.CheckStatusFld()->SetValue(m_checks->GetCheckType());
+        w.Fld("WareS01")->SetAsString(m_wareS01->text().trimmed());
+        w.Fld("WareS02")->SetAsString(m_wareS02->text().trimmed());
+        w.Fld("WareS03")->SetAsString(m_wareS03->text().trimmed());
+    }
+    w.Post();
+    m_list->Execute();
+}
+
+// --- quality checks ------------------------------------------------------------------------
+
+TbuQualiFinderFrm::TbuQualiFinderFrm(QWidget *owner)
+    : TBillFinderFrm(owner, u"buQualiFinderFrm"_s), m_where(std::make_unique<TQuaWhere>())
+{
+    AddDates(u"日期(始)"_s, u"日期(止)"_s);
+    m_handman = AddCombo(u"lkpBuyman1"_s, {}, u"经手人"_s);
+    m_supplier =
+        AddPickEdit(u"edtSupplier1"_s, {}, u"供货商"_s, [](TEdit *e) { e->PickSupplier(); });
+    m_checks = AddCombo(u"edtChecks1"_s, {}, u"审核"_s);
+    m_handman->FillEmployees();
+    m_checks->FillCheckTypes();
+    m_list = new TQuaSet;
+    InitFinder(m_list, 1297);
+}
+
+TbuQualiFinderFrm::~TbuQualiFinderFrm() = default;
+
+void TbuQualiFinderFrm::openList(bool fromControls, int)
+{
+    m_where->Reset();
+    if (fromControls) {
+        m_where->BeginDateFld()->SetValue(BeginDate());
+        m_where->EndDateFld()->SetValue(EndDate());
+        RSupplier supplier;
+        m_supplier->GetSupplier(supplier);
+        setId(m_where->SupplierIdFld(), supplier.Id);
+        REmployee handman;
+        m_handman->GetEmployee(handman);
+        setId(m_where->HandmanIdFld(), handman.Id);
+        m_where->ChecksFld()->SetValue(m_checks->GetCheckType());
+    }
+    m_where->Post();
+    m_list->Query(*m_where);
+}
+
+// --- arrival lines -------------------------------------------------------------------------
+
+TbuQualiPickerFrm::TbuQualiPickerFrm(QWidget *owner)
+    : TLinePickerFrm(owner, u"buQualiPickerFrm"_s, {0, 0, SettingsKey::PickerAutoHide}),
+      m_lines(std::make_unique<TBuyDetails>())
+{
+    setWindowTitle(u"选择"_s);
+    m_grid = new TzdDBGrid(this);
+    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->SetDataSet(m_lines.get());
+    m_grid->SetTag(1298);
+    m_grid->LoadLayout(1298);
+    InitPicker(nullptr, m_grid, u"到货记录"_s,
+               {LblWareS01, LblWareS02, LblWareS03, u"供应商"_s, u"编号"_s});
+}
+
+TbuQualiPickerFrm::~TbuQualiPickerFrm() = default;
+
+void TbuQualiPickerFrm::Open()
+{
+    // Receipt lines no check line names yet.
+    TBuyWhere &w = m_lines->Where();
+    w.Edit();
+    w.QuaTypeFld()->SetAsInteger(3);
+    w.Post();
+    m_lines->Execute();
+    ApplyFilter();
+    ShowPicker();
+}
+
+void TbuQualiPickerFrm::applyFilter(int searchItem, const QString &value)
+{
+    if (!m_lines->Active())
+        return;
+    static const char *const fields[] = {"WareS01", "WareS02", "WareS03", "SupplierName", "Code"};
+    if (searchItem < 0 || searchItem >= int(std::size(fields)) || value.isEmpty()) {
+        m_lines->SetFiltered(false);
+        return;
+    }
+    m_lines->SetFilter(TDataSet::FilterContains(QLatin1String(fields[searchItem]), value));
+    m_lines->SetFiltered(true);
+}
+
+bool TbuQualiPickerFrm::pickCurrent()
+{
+    if (!OnPick)
+        return false;
+    RBuyDetail row;
+    m_lines->GetAsData(row);
+    return OnPick(row);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// The receipt and quality-check finders (kinds of the bill finder) and the arrival-line
+// picker of the check window (a kind of the line picker).
+
+#include "purchasing/PurchaseRecords.h"
+#include "ui/bill/BillFinderFrm.h"
+#include "ui/bill/LinePickerFrm.h"
+
+#include <functional>
+
+class TBuyBillSums;
+class TBuyDetails;
+class TComboBox;
+class TEdit;
+class TQuaSet;
+class TQuaWhere;
+class TzdDBGrid;
+class TzdEdit;
+
+class TBuyFinderFrm : public TBillFinderFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TBuyFinderFrm(QWidget *owner = nullptr);
+    TBuyBillSums &List() const { return *m_list; }
+
+protected:
+    void openList(bool fromControls, int top) override;
+
+private:
+    TBuyBillSums *m_list;
+    TComboBox *m_type, *m_dept, *m_buyman, *m_checks;
+    TEdit *m_supplier;
+    TzdEdit *m_wareS01, *m_wareS02, *m_wareS03;
+};
+
+class TbuQualiFinderFrm : public TBillFinderFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TbuQualiFinderFrm(QWidget *owner = nullptr);
+    ~TbuQualiFinderFrm() override;
+    TQuaSet &List() const { return *m_list; }
+
+protected:
+    void openList(bool fromControls, int top) override;
+
+private:
+    TQuaSet *m_list;
+    std::unique_ptr<TQuaWhere> m_where;
+    TComboBox *m_handman, *m_checks;
+    TEdit *m_supplier;
+};
+
+// Receipt lines that no check covers yet (到货记录).
+class TbuQualiPickerFrm : public TLinePickerFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TbuQualiPickerFrm(QWidget *owner);
+    ~TbuQualiPickerFrm() override;
+
+    // The check window's line adding.
+    std::function<bool(const RBuyDetail &)> OnPick;
+
+    TBuyDetails &Lines() const { return *m_lines; }
+    // Runs the line query again and shows the picker.
+    void Open();
+
+protected:
+    void applyFilter(int searchItem, const QString &value) override;
+    bool pickCurrent() override;
+
+private:
+    std::unique_ptr<TBuyDetails> m_lines;
+    TzdDBGrid *m_grid;
+};
