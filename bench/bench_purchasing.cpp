@@ -5,13 +5,17 @@
 //   (TBuyAprice), open balances (TBuyGathering) and one month of the receipt list
 //   (TBuyBillSums), each against its statement run bare with every value read;
 //   saving a 500-line receipt and saving it again, against the same statements as bare
-//   prepared inserts and updates in one transaction.
+//   prepared inserts and updates in one transaction; the plan progress of one department's
+//   checked plans and of all plans and the open lines of checked applications, each against
+//   one bare grouped statement computing the same sums.
 #include "BenchSupport.h"
+#include "PlanChainData.h"
 #include "PurchasingData.h"
 
 #include "core/Operator.h"
 #include "purchasing/BuyBill2.h"
 #include "purchasing/BuyQueries.h"
+#include "purchasing/PlanQueries.h"
 #include "tests/support/TestDb.h"
 
 #include <QCoreApplication>
@@ -144,6 +148,86 @@ double bareUpdate(TDatabase &db, const RBuy &stored)
     });
 }
 
+// The tracker's sums as one bare grouped statement over plan (or application) lines `d`
+// of headers `m`, every value read.
+double bareProgress(TDatabase &db, const QString &link, const QString &lines, const QString &heads,
+                    const QString &where, int *rows)
+{
+    QString sums;
+    if (link == QLatin1String("PlandlId"))
+        sums = QStringLiteral(" left join (select l.PlandlId, sum(l.Qty) as Qty from buappfrmdl l "
+                              "left join buappcom x on x.AppdlId=l.dlId where x.AppdlId is null "
+                              "group by l.PlandlId) ap on ap.PlandlId=d.dlId");
+    const QString sql =
+        QStringLiteral("select d.dlId, d.Qty, %1 od.Qty, ar.Qty, ar.ArrDate from %2 d inner join "
+                       "%3 m on m.Id=d.MastId%4 left join (select l.%5, sum(l.Qty) as Qty from "
+                       "buorderfrmdl l left join buordercom x on x.OrdlId=l.dlId where x.OrdlId "
+                       "is null group by l.%5) od on od.%5=d.dlId left join (select l.%5, "
+                       "sum(l.Qty*t.Sign) as Qty, max(s.BizDate) as ArrDate from buydl l inner "
+                       "join buy s on s.Id=l.MastId left join buytype t on t.Id=s.TypeId group "
+                       "by l.%5) ar on ar.%5=d.dlId%6")
+            .arg(sums.isEmpty() ? QString() : QStringLiteral("ap.Qty,"), lines, heads, sums, link,
+                 where);
+    return bareRead(db, sql, {}, rows);
+}
+
+void runProgress(TDatabase &db)
+{
+    std::printf("\n   loading 100,000 plan lines, 50,000 application lines and 200,000 order "
+                "lines...\n");
+    std::fflush(stdout);
+    const double loadMs = timeMs([&] { loadPlanChain(db); });
+    std::printf("   (%.1f s)\n", loadMs / 1000);
+    printTableHeader();
+    int rows = 0, bareRows = 0;
+    int reports = 0;
+    auto plans = [&](bool oneDept) {
+        TPlanProgress p;
+        p.OnProgress = [&reports](int, int) { ++reports; };
+        if (oneDept) {
+            p.Where().Fld("DeptId")->SetAsInteger(1);
+            p.Where().Fld("CheckStatus")->SetAsBoolean(true);
+        }
+        const double m = timeMs([&] { p.Execute(); });
+        rows = p.RecordCount();
+        return m;
+    };
+    double ms = best(kRuns, [&] { return plans(true); });
+    double bare = best(kRuns, [&] {
+        return bareProgress(db, QStringLiteral("PlandlId"), QStringLiteral("buplanfrmdl"),
+                            QStringLiteral("buplanfrm"),
+                            QStringLiteral(" where m.DeptId=1 and m.CheckTime is not null"),
+                            &bareRows);
+    });
+    queryRow("plan progress, checked, one department", rows, ms, bare);
+    ms = best(kRuns, [&] { return plans(false); });
+    bare = best(kRuns, [&] {
+        return bareProgress(db, QStringLiteral("PlandlId"), QStringLiteral("buplanfrmdl"),
+                            QStringLiteral("buplanfrm"), QString(), &bareRows);
+    });
+    queryRow("plan progress, all plans", rows, ms, bare);
+
+    ms = best(kRuns, [&] {
+        TAppProgress p;
+        p.OnProgress = [&reports](int, int) { ++reports; };
+        p.Where().Fld("Checks")->SetAsBoolean(true);
+        p.Where().Fld("Finished")->SetAsInteger(1);
+        const double m = timeMs([&] { p.Execute(); });
+        rows = p.RecordCount();
+        return m;
+    });
+    bare = best(kRuns, [&] {
+        return bareProgress(db, QStringLiteral("AppdlId"), QStringLiteral("buappfrmdl"),
+                            QStringLiteral("buappfrm"),
+                            QStringLiteral(" left join buappcom c on c.AppdlId=d.dlId where "
+                                           "m.CheckTime is not null and c.AppdlId is null and "
+                                           "coalesce(d.Qty,0)-coalesce(ar.Qty,0)>0"),
+                            &bareRows);
+    });
+    queryRow("application progress, checked, open lines", rows, ms, bare);
+    std::printf("   progress reports reaching the window: %d over %d runs\n", reports, 3 * kRuns);
+}
+
 void run(zdtest::TestDb &t, const char *engine)
 {
     TDatabase &db = t.db();
@@ -212,6 +296,8 @@ void run(zdtest::TestDb &t, const char *engine)
     });
     const double bareAgain = best(kRuns, [&] { return bareUpdate(db, doc); });
     printTableRow("save it again (updates)", kSaveLines, storeAgain, bareAgain, "1.5");
+
+    runProgress(db);
 }
 
 } // namespace

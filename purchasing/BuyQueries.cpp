@@ -436,20 +436,25 @@ void TBuyAprice::GetAsData(RBuyAprice &r) const
     r.Ldate = v("Ldate");
 }
 
-void TBuyAprice::FilterClass(const QString &code)
+void FilterByCategory(TDataSet &set, const QString &code, const QString &field)
 {
     if (code.isEmpty() || code == u"sys-all"_s) {
-        SetFiltered(false);
-        SetFilter(QString());
+        set.SetFiltered(false);
+        set.SetFilter(QString());
         return;
     }
     if (code == u"sys-classed"_s)
-        SetFilter(u"(CataId <> null)"_s);
+        set.SetFilter(u"(%1 <> null)"_s.arg(field));
     else if (code == u"sys-nulled"_s)
-        SetFilter(u"CataId = null"_s);
+        set.SetFilter(u"%1 = null"_s.arg(field));
     else
-        SetFilter(u"CataCode like %1"_s.arg(FilterQuote(code + QLatin1Char('%'))));
-    SetFiltered(true);
+        set.SetFilter(u"CataCode like %1"_s.arg(TDataSet::FilterQuote(code + QLatin1Char('%'))));
+    set.SetFiltered(true);
+}
+
+void TBuyAprice::FilterClass(const QString &code)
+{
+    FilterByCategory(*this, code, u"CataId"_s);
 }
 
 bool TBuyAprice::SaveWare(RWare &ware)

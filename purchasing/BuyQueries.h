@@ -66,6 +66,11 @@ private:
     TBuyWhere m_where;
 };
 
+// The client-side filter of a picker's rows by the chosen ware category: "sys-all" or
+// empty every row, "sys-classed" rows whose `field` is set, "sys-nulled" rows without,
+// any other code that category and the ones below it (by CataCode).
+void FilterByCategory(TDataSet &set, const QString &code, const QString &field);
+
 class TBuyApriceWhere : public TCustomWhere
 {
 public:

@@ -4,6 +4,7 @@
 #include "core/DisplaySettings.h"
 #include "core/FormatFloat.h"
 #include "core/Variants.h"
+#include "purchasing/PlanRecords.h"
 
 #include <QSqlQuery>
 
@@ -41,8 +42,44 @@ template <class L> TRecordFields<L> TPurchaseLineSet<L>::waredFields(const TReco
     return f;
 }
 
+template <class L> void TPurchaseLineSet<L>::roundAmount()
+{
+    auto rounded = [](const QString &format, double v) {
+        return FormatFloat(format, v).toDouble();
+    };
+    TField *qty = QtyFld(), *price = PriceFld(), *fund = FundFld();
+    if (qty->AsFloat() != 0)
+        qty->SetAsFloat(rounded(QtyFormat, qty->AsFloat()));
+    if (price->AsFloat() != 0)
+        price->SetAsFloat(rounded(PriceFormat, price->AsFloat()));
+    const double amount = rounded(u"0.00"_s, price->AsFloat() * qty->AsFloat());
+    if (amount == 0)
+        fund->SetValue(Null());
+    else
+        fund->SetAsFloat(amount);
+}
+
+template <class L>
+bool TPurchaseLineSet<L>::noLineReferrer(const QList<std::pair<QString, QString>> &referrers,
+                                         QString &msg, TDatabase *db)
+{
+    msg.clear();
+    const int id = this->IsEmpty() ? 0 : dlIdFld()->AsInteger();
+    if (id < 1)
+        return true;
+    TDatabase &d = db ? *db : AppDatabase();
+    for (const auto &[sql, text] : referrers) {
+        QSqlQuery q = d.OpenQuery(sql, {DBParam(u"dlId"_s, id)});
+        if (q.next())
+            msg.prepend(text.arg(q.value(0).toString()));
+    }
+    return msg.isEmpty();
+}
+
 template class TPurchaseLineSet<RBuydl>;
 template class TPurchaseLineSet<RQuadl>;
+template class TPurchaseLineSet<RPlandl>;
+template class TPurchaseLineSet<RAppdl>;
 
 TBuydlSet::TBuydlSet()
 {
@@ -73,16 +110,8 @@ void TBuydlSet::ApplyRules()
     auto rounded = [](const QString &format, double v) {
         return FormatFloat(format, v).toDouble();
     };
-    TField *qty = QtyFld(), *price = PriceFld(), *fund = FundFld();
-    if (qty->AsFloat() != 0)
-        qty->SetAsFloat(rounded(QtyFormat, qty->AsFloat()));
-    if (price->AsFloat() != 0)
-        price->SetAsFloat(rounded(PriceFormat, price->AsFloat()));
-    const double amount = rounded(u"0.00"_s, price->AsFloat() * qty->AsFloat());
-    if (amount == 0)
-        fund->SetValue(Null());
-    else
-        fund->SetAsFloat(amount);
+    roundAmount();
+    TField *price = PriceFld(), *fund = FundFld();
     const double r = TaxFld()->AsInteger() / 100.0 + 1;
     PurePriceFld()->SetAsFloat(rounded(PriceFormat, price->AsFloat() / r));
     PureFundFld()->SetAsFloat(rounded(MoneyFormat, fund->AsFloat() / r));
@@ -119,24 +148,14 @@ void TBuydlSet::SetAsDatas(const RBuydls &lines)
 
 bool TBuydlSet::CanDeleteLine(QString &msg, TDatabase *db)
 {
-    msg.clear();
-    const int id = IsEmpty() ? 0 : dlIdFld()->AsInteger();
-    if (id < 1)
-        return true;
-    TDatabase &d = db ? *db : AppDatabase();
-    const std::pair<QString, QString> referrers[] = {
-        {u"select bm.Code from buinvfrmdl bd inner join buinvfrm bm on bm.Id=bd.MastId "
-         "where bd.BuydlId=:dlId"_s,
-         u"发票单%1已引用此记录，不能删除；除非先删除发票单上的记录\r\n"_s},
-        {u"select om.Code from buqualifrmdl od inner join buqualifrm om on om.Id=od.MastId "
-         "where od.BuydlId=:dlId"_s,
-         u"质检单%1已引用此记录，不能删除；除非先删除质检单上的记录\r\n"_s}};
-    for (const auto &[sql, text] : referrers) {
-        QSqlQuery q = d.OpenQuery(sql, {DBParam(u"dlId"_s, id)});
-        if (q.next())
-            msg.prepend(text.arg(q.value(0).toString()));
-    }
-    return msg.isEmpty();
+    return noLineReferrer(
+        {{u"select bm.Code from buinvfrmdl bd inner join buinvfrm bm on bm.Id=bd.MastId "
+          "where bd.BuydlId=:dlId"_s,
+          u"发票单%1已引用此记录，不能删除；除非先删除发票单上的记录\r\n"_s},
+         {u"select om.Code from buqualifrmdl od inner join buqualifrm om on om.Id=od.MastId "
+          "where od.BuydlId=:dlId"_s,
+          u"质检单%1已引用此记录，不能删除；除非先删除质检单上的记录\r\n"_s}},
+        msg, db);
 }
 
 TQuadlSet::TQuadlSet()

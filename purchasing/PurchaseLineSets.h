@@ -23,6 +23,13 @@ public:
 protected:
     // dlId and MastId, the given keys, the ware texts and free attributes.
     static TRecordFields<L> waredFields(const TRecordFields<L> &keys);
+    // Rounds quantity and price of the row in hand to their decimals and makes the amount
+    // their product in cents, Null when 0.
+    void roundAmount();
+    // Whether no referring document names the current line; each (sql binding :dlId,
+    // text) that finds one puts its text with the first number in front of `msg`.
+    bool noLineReferrer(const QList<std::pair<QString, QString>> &referrers, QString &msg,
+                        TDatabase *db);
 };
 
 class TBuydlSet : public TPurchaseLineSet<RBuydl>

@@ -32,6 +32,35 @@ QString text(const QVariant &v)
 
 } // namespace
 
+bool DeptChosen(TComboBox *dept)
+{
+    if (dept->currentIndex() >= 0)
+        return true;
+    ShowInfo(u"请先选择部门."_s);
+    dept->setFocus();
+    return false;
+}
+
+void PickWares(QWidget *owner, const std::function<bool(const RWare &)> &add)
+{
+    TWareList list;
+    list.OnSelectRecord = add;
+    list.OpenAll();
+    TPickerFrm::Execute(&list, &list, 1101, owner);
+}
+
+void SetWareTexts(RWareTexts &t, const RWare &w)
+{
+    const QString texts[] = {w.Code,    w.Name, w.LookId, w.PartNo, w.Brand, w.Package,
+                             w.Barcode, w.S08,  w.S09,    w.S10,    w.S11,   w.Unit};
+    QString RWareTexts::*members[] = {
+        &RWareTexts::WareS01, &RWareTexts::WareS02, &RWareTexts::WareS03, &RWareTexts::WareS04,
+        &RWareTexts::WareS05, &RWareTexts::WareS06, &RWareTexts::WareS07, &RWareTexts::WareS08,
+        &RWareTexts::WareS09, &RWareTexts::WareS10, &RWareTexts::WareS11, &RWareTexts::WareS12};
+    for (int i = 0; i < 12; ++i)
+        t.*members[i] = texts[i];
+}
+
 QString BuyLineFindings(const QList<QVariant> &quantities)
 {
     QStringList empty;
@@ -138,28 +167,17 @@ QString TBuyBillFrm::lineFindings() const
 
 bool TBuyBillFrm::mayAddLines()
 {
-    if (m_dept->currentIndex() >= 0)
-        return true;
-    ShowInfo(u"请先选择部门."_s);
-    m_dept->setFocus();
-    return false;
+    return DeptChosen(m_dept);
 }
 
 bool TBuyBillFrm::mayDeleteLine()
 {
-    QString msg;
-    if (m_lineSet.CanDeleteLine(msg))
-        return true;
-    ShowInfo(msg);
-    return false;
+    return LineMayGo(m_lineSet);
 }
 
 void TBuyBillFrm::pickLines()
 {
-    TWareList list;
-    list.OnSelectRecord = [this](const RWare &w) { return AddWareLine(w); };
-    list.OpenAll();
-    TPickerFrm::Execute(&list, &list, 1101, this);
+    PickWares(this, [this](const RWare &w) { return AddWareLine(w); });
 }
 
 bool TBuyBillFrm::AddWareLine(const RWare &w)
@@ -169,14 +187,7 @@ bool TBuyBillFrm::AddWareLine(const RWare &w)
     m_lineSet.Append();
     RBuydl l;
     l.WareId = w.Id;
-    const QString texts[] = {w.Code,    w.Name, w.LookId, w.PartNo, w.Brand, w.Package,
-                             w.Barcode, w.S08,  w.S09,    w.S10,    w.S11,   w.Unit};
-    QString RWareTexts::*members[] = {
-        &RWareTexts::WareS01, &RWareTexts::WareS02, &RWareTexts::WareS03, &RWareTexts::WareS04,
-        &RWareTexts::WareS05, &RWareTexts::WareS06, &RWareTexts::WareS07, &RWareTexts::WareS08,
-        &RWareTexts::WareS09, &RWareTexts::WareS10, &RWareTexts::WareS11, &RWareTexts::WareS12};
-    for (int i = 0; i < 12; ++i)
-        l.*members[i] = texts[i];
+    SetWareTexts(l, w);
     // A picked line takes the receipt's rate.
     l.Tax = m_taxRate->GetAsInteger();
     m_lineSet.SetLine(l);

@@ -3,9 +3,12 @@
 // The purchase receipt (kind 1) and quality-check (kind 8) windows: kinds of the bill
 // window scheme that state their header, line rules and line sources.
 
+#include "core/Messages.h"
 #include "purchasing/BuyBill2.h"
 #include "purchasing/PurchaseLineSets.h"
 #include "ui/bill/DocBillFrm.h"
+
+#include <functional>
 
 class QPushButton;
 class TbuQualiPickerFrm;
@@ -84,6 +87,22 @@ private:
     TzdEdit *m_total;
     TbuQualiPickerFrm *m_picker = nullptr;
 };
+
+// Whether a department is chosen; otherwise says so and puts the focus on its combo.
+bool DeptChosen(TComboBox *dept);
+// Whether the current line may go; otherwise tells which documents name it.
+template <class Set> bool LineMayGo(Set &lines)
+{
+    QString msg;
+    if (lines.CanDeleteLine(msg))
+        return true;
+    ShowInfo(msg);
+    return false;
+}
+// The ware picker of a bill window; a choice goes to `add`.
+void PickWares(QWidget *owner, const std::function<bool(const RWare &)> &add);
+// The ware's texts on a line.
+void SetWareTexts(RWareTexts &texts, const RWare &ware);
 
 // The line findings of a receipt: the 1-based numbers of lines without quantity.
 QString BuyLineFindings(const QList<QVariant> &quantities);

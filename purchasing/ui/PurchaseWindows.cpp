@@ -1,6 +1,7 @@
 #include "purchasing/ui/PurchaseWindows.h"
 
 #include "purchasing/PurchaseKinds.h"
+#include "purchasing/ui/PlanBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "report/DefaultReports.h"
 #include "report/ReportTemplates.h"
@@ -21,4 +22,15 @@ void RegisterPurchaseWindows()
     });
     Tmall::RegisterBillOpener(BillKindBuy, &TBuyBillFrm::OpenBill);
     Tmall::RegisterBillOpener(BillKindQua, &TbuQualiBillFrm::OpenBill);
+    PurchaseKind(BillKindPlan);
+    AddDefaultReport(1054, [] {
+        TPlandlSet lines;
+        return ListTemplate(PurchaseKind(BillKindPlan).caption, ColumnsOf(lines));
+    });
+    AddDefaultReport(1065, [] {
+        TAppdlSet lines;
+        return ListTemplate(PurchaseKind(BillKindApp).caption, ColumnsOf(lines));
+    });
+    Tmall::RegisterBillOpener(BillKindPlan, &TbuPlanBillFrm::OpenBill);
+    Tmall::RegisterBillOpener(BillKindApp, &TAppBillFrm::OpenBill);
 }

@@ -192,7 +192,7 @@ private slots:
         QVERIFY(main->isVisible());
         QCOMPARE(CurrentOperator().LoginId, QStringLiteral("sa"));
         QCOMPARE(main->lblLoginId1()->text(), QStringLiteral("sa"));
-        QCOMPARE(main->ListView1()->count(), 23);
+        QCOMPARE(main->ListView1()->count(), 25);
         QCOMPARE(driver.names(), dialogs);
         QCOMPARE(AppMall(), startup.Mall());
         QCOMPARE(ProductTexts().BuildText, buildText);
@@ -238,7 +238,7 @@ private slots:
         main->close();
         QCOMPARE(driver.names().mid(seen), QStringList{"FeedbackFrm"});
         QVERIFY(!m_db->Connected());
-        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 30);
+        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 32);
         QCOMPARE(messages.count(), 0);
     }
 
@@ -262,6 +262,8 @@ private slots:
         // The bill and report windows stay open beside the main window.
         const QList<std::pair<QString, QString>> bills{
             {"BuQualiAction1", "buQualiBillFrm"},
+            {"BuPlanAction1", "buPlanBillFrm"},
+            {"BuAppAction1", "AppBillFrm"},
             {"BuyAction1", "BuyBillFrm"},
             {"MoveAction1", "MoveBillFrm"},
             {"OrderAction1", "OrderBillFrm"},
@@ -332,9 +334,9 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EAbort, GridCheckRight(10006));
         GridCheckRight(10004);
         CurrentOperator() = sa;
-        // The two purchasing and two sales windows opened on empty tables said so; then the
-        // rights message.
-        QCOMPARE(messages.count(), 5);
+        // The purchasing and sales windows opened on empty tables said so, all but the
+        // plan's, which opens without a word; then the rights message.
+        QCOMPARE(messages.count(), 6);
         QVERIFY(messages.shown().at(0).contains(QStringLiteral("找不到单据(0)")));
         // Printing reaches the report windows.
         QVERIFY(TRep::Hooks().preview && TRep::Hooks().design);
@@ -568,7 +570,7 @@ private slots:
         main->close();
         QVERIFY(!m_db->Connected());
         m_db->Open(server.connectionString());
-        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 30);
+        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 32);
         m_db->SetConnected(false);
         QCOMPARE(messages.count(), 0);
     }

@@ -38,10 +38,14 @@ concept DocWithHead = std::is_base_of_v<RDocHead, R>;
 
 // Shows the window on the bill (0 or less: the newest of the store); a bill that cannot be
 // read leaves it empty. True when a bill was loaded.
-template <class Store> bool ShowBillWindow(TBillFrm *frm, int id)
+template <class Store> bool ShowBillWindow(TBillFrm *frm, int id, bool quietWhenNone = false)
 {
-    if (id <= 0)
-        Store::LastId(id);
+    // `quietWhenNone`: a kind without any document opens closed without a word.
+    if (id <= 0 && !Store::LastId(id) && quietWhenNone) {
+        frm->ClearBill();
+        frm->show();
+        return true;
+    }
     const bool loaded = frm->LoadBill(id);
     if (!loaded)
         frm->ClearBill();
@@ -147,7 +151,7 @@ protected:
             r.UserCode = edtUserCode1()->text();
             r.Note = edtNote1()->text();
             r.Fund = total;
-        } else {
+        } else if constexpr (requires { r.TotalFund; }) {
             r.TotalFund = total.toDouble();
         }
         const bool ok = Store::Save(r, msg, saveCheck(), this);

@@ -1,0 +1,300 @@
+#include "purchasing/ui/PlanBillFrms.h"
+
+#include "core/Messages.h"
+#include "core/Variants.h"
+#include "purchasing/SuppwareSet.h"
+#include "purchasing/ui/PurchaseBillFrms.h"
+#include "ui/TzdBillGrid.h"
+#include "ui/lists/Lists.h"
+#include "ui/lists/LookupCombo.h"
+#include "ui/lists/PickerFrm.h"
+#include "ui/report/ProjRep.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kWareTexts{u"WareId"_s,  u"WareS01"_s, u"WareS02"_s, u"WareS03"_s, u"WareS04"_s,
+                             u"WareS05"_s, u"WareS06"_s, u"WareS07"_s, u"WareS08"_s, u"WareS09"_s,
+                             u"WareS10"_s, u"WareS11"_s, u"WareS12"_s};
+
+QString text(const QVariant &v)
+{
+    return VarIsClear(v) ? QString() : v.toString();
+}
+
+template <class Set> QList<QVariant> quantities(const Set &set)
+{
+    QList<QVariant> q;
+    for (const auto &l : const_cast<Set &>(set).AsDatas())
+        q << l.Qty;
+    return q;
+}
+
+void printWith(TDataSet &lines, int group, const QList<std::pair<QString, QString>> &vars)
+{
+    TProjRep rep;
+    for (const auto &[name, value] : vars)
+        rep.AddVariable(name, value);
+    rep.AddDataSets({&lines});
+    TProjRep::ShowReports(&rep, group);
+}
+
+TBillKind kindOf(const QString &title, int group, bool generate)
+{
+    TBillKind k;
+    k.title = title;
+    k.reportGroup = group;
+    k.generate = generate;
+    k.generateText = u"生成▼"_s;
+    k.generateName = u"btnInquiry1"_s;
+    k.readOnly = kWareTexts + QStringList{u"Fund"_s, u"PlanCode"_s};
+    k.sums = {u"Fund"_s, u"Qty"_s};
+    return k;
+}
+
+} // namespace
+
+// --- purchase plan ---------------------------------------------------------------------
+
+TbuPlanBillFrm::TbuPlanBillFrm(QWidget *owner)
+    : TDocBillFrm(owner, u"buPlanBillFrm"_s, kindOf(u"采购计划"_s, 1054, true))
+{
+    m_dept = AddCombo(u"lkpHouse1"_s, u"lblDept1"_s, u"部门"_s, 0, 0);
+    AddPickButton(u"btnDept1"_s, 0, 2, [this] { m_dept->PickDept(); });
+    m_type = AddCombo(u"edtType1"_s, u"lblType1"_s, u"类别"_s, 1, 0);
+    m_name = AddEdit(u"edtPlanName1"_s, u"名称"_s, 2, 0);
+    m_timeLimit = AddDate(u"edtTimeLimit1"_s, u"期限"_s, 3, 0);
+    // The number edit of the scheme holds the batch number.
+    edtUserCode1()->setObjectName(u"edtBatchNo1"_s);
+    LabelOf(edtUserCode1())->setText(u"批号"_s);
+    m_dept->FillDepts();
+    m_type->FillFrom<TbuPlanTypeSet>();
+    m_generateMenu = new QMenu(this);
+    QAction *app = m_generateMenu->addAction(u"生成申请单"_s);
+    app->setObjectName(u"mniMakeApp1"_s);
+    connect(app, &QAction::triggered, this, &TbuPlanBillFrm::MakeApplication);
+    InitBill(&m_lineSet);
+}
+
+bool TbuPlanBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return ShowBillWindow<TPlanBill2>(new TbuPlanBillFrm(owner), id, true);
+}
+
+void TbuPlanBillFrm::writeHeader(const RPlan &b)
+{
+    m_dept->SelectDept(VarToInt(b.DeptId));
+    m_type->SelectRecord<RbuPlanType>(VarToInt(b.TypeId));
+    m_name->setText(b.PlanName);
+    m_timeLimit->SetAsDate(b.TimeLimit);
+    edtUserCode1()->setText(b.BatchNo);
+    edtNote1()->setText(b.Note);
+}
+
+void TbuPlanBillFrm::readHeader(RPlan &b) const
+{
+    ReadChoice<RDept>(m_dept, b.DeptId, b.DeptName);
+    ReadChoice<RbuPlanType>(m_type, b.TypeId, b.TypeName);
+    b.PlanName = m_name->text();
+    b.TimeLimit = m_timeLimit->GetAsDate();
+    b.BatchNo = edtUserCode1()->text();
+    b.Note = edtNote1()->text();
+}
+
+QList<QWidget *> TbuPlanBillFrm::requiredControls() const
+{
+    return {m_dept};
+}
+
+QString TbuPlanBillFrm::lineFindings() const
+{
+    return BuyLineFindings(quantities(m_lineSet));
+}
+
+bool TbuPlanBillFrm::mayDeleteLine()
+{
+    return LineMayGo(m_lineSet);
+}
+
+void TbuPlanBillFrm::pickLines()
+{
+    PickWares(this, [this](const RWare &w) { return AddWareLine(w); });
+}
+
+bool TbuPlanBillFrm::AddWareLine(const RWare &w, const QVariant &lastPrice)
+{
+    if (BillState() == bsChecked)
+        return false;
+    RPlandl l;
+    l.WareId = w.Id;
+    SetWareTexts(l, w);
+    l.Price = VarIsClear(lastPrice) ? Null() : lastPrice;
+    m_lineSet.Append();
+    m_lineSet.SetLine(l);
+    m_lineSet.Post();
+    Grid()->setFocus();
+    return true;
+}
+
+void TbuPlanBillFrm::generateBill()
+{
+    auto *button = findChild<QPushButton *>(u"btnInquiry1"_s);
+    m_generateMenu->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : pos());
+}
+
+void TbuPlanBillFrm::MakeApplication()
+{
+    if (BillState() != bsChecked)
+        return;
+    RApp app;
+    TAppBill2::MakeFromPlan(HeldBill(), app);
+    auto *frm = new TAppBillFrm(nullptr);
+    frm->move(x() + 30, y() + 30);
+    frm->ShowBill(app);
+    frm->show();
+}
+
+void TbuPlanBillFrm::printHeld()
+{
+    const RPlan &b = HeldBill();
+    printWith(m_lineSet, 1054,
+              {{u"Code"_s, b.Code},
+               {u"PlanName"_s, b.PlanName},
+               {u"Dept"_s, b.DeptName},
+               {u"BizDate"_s, text(b.BizDate)},
+               {u"TimeLimit"_s, text(b.TimeLimit)},
+               {u"BatchNo"_s, b.BatchNo},
+               {u"Billman"_s, b.Billman},
+               {u"BillTime"_s, DateTimeText(b.BillTime)},
+               {u"Checkman"_s, b.Checkman},
+               {u"CheckTime"_s, DateTimeText(b.CheckTime)},
+               {u"Note"_s, b.Note}});
+}
+
+// --- purchase application --------------------------------------------------------------
+
+TAppBillFrm::TAppBillFrm(QWidget *owner)
+    : TDocBillFrm(owner, u"AppBillFrm"_s, kindOf(u"采购申请"_s, 1065, false))
+{
+    m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 0, 0);
+    AddPickButton(u"btnDept1"_s, 0, 2, [this] { m_dept->PickDept(); });
+    m_appman = AddCombo(u"lkpAppman1"_s, u"lblAppman1"_s, u"申请人"_s, 1, 0);
+    AddPickButton(u"btnAppman1"_s, 1, 2, [this] { m_appman->PickEmployee(); });
+    m_name = AddEdit(u"edtAppName1"_s, u"名称"_s, 2, 0);
+    m_timeLimit = AddDate(u"edtTimeLimit1"_s, u"期限"_s, 3, 0);
+    m_dept->FillDepts();
+    m_appman->FillEmployees();
+    InitBill(&m_lineSet);
+}
+
+bool TAppBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return ShowBillWindow<TAppBill2>(new TAppBillFrm(owner), id);
+}
+
+void TAppBillFrm::writeHeader(const RApp &b)
+{
+    m_dept->SelectDept(VarToInt(b.DeptId));
+    m_appman->SelectEmployee(VarToInt(b.AppmanId));
+    m_name->setText(b.AppName);
+    m_timeLimit->SetAsDate(b.TimeLimit);
+    edtUserCode1()->setText(b.AppCode);
+    edtNote1()->setText(b.Note);
+}
+
+void TAppBillFrm::readHeader(RApp &b) const
+{
+    ReadChoice<RDept>(m_dept, b.DeptId, b.DeptName);
+    ReadChoice<REmployee>(m_appman, b.AppmanId, b.AppmanName);
+    b.AppName = m_name->text();
+    b.TimeLimit = m_timeLimit->GetAsDate();
+    b.AppCode = edtUserCode1()->text();
+    b.Note = edtNote1()->text();
+}
+
+QList<QWidget *> TAppBillFrm::requiredControls() const
+{
+    return {m_dept, m_appman};
+}
+
+QString TAppBillFrm::lineFindings() const
+{
+    return BuyLineFindings(quantities(m_lineSet));
+}
+
+bool TAppBillFrm::mayAddLines()
+{
+    return DeptChosen(m_dept);
+}
+
+bool TAppBillFrm::mayDeleteLine()
+{
+    return LineMayGo(m_lineSet);
+}
+
+void TAppBillFrm::pickLines()
+{
+    PickWares(this, [this](const RWare &w) { return AddWareLine(w); });
+}
+
+bool TAppBillFrm::addLine(RAppdl l)
+{
+    if (BillState() == bsChecked)
+        return false;
+    REmployee buyer;
+    if (TCataAssignSet::GetWareBuyer(l.WareId, buyer)) {
+        l.BuymanId = buyer.Id;
+        l.BuymanName = buyer.Name;
+    }
+    m_lineSet.Append();
+    m_lineSet.SetLine(l);
+    m_lineSet.Post();
+    Grid()->setFocus();
+    return true;
+}
+
+bool TAppBillFrm::AddWareLine(const RWare &w)
+{
+    RAppdl l;
+    l.WareId = w.Id;
+    SetWareTexts(l, w);
+    return addLine(l);
+}
+
+bool TAppBillFrm::AddPlanLine(const RPlanProgress &row)
+{
+    RAppdl l;
+    static_cast<RWareTexts &>(l) = row;
+    l.WareId = row.WareId;
+    l.WareColor = row.WareColor;
+    l.WareSize = row.WareSize;
+    l.WareProp = row.WareProp;
+    l.Qty = row.PlanQty;
+    l.PlanCode = row.Code;
+    l.PlandlId = row.PlandlId;
+    return addLine(l);
+}
+
+void TAppBillFrm::printHeld()
+{
+    const RApp &b = HeldBill();
+    printWith(m_lineSet, 1065,
+              {{u"Code"_s, b.Code},
+               {u"AppName"_s, b.AppName},
+               {u"Dept"_s, b.DeptName},
+               {u"BizDate"_s, text(b.BizDate)},
+               {u"TimeLimit"_s, text(b.TimeLimit)},
+               {u"AppCode"_s, b.AppCode},
+               {u"AppmanName"_s, b.AppmanName},
+               {u"Billman"_s, b.Billman},
+               {u"BillTime"_s, DateTimeText(b.BillTime)},
+               {u"Checkman"_s, b.Checkman},
+               {u"CheckTime"_s, DateTimeText(b.CheckTime)},
+               {u"Note"_s, b.Note}});
+}

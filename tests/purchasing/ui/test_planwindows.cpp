@@ -1,0 +1,221 @@
+// The plan and application windows offscreen: opening on empty tables, the required
+// header fields, an application generated from a checked plan, and the application's
+// line sources, answered by script.
+
+#include "core/Variants.h"
+#include "purchasing/ui/PlanBillFrms.h"
+#include "purchasing/ui/PurchaseWindows.h"
+#include "shell/Mall.h"
+#include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/Children.h"
+#include "tests/support/ScriptedMessages.h"
+#include "ui/lists/LookupCombo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace purtest;
+using zdtest::child;
+
+namespace {
+
+template <class F> QList<F *> windows()
+{
+    QList<F *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<F *>(w))
+            out << f;
+    return out;
+}
+
+RWare ware(int id)
+{
+    RWare w{};
+    w.Id = id;
+    w.Code = u"W%1"_s.arg(id);
+    w.Name = id == 1 ? u"电阻"_s : u"电容"_s;
+    return w;
+}
+
+// A saved plan of department 1 with one line per ware, 5 of each.
+TbuPlanBillFrm *savedPlan(const QList<int> &wares)
+{
+    auto *frm = new TbuPlanBillFrm(nullptr);
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpHouse1"_s)->setCurrentIndex(0);
+    for (int w : wares) {
+        frm->AddWareLine(ware(w));
+        frm->Lines().Edit();
+        frm->Lines().QtyFld()->SetAsFloat(5);
+        frm->Lines().Post();
+    }
+    frm->SaveAction1Execute();
+    return frm;
+}
+
+} // namespace
+
+class TestPlanWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { zdtest::addEngineRows(); }
+    void init()
+    {
+        CurrentOperator().LoginId = u"amy"_s;
+        CurrentOperator().Rights = u",1056,1064,"_s;
+        Tmall::ClearOpeners();
+        RegisterPurchaseWindows();
+    }
+    void cleanup()
+    {
+        QList<QPointer<TBillFrm>> open;
+        for (TBillFrm *b : windows<TBillFrm>())
+            open << b;
+        for (const QPointer<TBillFrm> &b : open)
+            delete b.data();
+    }
+
+    void emptyTablesOpenClosed_data();
+    void emptyTablesOpenClosed();
+    void requiredFields_data();
+    void requiredFields();
+    void applicationFromCheckedPlan();
+    void applicationLineSources();
+};
+
+void TestPlanWindows::emptyTablesOpenClosed_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("plan, without a word") << 4 << u"采购计划 - 关闭"_s << false;
+    QTest::newRow("application") << 6 << u"采购申请 - 关闭"_s << true;
+}
+
+void TestPlanWindows::emptyTablesOpenClosed()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    QFETCH(bool, told);
+    ZD_FRESH_SCHEMA_DB(t);
+    zdtest::ScriptedMessages messages;
+    QVERIFY(Tmall::HasBillOpener(kind));
+    Tmall::OpenBill(kind, nullptr, 0);
+    QCOMPARE(messages.count() > 0, told);
+    QCOMPARE(windows<TBillFrm>().size(), 1);
+    TBillFrm *frm = windows<TBillFrm>().first();
+    QCOMPARE(frm->BillState(), int(bsClosed));
+    QCOMPARE(frm->windowTitle(), caption);
+}
+
+void TestPlanWindows::requiredFields_data()
+{
+    QTest::addColumn<bool>("application");
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plan: department") << false << QStringList{} << u"必须填写以下项目: 部门"_s;
+    QTest::newRow("application: both")
+        << true << QStringList{} << u"必须填写以下项目: 部门, 申请人"_s;
+    QTest::newRow("application: applicant")
+        << true << QStringList{u"lkpDept1"_s} << u"必须填写以下项目: 申请人"_s;
+}
+
+void TestPlanWindows::requiredFields()
+{
+    QFETCH(bool, application);
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, expected);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TBillFrm *frm = application ? static_cast<TBillFrm *>(new TAppBillFrm(nullptr))
+                                : new TbuPlanBillFrm(nullptr);
+    frm->NewAction1Execute();
+    for (const QString &c : chosen)
+        child<TComboBox>(frm, c)->setCurrentIndex(0);
+    frm->SaveAction1Execute();
+    QVERIFY2(messages.last().contains(expected), qPrintable(messages.last()));
+    QCOMPARE(frm->BillState(), int(bsNew));
+    QCOMPARE(count(t.db(), u"select count(*) from buplanfrm"_s) +
+                 count(t.db(), u"select count(*) from buappfrm"_s),
+             0);
+}
+
+void TestPlanWindows::applicationFromCheckedPlan()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TbuPlanBillFrm *plan = savedPlan({1, 2});
+    QCOMPARE(plan->BillState(), int(bsBrowse));
+    auto *button = child<QPushButton>(plan, u"btnInquiry1"_s);
+    QCOMPARE(button->text(), u"生成▼"_s);
+    QVERIFY(!button->isEnabled());
+    auto *item = child<QAction>(plan->GenerateMenu(), u"mniMakeApp1"_s);
+    QCOMPARE(item->text(), u"生成申请单"_s);
+    item->trigger(); // an unchecked plan gives nothing
+    QVERIFY(windows<TAppBillFrm>().isEmpty());
+
+    child<QAction>(plan, u"CheckAction1"_s)->trigger();
+    QCOMPARE(plan->BillState(), int(bsChecked));
+    QVERIFY(button->isEnabled());
+    item->trigger();
+    QCOMPARE(windows<TAppBillFrm>().size(), 1);
+    TAppBillFrm *app = windows<TAppBillFrm>().first();
+    QCOMPARE(app->BillState(), int(bsNew));
+    const RAppdls lines = app->Lines().AsDatas();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(1).PlanCode, plan->HeldBill().Code);
+    QCOMPARE(lines.at(1).PlandlId, QVariant(plan->HeldBill().Lines.at(1).dlId));
+    QCOMPARE(lines.at(1).Qty.toDouble(), 5.0);
+    // Closed unsaved, it leaves nothing behind.
+    delete app;
+    QCOMPARE(count(t.db(), u"select count(*) from buappfrm"_s), 0);
+
+    item->trigger();
+    app = windows<TAppBillFrm>().first();
+    child<TComboBox>(app, u"lkpAppman1"_s)->setCurrentIndex(0);
+    app->SaveAction1Execute();
+    QCOMPARE(app->BillState(), int(bsBrowse));
+    QCOMPARE(count(t.db(), u"select count(*) from buappfrmdl where PlandlId is not null"_s), 2);
+}
+
+void TestPlanWindows::applicationLineSources()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    t.db().ExecSQL(u"update wareclass set BuymanId=1 where Id=1"_s);
+    zdtest::ScriptedMessages messages;
+    auto *frm = new TAppBillFrm(nullptr);
+    frm->NewAction1Execute();
+    frm->DetailsAddAction1Execute();
+    QVERIFY(messages.last().contains(u"请先选择部门."_s));
+
+    RPlanProgress row;
+    row.WareId = 2;
+    row.WareS01 = u"W2"_s;
+    row.PlanQty = 6.0;
+    row.ResidualQty = 1.0;
+    row.Code = u"PL1"_s;
+    row.PlandlId = 44;
+    QVERIFY(frm->AddPlanLine(row));
+    QVERIFY(frm->AddWareLine(ware(3))); // a ware without category has no buyer
+    const RAppdls lines = frm->Lines().AsDatas();
+    QCOMPARE(lines.at(0).Qty.toDouble(), 6.0); // planned, not what is still open
+    QCOMPARE(lines.at(0).PlandlId, QVariant(44));
+    QCOMPARE(lines.at(0).PlanCode, u"PL1"_s);
+    QCOMPARE(lines.at(0).BuymanName, u"张三"_s);
+    QVERIFY(VarIsNull(lines.at(0).Price));
+    QVERIFY(VarIsClear(lines.at(1).BuymanId));
+    QVERIFY(VarIsClear(lines.at(1).PlandlId));
+}
+
+QTEST_MAIN(TestPlanWindows)
+#include "test_planwindows.moc"
