@@ -208,3 +208,13 @@ double RoundByFormat(const QString &format, double value)
     const double d = number.toDouble(&ok);
     return ok ? d : 0.0;
 }
+
+qint64 MoneyUnits(double value)
+{
+    return std::llround(RoundByFormat(QStringLiteral("0.0000"), value) * 10000.0);
+}
+
+double FromMoneyUnits(qint64 units)
+{
+    return static_cast<double>(units) / 10000.0;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 // Formats a number with a picture such as "0.00", "#,##0.00", "#.00", "0.########" or "0.":
 // '0' a digit always shown, '#' a digit shown when significant, ',' anywhere before the
@@ -14,3 +15,8 @@ QString FormatFloat(const QString &format, double value);
 // Rounds by formatting and reading the text back: the way amounts, quantities and prices are
 // rounded everywhere (RoundByFormat(MoneyFormat, x)).
 double RoundByFormat(const QString &format, double value);
+
+// Money in whole units of 1/10000, the currency's grain. Sums and balances add these integers,
+// so that 0.10 + 0.20 settles 0.30 exactly; the value is rounded decimally first.
+qint64 MoneyUnits(double value);
+double FromMoneyUnits(qint64 units);

@@ -12,6 +12,7 @@ private slots:
     void format();
     void roundByFormat_data();
     void roundByFormat();
+    void moneyUnits();
 };
 
 void TestFormatFloat::format_data()
@@ -96,6 +97,16 @@ void TestFormatFloat::roundByFormat()
     QFETCH(double, value);
     QFETCH(double, expected);
     QCOMPARE(RoundByFormat(pattern, value), expected);
+}
+
+void TestFormatFloat::moneyUnits()
+{
+    // Three settlements of a sale: binary fractions leave a balance, units do not.
+    QVERIFY(0.30 - (0.10 + 0.20) != 0.0);
+    QCOMPARE(MoneyUnits(0.30) - (MoneyUnits(0.10) + MoneyUnits(0.20)), qint64(0));
+    QCOMPARE(MoneyUnits(1.00005), qint64(10001));
+    QCOMPARE(MoneyUnits(-2.675), qint64(-26750));
+    QCOMPARE(FromMoneyUnits(MoneyUnits(0.10) + MoneyUnits(0.20)), 0.30);
 }
 
 QTEST_GUILESS_MAIN(TestFormatFloat)
