@@ -5,10 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The numbers of the order, application and plan a receipt line answers, over line `b`.
-QString sourceJoins(const QString &b)
+QString ReceiptSourceJoins(const QString &b)
 {
     return u" left join buorderfrmdl od on od.dlId=%1.OrdlId"
            " left join buorderfrm om on om.Id=od.MastId"
@@ -17,8 +14,6 @@ QString sourceJoins(const QString &b)
            " left join buplanfrmdl pd on pd.dlId=%1.PlandlId"
            " left join buplanfrm pm on pm.Id=pd.MastId"_s.arg(b);
 }
-
-} // namespace
 
 template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
 {
@@ -58,7 +53,7 @@ template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
                    DocShown<L>(u"PlanCode"_s, &L::PlanCode, TFieldType::WideString, u"pm.Code"_s)};
         d.lines << WareTextColumns<L>();
         // A line whose ware is gone is not loaded.
-        d.lineJoins = u" inner join ware w on d.WareId=w.Id"_s + sourceJoins(u"d"_s);
+        d.lineJoins = u" inner join ware w on d.WareId=w.Id"_s + ReceiptSourceJoins(u"d"_s);
         // The window shows the rate of the whole receipt on every line.
         d.afterLoad = [](RBuy &b) {
             for (RBuydl &l : b.Lines)
@@ -120,7 +115,7 @@ template <> const TDocDef<RQua> &TDocStore<RQua>::Def()
         d.lineJoins = u" left join buydl b on d.BuydlId=b.dlId left join ware w on b.WareId=w.Id"
                       " left join buy bm on bm.Id=b.MastId"
                       " left join supplier p on bm.SupplierId=p.Id"_s +
-                      sourceJoins(u"b"_s);
+                      ReceiptSourceJoins(u"b"_s);
         return d;
     }();
     return def;

@@ -18,6 +18,10 @@ public:
     static void MakeFromBuy(const RBuy &source, RQua &doc, TDatabase *db = nullptr);
 };
 
+// The joins of the order, application and plan numbers (om, am, pm) a receipt line
+// answers, over the receipt line under alias `line`.
+QString ReceiptSourceJoins(const QString &line);
+
 template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def();
 template <> const TDocDef<RQua> &TDocStore<RQua>::Def();
 extern template class TDocStore<RBuy>;

@@ -101,7 +101,7 @@ protected:
     void displayBlank() override
     {
         R r;
-        r.BizDate = r.BillTime = r.CheckTime = QVariant(QMetaType::fromType<QString>());
+        BillDate(r) = r.BillTime = r.CheckTime = QVariant(QMetaType::fromType<QString>());
         display(r);
     }
     void displayNew(bool copy) override
@@ -118,7 +118,7 @@ protected:
         if constexpr (DocWithHead<R>)
             r.UserCode.clear();
         const QDateTime now = AppDatabase().ServerNow();
-        r.BizDate = now.date();
+        BillDate(r) = now.date();
         r.Billman = CurrentOperator().LoginId;
         r.BillTime = now;
         for (auto &line : r.Lines)
@@ -143,7 +143,7 @@ protected:
             r.BillTime = AppDatabase().ServerNow();
         }
         readHeader(r);
-        r.BizDate = edtBizDate1()->GetAsDate();
+        BillDate(r) = edtBizDate1()->GetAsDate();
         r.Lines = m_lineSet.AsDatas();
         const QString total =
             FormatFloat(QStringLiteral("0.00"), m_lineSet.SumColumn(m_lineSet.FundFld()));
@@ -170,7 +170,7 @@ protected:
     {
         writeHeader(r);
         txtCode1()->setText(r.Code);
-        edtBizDate1()->SetAsDate(r.BizDate);
+        edtBizDate1()->SetAsDate(BillDate(r));
         if constexpr (DocWithHead<R>) {
             edtUserCode1()->setText(r.UserCode);
             edtNote1()->setText(r.Note);
