@@ -61,6 +61,17 @@ void SetWareTexts(RWareTexts &t, const RWare &w)
         t.*members[i] = texts[i];
 }
 
+void AddSupplierVariables(TProjRep &rep, const RSupplier &s)
+{
+    const std::pair<QString, QString> vars[] = {
+        {u"Supplier"_s, s.Name},           {u"SupplierLinkman"_s, s.Linkman},
+        {u"SupplierTel"_s, s.Tel},         {u"SupplierFax"_s, s.Fax},
+        {u"SupplierAddr"_s, s.Addr},       {u"SupplierBank"_s, s.Bank},
+        {u"SupplierAccName"_s, s.AccName}, {u"SupplierBankId"_s, s.BankId}};
+    for (const auto &[name, value] : vars)
+        rep.AddVariable(name, value);
+}
+
 QString BuyLineFindings(const QList<QVariant> &quantities)
 {
     QStringList empty;
@@ -233,14 +244,6 @@ void TBuyBillFrm::printHeld()
                                                 {u"BizDate"_s, text(b.BizDate)},
                                                 {u"Dept"_s, b.DeptName},
                                                 {u"Type"_s, b.TypeName},
-                                                {u"Supplier"_s, s.Name},
-                                                {u"SupplierLinkman"_s, s.Linkman},
-                                                {u"SupplierTel"_s, s.Tel},
-                                                {u"SupplierFax"_s, s.Fax},
-                                                {u"SupplierAddr"_s, s.Addr},
-                                                {u"SupplierBank"_s, s.Bank},
-                                                {u"SupplierAccName"_s, s.AccName},
-                                                {u"SupplierBankId"_s, s.BankId},
                                                 {u"Buyman"_s, b.BuymanName},
                                                 {u"TotalFund"_s, text(b.TotalFund)},
                                                 {u"Billman"_s, b.Billman},
@@ -250,6 +253,7 @@ void TBuyBillFrm::printHeld()
                                                 {u"Note"_s, b.Note}};
     for (const auto &[name, value] : vars)
         rep.AddVariable(name, value);
+    AddSupplierVariables(rep, s);
     rep.AddDataSets({&m_lineSet});
     TProjRep::ShowReports(&rep, 1001);
 }

@@ -13,6 +13,8 @@
 class QPushButton;
 class TbuQualiPickerFrm;
 class TComboBox;
+class TProjRep;
+struct RSupplier;
 class TzdEdit;
 struct RWare;
 
@@ -101,6 +103,8 @@ template <class Set> bool LineMayGo(Set &lines)
 }
 // The ware picker of a bill window; a choice goes to `add`.
 void PickWares(QWidget *owner, const std::function<bool(const RWare &)> &add);
+// The print variables Supplier, SupplierLinkman, ... of the bill's supplier.
+void AddSupplierVariables(TProjRep &rep, const RSupplier &supplier);
 // The ware's texts on a line.
 void SetWareTexts(RWareTexts &texts, const RWare &ware);
 
