@@ -5,7 +5,10 @@
 
 using namespace Qt::StringLiterals;
 
-QString ReceiptSourceJoins(const QString &b)
+namespace {
+
+// The numbers of the order, application and plan a receipt line answers, over line `b`.
+QString sourceJoins(const QString &b)
 {
     return u" left join buorderfrmdl od on od.dlId=%1.OrdlId"
            " left join buorderfrm om on om.Id=od.MastId"
@@ -13,6 +16,16 @@ QString ReceiptSourceJoins(const QString &b)
            " left join buappfrm am on am.Id=ad.MastId"
            " left join buplanfrmdl pd on pd.dlId=%1.PlandlId"
            " left join buplanfrm pm on pm.Id=pd.MastId"_s.arg(b);
+}
+
+} // namespace
+
+QString ReceiptLineJoins(bool signedByType)
+{
+    return u" left join buydl b on d.BuydlId=b.dlId left join ware w on b.WareId=w.Id"
+           " left join buy bm on bm.Id=b.MastId"_s +
+           (signedByType ? u" left join buytype t on t.Id=bm.TypeId"_s : QString()) +
+           sourceJoins(u"b"_s);
 }
 
 template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
@@ -53,7 +66,7 @@ template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
                    DocShown<L>(u"PlanCode"_s, &L::PlanCode, TFieldType::WideString, u"pm.Code"_s)};
         d.lines << WareTextColumns<L>();
         // A line whose ware is gone is not loaded.
-        d.lineJoins = u" inner join ware w on d.WareId=w.Id"_s + ReceiptSourceJoins(u"d"_s);
+        d.lineJoins = u" inner join ware w on d.WareId=w.Id"_s + sourceJoins(u"d"_s);
         // The window shows the rate of the whole receipt on every line.
         d.afterLoad = [](RBuy &b) {
             for (RBuydl &l : b.Lines)
@@ -90,8 +103,7 @@ template <> const TDocDef<RQua> &TDocStore<RQua>::Def()
                   DocColumn<RQua>(u"TotalFund"_s, &RQua::TotalFund, TFieldType::Float),
                   DocColumn<RQua>(u"Notes"_s, &RQua::Notes, TFieldType::WideString)};
         using L = RQuadl;
-        // The receipt line's values as stored, not turned by its type's sign; a line whose
-        // receipt line is gone still loads, with those empty.
+        // The receipt line's values as stored, not turned by its type's sign.
         d.lines = {
             DocColumn<L>(u"BuydlId"_s, &L::BuydlId, TFieldType::Integer),
             DocColumn<L>(u"Quatxt"_s, &L::Quatxt, TFieldType::WideString),
@@ -100,22 +112,9 @@ template <> const TDocDef<RQua> &TDocStore<RQua>::Def()
             DocColumn<L>(u"dlNote"_s, &L::dlNote, TFieldType::WideString),
             DocShown<L>(u"BuyDate"_s, &L::BuyDate, TFieldType::Date, u"bm.BizDate"_s),
             DocShown<L>(u"SupplierId"_s, &L::SupplierId, TFieldType::Integer, u"bm.SupplierId"_s),
-            DocShown<L>(u"SupplierName"_s, &L::SupplierName, TFieldType::WideString, u"p.Name"_s),
-            DocShown<L>(u"WareId"_s, &L::WareId, TFieldType::Integer, u"w.Id"_s),
-            DocShown<L>(u"WareColor"_s, &L::WareColor, TFieldType::WideString, u"b.WareColor"_s),
-            DocShown<L>(u"WareSize"_s, &L::WareSize, TFieldType::WideString, u"b.WareSize"_s),
-            DocShown<L>(u"WareProp"_s, &L::WareProp, TFieldType::WideString, u"b.WareProp"_s),
-            DocShown<L>(u"Qty"_s, &L::Qty, TFieldType::Float, u"b.Qty"_s),
-            DocShown<L>(u"Price"_s, &L::Price, TFieldType::Float, u"b.Price"_s),
-            DocShown<L>(u"Fund"_s, &L::Fund, TFieldType::Float, u"b.Fund"_s),
-            DocShown<L>(u"OrderCode"_s, &L::OrderCode, TFieldType::WideString, u"om.Code"_s),
-            DocShown<L>(u"PlanCode"_s, &L::PlanCode, TFieldType::WideString, u"pm.Code"_s),
-            DocShown<L>(u"AppCode"_s, &L::AppCode, TFieldType::WideString, u"am.Code"_s)};
-        d.lines << WareTextColumns<L>();
-        d.lineJoins = u" left join buydl b on d.BuydlId=b.dlId left join ware w on b.WareId=w.Id"
-                      " left join buy bm on bm.Id=b.MastId"
-                      " left join supplier p on bm.SupplierId=p.Id"_s +
-                      ReceiptSourceJoins(u"b"_s);
+            DocShown<L>(u"SupplierName"_s, &L::SupplierName, TFieldType::WideString, u"p.Name"_s)};
+        d.lines << ReceiptLineColumns<L>(false);
+        d.lineJoins = ReceiptLineJoins(false) + u" left join supplier p on bm.SupplierId=p.Id"_s;
         return d;
     }();
     return def;

@@ -27,25 +27,10 @@ template <> const TDocDef<RInv> &TDocStore<RInv>::Def()
         using L = RInvdl;
         // The receipt line as it is now, quantity and amount in the direction of its type
         // as the picker shows them, so that saving a loaded invoice again keeps its total.
-        // A line whose receipt line is gone still loads, with those empty.
-        d.lines = {
-            DocColumn<L>(u"BuydlId"_s, &L::BuydlId, TFieldType::Integer),
-            DocColumn<L>(u"dlNote"_s, &L::dlNote, TFieldType::WideString),
-            DocShown<L>(u"WareId"_s, &L::WareId, TFieldType::Integer, u"w.Id"_s),
-            DocShown<L>(u"WareColor"_s, &L::WareColor, TFieldType::WideString, u"b.WareColor"_s),
-            DocShown<L>(u"WareSize"_s, &L::WareSize, TFieldType::WideString, u"b.WareSize"_s),
-            DocShown<L>(u"WareProp"_s, &L::WareProp, TFieldType::WideString, u"b.WareProp"_s),
-            DocShown<L>(u"Qty"_s, &L::Qty, TFieldType::Float, u"coalesce(t.Sign,1)*b.Qty"_s),
-            DocShown<L>(u"Price"_s, &L::Price, TFieldType::Float, u"b.Price"_s),
-            DocShown<L>(u"Fund"_s, &L::Fund, TFieldType::Float, u"coalesce(t.Sign,1)*b.Fund"_s),
-            DocShown<L>(u"OrderCode"_s, &L::OrderCode, TFieldType::WideString, u"om.Code"_s),
-            DocShown<L>(u"PlanCode"_s, &L::PlanCode, TFieldType::WideString, u"pm.Code"_s),
-            DocShown<L>(u"AppCode"_s, &L::AppCode, TFieldType::WideString, u"am.Code"_s)};
-        d.lines << WareTextColumns<L>();
-        d.lineJoins = u" left join buydl b on d.BuydlId=b.dlId left join ware w on b.WareId=w.Id"
-                      " left join buy bm on bm.Id=b.MastId"
-                      " left join buytype t on t.Id=bm.TypeId"_s +
-                      ReceiptSourceJoins(u"b"_s);
+        d.lines = {DocColumn<L>(u"BuydlId"_s, &L::BuydlId, TFieldType::Integer),
+                   DocColumn<L>(u"dlNote"_s, &L::dlNote, TFieldType::WideString)};
+        d.lines << ReceiptLineColumns<L>(true);
+        d.lineJoins = ReceiptLineJoins(true);
         // Under the kind's lock no other invoice save can slip in between.
         d.refuseSave = &TbuInvBill2::InvoicedElsewhere;
         return d;
