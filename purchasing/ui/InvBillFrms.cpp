@@ -133,19 +133,8 @@ bool TbuInvBillFrm::AddBuyLine(const RBuyDetail &row)
 {
     if (BillState() == bsChecked)
         return false;
-    RInvdl l;
-    static_cast<RWareTexts &>(l) = row;
-    l.BuydlId = VarToInt(row.dlId);
-    l.WareId = VarToInt(row.WareId);
-    l.WareColor = row.WareColor;
-    l.WareSize = row.WareSize;
-    l.WareProp = row.WareProp;
     // Signed by the receipt's type, as the invoice loads them again.
-    l.Qty = row.Qty;
-    l.Price = row.Price;
-    l.Fund = row.Fund;
-    l.OrderCode = row.OrderCode;
-    l.PlanCode = row.PlanCode;
+    const RInvdl l = LineOfReceiptLine<RInvdl>(row);
     m_lineSet.Append();
     m_lineSet.SetLine(l);
     m_lineSet.Post();

@@ -346,23 +346,14 @@ bool TbuQualiBillFrm::AddArrivalLine(const RBuyDetail &row)
 {
     if (BillState() == bsChecked)
         return false;
-    RQuadl l;
-    static_cast<RWareTexts &>(l) = row;
+    RQuadl l = LineOfReceiptLine<RQuadl>(row);
     l.BuyDate = row.BizDate;
     l.SupplierId = VarToInt(row.SupplierId);
     l.SupplierName = row.SupplierName;
-    l.BuydlId = VarToInt(row.dlId);
-    l.WareId = VarToInt(row.WareId);
-    l.WareColor = row.WareColor;
-    l.WareSize = row.WareSize;
-    l.WareProp = row.WareProp;
     // The line as stored, whatever direction the receipt's type gives it: a re-save then
     // keeps the total.
     l.Qty = VarIsClear(row.Qty) ? Null() : QVariant(std::abs(row.Qty.toDouble()));
-    l.Price = row.Price;
     l.Fund = VarIsClear(row.Fund) ? Null() : QVariant(std::abs(row.Fund.toDouble()));
-    l.OrderCode = row.OrderCode;
-    l.PlanCode = row.PlanCode;
     m_lineSet.Append();
     m_lineSet.SetLine(l);
     m_lineSet.Post();
