@@ -1,6 +1,5 @@
 #include "purchasing/InvBill2.h"
 
-#include "core/DisplaySettings.h"
 #include "core/docs/DocStoreImpl.h"
 #include "core/masterdata/SqlCriteria.h"
 #include "purchasing/BuyBill2.h"
