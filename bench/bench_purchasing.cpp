@@ -24,6 +24,7 @@
 
 #include <QCoreApplication>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
 
 using namespace zdbench;
@@ -342,16 +343,16 @@ void runInvoices(TDatabase &db)
         d->Where().Post();
         return d;
     };
-    double ms = best(kRuns, [&] {
-        auto d = picker();
-        const double m = timeMs([&] { d->Execute(); });
-        rows = d->RecordCount();
-        return m;
-    });
-    auto probe = picker();
-    probe->Execute();
-    double bare =
-        best(kRuns, [&] { return bareRead(db, probe->SqlText(), probe->Params(), &bareRows); });
+    // The picker keeps its one line query and runs it again on every Add line; taken in
+    // turns with the bare statement, so that neither side has the warmer cache.
+    auto lines = picker();
+    lines->Execute();
+    double ms = 1e30, bare = 1e30;
+    for (int run = 0; run < kRuns; ++run) {
+        ms = std::min(ms, timeMs([&] { lines->Execute(); }));
+        rows = lines->RecordCount();
+        bare = std::min(bare, bareRead(db, lines->SqlText(), lines->Params(), &bareRows));
+    }
     queryRow("invoice picker, one supplier (TBuyDetails, InvType 1)", rows, ms, bare);
 
     RInvWhere month;
