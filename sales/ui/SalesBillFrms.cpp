@@ -7,6 +7,8 @@
 #include "core/Operator.h"
 #include "core/Variants.h"
 #include "sales/SalesQueries.h"
+#include "sales/ui/SalesFinders.h"
+#include "sales/ui/SalesPickers.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/Lists.h"
 #include "ui/lists/LookupCombo.h"
@@ -122,10 +124,11 @@ template <class Store, class TLineSet> QString TSalesBillFrm<Store, TLineSet>::l
 
 template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::pickLines()
 {
-    TWareList list;
-    list.OnSelectRecord = [this](const RWare &w) { return AddWareLine(w); };
-    list.OpenAll();
-    TPickerFrm::Execute(&list, &list, 1101, this);
+    if (!m_picker) {
+        m_picker = new TWarePickerFrm(this);
+        m_picker->OnPick = [this](const RWare &w) { return AddWareLine(w); };
+    }
+    m_picker->ShowPicker();
 }
 
 template <class Store, class TLineSet>
@@ -204,6 +207,14 @@ template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::prin
     List head;
     head.OpenById(this->HeldBill().Id);
     TProjRep::PrintDataSets({&head, &this->m_lineSet}, printGroup());
+}
+
+template <class Store, class TLineSet> TBillFinderFrm *TSalesBillFrm<Store, TLineSet>::makeFinder()
+{
+    if constexpr (std::is_same_v<Store, TQuotBill>)
+        return new TQuotationFinderFrm(this);
+    else
+        return new TOrderFinderFrm(this);
 }
 
 template class TSalesBillFrm<TQuotBill, TQuotdlSet>;

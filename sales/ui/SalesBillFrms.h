@@ -8,6 +8,7 @@
 #include "ui/bill/DocBillFrm.h"
 
 class TComboBox;
+class TWarePickerFrm;
 class TzdEdit;
 class TzdDateTimePicker;
 struct RWare;
@@ -30,6 +31,8 @@ public:
     // The unit list for the current line; nothing while the lines are read-only.
     void PickUnit();
     bool UnitPicked(const RUnit &unit);
+    // The ware picker of 增加明细, made on first use (nullptr before).
+    TWarePickerFrm *WarePicker() const { return m_picker; }
 
 protected:
     TSalesBillFrm(QWidget *owner, const QString &name, const TBillKind &kind,
@@ -42,6 +45,7 @@ protected:
     void pickLines() override;
     void completeLine(TDataSet &) override { ComputeLine(); }
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
     // The price a new line of the ware starts with (Null: none).
     virtual QVariant newLinePrice(const RWare &) const { return {}; }
     virtual int printGroup() const = 0;
@@ -49,6 +53,7 @@ protected:
     TComboBox *m_client, *m_dept, *m_saleman;
     TzdDateTimePicker *m_limit;
     TzdEdit *m_total;
+    TWarePickerFrm *m_picker = nullptr;
 };
 
 class TOrderBillFrm;
