@@ -33,6 +33,18 @@ QString text(const TCustomWhere &w, const char *name)
     return w.FieldByName(QLatin1String(name))->AsString();
 }
 
+// The ware's look-up code, number, name, size, brand, package and unit, as captioned now.
+QList<TFieldSpec> wareTexts()
+{
+    return {{T::WideString, "WareLookId", u"助查码"_s, true, 50},
+            {T::WideString, "WareCode", LblWareS01, true, 50},
+            {T::WideString, "WareName", LblWareS02, true, 50},
+            {T::WideString, "WarePartNo", LblWareS04, true, 250},
+            {T::WideString, "WareBrand", LblWareS05, true, 50},
+            {T::WideString, "WarePackage", LblWareS06, true, 50},
+            {T::WideString, "WareUnit", LblWareS12, true, 30}};
+}
+
 // The criteria as they stand, a pending edit included.
 template <class W> const W &posted(const W &where)
 {
@@ -57,15 +69,10 @@ TSaleWhere::TSaleWhere()
                  {T::WideString, "SalemanName", u"业务员"_s, true, 30},
                  {T::WideString, "WarecataCode", u"WarecataCode"_s, false, 50},
                  {T::WideString, "WarecataName", u"WarecataName"_s, false, 50},
-                 {T::Integer, "WareId", u"WareId"_s, false},
-                 {T::WideString, "WareLookId", u"助查码"_s, true, 50},
-                 {T::WideString, "WareCode", LblWareS01, true, 50},
-                 {T::WideString, "WareName", LblWareS02, true, 50},
-                 {T::WideString, "WarePartNo", LblWareS04, true, 250},
-                 {T::WideString, "WareBrand", LblWareS05, true, 50},
-                 {T::WideString, "WarePackage", LblWareS06, true, 50},
-                 {T::WideString, "WareUnit", LblWareS12, true, 30},
-                 {T::Integer, "TypeId", u"TypeId"_s, false},
+                 {T::Integer, "WareId", u"WareId"_s, false}});
+    for (const TFieldSpec &w : wareTexts())
+        defs(*this, {w});
+    defs(*this, {{T::Integer, "TypeId", u"TypeId"_s, false},
                  {T::WideString, "TypeName", u"类别"_s, true, 30},
                  {T::WideString, "WareCodeX", u"货号"_s, true, 50},
                  {T::WideString, "WareLookIdX", u"助查码"_s, true, 50},
@@ -178,15 +185,10 @@ TSaleDetails::TSaleDetails()
                       {T::Float, "Transcosts", u"运输费用"_s, true},
                       {T::WideString, "Transcode", u"运单号"_s, true, 50},
                       {T::WideString, "Note", u"主表备注"_s, true, 50},
-                      {T::Integer, "WareId", u"WareId"_s, false},
-                      {T::WideString, "WareLookId", u"助查码"_s, true, 50},
-                      {T::WideString, "WareCode", LblWareS01, true, 50},
-                      {T::WideString, "WareName", LblWareS02, true, 50},
-                      {T::WideString, "WarePartNo", LblWareS04, true, 250},
-                      {T::WideString, "WareBrand", LblWareS05, true, 50},
-                      {T::WideString, "WarePackage", LblWareS06, true, 50},
-                      {T::WideString, "WareUnit", LblWareS12, true, 30},
-                      {T::WideString, "WareColor", LblWareColor, true, 30},
+                      {T::Integer, "WareId", u"WareId"_s, false}});
+    for (const TFieldSpec &w : wareTexts())
+        AddFields(*this, {w});
+    AddFields(*this, {{T::WideString, "WareColor", LblWareColor, true, 30},
                       {T::WideString, "WareSize", LblWareSize, true, 30},
                       {T::WideString, "WareProp", LblWareProp, true, 30},
                       {T::Float, "UnitRate", u"UnitRate"_s, false},
