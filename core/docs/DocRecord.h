@@ -28,15 +28,6 @@ struct RDocHead : RDocStamp
     QString Note;
 };
 
-// The business date of a record; the invoices call it InvDate.
-template <class R> auto &BillDate(R &r)
-{
-    if constexpr (requires { r.InvDate; })
-        return r.InvDate;
-    else
-        return r.BizDate;
-}
-
 struct RDocLine
 {
     int dlId = 0; // below 1 for a line never saved
