@@ -510,31 +510,49 @@ void TBuyGathering::Execute()
     TSqlCriteria c(db.Dialect());
     m_where.Conditions(c, db.Dialect(), false);
     // The settled amounts of every number read once and joined to the receipts, checked
-    // payments or not.
-    m_sql = u"select distinct m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
-            "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
-            "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund, pay.PaymentFund, "
-            "pay.DiscountFund, t.Sign*m.TotalFund-coalesce(pay.PaymentFund,0)-"
-            "coalesce(pay.DiscountFund,0) as BalanceFund from buy m inner join buydl d on "
-            "m.Id=d.MastId left join buytype t on m.TypeId=t.Id left join departments h on "
-            "m.DeptId=h.Id left join employee e on m.BuymanId=e.Id left join supplier p on "
-            "m.SupplierId=p.Id left join (select pd.BuyCode, sum(pm.Sign*pd.dlPayFund) as "
-            "PaymentFund, sum(pm.Sign*pd.dlDisFund) as DiscountFund from paymentdl pd inner join "
-            "payment pm on pd.MastId=pm.Id group by pd.BuyCode) pay on pay.BuyCode=m.Code%1"_s.arg(
-                c.whereText());
+    // payments or not, summed in whole units of the currency (1/10000).
+    m_sql =
+        u"select distinct m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
+        "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
+        "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund, pay.PaymentFund, "
+        "pay.DiscountFund, t.Sign*m.TotalFund as BalanceFund from buy m inner join buydl d on "
+        "m.Id=d.MastId left join buytype t on m.TypeId=t.Id left join departments h on "
+        "m.DeptId=h.Id left join employee e on m.BuymanId=e.Id left join supplier p on "
+        "m.SupplierId=p.Id left join (select pd.BuyCode, sum(pm.Sign*round(pd.dlPayFund*10000)) "
+        "as PaymentFund, sum(pm.Sign*round(pd.dlDisFund*10000)) as DiscountFund from "
+        "paymentdl pd inner join "
+        "payment pm on pd.MastId=pm.Id group by pd.BuyCode) pay on pay.BuyCode=m.Code%1"_s.arg(
+            c.whereText());
     m_params = c.params();
     QSqlQuery q = db.OpenQuery(m_sql, m_params);
     TBatchGuard batch(*this);
     SetFiltered(false);
     openFrom(q);
+    // The balance in whole units of the currency: 0.10 and 0.20 paid settle 0.30 exactly.
+    TField *total = FieldByName(u"TotalFund"_s);
+    TField *paid = FieldByName(u"PaymentFund"_s);
+    TField *discount = FieldByName(u"DiscountFund"_s);
+    TField *balance = FieldByName(u"BalanceFund"_s);
+    for (First(); !Eof(); Next()) {
+        const qint64 paidUnits = qRound64(paid->AsFloat());
+        const qint64 discountUnits = qRound64(discount->AsFloat());
+        Edit();
+        if (!paid->IsNull())
+            paid->SetAsFloat(FromMoneyUnits(paidUnits));
+        if (!discount->IsNull())
+            discount->SetAsFloat(FromMoneyUnits(discountUnits));
+        balance->SetAsFloat(
+            FromMoneyUnits(MoneyUnits(total->AsFloat()) - paidUnits - discountUnits));
+        Post();
+    }
     First();
 }
 
 void TBuyGathering::FilterUnsettled()
 {
-    // Amounts are money: what is left below a hundredth of a cent is settled.
+    // Balances are whole units of the currency: not 0 is open.
     TField *balance = FieldByName(u"BalanceFund"_s);
-    SetOnFilterRecord([balance](TDataSet &) { return std::abs(balance->AsFloat()) >= 0.00005; });
+    SetOnFilterRecord([balance](TDataSet &) { return MoneyUnits(balance->AsFloat()) != 0; });
     SetFiltered(true);
 }
 
