@@ -669,6 +669,8 @@ void TDataSet::Delete()
     const int r = currentRow();
     dropRow(r);
     removeFromView(m_pos);
+    if (AfterDelete)
+        AfterDelete(*this);
 }
 
 void TDataSet::DeleteCurrent()

@@ -316,11 +316,7 @@ TPaymentdlSet::TPaymentdlSet()
                  LineField<L>(u"dlDisFund"_s, &L::dlDisFund, T::Float, u"本次折扣"_s),
                  LineField<L>(u"dlNote"_s, &L::dlNote, T::WideString, u"备注"_s, true, 50)});
     AfterPost = [this](TDataSet &) { Recalc(); };
-    // After the row is gone: the sums then count the rows that stay.
-    OnStateChange = [this](TDataSet &) {
-        if (State() == TDataSetState::Browse)
-            Recalc();
-    };
+    AfterDelete = [this](TDataSet &) { Recalc(); };
 }
 
 void TPaymentdlSet::Recalc()

@@ -44,7 +44,12 @@ class TPaymentdlSet : public TDocLineSet<RPaymentdl>
 {
 public:
     TPaymentdlSet();
-    RPaymentdls AsDatasOf() { return AsDatas(); }
+    // Replaces the lines, then sums them once.
+    void SetAsDatas(const RPaymentdls &lines)
+    {
+        TDocLineSet::SetAsDatas(lines);
+        Recalc();
+    }
     double Totalfund() const { return m_total; }
     double Disfund() const { return m_discount; }
     std::function<void()> OnTotalfundChanged;
@@ -85,6 +90,14 @@ class TReceiptdlSet : public TDocLineSet<RReceiptdl>
 public:
     TReceiptdlSet();
     TField *Fld(const char *name) const { return FieldByName(QLatin1String(name)); }
+    // Replaces the lines; AfterLoad follows (the window's total).
+    void SetAsDatas(const RReceiptdls &lines)
+    {
+        TDocLineSet::SetAsDatas(lines);
+        if (AfterLoad)
+            AfterLoad();
+    }
+    std::function<void()> AfterLoad;
 };
 
 class TReceiptFinder : public TReceiptSet, public IBillFinder

@@ -81,6 +81,11 @@ const ActionDef kActions[] = {
     {"BuAppAction1", u"采购申请", u'申', 0xff4e9a06},
     {"QuotAction1", u"销售报价", u'报', 0xffc17d11},
     {"OrderAction1", u"销售订单", u'订', 0xffc17d11},
+    {"PaymentAction1", u"采购付款", u'付', 0xff204a87},
+    {"ShldoutAction1", u"其他应付", u'付', 0xff5c3566},
+    {"ReceiptAction1", u"销售收款", u'款', 0xff204a87},
+    {"ShldinAction1", u"其他应收", u'收', 0xff5c3566},
+    {"OutlayAction1", u"费用开支", u'费', 0xffcc0000},
 };
 
 } // namespace
@@ -164,6 +169,11 @@ void TmainCkFrm::createActions()
     bill("BuAppAction1", 6);
     bill("QuotAction1", 14);
     bill("OrderAction1", 9);
+    bill("PaymentAction1", 2);
+    bill("ShldoutAction1", 3);
+    bill("ReceiptAction1", 11);
+    bill("ShldinAction1", 12);
+    bill("OutlayAction1", 16);
 }
 
 void TmainCkFrm::createMenus()
@@ -222,6 +232,7 @@ void TmainCkFrm::createMenus()
     actionMenu("ReportMenu1", QStringLiteral("报表(&R)"), 20, 25);
     actionMenu("PurchaseMenu1", QStringLiteral("采购(&P)"), 26, 29);
     actionMenu("SalesMenu1", QStringLiteral("销售(&S)"), 30, 31);
+    actionMenu("FinanceMenu1", QStringLiteral("财务(&C)"), 32, 36);
 
     m_toolsMenu = menu("ToolsMenu1", QStringLiteral("工具(&T)"));
     const QString editor = FindTextEditor();
