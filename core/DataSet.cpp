@@ -76,7 +76,10 @@ TFieldType typeOfMeta(int typeId)
     }
 }
 
-TFieldType typeOf(const QSqlField &f) { return typeOfMeta(f.metaType().id()); }
+TFieldType typeOf(const QSqlField &f)
+{
+    return typeOfMeta(f.metaType().id());
+}
 
 TFieldType typeOfValue(const QVariant &v)
 {

@@ -78,9 +78,9 @@ void supplierVariables(TRep &rep, const TComboBox *combo)
     RSupplier s;
     combo->GetSupplier(s);
     const std::pair<QString, QString> vars[] = {
-        {u"Supplier"_s, s.Name},          {u"SupplierLinkman"_s, s.Linkman},
-        {u"SupplierTel"_s, s.Tel},        {u"SupplierFax"_s, s.Fax},
-        {u"SupplierAddr"_s, s.Addr},      {u"SupplierBank"_s, s.Bank},
+        {u"Supplier"_s, s.Name},           {u"SupplierLinkman"_s, s.Linkman},
+        {u"SupplierTel"_s, s.Tel},         {u"SupplierFax"_s, s.Fax},
+        {u"SupplierAddr"_s, s.Addr},       {u"SupplierBank"_s, s.Bank},
         {u"SupplierAccName"_s, s.AccName}, {u"SupplierBankId"_s, s.BankId}};
     for (const auto &[name, value] : vars)
         rep.AddVariable(name, value);
@@ -278,8 +278,7 @@ bool TPaymentFinderFrm::NextDocument(RPayment &doc)
 }
 
 TPayPickerFrm::TPayPickerFrm(QWidget *owner)
-    : TLinePickerFrm(owner, u"PayPickerFrm"_s, {0, 0, 0}),
-      m_rows(std::make_unique<TBuyGathering>())
+    : TLinePickerFrm(owner, u"PayPickerFrm"_s, {0, 0, 0}), m_rows(std::make_unique<TBuyGathering>())
 {
     setWindowTitle(u"选择单据"_s);
     m_grid = new TzdDBGrid(this);
@@ -489,14 +488,11 @@ void TPayBillFrm::printHeld()
     TProjRep rep;
     stampVariables(rep, b);
     supplierVariables(rep, m_supplier);
-    const std::pair<QString, QString> vars[] = {{u"Sign"_s, m_sign->currentText()},
-                                                {u"Prefund"_s, text(b.Prefund)},
-                                                {u"OtherFund"_s, text(b.OtherFund)},
-                                                {u"TotalFund"_s, text(b.TotalFund)},
-                                                {u"BankName"_s, b.BankName},
-                                                {u"Handman"_s, b.HandmanName},
-                                                {u"BizDate"_s, text(b.BizDate)},
-                                                {u"Note"_s, b.Note}};
+    const std::pair<QString, QString> vars[] = {
+        {u"Sign"_s, m_sign->currentText()},  {u"Prefund"_s, text(b.Prefund)},
+        {u"OtherFund"_s, text(b.OtherFund)}, {u"TotalFund"_s, text(b.TotalFund)},
+        {u"BankName"_s, b.BankName},         {u"Handman"_s, b.HandmanName},
+        {u"BizDate"_s, text(b.BizDate)},     {u"Note"_s, b.Note}};
     for (const auto &[name, value] : vars)
         rep.AddVariable(name, value);
     rep.AddDataSets({&m_lineSet});
@@ -583,8 +579,8 @@ TReceiptBillFrm::TReceiptBillFrm(QWidget *owner)
     // Not placed by the main window: the base placement.
     m_client = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"单位"_s, 0, 0);
     AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_client->PickClient(); });
-    std::tie(m_in, m_back) = signRadios(GroupBox1(), u"收入"_s, u"退回"_s, 1, 0,
-                                        [this] { EditCtrlChanged(); });
+    std::tie(m_in, m_back) =
+        signRadios(GroupBox1(), u"收入"_s, u"退回"_s, 1, 0, [this] { EditCtrlChanged(); });
     m_prefund = amountEdit(AddEdit(u"edtPrefund1"_s, u"预付"_s, 2, 0));
     m_otherFund = amountEdit(AddEdit(u"edtOtherFund1"_s, u"其他款"_s, 3, 0));
     m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 0, 6);
@@ -691,9 +687,7 @@ bool TReceiptBillFrm::mayAddLines()
     return true;
 }
 
-void TReceiptBillFrm::pickLines()
-{
-}
+void TReceiptBillFrm::pickLines() {}
 
 bool TReceiptBillFrm::AddSaleLine(const RReceiptdl &line)
 {
@@ -910,8 +904,8 @@ TShldinBillFrm::TShldinBillFrm(QWidget *owner)
     AddPickButton(u"btnHandman1"_s, 3, 2, [this] { m_handman->PickEmployee(); });
     m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 5, 0);
     AddPickButton(u"btnDept1"_s, 5, 2, [this] { m_dept->PickDept(); });
-    std::tie(m_up, m_down) = signRadios(GroupBox1(), u"增加"_s, u"减少"_s, 3, 4,
-                                        [this] { EditCtrlChanged(); });
+    std::tie(m_up, m_down) =
+        signRadios(GroupBox1(), u"增加"_s, u"减少"_s, 3, 4, [this] { EditCtrlChanged(); });
     m_client->FillClients();
     m_item->FillShldinItems();
     m_handman->FillEmployees();

@@ -32,8 +32,8 @@ QList<TTemplateColumn> pick(const QList<TTemplateColumn> &all, const QStringList
 
 void RegisterFinanceWindows()
 {
-    for (int kind : {BillKindPayment, BillKindShldout, BillKindReceipt, BillKindShldin,
-                     BillKindOutlay})
+    for (int kind :
+         {BillKindPayment, BillKindShldout, BillKindReceipt, BillKindShldin, BillKindOutlay})
         FinanceKind(kind); // the facade reads the kinds' rights
     AddDefaultReport(1005, [] {
         TPaymentdlSet lines;
@@ -70,12 +70,11 @@ void RegisterFinanceWindows()
         TReceiptSet head;
         TReceiptdlSet lines;
         const QList<TTemplateColumn> all = ColumnsOf(head);
-        return BillTemplate(FinanceKind(BillKindReceipt).caption,
-                            pick(all, {u"Code"_s, u"BizDate"_s, u"ClientName"_s, u"Prefund"_s,
-                                       u"OtherFund"_s, u"TotalFundCalc"_s, u"BankName"_s,
-                                       u"HandmanName"_s, u"Note"_s}),
-                            ColumnsOf(lines),
-                            pick(all, {u"Billman"_s, u"BillTime"_s, u"Checkman"_s}));
+        return BillTemplate(
+            FinanceKind(BillKindReceipt).caption,
+            pick(all, {u"Code"_s, u"BizDate"_s, u"ClientName"_s, u"Prefund"_s, u"OtherFund"_s,
+                       u"TotalFundCalc"_s, u"BankName"_s, u"HandmanName"_s, u"Note"_s}),
+            ColumnsOf(lines), pick(all, {u"Billman"_s, u"BillTime"_s, u"Checkman"_s}));
     });
     AddDefaultReport(6, [] {
         TShldinSet list;

@@ -7,8 +7,8 @@
 #include "core/Variants.h"
 #include "finance/ui/FinanceBillFrms.h"
 #include "finance/ui/FinanceWindows.h"
-#include "report/DefaultReports.h"
 #include "purchasing/BuyQueries.h"
+#include "report/DefaultReports.h"
 #include "shell/Mall.h"
 #include "tests/finance/FinanceFixture.h"
 #include "tests/support/Children.h"
@@ -126,7 +126,8 @@ void TestFinanceWindows::newRightAndRequired_data()
     QTest::newRow("other payables") << 3 << u"其他应付"_s << 0 << u"单位, 项目, 金额, 经手人"_s;
     QTest::newRow("receipt") << 11 << u"收款单"_s << 24 << u"单位, 帐户, 经手人"_s;
     QTest::newRow("other receivables") << 12 << u"其他应收"_s << 23 << u"项目, 单位, 经手人"_s;
-    QTest::newRow("expense") << 16 << u"费用开支"_s << 63 << u"项目, 相关客户, 帐户, 经手人, 方向"_s;
+    QTest::newRow("expense") << 16 << u"费用开支"_s << 63
+                             << u"项目, 相关客户, 帐户, 经手人, 方向"_s;
 }
 
 void TestFinanceWindows::newRightAndRequired()
@@ -163,8 +164,8 @@ void TestFinanceWindows::paymentPicksOpenReceipts()
     ZD_FRESH_SCHEMA_DB(t);
     addRows(t.db());
     zdtest::ScriptedMessages messages;
-    const RBuy normal = purtest::savedReceipt({1});     // 20 to pay
-    const RBuy back = purtest::savedReceipt({2}, 2);    // a return: 20 back
+    const RBuy normal = purtest::savedReceipt({1});  // 20 to pay
+    const RBuy back = purtest::savedReceipt({2}, 2); // a return: 20 back
     auto *frm = new TPayBillFrm(nullptr);
     frm->show();
     trigger(frm, "NewAction1");
