@@ -81,6 +81,8 @@ const ActionDef kActions[] = {
     {"BuAppAction1", u"采购申请", u'申', 0xff4e9a06},
     {"QuotAction1", u"销售报价", u'报', 0xffc17d11},
     {"OrderAction1", u"销售订单", u'订', 0xffc17d11},
+    {"SaleAction1", u"销售发货", u'发', 0xffc17d11},
+    {"SlInvAction1", u"销售发票", u'票', 0xffc17d11},
     {"PaymentAction1", u"采购付款", u'付', 0xff204a87},
     {"ShldoutAction1", u"其他应付", u'付', 0xff5c3566},
     {"ReceiptAction1", u"销售收款", u'款', 0xff204a87},
@@ -169,6 +171,8 @@ void TmainCkFrm::createActions()
     bill("BuAppAction1", 6);
     bill("QuotAction1", 14);
     bill("OrderAction1", 9);
+    bill("SaleAction1", 10);
+    bill("SlInvAction1", 15);
     bill("PaymentAction1", 2);
     bill("ShldoutAction1", 3);
     bill("ReceiptAction1", 11);
@@ -231,8 +235,8 @@ void TmainCkFrm::createMenus()
     actionMenu("QueryMenu1", QStringLiteral("查询(&L)"), 12, 19);
     actionMenu("ReportMenu1", QStringLiteral("报表(&R)"), 20, 25);
     actionMenu("PurchaseMenu1", QStringLiteral("采购(&P)"), 26, 29);
-    actionMenu("SalesMenu1", QStringLiteral("销售(&S)"), 30, 31);
-    actionMenu("FinanceMenu1", QStringLiteral("财务(&C)"), 32, 36);
+    actionMenu("SalesMenu1", QStringLiteral("销售(&S)"), 30, 33);
+    actionMenu("FinanceMenu1", QStringLiteral("财务(&C)"), 34, 38);
 
     m_toolsMenu = menu("ToolsMenu1", QStringLiteral("工具(&T)"));
     const QString editor = FindTextEditor();

@@ -6,6 +6,7 @@
 #include "core/SettingsKeys.h"
 #include "core/Variants.h"
 #include "purchasing/BuyQueries.h"
+#include "sales/SaleQueries.h"
 #include "shell/Mall.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDBGrid.h"
@@ -687,7 +688,93 @@ bool TReceiptBillFrm::mayAddLines()
     return true;
 }
 
-void TReceiptBillFrm::pickLines() {}
+void TReceiptBillFrm::pickLines()
+{
+    if (!m_picker) {
+        m_picker = new TReceiptPickerFrm(this);
+        m_picker->OnPick = [this](const RReceiptdl &line) { return AddSaleLine(line); };
+    }
+    // Without a client nothing is listed.
+    const QVariant client = chosenId<RClient>(m_client);
+    m_picker->Run(VarHasValue(client) ? client.toInt() : -1);
+}
+
+TReceiptPickerFrm::TReceiptPickerFrm(QWidget *owner)
+    : TLinePickerFrm(owner, u"ReceiptPickerFrm"_s, {0, 0, 0}),
+      m_rows(std::make_unique<TSaleGathering>())
+{
+    setWindowTitle(u"选择"_s);
+    m_grid = new TzdDBGrid(this);
+    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->SetReadOnly(true);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->SetDataSet(m_rows.get());
+    m_grid->SetTag(250);
+    m_grid->LoadLayout(250);
+    InitPicker(nullptr, m_grid, u"销货单"_s, {m_rows->FieldByName(u"Code"_s)->DisplayLabel()});
+    auto *pick = new QPushButton(u"选入"_s, this);
+    pick->setObjectName(u"btnSelect1"_s);
+    layout()->addWidget(pick);
+    connect(pick, &QPushButton::clicked, this, &TReceiptPickerFrm::PickCurrent);
+    m_grid->PopupMenuZd()->AddItem(u"-"_s, true);
+    m_grid->PopupMenuZd()->AddItem(u"调出单据"_s, true, [this] {
+        if (!m_rows->IsEmpty())
+            Tmall::OpenBill(10, this, m_rows->BillIdFld()->AsInteger());
+    });
+}
+
+TReceiptPickerFrm::~TReceiptPickerFrm()
+{
+    m_grid->SetDataSet(nullptr);
+}
+
+void TReceiptPickerFrm::Run(int clientId)
+{
+    if (clientId > 0) {
+        TSaleWhere where;
+        where.ClientIdFld()->SetAsInteger(clientId);
+        m_rows->Execute(where);
+    } else {
+        // No client chosen: no sale of anybody's.
+        m_rows->Close();
+        m_rows->CreateDataSet();
+    }
+    m_rows->FilterUnsettled();
+    ApplyFilter();
+    ShowPicker();
+}
+
+void TReceiptPickerFrm::applyFilter(int searchItem, const QString &value)
+{
+    m_rows->SetFilter(searchItem == 0 && !value.isEmpty()
+                          ? TDataSet::FilterContains(u"Code"_s, value)
+                          : QString());
+}
+
+bool TReceiptPickerFrm::pickCurrent()
+{
+    if (!OnPick)
+        return false;
+    auto *bill = qobject_cast<TReceiptBillFrm *>(parent());
+    const int sign = bill ? bill->HeldSign() : 1;
+    RReceiptdl l;
+    l.SaleId = m_rows->BillIdFld()->AsInteger();
+    l.SaleCode = m_rows->FieldByName(u"Code"_s)->AsString();
+    l.SaleDate = m_rows->FieldByName(u"BizDate"_s)->AsVariant();
+    l.Saleman = m_rows->FieldByName(u"SalemanName"_s)->AsString();
+    l.ShldFund = m_rows->ShldFundFld()->AsVariant();
+    l.RecpFund = 0.0;
+    // Settles exactly: sign × the open balance clears it (a return into 收入 is negative).
+    l.dlPayFund = SettlingAmount(sign, m_rows->FieldByName(u"BalanceFund"_s)->AsVariant());
+    l.dlDisFund = 0.0;
+    OnPick(l);
+    return false; // the picker stays for further picks
+}
+
+int TReceiptBillFrm::HeldSign() const
+{
+    return m_back->isChecked() ? -1 : 1;
+}
 
 bool TReceiptBillFrm::AddSaleLine(const RReceiptdl &line)
 {

@@ -17,6 +17,7 @@
 class QPushButton;
 class QRadioButton;
 class TBuyGathering;
+class TSaleGathering;
 class TComboBox;
 class TDBGrid;
 class TzdDateTimePicker;
@@ -159,6 +160,28 @@ private:
 
 // --- receipt ---------------------------------------------------------------------------
 
+// The client's sales that are still open; it stays open for further picks.
+class TReceiptPickerFrm : public TLinePickerFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TReceiptPickerFrm(QWidget *owner);
+    ~TReceiptPickerFrm() override;
+
+    std::function<bool(const RReceiptdl &)> OnPick;
+    TSaleGathering &Rows() const { return *m_rows; }
+    void Run(int clientId);
+
+protected:
+    void applyFilter(int searchItem, const QString &value) override;
+    bool pickCurrent() override;
+
+private:
+    std::unique_ptr<TSaleGathering> m_rows;
+    TzdDBGrid *m_grid;
+};
+
 class TReceiptBillFrm : public TDocBillFrm<TReceiptBill, TReceiptdlSet>
 {
     Q_OBJECT
@@ -169,8 +192,10 @@ public:
 
     // A picked sale as a new line; false in state 审核.
     bool AddSaleLine(const RReceiptdl &line);
+    // The direction chosen now: -1 for 退回, else 1.
+    int HeldSign() const;
     void UpdateTotal();
-    QWidget *Picker() const { return m_picker; }
+    TReceiptPickerFrm *Picker() const { return m_picker; }
 
 protected:
     void writeHeader(const RReceipt &bill) override;
@@ -192,7 +217,7 @@ private:
     QRadioButton *m_in, *m_back;
     TzdEdit *m_prefund, *m_otherFund, *m_total;
     TReceiptFinderFrm *m_finder = nullptr;
-    QWidget *m_picker = nullptr;
+    TReceiptPickerFrm *m_picker = nullptr;
 };
 
 // --- one-row bills ---------------------------------------------------------------------

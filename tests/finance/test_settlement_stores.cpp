@@ -2,6 +2,7 @@
 #include "core/docs/DocStore.h"
 #include "finance/FinanceBills.h"
 #include "purchasing/BuyQueries.h"
+#include "sales/SaleQueries.h"
 #include "tests/finance/FinanceFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -24,6 +25,8 @@ private slots:
     void paymentRoundTrip();
     void balances_data();
     void balances();
+    void saleBalances_data();
+    void saleBalances();
     void repeatedLines_data();
     void repeatedLines();
     void headerOnlyGuards_data();
@@ -126,6 +129,69 @@ void TestSettlementStores::balances()
     }
     g.Execute();
     QCOMPARE(g.AsData().BalanceFund.toDouble(), balance);
+    g.FilterUnsettled();
+    QCOMPARE(g.RecordCount(), balance == 0.0 ? 0 : 1);
+}
+
+void TestSettlementStores::saleBalances_data()
+{
+    QTest::addColumn<int>("type");           // sale type: 1 a sale, 2 a return
+    QTest::addColumn<double>("total");       // the sale's stored total
+    QTest::addColumn<int>("sign");           // the receipt's direction: 1 收入, -1 退回
+    QTest::addColumn<QList<double>>("pays"); // one receipt each; empty: one pick
+    QTest::addColumn<double>("balance");
+
+    QTest::newRow("picked exactly") << 1 << 100.0 << 1 << QList<double>{} << 0.0;
+    QTest::newRow("return picked into 收入") << 2 << 100.0 << 1 << QList<double>{} << 0.0;
+    QTest::newRow("return picked into 退回") << 2 << 100.0 << -1 << QList<double>{} << 0.0;
+    QTest::newRow("partial") << 1 << 100.0 << 1 << QList<double>{40.0} << 60.0;
+    QTest::newRow("0.10 and 0.20 settle 0.30")
+        << 1 << 0.30 << 1 << QList<double>{0.10, 0.20} << 0.0;
+    QTest::newRow("over-settled shows negative")
+        << 1 << 100.0 << 1 << QList<double>{130.0} << -30.0;
+}
+
+void TestSettlementStores::saleBalances()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(int, type);
+    QFETCH(double, total);
+    QFETCH(int, sign);
+    QFETCH(QList<double>, pays);
+    QFETCH(double, balance);
+    addRows(t.db());
+    t.db().ExecSQL(
+        u"insert into sale(Id, Code, BizDate, ClientId, TypeId, TotalFund, Billman) "
+        "values (1, 'CG24040001', :d, 1, :t, :f, 'sa')"_s,
+        {DBParam(u"d"_s, QDate(2024, 4, 1)), DBParam(u"t"_s, type), DBParam(u"f"_s, total)});
+    t.db().ExecSQL(u"insert into saledl(dlId, MastId, WareId, Qty, Price) values (1, 1, 1, 1, "
+                   ":f)"_s,
+                   {DBParam(u"f"_s, total)});
+    TSaleWhere where;
+    where.ClientIdFld()->SetAsInteger(1);
+    TSaleGathering g;
+    g.Execute(where);
+    g.FilterUnsettled();
+    QCOMPARE(g.RecordCount(), 1);
+    if (pays.isEmpty())
+        pays << SettlingAmount(sign, g.FieldByName(u"BalanceFund"_s)->AsVariant());
+    QString msg;
+    for (double pay : pays) {
+        RReceipt r;
+        r.BizDate = QDate(2024, 4, 2);
+        r.ClientId = r.BankId = r.HandmanId = 1;
+        r.Sign = sign;
+        r.Billman = u"sa"_s;
+        RReceiptdl l;
+        l.SaleId = 1;
+        l.SaleCode = u"CG24040001"_s;
+        l.dlPayFund = pay;
+        r.Lines << l;
+        r.PayFund = pay;
+        QVERIFY2(TReceiptBill::Save(r, msg), qPrintable(msg));
+    }
+    g.Execute(where);
+    QCOMPARE(g.FieldByName(u"BalanceFund"_s)->AsFloat(), balance);
     g.FilterUnsettled();
     QCOMPARE(g.RecordCount(), balance == 0.0 ? 0 : 1);
 }

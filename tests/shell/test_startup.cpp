@@ -192,7 +192,7 @@ private slots:
         QVERIFY(main->isVisible());
         QCOMPARE(CurrentOperator().LoginId, QStringLiteral("sa"));
         QCOMPARE(main->lblLoginId1()->text(), QStringLiteral("sa"));
-        QCOMPARE(main->ListView1()->count(), 30);
+        QCOMPARE(main->ListView1()->count(), 32);
         QCOMPARE(driver.names(), dialogs);
         QCOMPARE(AppMall(), startup.Mall());
         QCOMPARE(ProductTexts().BuildText, buildText);
@@ -238,7 +238,7 @@ private slots:
         main->close();
         QCOMPARE(driver.names().mid(seen), QStringList{"FeedbackFrm"});
         QVERIFY(!m_db->Connected());
-        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 37);
+        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 39);
         QCOMPARE(messages.count(), 0);
     }
 
@@ -274,6 +274,8 @@ private slots:
             {"OrderAction1", "OrderBillFrm"},
             {"PutinAction1", "PutinBillFrm"},
             {"QuotAction1", "QuotationBillFrm"},
+            {"SaleAction1", "SaleBillFrm"},
+            {"SlInvAction1", "SlInvBillFrm"},
             {"RegulateAction1", "RegulateBillFrm"},
             {"TakeoutAction1", "TakeoutBillFrm"},
             {"StockAllAction1", "WareStockReportFrm"},
@@ -340,8 +342,9 @@ private slots:
         GridCheckRight(10004);
         CurrentOperator() = sa;
         // The purchasing, sales and settlement windows opened on empty tables said so, all
-        // but the plan's, which opens without a word; then the rights message.
-        QCOMPARE(messages.count(), 11);
+        // but the plan's and the invoice's, which open without a word; then the rights
+        // message.
+        QCOMPARE(messages.count(), 12);
         QVERIFY(messages.shown().at(0).contains(QStringLiteral("找不到单据(0)")));
         // Printing reaches the report windows.
         QVERIFY(TRep::Hooks().preview && TRep::Hooks().design);
@@ -575,7 +578,7 @@ private slots:
         main->close();
         QVERIFY(!m_db->Connected());
         m_db->Open(server.connectionString());
-        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 37);
+        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 39);
         m_db->SetConnected(false);
         QCOMPARE(messages.count(), 0);
     }

@@ -9,6 +9,7 @@
 #include "finance/ui/FinanceWindows.h"
 #include "purchasing/BuyQueries.h"
 #include "report/DefaultReports.h"
+#include "sales/SaleQueries.h"
 #include "shell/Mall.h"
 #include "tests/finance/FinanceFixture.h"
 #include "tests/support/Children.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using zdtest::actionEnabled;
@@ -108,6 +110,7 @@ private slots:
     void newRightAndRequired();
     void paymentPicksOpenReceipts();
     void receiptRefusesASaleTwice();
+    void receiptPicksOpenSales();
     void oneRowBills_data();
     void oneRowBills();
     void expenseNeedsDirection();
@@ -248,6 +251,45 @@ void TestFinanceWindows::receiptRefusesASaleTwice()
     const auto [group, templates] = printed(frm);
     QCOMPARE(group, 5);
     QCOMPARE(templates, 1);
+}
+
+void TestFinanceWindows::receiptPicksOpenSales()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    // A sale of 100 and a return of 40 to client 1.
+    for (const auto &[id, type, fund] : {std::tuple{1, 1, 100.0}, std::tuple{2, 2, 40.0}}) {
+        t.db().ExecSQL(u"insert into sale(Id, Code, BizDate, ClientId, TypeId, TotalFund, "
+                       "Billman) values (:i, :c, '2024-04-01', 1, :t, :f, 'sa')"_s,
+                       {DBParam(u"i"_s, id), DBParam(u"c"_s, u"CG2404000%1"_s.arg(id)),
+                        DBParam(u"t"_s, type), DBParam(u"f"_s, fund)});
+        t.db().ExecSQL(u"insert into saledl(dlId, MastId, WareId, Qty, Price) values (:i, :i, 1, "
+                       "1, :f)"_s,
+                       {DBParam(u"i"_s, id), DBParam(u"f"_s, fund)});
+    }
+    auto *frm = new TReceiptBillFrm(nullptr);
+    frm->show();
+    trigger(frm, "NewAction1");
+    trigger(frm, "DetailsAddAction1"); // no client: nothing listed
+    QCOMPARE(frm->Picker()->Rows().RecordCount(), 0);
+    choose(frm, {"lkpClient1", "lkpBank1", "lkpHandman1"});
+    trigger(frm, "DetailsAddAction1");
+    TReceiptPickerFrm *picker = frm->Picker();
+    QCOMPARE(picker->Rows().RecordCount(), 2);
+    picker->PickCurrent();
+    picker->Rows().Next();
+    child<QPushButton>(picker, u"btnSelect1"_s)->click();
+    QVERIFY(picker->isVisible()); // stays for more
+    const RReceiptdls lines = frm->Lines().AsDatas();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).dlPayFund.toDouble(), 100.0);
+    QCOMPARE(lines.at(1).dlPayFund.toDouble(), -40.0); // the return clears on 收入
+    QCOMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"60"_s);
+    trigger(frm, "SaveAction1");
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    trigger(frm, "DetailsAddAction1");
+    QCOMPARE(picker->Rows().RecordCount(), 0); // both settled
 }
 
 void TestFinanceWindows::oneRowBills_data()
