@@ -509,40 +509,56 @@ void TBuyGathering::Execute()
     TDatabase &db = AppDatabase();
     TSqlCriteria c(db.Dialect());
     m_where.Conditions(c, db.Dialect(), false);
-    // The settled amounts of every number read once and joined to the receipts, checked
-    // payments or not, summed in whole units of the currency (1/10000).
-    m_sql =
-        u"select distinct m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
-        "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
-        "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund, pay.PaymentFund, "
-        "pay.DiscountFund, t.Sign*m.TotalFund as BalanceFund from buy m inner join buydl d on "
-        "m.Id=d.MastId left join buytype t on m.TypeId=t.Id left join departments h on "
-        "m.DeptId=h.Id left join employee e on m.BuymanId=e.Id left join supplier p on "
-        "m.SupplierId=p.Id left join (select pd.BuyCode, sum(pm.Sign*round(pd.dlPayFund*10000)) "
-        "as PaymentFund, sum(pm.Sign*round(pd.dlDisFund*10000)) as DiscountFund from "
-        "paymentdl pd inner join "
-        "payment pm on pd.MastId=pm.Id group by pd.BuyCode) pay on pay.BuyCode=m.Code%1"_s.arg(
-            c.whereText());
+    // What payments settled, checked or not, of the numbers of these receipts only, in
+    // whole units of the currency (1/10000): 0.10 and 0.20 paid settle 0.30 exactly.
+    struct TSettled
+    {
+        qint64 paid = 0, discount = 0;
+    };
+    QHash<QString, TSettled> settled;
+    {
+        QSqlQuery q = db.OpenQuery(
+            u"select pd.BuyCode, sum(pm.Sign*round(pd.dlPayFund*10000)), "
+            "sum(pm.Sign*round(pd.dlDisFund*10000)) from paymentdl pd inner join payment pm on "
+            "pd.MastId=pm.Id where pd.BuyCode in (select m.Code from buy m inner join buydl d on "
+            "m.Id=d.MastId%1) group by "
+            "pd.BuyCode"_s.arg(c.whereText()),
+            c.params());
+        while (q.next())
+            settled.insert(q.value(0).toString(),
+                           {qRound64(VarToFloat(q.value(1))), qRound64(VarToFloat(q.value(2)))});
+    }
+    m_sql = u"select distinct m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
+            "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
+            "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund, m.TotalFund*0 as "
+            "PaymentFund, m.TotalFund*0 as DiscountFund, m.TotalFund*0 as BalanceFund from buy m "
+            "inner join "
+            "buydl d on m.Id=d.MastId left join buytype t on m.TypeId=t.Id left join departments "
+            "h on m.DeptId=h.Id left join employee e on m.BuymanId=e.Id left join supplier p on "
+            "m.SupplierId=p.Id%1"_s.arg(c.whereText());
     m_params = c.params();
     QSqlQuery q = db.OpenQuery(m_sql, m_params);
     TBatchGuard batch(*this);
     SetFiltered(false);
     openFrom(q);
-    // The balance in whole units of the currency: 0.10 and 0.20 paid settle 0.30 exactly.
+    TField *code = FieldByName(u"Code"_s);
     TField *total = FieldByName(u"TotalFund"_s);
     TField *paid = FieldByName(u"PaymentFund"_s);
     TField *discount = FieldByName(u"DiscountFund"_s);
     TField *balance = FieldByName(u"BalanceFund"_s);
     for (First(); !Eof(); Next()) {
-        const qint64 paidUnits = qRound64(paid->AsFloat());
-        const qint64 discountUnits = qRound64(discount->AsFloat());
+        qint64 left = MoneyUnits(total->AsFloat());
         Edit();
-        if (!paid->IsNull())
-            paid->SetAsFloat(FromMoneyUnits(paidUnits));
-        if (!discount->IsNull())
-            discount->SetAsFloat(FromMoneyUnits(discountUnits));
-        balance->SetAsFloat(
-            FromMoneyUnits(MoneyUnits(total->AsFloat()) - paidUnits - discountUnits));
+        const auto it = settled.constFind(code->AsString());
+        if (it != settled.constEnd()) {
+            paid->SetAsFloat(FromMoneyUnits(it->paid));
+            discount->SetAsFloat(FromMoneyUnits(it->discount));
+            left -= it->paid + it->discount;
+        } else {
+            paid->SetAsVariant(QVariant());
+            discount->SetAsVariant(QVariant());
+        }
+        balance->SetAsFloat(FromMoneyUnits(left));
         Post();
     }
     First();
