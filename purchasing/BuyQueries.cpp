@@ -501,6 +501,24 @@ TBuyGathering::TBuyGathering()
                    {T::Float, "PaymentFund", u"付款"_s},
                    {T::Float, "DiscountFund", u"折扣"_s},
                    {T::Float, "BalanceFund", u"结余"_s}});
+    // What settled comes from the payments read beside the receipts, by number.
+    TField *code = FieldByName(u"Code"_s);
+    TField *total = FieldByName(u"TotalFund"_s);
+    TField *paid = FieldByName(u"PaymentFund"_s);
+    TField *discount = FieldByName(u"DiscountFund"_s);
+    TField *balance = FieldByName(u"BalanceFund"_s);
+    for (TField *f : {paid, discount, balance})
+        f->SetFieldKind(TFieldKind::Calculated);
+    OnCalcFields = [=, this](TDataSet &) {
+        qint64 left = MoneyUnits(total->AsFloat());
+        const auto it = m_settled.constFind(code->AsString());
+        if (it != m_settled.constEnd()) {
+            paid->SetAsFloat(FromMoneyUnits(it->paid));
+            discount->SetAsFloat(FromMoneyUnits(it->discount));
+            left -= it->paid + it->discount;
+        }
+        balance->SetAsFloat(FromMoneyUnits(left));
+    };
     CreateDataSet();
 }
 
@@ -511,28 +529,21 @@ void TBuyGathering::Execute()
     m_where.Conditions(c, db.Dialect(), false);
     // What payments settled, checked or not, of the numbers of these receipts only, in
     // whole units of the currency (1/10000): 0.10 and 0.20 paid settle 0.30 exactly.
-    struct TSettled
-    {
-        qint64 paid = 0, discount = 0;
-    };
-    QHash<QString, TSettled> settled;
+    m_settled.clear();
     {
         QSqlQuery q = db.OpenQuery(
             u"select pd.BuyCode, sum(pm.Sign*round(pd.dlPayFund*10000)), "
             "sum(pm.Sign*round(pd.dlDisFund*10000)) from paymentdl pd inner join payment pm on "
             "pd.MastId=pm.Id where pd.BuyCode in (select m.Code from buy m inner join buydl d on "
-            "m.Id=d.MastId%1) group by "
-            "pd.BuyCode"_s.arg(c.whereText()),
+            "m.Id=d.MastId%1) group by pd.BuyCode"_s.arg(c.whereText()),
             c.params());
         while (q.next())
-            settled.insert(q.value(0).toString(),
-                           {qRound64(VarToFloat(q.value(1))), qRound64(VarToFloat(q.value(2)))});
+            m_settled.insert(q.value(0).toString(), {qRound64(VarToFloat(q.value(1))),
+                                                     qRound64(VarToFloat(q.value(2)))});
     }
     m_sql = u"select distinct m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
             "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
-            "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund, m.TotalFund*0 as "
-            "PaymentFund, m.TotalFund*0 as DiscountFund, m.TotalFund*0 as BalanceFund from buy m "
-            "inner join "
+            "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund from buy m inner join "
             "buydl d on m.Id=d.MastId left join buytype t on m.TypeId=t.Id left join departments "
             "h on m.DeptId=h.Id left join employee e on m.BuymanId=e.Id left join supplier p on "
             "m.SupplierId=p.Id%1"_s.arg(c.whereText());
@@ -541,26 +552,6 @@ void TBuyGathering::Execute()
     TBatchGuard batch(*this);
     SetFiltered(false);
     openFrom(q);
-    TField *code = FieldByName(u"Code"_s);
-    TField *total = FieldByName(u"TotalFund"_s);
-    TField *paid = FieldByName(u"PaymentFund"_s);
-    TField *discount = FieldByName(u"DiscountFund"_s);
-    TField *balance = FieldByName(u"BalanceFund"_s);
-    for (First(); !Eof(); Next()) {
-        qint64 left = MoneyUnits(total->AsFloat());
-        Edit();
-        const auto it = settled.constFind(code->AsString());
-        if (it != settled.constEnd()) {
-            paid->SetAsFloat(FromMoneyUnits(it->paid));
-            discount->SetAsFloat(FromMoneyUnits(it->discount));
-            left -= it->paid + it->discount;
-        } else {
-            paid->SetAsVariant(QVariant());
-            discount->SetAsVariant(QVariant());
-        }
-        balance->SetAsFloat(FromMoneyUnits(left));
-        Post();
-    }
     First();
 }
 
