@@ -123,6 +123,16 @@ bool stepDocument(TDataSet &list, R &doc, int by, const std::function<bool(int &
     return id > 0 && Store::Load(doc);
 }
 
+// Prior and Next of a window with a kept finder: its document steps once it exists, else
+// the store's Id order.
+template <class Store, class F>
+int keptFinderStep(TBillFinderFrm *finder, typename Store::Bill doc, int by)
+{
+    if (auto *f = static_cast<F *>(finder))
+        return (by < 0 ? f->PriorDocument(doc) : f->NextDocument(doc)) ? doc.Id : 0;
+    return by < 0 ? Store::PriorId(doc) : Store::NextId(doc);
+}
+
 // Prior and Next through an IBillFinder once there is one, else by Id.
 int finderStep(IBillFinder *finder, int by, const std::function<int()> &byId)
 {
@@ -278,32 +288,50 @@ bool TPaymentFinderFrm::NextDocument(RPayment &doc)
     return stepDocument<TPaymentSet>(*m_list, doc, 1, [this](int &id) { return Next(id); });
 }
 
-TPayPickerFrm::TPayPickerFrm(QWidget *owner)
-    : TLinePickerFrm(owner, u"PayPickerFrm"_s, {0, 0, 0}), m_rows(std::make_unique<TBuyGathering>())
+TOpenBillsPickerFrm::TOpenBillsPickerFrm(QWidget *owner, const QString &name, const QString &title,
+                                         const QString &source, TDataSet *rows, int layoutId,
+                                         int billKind)
+    : TLinePickerFrm(owner, name, {0, 0, 0}), m_list(rows), m_owned(rows)
 {
-    setWindowTitle(u"选择单据"_s);
+    setWindowTitle(title);
     m_grid = new TzdDBGrid(this);
     m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->SetReadOnly(true);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->SetDataSet(m_rows.get());
-    m_grid->SetTag(1250);
-    m_grid->LoadLayout(1250);
-    InitPicker(nullptr, m_grid, u"收货单"_s, {m_rows->FieldByName(u"Code"_s)->DisplayLabel()});
+    m_grid->SetDataSet(rows);
+    m_grid->SetTag(layoutId);
+    m_grid->LoadLayout(layoutId);
+    InitPicker(nullptr, m_grid, source, {rows->FieldByName(u"Code"_s)->DisplayLabel()});
     auto *pick = new QPushButton(u"选入"_s, this);
     pick->setObjectName(u"btnSelect1"_s);
     layout()->addWidget(pick);
-    connect(pick, &QPushButton::clicked, this, &TPayPickerFrm::PickCurrent);
+    connect(pick, &QPushButton::clicked, this, &TOpenBillsPickerFrm::PickCurrent);
     m_grid->PopupMenuZd()->AddItem(u"-"_s, true);
-    m_grid->PopupMenuZd()->AddItem(u"调出单据"_s, true, [this] {
-        if (!m_rows->IsEmpty())
-            Tmall::OpenBill(1, this, m_rows->AsData().BillId);
+    m_grid->PopupMenuZd()->AddItem(u"调出单据"_s, true, [this, billKind] {
+        if (m_list->Active() && !m_list->IsEmpty())
+            Tmall::OpenBill(billKind, this, m_list->FieldByName(u"Id"_s)->AsInteger());
     });
 }
 
-TPayPickerFrm::~TPayPickerFrm()
+TOpenBillsPickerFrm::~TOpenBillsPickerFrm()
 {
     m_grid->SetDataSet(nullptr);
+}
+
+void TOpenBillsPickerFrm::applyFilter(int searchItem, const QString &value)
+{
+    // The open rows stay filtered; the typed number narrows them.
+    if (m_list->Active())
+        m_list->SetFilter(searchItem == 0 && !value.isEmpty()
+                              ? TDataSet::FilterContains(u"Code"_s, value)
+                              : QString());
+}
+
+TPayPickerFrm::TPayPickerFrm(QWidget *owner)
+    : TOpenBillsPickerFrm(owner, u"PayPickerFrm"_s, u"选择单据"_s, u"收货单"_s, new TBuyGathering,
+                          1250, 1)
+{
+    m_rows = static_cast<TBuyGathering *>(m_list);
 }
 
 void TPayPickerFrm::Run(int supplierId)
@@ -316,14 +344,6 @@ void TPayPickerFrm::Run(int supplierId)
     m_rows->FilterUnsettled();
     ApplyFilter();
     ShowPicker();
-}
-
-void TPayPickerFrm::applyFilter(int searchItem, const QString &value)
-{
-    // The open receipts stay filtered; the typed number narrows them.
-    m_rows->SetFilter(searchItem == 0 && !value.isEmpty()
-                          ? TDataSet::FilterContains(u"Code"_s, value)
-                          : QString());
 }
 
 bool TPayPickerFrm::pickCurrent()
@@ -507,18 +527,12 @@ TBillFinderFrm *TPayBillFrm::makeFinder()
 
 int TPayBillFrm::priorInOrder()
 {
-    RPayment d = HeldBill();
-    if (auto *f = static_cast<TPaymentFinderFrm *>(Finder()))
-        return f->PriorDocument(d) ? d.Id : 0;
-    return TPaymentSet::PriorId(d);
+    return keptFinderStep<TPaymentSet, TPaymentFinderFrm>(Finder(), HeldBill(), -1);
 }
 
 int TPayBillFrm::nextInOrder()
 {
-    RPayment d = HeldBill();
-    if (auto *f = static_cast<TPaymentFinderFrm *>(Finder()))
-        return f->NextDocument(d) ? d.Id : 0;
-    return TPaymentSet::NextId(d);
+    return keptFinderStep<TPaymentSet, TPaymentFinderFrm>(Finder(), HeldBill(), 1);
 }
 
 // --- receipt -------------------------------------------------------------------------------
@@ -700,32 +714,10 @@ void TReceiptBillFrm::pickLines()
 }
 
 TReceiptPickerFrm::TReceiptPickerFrm(QWidget *owner)
-    : TLinePickerFrm(owner, u"ReceiptPickerFrm"_s, {0, 0, 0}),
-      m_rows(std::make_unique<TSaleGathering>())
+    : TOpenBillsPickerFrm(owner, u"ReceiptPickerFrm"_s, u"选择"_s, u"销货单"_s, new TSaleGathering,
+                          250, 10)
 {
-    setWindowTitle(u"选择"_s);
-    m_grid = new TzdDBGrid(this);
-    m_grid->setObjectName(u"DBGrid1"_s);
-    m_grid->SetReadOnly(true);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->SetDataSet(m_rows.get());
-    m_grid->SetTag(250);
-    m_grid->LoadLayout(250);
-    InitPicker(nullptr, m_grid, u"销货单"_s, {m_rows->FieldByName(u"Code"_s)->DisplayLabel()});
-    auto *pick = new QPushButton(u"选入"_s, this);
-    pick->setObjectName(u"btnSelect1"_s);
-    layout()->addWidget(pick);
-    connect(pick, &QPushButton::clicked, this, &TReceiptPickerFrm::PickCurrent);
-    m_grid->PopupMenuZd()->AddItem(u"-"_s, true);
-    m_grid->PopupMenuZd()->AddItem(u"调出单据"_s, true, [this] {
-        if (!m_rows->IsEmpty())
-            Tmall::OpenBill(10, this, m_rows->BillIdFld()->AsInteger());
-    });
-}
-
-TReceiptPickerFrm::~TReceiptPickerFrm()
-{
-    m_grid->SetDataSet(nullptr);
+    m_rows = static_cast<TSaleGathering *>(m_list);
 }
 
 void TReceiptPickerFrm::Run(int clientId)
@@ -742,13 +734,6 @@ void TReceiptPickerFrm::Run(int clientId)
     m_rows->FilterUnsettled();
     ApplyFilter();
     ShowPicker();
-}
-
-void TReceiptPickerFrm::applyFilter(int searchItem, const QString &value)
-{
-    m_rows->SetFilter(searchItem == 0 && !value.isEmpty()
-                          ? TDataSet::FilterContains(u"Code"_s, value)
-                          : QString());
 }
 
 bool TReceiptPickerFrm::pickCurrent()
@@ -963,18 +948,12 @@ TBillFinderFrm *TShldoutBillFrm::makeFinder()
 
 int TShldoutBillFrm::priorInOrder()
 {
-    RShldout d = HeldBill();
-    if (auto *f = static_cast<TShldoutFinderFrm *>(Finder()))
-        return f->PriorDocument(d) ? d.Id : 0;
-    return TShldoutSet::PriorId(d);
+    return keptFinderStep<TShldoutSet, TShldoutFinderFrm>(Finder(), HeldBill(), -1);
 }
 
 int TShldoutBillFrm::nextInOrder()
 {
-    RShldout d = HeldBill();
-    if (auto *f = static_cast<TShldoutFinderFrm *>(Finder()))
-        return f->NextDocument(d) ? d.Id : 0;
-    return TShldoutSet::NextId(d);
+    return keptFinderStep<TShldoutSet, TShldoutFinderFrm>(Finder(), HeldBill(), 1);
 }
 
 // --- other receivables ---------------------------------------------------------------------

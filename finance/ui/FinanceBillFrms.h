@@ -101,14 +101,34 @@ private:
     TPaymentSet *m_list;
 };
 
+// The pickers of documents still open: a read-only list of one kind, searched by number,
+// 选入 and 调出单据 (the document behind the row, by its bill kind).
+class TOpenBillsPickerFrm : public TLinePickerFrm
+{
+    Q_OBJECT
+
+public:
+    ~TOpenBillsPickerFrm() override;
+
+protected:
+    TOpenBillsPickerFrm(QWidget *owner, const QString &name, const QString &title,
+                        const QString &source, TDataSet *rows, int layoutId, int billKind);
+    void applyFilter(int searchItem, const QString &value) override;
+
+    TDataSet *m_list; // owned, freed after the grid lets go of it
+    TzdDBGrid *m_grid;
+
+private:
+    std::unique_ptr<TDataSet> m_owned;
+};
+
 // The supplier's purchase receipts that are still open.
-class TPayPickerFrm : public TLinePickerFrm
+class TPayPickerFrm : public TOpenBillsPickerFrm
 {
     Q_OBJECT
 
 public:
     explicit TPayPickerFrm(QWidget *owner);
-    ~TPayPickerFrm() override;
 
     // The payment window's line adding; true hides the picker.
     std::function<bool(const RBuyGathering &)> OnPick;
@@ -116,12 +136,10 @@ public:
     void Run(int supplierId);
 
 protected:
-    void applyFilter(int searchItem, const QString &value) override;
     bool pickCurrent() override;
 
 private:
-    std::unique_ptr<TBuyGathering> m_rows;
-    TzdDBGrid *m_grid;
+    TBuyGathering *m_rows;
 };
 
 class TPayBillFrm : public TDocBillFrm<TPaymentSet, TPaymentdlSet>
@@ -161,25 +179,22 @@ private:
 // --- receipt ---------------------------------------------------------------------------
 
 // The client's sales that are still open; it stays open for further picks.
-class TReceiptPickerFrm : public TLinePickerFrm
+class TReceiptPickerFrm : public TOpenBillsPickerFrm
 {
     Q_OBJECT
 
 public:
     explicit TReceiptPickerFrm(QWidget *owner);
-    ~TReceiptPickerFrm() override;
 
     std::function<bool(const RReceiptdl &)> OnPick;
     TSaleGathering &Rows() const { return *m_rows; }
     void Run(int clientId);
 
 protected:
-    void applyFilter(int searchItem, const QString &value) override;
     bool pickCurrent() override;
 
 private:
-    std::unique_ptr<TSaleGathering> m_rows;
-    TzdDBGrid *m_grid;
+    TSaleGathering *m_rows;
 };
 
 class TReceiptBillFrm : public TDocBillFrm<TReceiptBill, TReceiptdlSet>
