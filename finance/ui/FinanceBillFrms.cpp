@@ -788,23 +788,17 @@ void TReceiptBillFrm::printHeld()
 
 void TReceiptBillFrm::showFinder()
 {
-    if (!m_finder) {
-        m_finder = new TReceiptFinderFrm(this);
-        m_finder->OnOpen = [this](int id) { return LoadBill(id); };
-    }
-    m_finder->ShowModal();
+    m_finder.Show(this, [this](int id) { return LoadBill(id); });
 }
 
 int TReceiptBillFrm::priorInOrder()
 {
-    return finderStep(m_finder ? &m_finder->List() : nullptr, -1,
-                      [this] { return TReceiptBill::PriorId(HeldBill()); });
+    return finderStep(m_finder.Finder(), -1, [this] { return TReceiptBill::PriorId(HeldBill()); });
 }
 
 int TReceiptBillFrm::nextInOrder()
 {
-    return finderStep(m_finder ? &m_finder->List() : nullptr, 1,
-                      [this] { return TReceiptBill::NextId(HeldBill()); });
+    return finderStep(m_finder.Finder(), 1, [this] { return TReceiptBill::NextId(HeldBill()); });
 }
 
 // --- other payables ------------------------------------------------------------------------
@@ -1130,21 +1124,15 @@ void TOutlayBillFrm::printHeld()
 
 void TOutlayBillFrm::showFinder()
 {
-    if (!m_finder) {
-        m_finder = new TOutlayFinderFrm(this);
-        m_finder->OnOpen = [this](int id) { return LoadBill(id); };
-    }
-    m_finder->ShowModal();
+    m_finder.Show(this, [this](int id) { return LoadBill(id); });
 }
 
 int TOutlayBillFrm::priorInOrder()
 {
-    return finderStep(m_finder ? &m_finder->List() : nullptr, -1,
-                      [this] { return TOutlayBill::PriorId(HeldBill()); });
+    return finderStep(m_finder.Finder(), -1, [this] { return TOutlayBill::PriorId(HeldBill()); });
 }
 
 int TOutlayBillFrm::nextInOrder()
 {
-    return finderStep(m_finder ? &m_finder->List() : nullptr, 1,
-                      [this] { return TOutlayBill::NextId(HeldBill()); });
+    return finderStep(m_finder.Finder(), 1, [this] { return TOutlayBill::NextId(HeldBill()); });
 }

@@ -80,6 +80,25 @@ private:
     TOutlayFinder m_finder;
 };
 
+// The finder dialog a window makes on its first Find (owned by the window) and keeps: its
+// list is then the window's browsing order.
+template <class Dlg> class TKeptFnFinder
+{
+public:
+    void Show(QWidget *owner, const std::function<bool(int)> &open)
+    {
+        if (!m_dlg) {
+            m_dlg = new Dlg(owner);
+            m_dlg->OnOpen = open;
+        }
+        m_dlg->ShowModal();
+    }
+    IBillFinder *Finder() const { return m_dlg ? &m_dlg->List() : nullptr; }
+
+private:
+    Dlg *m_dlg = nullptr;
+};
+
 // --- payment ---------------------------------------------------------------------------
 
 class TPaymentFinderFrm : public TBillFinderFrm
@@ -231,7 +250,7 @@ private:
     TComboBox *m_client, *m_dept, *m_bank, *m_handman;
     QRadioButton *m_in, *m_back;
     TzdEdit *m_prefund, *m_otherFund, *m_total;
-    TReceiptFinderFrm *m_finder = nullptr;
+    TKeptFnFinder<TReceiptFinderFrm> m_finder;
     TReceiptPickerFrm *m_picker = nullptr;
 };
 
@@ -331,5 +350,5 @@ protected:
 private:
     TComboBox *m_item, *m_handman, *m_bank, *m_client, *m_saleman, *m_dept, *m_sign;
     TzdEdit *m_fund;
-    TOutlayFinderFrm *m_finder = nullptr;
+    TKeptFnFinder<TOutlayFinderFrm> m_finder;
 };
