@@ -7,7 +7,6 @@
 #include "core/docs/DocCondition.h"
 #include "core/docs/DocList.h"
 
-#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -34,6 +33,18 @@ QString text(const TCustomWhere &w, const char *name)
     return w.FieldByName(QLatin1String(name))->AsString();
 }
 
+// The ware's look-up code, number, name, size, brand, package and unit, as captioned now.
+QList<TFieldSpec> wareTexts()
+{
+    return {{T::WideString, "WareLookId", u"助查码"_s, true, 50},
+            {T::WideString, "WareCode", LblWareS01, true, 50},
+            {T::WideString, "WareName", LblWareS02, true, 50},
+            {T::WideString, "WarePartNo", LblWareS04, true, 250},
+            {T::WideString, "WareBrand", LblWareS05, true, 50},
+            {T::WideString, "WarePackage", LblWareS06, true, 50},
+            {T::WideString, "WareUnit", LblWareS12, true, 30}};
+}
+
 // The criteria as they stand, a pending edit included.
 template <class W> const W &posted(const W &where)
 {
@@ -58,15 +69,10 @@ TSaleWhere::TSaleWhere()
                  {T::WideString, "SalemanName", u"业务员"_s, true, 30},
                  {T::WideString, "WarecataCode", u"WarecataCode"_s, false, 50},
                  {T::WideString, "WarecataName", u"WarecataName"_s, false, 50},
-                 {T::Integer, "WareId", u"WareId"_s, false},
-                 {T::WideString, "WareLookId", u"助查码"_s, true, 50},
-                 {T::WideString, "WareCode", LblWareS01, true, 50},
-                 {T::WideString, "WareName", LblWareS02, true, 50},
-                 {T::WideString, "WarePartNo", LblWareS04, true, 250},
-                 {T::WideString, "WareBrand", LblWareS05, true, 50},
-                 {T::WideString, "WarePackage", LblWareS06, true, 50},
-                 {T::WideString, "WareUnit", LblWareS12, true, 30},
-                 {T::Integer, "TypeId", u"TypeId"_s, false},
+                 {T::Integer, "WareId", u"WareId"_s, false}});
+    for (const TFieldSpec &w : wareTexts())
+        defs(*this, {w});
+    defs(*this, {{T::Integer, "TypeId", u"TypeId"_s, false},
                  {T::WideString, "TypeName", u"类别"_s, true, 30},
                  {T::WideString, "WareCodeX", u"货号"_s, true, 50},
                  {T::WideString, "WareLookIdX", u"助查码"_s, true, 50},
@@ -179,15 +185,10 @@ TSaleDetails::TSaleDetails()
                       {T::Float, "Transcosts", u"运输费用"_s, true},
                       {T::WideString, "Transcode", u"运单号"_s, true, 50},
                       {T::WideString, "Note", u"主表备注"_s, true, 50},
-                      {T::Integer, "WareId", u"WareId"_s, false},
-                      {T::WideString, "WareLookId", u"助查码"_s, true, 50},
-                      {T::WideString, "WareCode", LblWareS01, true, 50},
-                      {T::WideString, "WareName", LblWareS02, true, 50},
-                      {T::WideString, "WarePartNo", LblWareS04, true, 250},
-                      {T::WideString, "WareBrand", LblWareS05, true, 50},
-                      {T::WideString, "WarePackage", LblWareS06, true, 50},
-                      {T::WideString, "WareUnit", LblWareS12, true, 30},
-                      {T::WideString, "WareColor", LblWareColor, true, 30},
+                      {T::Integer, "WareId", u"WareId"_s, false}});
+    for (const TFieldSpec &w : wareTexts())
+        AddFields(*this, {w});
+    AddFields(*this, {{T::WideString, "WareColor", LblWareColor, true, 30},
                       {T::WideString, "WareSize", LblWareSize, true, 30},
                       {T::WideString, "WareProp", LblWareProp, true, 30},
                       {T::Float, "UnitRate", u"UnitRate"_s, false},
@@ -285,12 +286,35 @@ TSaleGathering::TSaleGathering()
                  {T::WideString, "SalemanName", u"销售员"_s, true, 30},
                  {T::Integer, "TypeId", u"TypeId"_s, false},
                  {T::WideString, "TypeName", u"类别"_s, true, 30},
-                 {T::WideString, "Note", u"备注"_s, true, 50},
-                 {T::Float, "TotalFund", u"金额"_s, true},
-                 {T::Float, "PaymentFund", u"收款"_s, true},
-                 {T::Float, "DiscountFund", u"折扣"_s, true},
-                 {T::Float, "BalanceFund", u"结余"_s, true}});
+                 {T::WideString, "Note", u"备注"_s, true, 50}});
+    // The amounts in whole units of the currency, from the sums as read.
+    QList<TField *> amounts;
+    for (const auto &[name, label] : {std::pair{"TotalFund", u"金额"_s},
+                                      {"PaymentFund", u"收款"_s},
+                                      {"DiscountFund", u"折扣"_s},
+                                      {"BalanceFund", u"结余"_s}}) {
+        TField *f = AddField<TFloatField>(QLatin1String(name), label, true);
+        f->SetFieldKind(TFieldKind::Calculated);
+        amounts << f;
+    }
     CreateDataSet();
+    OnCalcFields = [this, amounts](TDataSet &) {
+        auto raw = [this](const char *name) {
+            const TField *f = FindField(QLatin1String(name));
+            return f ? f->AsVariant() : QVariant();
+        };
+        // A sale of a missing type reads as 0; one no receipt names has nothing settled.
+        qint64 left = MoneyUnits(VarToFloat(raw("RawTotal")));
+        amounts.at(0)->SetAsFloat(FromMoneyUnits(left));
+        if (VarToInt(raw("Receipts")) > 0) {
+            const qint64 paid = MoneyUnits(VarToFloat(raw("RawPaid")));
+            const qint64 allowed = MoneyUnits(VarToFloat(raw("RawAllowed")));
+            amounts.at(1)->SetAsFloat(FromMoneyUnits(paid));
+            amounts.at(2)->SetAsFloat(FromMoneyUnits(allowed));
+            left -= paid + allowed;
+        }
+        amounts.at(3)->SetAsFloat(FromMoneyUnits(left));
+    };
 }
 
 void TSaleGathering::Execute(const TSaleWhere &where)
@@ -298,61 +322,23 @@ void TSaleGathering::Execute(const TSaleWhere &where)
     TDatabase &db = AppDatabase();
     TDocCondition c(db.Dialect());
     saleConditions(posted(where), c, true);
-    const QString matching = c.where();
-
-    // What receipts settled, checked or not, for the numbers of these sales only.
-    struct TSettled
-    {
-        qint64 paid = 0, allowed = 0;
-    };
-    QHash<QString, TSettled> settled;
-    {
-        QSqlQuery q = db.OpenQuery(
-            u"select rd.SaleCode, sum(rm.Sign*rd.dlPayFund), sum(rm.Sign*rd.dlDisFund) "
-            "from receiptdl rd inner join receipt rm on rd.MastId=rm.Id where rd.SaleCode in "
-            "(select m.Code from sale m%1) group by rd.SaleCode"_s.arg(matching),
-            c.params());
-        while (q.next())
-            settled.insert(q.value(0).toString(), {MoneyUnits(VarToFloat(q.value(1))),
-                                                   MoneyUnits(VarToFloat(q.value(2)))});
-    }
-
+    // What receipts settled, checked or not, summed per sale over the receipt lines naming
+    // its number: one grouped scan.
     QSqlQuery q = db.OpenQuery(
         u"select m.Id, m.Code, m.BizDate, m.DeptId, h.Name as DeptName, m.ClientId, "
         "c.Name as ClientName, m.SalemanId, e.Name as SalemanName, m.TypeId, "
-        "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund from sale m "
-        "left join saletype t on m.TypeId=t.Id left join departments h on h.Id=m.DeptId "
-        "left join client c on c.Id=m.ClientId left join employee e on e.Id=m.SalemanId"
-        "%1 order by m.Id"_s.arg(matching),
+        "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as RawTotal, "
+        "sum(rm.Sign*rd.dlPayFund) as RawPaid, sum(rm.Sign*rd.dlDisFund) as RawAllowed, "
+        "count(rd.dlId) as Receipts from sale m left join saletype t on m.TypeId=t.Id "
+        "left join departments h on h.Id=m.DeptId left join client c on c.Id=m.ClientId "
+        "left join employee e on e.Id=m.SalemanId left join receiptdl rd on rd.SaleCode=m.Code "
+        "left join receipt rm on rm.Id=rd.MastId%1 group by m.Id, m.Code, m.BizDate, m.DeptId, "
+        "h.Name, m.ClientId, c.Name, m.SalemanId, e.Name, m.TypeId, t.Name, m.Note, t.Sign, "
+        "m.TotalFund"_s.arg(c.where()),
         c.params());
-    const QSqlRecord rec = q.record();
-    QList<TField *> copied;
-    for (int i = 0; i < rec.count() - 1; ++i)
-        copied << FieldByName(rec.fieldName(i));
-    TField *total = FieldByName(u"TotalFund"_s), *paid = FieldByName(u"PaymentFund"_s),
-           *allowed = FieldByName(u"DiscountFund"_s), *balance = FieldByName(u"BalanceFund"_s);
-    const int code = rec.indexOf(u"Code"_s), fund = rec.count() - 1;
-
     TBatchGuard batch(*this);
     SetFiltered(false);
-    Close();
-    CreateDataSet();
-    while (q.next()) {
-        Append();
-        for (int i = 0; i < copied.size(); ++i)
-            copied.at(i)->SetAsVariant(q.value(i));
-        // A sale of a missing type reads as 0.
-        qint64 left = MoneyUnits(VarToFloat(q.value(fund)));
-        total->SetAsFloat(FromMoneyUnits(left));
-        const auto it = settled.constFind(q.value(code).toString());
-        if (it != settled.constEnd()) {
-            paid->SetAsFloat(FromMoneyUnits(it->paid));
-            allowed->SetAsFloat(FromMoneyUnits(it->allowed));
-            left -= it->paid + it->allowed;
-        }
-        balance->SetAsFloat(FromMoneyUnits(left));
-        Post();
-    }
+    openFrom(q);
     First();
 }
 

@@ -127,14 +127,14 @@ TSaleBill::SaveCheck TSaleBillFrm::saveCheck()
 
 void TSaleBillFrm::pickLines()
 {
-    if (!m_picker) {
-        m_picker = new TSalePickerFrm(this);
-        m_picker->OnPick = [this](const RWare &w) { return AddWareLine(w); };
-        m_picker->OnPickOrder = [this](const ROrderProgress &r) { return AddOrderLine(r); };
+    if (!m_salePicker) {
+        m_salePicker = new TSalePickerFrm(this);
+        m_salePicker->OnPick = [this](const RWare &w) { return AddWareLine(w); };
+        m_salePicker->OnPickOrder = [this](const ROrderProgress &r) { return AddOrderLine(r); };
     }
     RClient client{};
     m_client->GetClient(client);
-    m_picker->ShowForClient(client);
+    m_salePicker->ShowForClient(client);
 }
 
 bool TSaleBillFrm::AddOrderLine(const ROrderProgress &row)

@@ -24,7 +24,7 @@ public:
     bool AddOrderLine(const ROrderProgress &row);
     // 合计: the lines' amounts less the allowance plus the freight (empty for 0).
     void ShowTotal() override;
-    TSalePickerFrm *Picker() const { return m_picker; }
+    TSalePickerFrm *Picker() const { return m_salePicker; }
 
 protected:
     void writeHeader(const RSale &bill) override;
@@ -42,7 +42,7 @@ protected:
 private:
     TComboBox *m_type, *m_conveyancer;
     TzdEdit *m_transcosts, *m_transcode, *m_discount;
-    TSalePickerFrm *m_picker = nullptr;
+    TSalePickerFrm *m_salePicker = nullptr;
 };
 
 class TSlInvBillFrm : public TDocBillFrm<TSlInvBill, TSlInvdlSet>

@@ -10,6 +10,8 @@
 #include "sales/SalesQueries.h"
 #include "sales/ui/SaleBillFrms.h"
 #include "sales/ui/SalePricePickFrm.h"
+#include "sales/ui/SalesFinders.h"
+#include "sales/ui/SalesPickers.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/Lists.h"
 #include "ui/lists/LookupCombo.h"
@@ -166,10 +168,11 @@ template <class Store, class TLineSet> QString TSalesBillFrm<Store, TLineSet>::l
 
 template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::pickLines()
 {
-    TWareList list;
-    list.OnSelectRecord = [this](const RWare &w) { return AddWareLine(w); };
-    list.OpenAll();
-    TPickerFrm::Execute(&list, &list, 1101, this);
+    if (!m_picker) {
+        m_picker = new TWarePickerFrm(this);
+        m_picker->OnPick = [this](const RWare &w) { return AddWareLine(w); };
+    }
+    m_picker->ShowPicker();
 }
 
 template <class Store, class TLineSet>
@@ -288,6 +291,16 @@ template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::prin
     typename TPrintHead<Store>::List head;
     head.OpenById(this->HeldBill().Id);
     TProjRep::PrintDataSets({&head, &this->m_lineSet}, printGroup());
+}
+
+template <class Store, class TLineSet> TBillFinderFrm *TSalesBillFrm<Store, TLineSet>::makeFinder()
+{
+    if constexpr (std::is_same_v<Store, TQuotBill>)
+        return new TQuotationFinderFrm(this);
+    else if constexpr (std::is_same_v<Store, TOrderBill>)
+        return new TOrderFinderFrm(this);
+    else
+        return nullptr; // the sale window has its own
 }
 
 template class TSalesBillFrm<TQuotBill, TQuotdlSet>;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class TComboBox;
+class TWarePickerFrm;
 class TzdEdit;
 class TzdDateTimePicker;
 struct RWare;
@@ -44,6 +45,8 @@ public:
     // The ware's price history for the current line; a price taken goes to PricePicked.
     void PickPrice();
     bool PricePicked(const RSalePrice &row);
+    // The ware picker of 增加明细, made on first use (nullptr before).
+    TWarePickerFrm *WarePicker() const { return m_picker; }
 
 protected:
     // An empty `limit` caption: no limit date.
@@ -57,6 +60,7 @@ protected:
     void pickLines() override;
     void completeLine(TDataSet &) override { ComputeLine(); }
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
     // The price a new line of the ware starts with (Null: none).
     virtual QVariant newLinePrice(const RWare &) const { return {}; }
     virtual int printGroup() const = 0;
@@ -64,6 +68,7 @@ protected:
     TComboBox *m_client, *m_dept, *m_saleman;
     TzdDateTimePicker *m_limit = nullptr;
     TzdEdit *m_total;
+    TWarePickerFrm *m_picker = nullptr;
 };
 
 class TOrderBillFrm;

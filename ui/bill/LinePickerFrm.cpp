@@ -43,8 +43,7 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
     panel1->setObjectName(u"Panel1"_s);
     auto *p1 = new QVBoxLayout(panel1);
     p1->setContentsMargins(0, 0, 0, 0);
-    auto *top = new QHBoxLayout;
-    m_sources = top;
+    auto *top = m_top = new QHBoxLayout;
     m_source = new QRadioButton(panel1);
     m_source->setObjectName(u"RadioButton1"_s);
     m_searchRow = new QCheckBox(u"高级搜索"_s, panel1);
@@ -78,7 +77,7 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
 
     auto *panel3 = new QWidget(this);
     panel3->setObjectName(u"Panel3"_s);
-    auto *p3 = new QHBoxLayout(panel3);
+    auto *p3 = m_bottom = new QHBoxLayout(panel3);
     p3->setContentsMargins(4, 0, 4, 0);
     p3->addWidget(new QLabel(u"提示: 在表格中用上下键移动记录,回车或双击选入"_s, panel3), 1);
     if (m_keys.autoHide) {
@@ -91,7 +90,10 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
     m_value->installEventFilter(this);
     auto *f3 = new QAction(this);
     f3->setShortcut(Qt::Key_F3);
-    connect(f3, &QAction::triggered, m_value, [this] { m_value->setFocus(); });
+    connect(f3, &QAction::triggered, m_value, [this] {
+        m_value->setFocus();
+        m_value->selectAll();
+    });
     addAction(f3);
 }
 
@@ -173,7 +175,7 @@ void TLinePickerFrm::AddPage(const QString &name, const QString &source, TzdDBGr
 {
     auto *button = new QRadioButton(source, m_source->parentWidget());
     button->setObjectName(name);
-    m_sources->insertWidget(m_sources->indexOf(m_source) + int(m_pages.size()), button);
+    m_top->insertWidget(m_top->indexOf(m_source) + int(m_pages.size()), button);
     grid->setParent(m_panel2->parentWidget());
     static_cast<QVBoxLayout *>(m_panel2->parentWidget()->layout())->addWidget(grid, 1);
     grid->hide();

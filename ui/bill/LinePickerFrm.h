@@ -75,6 +75,12 @@ protected:
     // empty grid.
     virtual bool pickCurrent() = 0;
 
+    // The rows above and below the grid, for a kind's own buttons and boxes; the splitter
+    // holding the tree and the grid, for a panel beside them.
+    QHBoxLayout *TopRow() const { return m_top; }
+    QHBoxLayout *BottomRow() const { return m_bottom; }
+    QSplitter *Splitter() const { return m_splitter; }
+
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -90,10 +96,10 @@ private:
     };
     QList<TPage> m_pages;
     int m_page = 0;
-    QHBoxLayout *m_sources = nullptr;
 
     TPickerKeys m_keys;
     QSplitter *m_splitter;
+    QHBoxLayout *m_top, *m_bottom;
     QWidget *m_panel2;
     QRadioButton *m_source;
     QCheckBox *m_searchRow;
