@@ -84,6 +84,11 @@ const ActionDef kActions[] = {
     {"OrderAction1", u"销售订单", u'订', 0xffc17d11},
     {"SaleAction1", u"销售发货", u'发', 0xffc17d11},
     {"SlInvAction1", u"销售发票", u'票', 0xffc17d11},
+    {"PaymentAction1", u"采购付款", u'付', 0xff204a87},
+    {"ShldoutAction1", u"其他应付", u'付', 0xff5c3566},
+    {"ReceiptAction1", u"销售收款", u'款', 0xff204a87},
+    {"ShldinAction1", u"其他应收", u'收', 0xff5c3566},
+    {"OutlayAction1", u"费用开支", u'费', 0xffcc0000},
 };
 
 } // namespace
@@ -170,6 +175,11 @@ void TmainCkFrm::createActions()
     bill("OrderAction1", 9);
     bill("SaleAction1", 10);
     bill("SlInvAction1", 15);
+    bill("PaymentAction1", 2);
+    bill("ShldoutAction1", 3);
+    bill("ReceiptAction1", 11);
+    bill("ShldinAction1", 12);
+    bill("OutlayAction1", 16);
 }
 
 void TmainCkFrm::createMenus()
@@ -228,6 +238,7 @@ void TmainCkFrm::createMenus()
     actionMenu("ReportMenu1", QStringLiteral("报表(&R)"), 20, 25);
     actionMenu("PurchaseMenu1", QStringLiteral("采购(&P)"), 26, 30);
     actionMenu("SalesMenu1", QStringLiteral("销售(&S)"), 31, 34);
+    actionMenu("FinanceMenu1", QStringLiteral("财务(&C)"), 35, 39);
 
     m_toolsMenu = menu("ToolsMenu1", QStringLiteral("工具(&T)"));
     const QString editor = FindTextEditor();
