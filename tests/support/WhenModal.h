@@ -22,8 +22,12 @@ public:
             m_timer.stop();
             m_seen = true;
             m_fn(dlg);
-            if (dlg->isVisible())
+            if (!dlg->isVisible())
+                return;
+            if constexpr (requires { dlg->reject(); })
                 dlg->reject();
+            else
+                dlg->CloseWith(D::mrCancel); // the program's own modal windows
         });
         m_timer.start(10);
     }
