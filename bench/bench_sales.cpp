@@ -1,33 +1,142 @@
-// Speed of the sales order fulfilment, the quoted-price look-up and the order store against
-// bare statements doing the same work in the same run, on SQLite and (when ZD_TEST_PG_HOST
-// is set) PostgreSQL, over the data set of SalesData.h:
-//   one client's open order lines (TOrderProgress with UnFinished, as the sale picker runs
-//   it) and every order line of one month, each against one bare statement computing the
-//   same rows with every value read; the newest quoted price of 100 wares for one client
-//   (TQuotDetails::LastQuotedPrice) against one prepared statement run 100 times; saving a
-//   new 20-line order against the same rows written by bare prepared inserts in one
-//   transaction.
+// Speed of the sale store and what is read from sales, against bare statements doing the
+// same work in the same run, on SQLite and (when ZD_TEST_PG_HOST is set) PostgreSQL, over a
+// generated data set: 100,000 sales of 10 lines (1,000,000 lines) for 300 clients, 20,000
+// receipts of 10 lines naming sales by number, 5,000 invoices of 10 lines, and quotations
+// and orders of the busiest ware.
+//   saving a 20-line sale, against its statements as bare prepared inserts in one
+//   transaction; the balances of one client's sales (TSaleGathering, with FilterUnsettled),
+//   against one grouped scan of its sales and receipt lines; the invoice picker's sale lines
+//   of the client with 5,000 lines, against its statement run bare; the busiest ware's price
+//   history, against its statement run bare.
+//   bench_sales [S]     (or ZD_BENCH_SIZE=S: a tenth of the data)
 #include "BenchSupport.h"
-#include "SalesData.h"
 
-#include "core/Field.h"
 #include "core/Operator.h"
+#include "sales/SaleQueries.h"
 #include "sales/SalesBills.h"
-#include "sales/SalesQueries.h"
 #include "tests/support/TestDb.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QSqlQuery>
 #include <cstdio>
 
 using namespace zdbench;
+using namespace Qt::StringLiterals;
 
 namespace {
 
-const int kRuns = 3;
+const int kRuns = 5;
 const int kSaveLines = 20;
-const int kPriceWares = 100;
-const int kClient = 7;
+
+struct TSalesSize
+{
+    int sales = 100000;
+    int linesPerSale = 10;
+    int clients = 300;
+    int wares = 2000;
+    int receipts = 20000; // of 10 lines
+    int invoices = 5000;  // of 10 lines
+    int quotes = 5000;    // quotations and orders, of 2 lines each
+};
+
+// Client 1 has the first 500 sales (5,000 lines); the others share the rest in turn.
+int clientOf(int sale, const TSalesSize &s)
+{
+    return sale < 500 ? 1 : sale % (s.clients - 1) + 2;
+}
+
+// The first line of every 10th sale is of ware 1, the busiest.
+int wareOf(int sale, int line, const TSalesSize &s)
+{
+    return line == 0 && sale % 10 == 0 ? 1 : (sale * 7 + line * 131) % (s.wares - 1) + 2;
+}
+
+QString saleCode(int sale)
+{
+    return u"CG%1"_s.arg(sale + 1, 8, 10, QLatin1Char('0'));
+}
+
+QString dayOf(int n, int count)
+{
+    return QDate(2024, 1, 1).addDays(qint64(n) * 700 / count).toString(u"yyyy-MM-dd"_s);
+}
+
+void load(TDatabase &db, const TSalesSize &s)
+{
+    db.BeginTrans();
+    insertChunked(db, u"insert into client(Id, Name) values "_s, s.clients,
+                  [](int i) { return u"(%1,'客户%1')"_s.arg(i + 1); });
+    insertChunked(db, u"insert into departments(Id, Name) values "_s, 3,
+                  [](int i) { return u"(%1,'部门%1')"_s.arg(i + 1); });
+    insertChunked(db, u"insert into employee(Id, Name) values "_s, 10,
+                  [](int i) { return u"(%1,'员工%1')"_s.arg(i + 1); });
+    insertChunked(db, u"insert into ware(Id, Code, Name, Unit) values "_s, s.wares,
+                  [](int i) { return u"(%1,'W%1','货品%1','个')"_s.arg(i + 1); });
+    // Every 20th sale is a return.
+    insertChunked(db,
+                  u"insert into sale(Id, Code, BizDate, ClientId, SalemanId, DeptId, TypeId, "
+                  "DiscountFund, TotalFund, Transcosts, Billman, BillTime) values "_s,
+                  s.sales, [&](int i) {
+                      return u"(%1,'%2','%3',%4,%5,%6,%7,0,%8,0,'sa','%3 09:00:00')"_s.arg(i + 1)
+                          .arg(saleCode(i), dayOf(i, s.sales))
+                          .arg(clientOf(i, s))
+                          .arg(i % 10 + 1)
+                          .arg(i % 3 + 1)
+                          .arg(i % 20 == 19 ? 2 : 1)
+                          .arg(s.linesPerSale * 12.5);
+                  });
+    const int lines = s.sales * s.linesPerSale;
+    insertChunked(db,
+                  u"insert into saledl(dlId, MastId, WareId, UnitName, UnitRate, Qty, Price, "
+                  "Discount, Fund) values "_s,
+                  lines, [&](int k) {
+                      const int sale = k / s.linesPerSale;
+                      return u"(%1,%2,%3,'个',1,5,2.5,1,12.5)"_s.arg(k + 1).arg(sale + 1).arg(
+                          wareOf(sale, k % s.linesPerSale, s));
+                  });
+    // Receipts pay the sales by number, spread over all of them; every 10th is a return's.
+    insertChunked(db, u"insert into receipt(Id, Code, BizDate, ClientId, Sign, Billman) values "_s,
+                  s.receipts, [&](int i) {
+                      return u"(%1,'SK%1','%2',%3,%4,'sa')"_s.arg(i + 1)
+                          .arg(dayOf(i, s.receipts))
+                          .arg(i % s.clients + 1)
+                          .arg(i % 10 == 9 ? -1 : 1);
+                  });
+    insertChunked(db,
+                  u"insert into receiptdl(dlId, MastId, SaleCode, dlPayFund, dlDisFund) values "_s,
+                  s.receipts * 10, [&](int k) {
+                      const int sale = int((qint64(k) * 7919) % s.sales);
+                      return u"(%1,%2,'%3',%4,0.1)"_s.arg(k + 1)
+                          .arg(k / 10 + 1)
+                          .arg(saleCode(sale))
+                          .arg(k % 3 == 0 ? 124.9 : 60.2);
+                  });
+    insertChunked(
+        db, u"insert into slinvfrm(Id, Code, InvNo, ClientId, InvDate) values "_s, s.invoices,
+        [&](int i) { return u"(%1,'IV%1','N%1',1,'%2')"_s.arg(i + 1).arg(dayOf(i, s.invoices)); });
+    // Every 2nd sale's first line is invoiced.
+    insertChunked(
+        db, u"insert into slinvfrmdl(dlId, MastId, SaledlId) values "_s, s.invoices * 10,
+        [&](int k) {
+            return u"(%1,%2,%3)"_s.arg(k + 1).arg(k / 10 + 1).arg(k * 2 * s.linesPerSale + 1);
+        });
+    for (const QString &kind : {u"slquotfrm"_s, u"slorderfrm"_s}) {
+        insertChunked(db, u"insert into %1(Id, Code, BizDate, ClientId) values "_s.arg(kind),
+                      s.quotes, [&](int i) {
+                          return u"(%1,'CD%1','%2',%3)"_s.arg(i + 1)
+                              .arg(dayOf(i, s.quotes))
+                              .arg(i % s.clients + 1);
+                      });
+        insertChunked(
+            db, u"insert into %1dl(dlId, MastId, WareId, UnitName, Qty, Price) values "_s.arg(kind),
+            s.quotes * 2, [&](int k) {
+                return u"(%1,%2,%3,'个',5,2.4)"_s.arg(k + 1).arg(k / 2 + 1).arg(
+                    k % 2 == 0 ? 1 : k % s.wares + 1);
+            });
+    }
+    db.CommitTrans();
+}
 
 double bareRead(TDatabase &db, const QString &sql, const TDBParameters &params, int *rows)
 {
@@ -37,67 +146,6 @@ double bareRead(TDatabase &db, const QString &sql, const TDBParameters &params, 
     });
 }
 
-// Order lines with their order, names, ware texts, what sales delivered of them (returns
-// subtract), the last delivery, the amount and what is left, rounded, under `where` over
-// order m and line d, `filter` over the computed rows q.
-QString bareLines(const QString &where, const QString &filter = {})
-{
-    return QStringLiteral(
-               "select q.*, round(cast(q.Qty*q.Price*q.Discount as numeric), 2), "
-               "round(cast(q.OrderQty-coalesce(q.Sent,0) as numeric), 2) from (select m.Id, "
-               "m.Code, m.BizDate, m.DeptId, m.TypeId, m.ClientId, m.SalemanId, m.TimeLimit, "
-               "m.Note, d.dlId, a.Code as CataCode, d.WareId, w.LookId, w.Code, w.Name, w.PartNo, "
-               "w.Brand, w.Package, w.Unit, w.CostPrice, w.InnerPrice, w.ProfitRate, "
-               "d.WareColor, d.WareSize, d.WareProp, d.UnitRate, d.UnitName, d.Qty, "
-               "d.Qty*d.UnitRate as OrderQty, d.Price, d.Discount, d.dlNote, r.OrdlId as ComId, "
-               "h.Name as DeptName, t.Name as TypeName, c.Name as ClientName, e.Name as "
-               "SalemanName, (select sum(sd.Qty*sd.UnitRate*st.Sign) from saledl sd inner join "
-               "sale sm on sm.Id=sd.MastId left join saletype st on st.Id=sm.TypeId where "
-               "sd.OrdlId=d.dlId) as Sent, (select max(sm.BizDate) from saledl sd inner join "
-               "sale sm on sm.Id=sd.MastId where sd.OrdlId=d.dlId) as LastDate from slorderfrm m "
-               "inner join slorderfrmdl d on m.Id=d.MastId left join departments h on "
-               "h.Id=m.DeptId left join client c on c.Id=m.ClientId left join employee e on "
-               "e.Id=m.SalemanId left join slorderfrmtype t on t.Id=m.TypeId left join "
-               "slordercom r on d.dlId=r.OrdlId left join ware w on w.Id=d.WareId left join "
-               "wareclass a on a.Id=w.ClassId where %1) q%2 order by q.Id, q.dlId")
-        .arg(where, filter);
-}
-
-double progress(TOrderWhere &where, int *rows)
-{
-    TOrderProgress p;
-    // As the picker listens, a report per line.
-    int reports = 0;
-    p.OnProgress = [&reports](int, int) { ++reports; };
-    const double ms = timeMs([&] { p.Execute(where); });
-    *rows = p.RecordCount();
-    return ms;
-}
-
-ROrder newOrder()
-{
-    ROrder o;
-    o.BizDate = QDate(2024, 12, 30);
-    o.ClientId = kClient;
-    o.DeptId = 1;
-    o.SalemanId = 1;
-    o.TypeId = 1;
-    o.TotalFund = 200.0;
-    o.Billman = QStringLiteral("sa");
-    for (int i = 0; i < kSaveLines; ++i) {
-        ROrderdl l;
-        l.WareId = i * 37 % 5000 + 1;
-        l.UnitRate = 1;
-        l.UnitName = QStringLiteral("个");
-        l.Qty = 2.0;
-        l.Price = 5.0;
-        l.Discount = 1.0;
-        l.Fund = 10.0;
-        o.Lines << l;
-    }
-    return o;
-}
-
 void bindAll(QSqlQuery &q, std::initializer_list<QVariant> values)
 {
     int i = 0;
@@ -105,151 +153,141 @@ void bindAll(QSqlQuery &q, std::initializer_list<QVariant> values)
         q.bindValue(i++, v);
 }
 
-// The rows the store writes for a new order, as bare prepared statements.
+RSale newSale()
+{
+    RSale s;
+    s.BizDate = QDate(2025, 12, 30);
+    s.ClientId = 3; // not the client whose balances are read
+    s.DeptId = 1;
+    s.SalemanId = 1;
+    s.TypeId = 1;
+    s.Billman = u"sa"_s;
+    for (int i = 0; i < kSaveLines; ++i) {
+        RSaledl l;
+        l.WareId = i * 37 % 1000 + 2;
+        l.UnitName = u"个"_s;
+        l.Qty = 2.0;
+        l.Price = 5.0;
+        l.Discount = 1.0;
+        l.Fund = 10.0;
+        s.TotalFund += 10;
+        s.Lines << l;
+    }
+    return s;
+}
+
+// The rows the store writes for a new sale, as bare prepared statements.
 double bareInsert(TDatabase &db)
 {
-    const ROrder o = newOrder();
+    const RSale s = newSale();
     const SqlDialect &dia = db.Dialect();
-    const QVariant none(QMetaType::fromType<QString>());
     return timeMs([&] {
         QSqlQuery(db.Db()).exec(dia.beginStatement());
         QSqlQuery maxId(db.Db());
-        maxId.exec(QStringLiteral("select max(Id) from slorderfrm"));
+        maxId.exec(u"select max(Id) from sale"_s);
         maxId.next();
         const int id = maxId.value(0).toInt() + 1;
         maxId.finish();
-        // The month's highest number, as the store looks it up.
-        const QString head =
-            QStringLiteral("CD") + QDate::currentDate().toString(QStringLiteral("yyMM"));
-        QSqlQuery code(db.Db());
-        code.prepare(QStringLiteral("select Code from slorderfrm where Code >= ? and Code < ? and "
-                                    "Code like ? order by length(Code) desc, Code desc limit 1"));
-        bindAll(code, {head, head + QStringLiteral("~"), head + QStringLiteral("%")});
-        code.exec();
-        code.next();
-        code.finish();
         QSqlQuery master(db.Db());
-        master.prepare(QStringLiteral(
-            "insert into slorderfrm(Code, OldCode, BizDate, ClientId, SalemanId, DeptId, TypeId, "
-            "TotalFund, Billman, BillTime, Note, TimeLimit, Id) values "
-            "(?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-        bindAll(master,
-                {QStringLiteral("CD2412%1").arg(id), QString(), dia.toDb(o.BizDate), kClient, 1, 1,
-                 1, 200.0, o.Billman, dia.toDb(QDateTime::currentDateTime()), QString(), none, id});
+        master.prepare(u"insert into sale(Id, Code, OldCode, BizDate, ClientId, SalemanId, DeptId, "
+                       "TypeId, DiscountFund, TotalFund, Conveyancer, Transcosts, Transcode, "
+                       "Billman, BillTime, Note) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s);
+        bindAll(master, {id, u"XX%1"_s.arg(id), QString(), dia.toDb(s.BizDate), 3, 1, 1, 1, 0.0,
+                         s.TotalFund, QString(), 0.0, QString(), s.Billman,
+                         dia.toDb(QDateTime::currentDateTime()), QString()});
         master.exec();
         QSqlQuery maxDl(db.Db());
-        maxDl.exec(QStringLiteral("select max(dlId) from slorderfrmdl"));
+        maxDl.exec(u"select max(dlId) from saledl"_s);
         maxDl.next();
         int dl = maxDl.value(0).toInt() + 1;
         maxDl.finish();
         QSqlQuery line(db.Db());
-        line.prepare(QStringLiteral(
-            "insert into slorderfrmdl(MastId, WareId, WareColor, WareSize, WareProp, UnitName, "
-            "UnitRate, Qty, Price, Discount, Fund, dlNote, dlId) values "
-            "(?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-        for (const ROrderdl &l : o.Lines) {
-            bindAll(line, {id, l.WareId, QString(), QString(), QString(), l.UnitName, l.UnitRate,
-                           l.Qty, l.Price, l.Discount, l.Fund, QString(), dl++});
+        line.prepare(u"insert into saledl(MastId, WareId, WareColor, WareSize, WareProp, UnitName, "
+                     "UnitRate, Qty, Price, Discount, Fund, dlNote, OrdlId, CostPrice, InnerPrice, "
+                     "ProfitRate, dlId) values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"_s);
+        const QVariant none(QMetaType::fromType<int>());
+        for (const RSaledl &l : s.Lines) {
+            bindAll(line, {id, l.WareId, QString(), QString(), QString(), l.UnitName, 1.0, l.Qty,
+                           l.Price, l.Discount, l.Fund, QString(), none, none, none, none, dl++});
             line.exec();
         }
-        QSqlQuery(db.Db()).exec(QStringLiteral("commit"));
+        QSqlQuery(db.Db()).exec(u"commit"_s);
     });
 }
 
-void run(zdtest::TestDb &t, const char *engine)
+void run(zdtest::TestDb &t, const char *engine, const TSalesSize &size)
 {
     TDatabase &db = t.db();
-    std::printf("\n%s: loading 100,000 order lines, 300,000 sale lines and 50,000 quotation "
-                "lines...\n",
-                engine);
+    std::printf("\n%s: loading %d sales with %d lines, %d receipt lines, %d invoice lines...\n",
+                engine, size.sales, size.sales * size.linesPerSale, size.receipts * 10,
+                size.invoices * 10);
     std::fflush(stdout);
-    const double loadMs = timeMs([&] { loadSales(db); });
+    const double loadMs = timeMs([&] { load(db, size); });
     std::printf("   (%.1f s)\n", loadMs / 1000);
     printTableHeader();
 
-    int rows = 0, bareRows = 0;
-    TOrderWhere open;
-    open.Edit();
-    open.ClientIdFld()->SetAsInteger(kClient);
-    open.UnFinishedFld()->SetAsBoolean(true);
-    open.Post();
-    double ms = best(kRuns, [&] { return progress(open, &rows); });
-    double bare = best(kRuns, [&] {
-        return bareRead(db,
-                        bareLines(QStringLiteral("m.ClientId=:c"),
-                                  QStringLiteral(" where round(cast(q.OrderQty-coalesce(q.Sent,0) "
-                                                 "as numeric), 2)>0 and q.ComId is null")),
-                        {DBParam(QStringLiteral("c"), kClient)}, &bareRows);
-    });
-    printTableRow("one client's open lines (TOrderProgress)", rows, ms, bare, "1.5");
-    if (rows != bareRows)
-        std::printf("   ! %d rows against %d bare\n", rows, bareRows);
-
-    TOrderWhere month;
-    month.Edit();
-    month.BeginDateFld()->SetValue(QDate(2024, 3, 1));
-    month.EndDateFld()->SetValue(QDate(2024, 3, 31));
-    month.Post();
-    ms = best(kRuns, [&] { return progress(month, &rows); });
-    bare = best(kRuns, [&] {
-        return bareRead(db, bareLines(QStringLiteral("m.BizDate>=:b and m.BizDate<=:e")),
-                        {DBParam(QStringLiteral("b"), QDate(2024, 3, 1)),
-                         DBParam(QStringLiteral("e"), QDate(2024, 3, 31))},
-                        &bareRows);
-    });
-    printTableRow("one month's order lines (TOrderProgress)", rows, ms, bare, "1.5");
-
-    if (rows != bareRows)
-        std::printf("   ! %d rows against %d bare\n", rows, bareRows);
-
-    // Half the wares were quoted to the client, half not.
-    QList<int> wares;
-    {
-        QSqlQuery q = db.OpenQuery(
-            QStringLiteral("select distinct d.WareId from slquotfrmdl d inner join slquotfrm m "
-                           "on m.Id=d.MastId where m.ClientId=:c order by d.WareId"),
-            {DBParam(QStringLiteral("c"), kClient)});
-        while (q.next() && wares.size() < kPriceWares / 2)
-            wares << q.value(0).toInt();
-        for (int w = 1; wares.size() < kPriceWares; w += 97)
-            if (!wares.contains(w))
-                wares << w;
-    }
-    int found = 0;
-    ms = best(kRuns, [&] {
-        return timeMs([&] {
-            found = 0;
-            for (int w : wares)
-                found += TQuotDetails::LastQuotedPrice(kClient, w).isNull() ? 0 : 1;
-        });
-    });
-    int bareFound = 0;
-    bare = best(kRuns, [&] {
-        return timeMs([&] {
-            bareFound = 0;
-            QSqlQuery q(db.Db());
-            q.prepare(QStringLiteral("select d.Price from slquotfrm m inner join slquotfrmdl d "
-                                     "on m.Id=d.MastId where m.ClientId=? and d.WareId=? order "
-                                     "by m.BizDate desc, d.dlId desc"));
-            for (int w : wares) {
-                bindAll(q, {kClient, w});
-                q.exec();
-                bareFound += q.next() ? 1 : 0;
-                q.finish();
-            }
-        });
-    });
-    printTableRow("newest quoted price, 100 wares", kPriceWares, ms, bare, "1.5");
-    if (found != bareFound)
-        std::printf("   ! %d prices against %d bare\n", found, bareFound);
-
     const double bareNew = best(kRuns, [&] { return bareInsert(db); });
     const double storeNew = best(kRuns, [&] {
-        ROrder o = newOrder();
+        RSale doc = newSale();
         QString msg;
-        return timeMs([&] { TOrderBill::Save(o, msg); });
+        return timeMs(
+            [&] { TSaleBill::Save(doc, msg, [](QObject *, const RSale &) { return true; }); });
     });
-    printTableRow("save a 20-line order (TOrderBill::Save)", kSaveLines, storeNew, bareNew, "1.5");
+    printTableRow("save a 20-line sale (TSaleBill::Save)", kSaveLines, storeNew, bareNew, "1.5");
+
+    int rows = 0, bareRows = 0;
+    double ms = best(kRuns, [&] {
+        TSaleWhere where;
+        where.ClientIdFld()->SetAsInteger(2);
+        TSaleGathering g;
+        const double m = timeMs([&] {
+            g.Execute(where);
+            g.FilterUnsettled();
+        });
+        rows = g.RecordCount();
+        return m;
+    });
+    // One grouped scan of the client's sales and the receipt lines naming them.
+    double bare = best(kRuns, [&] {
+        return bareRead(
+            db,
+            u"select m.Id, m.Code, m.BizDate, m.DeptId, h.Name, m.ClientId, c.Name, m.SalemanId, "
+            "e.Name, m.TypeId, t.Name, m.Note, t.Sign*m.TotalFund, sum(rm.Sign*rd.dlPayFund), "
+            "sum(rm.Sign*rd.dlDisFund) from sale m left join saletype t on t.Id=m.TypeId "
+            "left join departments h on h.Id=m.DeptId left join client c on c.Id=m.ClientId "
+            "left join employee e on e.Id=m.SalemanId left join receiptdl rd on "
+            "rd.SaleCode=m.Code left join receipt rm on rm.Id=rd.MastId where m.ClientId=:c "
+            "group by m.Id, m.Code, m.BizDate, m.DeptId, h.Name, m.ClientId, c.Name, "
+            "m.SalemanId, e.Name, m.TypeId, t.Name, m.Note, t.Sign, m.TotalFund"_s,
+            {DBParam(u"c"_s, 2)}, &bareRows);
+    });
+    printTableRow("balances of one client (TSaleGathering)", rows, ms, bare, "1.5");
+
+    TSaleDetails details;
+    ms = best(kRuns, [&] {
+        TSaleWhere where;
+        where.ClientIdFld()->SetAsInteger(1);
+        const double m = timeMs([&] {
+            details.Query(where);
+            details.SetFilter(u"InvDate=null"_s);
+            details.SetFiltered(true);
+        });
+        rows = details.RecordCount();
+        return m;
+    });
+    bare =
+        best(kRuns, [&] { return bareRead(db, details.SqlText(), details.Params(), &bareRows); });
+    printTableRow("invoice picker, 5,000 lines (TSaleDetails)", bareRows, ms, bare, "1.5");
+    std::printf("   of them on no invoice: %d\n", rows);
+
+    TSalePriceSet prices;
+    ms = best(kRuns, [&] {
+        const double m = timeMs([&] { prices.Query(1); });
+        rows = prices.RecordCount();
+        return m;
+    });
+    bare = best(kRuns, [&] { return bareRead(db, prices.SqlText(), prices.Params(), &bareRows); });
+    printTableRow("price history, busiest ware (TSalePriceSet)", rows, ms, bare, "1.5");
 }
 
 } // namespace
@@ -257,11 +295,21 @@ void run(zdtest::TestDb &t, const char *engine)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    CurrentOperator().LoginId = QStringLiteral("sa");
+    CurrentOperator().LoginId = u"sa"_s;
+    QString sizeName = qEnvironmentVariable("ZD_BENCH_SIZE");
+    if (argc > 1)
+        sizeName = QString::fromLocal8Bit(argv[1]);
+    TSalesSize size;
+    if (sizeName == u"S"_s) {
+        size.sales /= 10;
+        size.receipts /= 10;
+        size.invoices /= 10;
+        size.quotes /= 10;
+    }
     std::printf("Sales benchmark (best of %d)\n", kRuns);
     for (const QString &engine : engines()) {
         zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
-        run(t, engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite");
+        run(t, engine == u"pg"_s ? "PostgreSQL" : "SQLite", size);
     }
     return 0;
 }

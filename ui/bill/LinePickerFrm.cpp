@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -131,13 +132,9 @@ void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &s
     auto *p1 = static_cast<QVBoxLayout *>(m_panel2->parentWidget()->layout());
     grid->setParent(m_panel2->parentWidget());
     p1->addWidget(grid, 1);
-    connect(grid, &QAbstractItemView::doubleClicked, this, &TLinePickerFrm::PickCurrent);
-    grid->OnKeyDown = [this](QKeyEvent *e) {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            PickCurrent();
-            e->accept();
-        }
-    };
+    hookGrid(grid);
+    m_pages << TPage{m_source, grid, searchItems};
+    connect(m_source, &QRadioButton::clicked, this, [this] { ChoosePage(0); });
 
     m_item->addItems(searchItems);
     m_item->setCurrentIndex(0);
@@ -159,6 +156,54 @@ void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &s
     connect(m_menu, &QPushButton::clicked, this, [this] { m_grid->PopupButtonClick(m_menu); });
     m_source->setText(source);
     m_source->setChecked(true);
+    ApplyFilter();
+}
+
+void TLinePickerFrm::hookGrid(TzdDBGrid *grid)
+{
+    connect(grid, &QAbstractItemView::doubleClicked, this, &TLinePickerFrm::PickCurrent);
+    grid->OnKeyDown = [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            PickCurrent();
+            e->accept();
+        }
+    };
+}
+
+void TLinePickerFrm::AddPage(const QString &name, const QString &source, TzdDBGrid *grid,
+                             const QStringList &searchItems)
+{
+    auto *button = new QRadioButton(source, m_source->parentWidget());
+    button->setObjectName(name);
+    m_top->insertWidget(m_top->indexOf(m_source) + int(m_pages.size()), button);
+    grid->setParent(m_panel2->parentWidget());
+    static_cast<QVBoxLayout *>(m_panel2->parentWidget()->layout())->addWidget(grid, 1);
+    grid->hide();
+    hookGrid(grid);
+    const int page = int(m_pages.size());
+    m_pages << TPage{button, grid, searchItems};
+    connect(button, &QRadioButton::clicked, this, [this, page] { ChoosePage(page); });
+}
+
+void TLinePickerFrm::ChoosePage(int page)
+{
+    if (page < 0 || page >= m_pages.size())
+        return;
+    const TPage &p = m_pages.at(page);
+    m_page = page;
+    p.button->setChecked(true);
+    for (const TPage &other : std::as_const(m_pages))
+        other.grid->setVisible(other.grid == p.grid);
+    m_grid = p.grid;
+    const QString item = m_item->currentText();
+    {
+        const QSignalBlocker quiet(m_item);
+        m_item->clear();
+        m_item->addItems(p.items);
+        const int kept = int(p.items.indexOf(item));
+        m_item->setCurrentIndex(kept >= 0 ? kept : 0);
+    }
+    pageChosen(page);
     ApplyFilter();
 }
 

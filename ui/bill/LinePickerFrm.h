@@ -9,6 +9,7 @@
 
 #include "ui/ModalWindow.h"
 
+#include <QList>
 #include <QStringList>
 
 class QCheckBox;
@@ -49,13 +50,23 @@ public:
     // Rebuilds the filter from the tree, the search field and the value.
     void ApplyFilter();
     void CheckBox1Click();
+    // The chosen source (0: the first); choosing one shows its grid and search fields,
+    // keeping the search field when the new list has one of that caption.
+    int Page() const { return m_page; }
+    void ChoosePage(int page);
 
 protected:
     TLinePickerFrm(QWidget *owner, const QString &name, const TPickerKeys &keys);
     // The kind calls it once its tree (may be nullptr) and grid exist; `source` is the
-    // caption of the one source of the rows.
+    // caption of the first source of the rows.
     void InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &source,
                     const QStringList &searchItems);
+    // A further source with its own grid and search fields, chosen by its radio button
+    // (`name`); the first source stays chosen.
+    void AddPage(const QString &name, const QString &source, TzdDBGrid *grid,
+                 const QStringList &searchItems);
+    // After a source was chosen, before its filter is applied.
+    virtual void pageChosen(int) {}
 
     // The filter of the kind: its tree's selection, and the search field (-1: none) with
     // the value (not empty).
@@ -75,6 +86,16 @@ protected:
 
 private:
     void saveChoices();
+    void hookGrid(TzdDBGrid *grid);
+
+    struct TPage
+    {
+        QRadioButton *button;
+        TzdDBGrid *grid;
+        QStringList items;
+    };
+    QList<TPage> m_pages;
+    int m_page = 0;
 
     TPickerKeys m_keys;
     QSplitter *m_splitter;
