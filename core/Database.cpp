@@ -50,8 +50,14 @@ bool lockTimedOut(const SqlDialect &dialect, const QSqlError &e)
 
 } // namespace
 
-TDBParameter DBParam(const QString &name, const QVariant &value) { return {name, value}; }
-TxDBParameter xDBParam(const QString &name, const QByteArray &data) { return {name, data}; }
+TDBParameter DBParam(const QString &name, const QVariant &value)
+{
+    return {name, value};
+}
+TxDBParameter xDBParam(const QString &name, const QByteArray &data)
+{
+    return {name, data};
+}
 
 TDBParameter RefParam(const QString &name, const QVariant &id)
 {
@@ -257,7 +263,10 @@ void TDatabase::prepareSQLite(const QString &source)
     rawExec(QStringLiteral("pragma temp_store=memory"));
 }
 
-bool TDatabase::Connected() const { return m_db.isValid() && m_db.isOpen(); }
+bool TDatabase::Connected() const
+{
+    return m_db.isValid() && m_db.isOpen();
+}
 
 void TDatabase::SetConnected(bool connected)
 {
@@ -365,7 +374,8 @@ int TDatabase::ExecSQL(const QString &sql, const TDBParameters &params, const Tx
     return rows;
 }
 
-void TDatabase::Execute(const QString &sql, const TDBParameters &params, const TxDBParameters &blobs)
+void TDatabase::Execute(const QString &sql, const TDBParameters &params,
+                        const TxDBParameters &blobs)
 {
     ExecSQL(sql, params, blobs);
 }
@@ -388,6 +398,24 @@ QSqlQuery TDatabase::OpenQuery(const QString &sql, const TDBParameters &params)
     if (!q.exec())
         raiseError(m_dialect, q.lastError(), sql);
     return q;
+}
+
+QVariant TDatabase::FirstValue(const QString &sql, const TDBParameters &params)
+{
+    ensureOpen();
+    QStringList markers;
+    QString parsedSql;
+    QSqlQuery &q = prepared(sql, &markers, &parsedSql);
+    CheckInputValues(parsedSql, markers, params);
+    bindAll(q, markers, sql, params, {});
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        q.finish();
+        raiseError(m_dialect, error, sql);
+    }
+    const QVariant value = q.next() ? q.value(0) : QVariant();
+    q.finish();
+    return value;
 }
 
 bool TDatabase::ExecIgnoringError(const QString &sql, const TDBParameters &params)
@@ -494,17 +522,24 @@ TDatabase &AppDatabase()
     return *db;
 }
 
-void SetAppDatabase(TDatabase *db) { g_override = db; }
+void SetAppDatabase(TDatabase *db)
+{
+    g_override = db;
+}
 
 void ShowDeleteRefused(const QString &driverMessage)
 {
-    ShowInfo(QStringLiteral("为了数据的完整性,现在不能删除该记录.\r\n因为至少有一个表已经关联到该记录,"
-                            "除非先删除关联表中的记录.\r\n如果是清除演示数据,请选择菜单里相应的功能来操作. "
-                            "以下是原文描述:\r\n\r\n") +
+    ShowInfo(QStringLiteral(
+                 "为了数据的完整性,现在不能删除该记录.\r\n因为至少有一个表已经关联到该记录,"
+                 "除非先删除关联表中的记录.\r\n如果是清除演示数据,请选择菜单里相应的功能来操作. "
+                 "以下是原文描述:\r\n\r\n") +
              driverMessage);
 }
 
-Transaction::Transaction(TDatabase &db) : m_db(db) { m_db.BeginTrans(); }
+Transaction::Transaction(TDatabase &db) : m_db(db)
+{
+    m_db.BeginTrans();
+}
 
 Transaction::~Transaction()
 {

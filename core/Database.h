@@ -72,6 +72,9 @@ public:
     // Runs a statement that returns rows; the query is positioned before the first row.
     // Throws EDatabaseError with the driver's message and the statement.
     QSqlQuery OpenQuery(const QString &sql, const TDBParameters &params = {});
+    // The first column of the first row (an invalid QVariant when there is none), the
+    // statement kept prepared: for look-ups that run many times with other parameters.
+    QVariant FirstValue(const QString &sql, const TDBParameters &params);
     // Runs a statement whose failure the caller ignores, inside a savepoint when a
     // transaction is open (PostgreSQL would otherwise abort the whole transaction).
     bool ExecIgnoringError(const QString &sql, const TDBParameters &params = {});

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/DisplaySettings.h"
 #include "core/Variants.h"
+#include "core/docs/DocList.h"
 #include "core/masterdata/SqlCriteria.h"
 #include "purchasing/BuyQueries.h"
 #include "purchasing/PurchaseKinds.h"
@@ -397,9 +398,7 @@ void TLineProgress::fill(const QString &sql, const TDBParameters &params)
 
 QString TLineProgress::roundedQty(const QString &qty)
 {
-    const int dot = int(QtyFormat.indexOf(QLatin1Char('.')));
-    const int decimals = dot < 0 ? 0 : int(QtyFormat.size()) - dot - 1;
-    return u"round(cast(%1 as numeric), %2)"_s.arg(qty, QString::number(decimals));
+    return RoundedSql(qty, QtyFormat);
 }
 
 void TLineProgress::addStatus(TSqlCriteria &c, const QVariant &criterion, const QString &residual,

@@ -228,11 +228,11 @@ void TOrderBill::MakeFromQuot(const RQuot &quot, ROrder &doc)
 
 QVariant TQuotDetails::LastQuotedPrice(int clientId, int wareId, TDatabase *db)
 {
-    QSqlQuery q = docstore::dbOf(db).OpenQuery(
+    // A line priced per picked ware: the statement stays prepared between calls.
+    return VarFloatOrNull(docstore::dbOf(db).FirstValue(
         u"select d.Price from slquotfrm m inner join slquotfrmdl d on m.Id=d.MastId "
         "where m.ClientId=:Client and d.WareId=:Ware order by m.BizDate desc, d.dlId desc"_s,
-        {DBParam(u"Client"_s, clientId), DBParam(u"Ware"_s, wareId)});
-    return q.next() ? VarFloatOrNull(q.value(0)) : Null();
+        {DBParam(u"Client"_s, clientId), DBParam(u"Ware"_s, wareId)}));
 }
 
 bool TSaleBill::Save(RSale &bill, QString &msg, const SaveCheck &onSaved, QObject *form,

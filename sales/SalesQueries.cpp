@@ -8,7 +8,6 @@
 #include "core/docs/DocList.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 using namespace Qt::StringLiterals;
 
@@ -318,16 +317,19 @@ void TOrderProgress::Execute(const TOrderWhere &where)
     TDatabase &db = AppDatabase();
     TDocCondition c(db.Dialect());
     where.Conditions(c, true);
-    // Every sale of a line counts, checked or not; a sale of a type without a row adds
-    // nothing.
+    // Amounts and what is left are rounded in the statement, as the window shows them, so
+    // the rows load in one go. Every sale of a line counts, checked or not; a sale of a type
+    // without a row adds nothing.
+    const QString residual = RoundedSql(u"q.OrderQty-coalesce(q.CompleteQty,0)"_s, QtyFormat);
     QSqlQuery q = db.OpenQuery(
-        u"select m.Id, m.Code, m.BizDate, m.DeptId, m.TypeId, m.ClientId, m.SalemanId, "
-        "m.TimeLimit, m.Note, d.dlId as OrderdlId, a.Code as WarecataCode, d.WareId, "
-        "w.LookId as WareLookId, %1, w.CostPrice as WareCostPrice, "
-        "w.InnerPrice as WareInnerPrice, w.ProfitRate as WareProfitRate, d.WareColor, "
-        "d.WareSize, d.WareProp, d.UnitRate, d.UnitName, d.Qty, d.Qty*d.UnitRate as OrderQty, "
-        "d.Price, d.Discount, d.dlNote, r.OrdlId as ComId, h.Name as DeptName, "
-        "t.Name as TypeName, c.Name as ClientName, e.Name as SalemanName, "
+        u"select q.*, %1 as Fund, %2 as ResidualQty from (select m.Id, m.Code, m.BizDate, "
+        "m.DeptId, m.TypeId, m.ClientId, m.SalemanId, m.TimeLimit, m.Note, "
+        "d.dlId as OrderdlId, a.Code as WarecataCode, d.WareId, w.LookId as WareLookId, %3, "
+        "w.CostPrice as WareCostPrice, w.InnerPrice as WareInnerPrice, "
+        "w.ProfitRate as WareProfitRate, d.WareColor, d.WareSize, d.WareProp, d.UnitRate, "
+        "d.UnitName, d.Qty, d.Qty*d.UnitRate as OrderQty, d.Price, d.Discount, d.dlNote, "
+        "r.OrdlId as ComId, h.Name as DeptName, t.Name as TypeName, c.Name as ClientName, "
+        "e.Name as SalemanName, "
         "(select sum(sd.Qty*sd.UnitRate*st.Sign) from saledl sd inner join sale sm on "
         "sm.Id=sd.MastId left join saletype st on st.Id=sm.TypeId where sd.OrdlId=d.dlId) "
         "as CompleteQty, (select max(sm.BizDate) from saledl sd inner join sale sm on "
@@ -336,45 +338,31 @@ void TOrderProgress::Execute(const TOrderWhere &where)
         "left join departments h on h.Id=m.DeptId left join client c on c.Id=m.ClientId "
         "left join employee e on e.Id=m.SalemanId left join slorderfrmtype t on t.Id=m.TypeId "
         "left join slordercom r on d.dlId=r.OrdlId left join ware w on w.Id=d.WareId "
-        "left join wareclass a on a.Id=w.ClassId%2 order by m.Id, d.dlId"_s.arg(
-            ListedWareColumnsSql(u"w"_s), c.where()),
+        "left join wareclass a on a.Id=w.ClassId%4) q%5 order by q.Id, q.OrderdlId"_s.arg(
+            RoundedSql(u"coalesce(q.Qty,0)*coalesce(q.Price,0)*coalesce(q.Discount,0)"_s,
+                       MoneyFormat),
+            residual, ListedWareColumnsSql(u"w"_s), c.where(),
+            // The open lines: something left and not stopped.
+            openOnly ? u" where %1>0 and q.ComId is null"_s.arg(residual) : QString()),
         c.params());
-    QList<QList<QVariant>> rows;
-    const QSqlRecord rec = q.record();
-    while (q.next()) {
-        QList<QVariant> row;
-        for (int i = 0; i < rec.count(); ++i)
-            row << q.value(i);
-        rows << row;
-    }
-    q = QSqlQuery();
-
     TBatchGuard batch(*this);
-    Close();
-    CreateDataSet();
-    QList<TField *> fields;
-    for (int i = 0; i < rec.count(); ++i)
-        fields << FindField(rec.fieldName(i));
-    TField *qty = FieldByName(u"Qty"_s), *price = FieldByName(u"Price"_s),
-           *discount = FieldByName(u"Discount"_s), *fund = FieldByName(u"Fund"_s),
-           *order = FieldByName(u"OrderQty"_s), *complete = FieldByName(u"CompleteQty"_s),
-           *residual = FieldByName(u"ResidualQty"_s), *stopped = FieldByName(u"ComId"_s);
-    int posted = 0;
-    for (const QList<QVariant> &row : rows) {
-        Append();
-        for (int i = 0; i < row.size(); ++i)
-            if (fields.at(i))
-                fields.at(i)->SetAsVariant(row.at(i));
-        fund->SetAsFloat(
-            RoundByFormat(MoneyFormat, qty->AsFloat() * price->AsFloat() * discount->AsFloat()));
-        residual->SetAsFloat(RoundByFormat(QtyFormat, order->AsFloat() - complete->AsFloat()));
-        if (!openOnly || (residual->AsFloat() > 0 && stopped->IsNull())) {
-            Post();
-            ++posted;
-        } else {
-            Cancel();
+    openFrom(q);
+    if (OnProgress) {
+        // One report per line gone through, kept or not.
+        int count = RecordCount();
+        if (openOnly) {
+            QSqlQuery n = db.OpenQuery(
+                u"select count(*) from slorderfrm m inner join slorderfrmdl d on m.Id=d.MastId "
+                "left join ware w on w.Id=d.WareId left join wareclass a on a.Id=w.ClassId%1"_s.arg(
+                    c.where()),
+                c.params());
+            count = n.next() ? n.value(0).toInt() : count;
         }
-        DoProgress(int(rows.size()), posted);
+        int posted = 0;
+        for (First(); !Eof(); Next())
+            DoProgress(count, ++posted);
+        for (int told = posted; told < count; ++told)
+            DoProgress(count, posted);
     }
     First();
 }

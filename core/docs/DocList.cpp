@@ -45,6 +45,13 @@ const QList<TWareColumn> &WareColumns()
     return columns;
 }
 
+QString RoundedSql(const QString &expr, const QString &format)
+{
+    const int dot = int(format.indexOf(QLatin1Char('.')));
+    const int decimals = dot < 0 ? 0 : int(format.size()) - dot - 1;
+    return QStringLiteral("round(cast(%1 as numeric), %2)").arg(expr, QString::number(decimals));
+}
+
 QString ListedWareColumnsSql(const QString &alias, bool named)
 {
     QStringList cols;

@@ -49,6 +49,9 @@ const QList<TWareColumn> &WareColumns();
 // "w.Code as WareCode, ..." of the listed columns, the ware table under `alias` ("w.Code,
 // ..." when not `named`).
 QString ListedWareColumnsSql(const QString &alias, bool named = true);
+// The expression rounded in the statement to the decimals of a display format ("0.00"),
+// as formatting it with that format would; the same text on both engines.
+QString RoundedSql(const QString &expr, const QString &format);
 
 // The ware columns that every line list shows, captioned by the display settings.
 template <class Set> void AddWareFields(Set &set)

@@ -23,36 +23,46 @@ void setText(TField *f, const TzdEdit *e)
     f->SetAsString(e->text().trimmed());
 }
 
-int clientId(const TEdit *e)
-{
-    RClient r;
-    e->GetClient(r);
-    return r.Id;
-}
-
-int deptId(const TComboBox *c)
-{
-    RDept r;
-    c->GetDept(r);
-    return r.Id;
-}
-
 } // namespace
 
-// --- quotations ----------------------------------------------------------------------------
-
-TQuotationFinderFrm::TQuotationFinderFrm(QWidget *owner)
-    : TBillFinderFrm(owner, u"QuotationFinderFrm"_s), m_where(std::make_unique<TQuotWhere>())
+TSalesFinderFrm::TSalesFinderFrm(QWidget *owner, const QString &name) : TBillFinderFrm(owner, name)
 {
     AddDates(u"时间段"_s, u"至"_s);
     m_client = AddPickEdit(u"edtClient1"_s, {}, u"客户"_s, [](TEdit *e) { e->PickClient(); });
     m_dept = AddCombo(u"lkpDept1"_s, {}, u"部门"_s);
-    m_code = AddEdit(u"edtCode1"_s, {}, u"编号"_s);
-    m_billCode = AddEdit(u"edtBillCode1"_s, {}, u"单号"_s);
+    m_dept->FillDepts();
+}
+
+void TSalesFinderFrm::AddWareTexts()
+{
     m_wareCode = AddEdit(u"edtWareCode1"_s, {}, u"货号"_s);
     m_wareLookId = AddEdit(u"edtWareLookId1"_s, {}, u"助查码"_s);
     m_wareName = AddEdit(u"edtWareName1"_s, u"LblWareS02"_s, LblWareS02);
-    m_dept->FillDepts();
+}
+
+void TSalesFinderFrm::ReadShared(TSalesWhere &w) const
+{
+    w.BeginDateFld()->SetValue(BeginDate());
+    w.EndDateFld()->SetValue(EndDate());
+    RClient client;
+    m_client->GetClient(client);
+    setId(w.ClientIdFld(), client.Id);
+    RDept dept;
+    m_dept->GetDept(dept);
+    setId(w.DeptIdFld(), dept.Id);
+    setText(w.WareCodeXFld(), m_wareCode);
+    setText(w.WareLookIdXFld(), m_wareLookId);
+    setText(w.WareNameXFld(), m_wareName);
+}
+
+// --- quotations ----------------------------------------------------------------------------
+
+TQuotationFinderFrm::TQuotationFinderFrm(QWidget *owner)
+    : TSalesFinderFrm(owner, u"QuotationFinderFrm"_s), m_where(std::make_unique<TQuotWhere>())
+{
+    m_code = AddEdit(u"edtCode1"_s, {}, u"编号"_s);
+    m_billCode = AddEdit(u"edtBillCode1"_s, {}, u"单号"_s);
+    AddWareTexts();
     m_list = new TQuotSet;
     InitFinder(m_list, 262);
 }
@@ -67,15 +77,9 @@ void TQuotationFinderFrm::openList(bool fromControls, int)
     TQuotWhere &w = *m_where;
     w.Clear();
     w.Edit();
-    w.BeginDateFld()->SetValue(BeginDate());
-    w.EndDateFld()->SetValue(EndDate());
-    setId(w.ClientIdFld(), clientId(m_client));
-    setId(w.DeptIdFld(), deptId(m_dept));
+    ReadShared(w);
     setText(w.CodeFld(), m_code);
     setText(w.BillCodeFld(), m_billCode);
-    setText(w.WareCodeXFld(), m_wareCode);
-    setText(w.WareLookIdXFld(), m_wareLookId);
-    setText(w.WareNameXFld(), m_wareName);
     w.Post();
     m_list->Query(&w);
 }
@@ -83,21 +87,15 @@ void TQuotationFinderFrm::openList(bool fromControls, int)
 // --- orders --------------------------------------------------------------------------------
 
 TOrderFinderFrm::TOrderFinderFrm(QWidget *owner)
-    : TBillFinderFrm(owner, u"OrderFinderFrm"_s), m_where(std::make_unique<TOrderWhere>())
+    : TSalesFinderFrm(owner, u"OrderFinderFrm"_s), m_where(std::make_unique<TOrderWhere>())
 {
-    AddDates(u"时间段"_s, u"至"_s);
-    m_client = AddPickEdit(u"edtClient1"_s, {}, u"客户"_s, [](TEdit *e) { e->PickClient(); });
-    m_dept = AddCombo(u"lkpDept1"_s, {}, u"部门"_s);
     m_userCode = AddEdit(u"edtUserCode1"_s, {}, u"单号"_s);
     m_saleman = AddCombo(u"lkpSaleman1"_s, {}, u"业务员"_s);
     m_ware = AddPickEdit(u"edtWare1"_s, {}, u"货物"_s, [](TEdit *e) { e->PickWare(); });
     m_cata = AddPickEdit(u"edtWareCata1"_s, {}, u"货品类别"_s, [](TEdit *e) { e->PickWareCata(); });
-    m_wareCode = AddEdit(u"edtWareCode1"_s, {}, u"货号"_s);
-    m_wareLookId = AddEdit(u"edtWareLookId1"_s, {}, u"助查码"_s);
-    m_wareName = AddEdit(u"edtWareName1"_s, u"LblWareS02"_s, LblWareS02);
+    AddWareTexts();
     m_limit = AddDate(u"dtpTimeLimit1"_s, u"交货期"_s);
     m_type = AddCombo(u"lkpType1"_s, {}, u"类别"_s);
-    m_dept->FillDepts();
     m_saleman->FillEmployees();
     m_type->FillSlOrderTypes();
     m_list = new TOrderSet;
@@ -113,10 +111,7 @@ void TOrderFinderFrm::openList(bool fromControls, int)
     TOrderWhere &w = *m_where;
     w.Reset();
     w.UnFinishedFld()->SetAsBoolean(false);
-    w.BeginDateFld()->SetValue(BeginDate());
-    w.EndDateFld()->SetValue(EndDate());
-    setId(w.ClientIdFld(), clientId(m_client));
-    setId(w.DeptIdFld(), deptId(m_dept));
+    ReadShared(w);
     setText(w.UserCodeFld(), m_userCode);
     REmployee saleman;
     m_saleman->GetEmployee(saleman);
@@ -127,9 +122,6 @@ void TOrderFinderFrm::openList(bool fromControls, int)
     RWareCata cata;
     m_cata->GetWareCata(cata);
     w.WareClassIdFld()->SetAsString(cata.Code);
-    setText(w.WareCodeXFld(), m_wareCode);
-    setText(w.WareLookIdXFld(), m_wareLookId);
-    setText(w.WareNameXFld(), m_wareName);
     w.TimeLimitFld()->SetValue(m_limit->GetAsDate());
     RslOrderType type;
     m_type->GetSlOrderType(type);

@@ -12,8 +12,27 @@ class TOrderSet;
 class TOrderWhere;
 class TQuotSet;
 class TQuotWhere;
+class TSalesWhere;
 
-class TQuotationFinderFrm : public TBillFinderFrm
+// What both finders ask: the dates, the client, the department and three ware texts.
+class TSalesFinderFrm : public TBillFinderFrm
+{
+    Q_OBJECT
+
+protected:
+    // Makes the dates, client and department.
+    TSalesFinderFrm(QWidget *owner, const QString &name);
+    void AddWareTexts();
+    // The shared criteria from their controls into an edited criteria row.
+    void ReadShared(TSalesWhere &w) const;
+
+private:
+    TComboBox *m_dept;
+    TEdit *m_client;
+    TzdEdit *m_wareCode = nullptr, *m_wareLookId = nullptr, *m_wareName = nullptr;
+};
+
+class TQuotationFinderFrm : public TSalesFinderFrm
 {
     Q_OBJECT
 
@@ -29,12 +48,10 @@ protected:
 private:
     TQuotSet *m_list;
     std::unique_ptr<TQuotWhere> m_where;
-    TComboBox *m_dept;
-    TEdit *m_client;
-    TzdEdit *m_code, *m_billCode, *m_wareCode, *m_wareLookId, *m_wareName;
+    TzdEdit *m_code, *m_billCode;
 };
 
-class TOrderFinderFrm : public TBillFinderFrm
+class TOrderFinderFrm : public TSalesFinderFrm
 {
     Q_OBJECT
 
@@ -50,8 +67,8 @@ protected:
 private:
     TOrderSet *m_list;
     std::unique_ptr<TOrderWhere> m_where;
-    TComboBox *m_dept, *m_saleman, *m_type;
-    TEdit *m_client, *m_ware, *m_cata;
-    TzdEdit *m_userCode, *m_wareCode, *m_wareLookId, *m_wareName;
+    TComboBox *m_saleman, *m_type;
+    TEdit *m_ware, *m_cata;
+    TzdEdit *m_userCode;
     TzdDateTimePicker *m_limit;
 };

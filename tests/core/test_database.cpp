@@ -22,6 +22,7 @@ private slots:
     void roundTrips();
     void repeatedAndMixedCaseMarkers();
     void unknownParameterIsError();
+    void firstValueRepeats();
     void noRowMatchedReturnsZero();
     void errorCarriesStatement();
     void reconnectAfterDisconnect();
@@ -56,7 +57,8 @@ void TestDatabase::parseMarkers_data()
                             << "update t set a=? where b=? or c=?" << QStringList{"v", "v", "v"};
     QTest::newRow("comment") << "select 1 -- :x\nwhere a=:a /* :y */"
                              << "select 1 -- :x\nwhere a=? /* :y */" << QStringList{"a"};
-    QTest::newRow("time text") << "select '10:30' as t" << "select '10:30' as t" << QStringList{};
+    QTest::newRow("time text") << "select '10:30' as t"
+                               << "select '10:30' as t" << QStringList{};
 }
 
 void TestDatabase::parseMarkers()
@@ -75,10 +77,11 @@ void TestDatabase::parseMarkers()
 static void makeTable(TDatabase &db)
 {
     const bool pg = db.Dialect().isPostgres();
-    db.ExecSQL(QStringLiteral("create table t (Id integer primary key, Name varchar(50), Amount %1, "
-                              "BizDate date, Stamp %2, Data %3)")
-                   .arg(pg ? "double precision" : "double", pg ? "timestamp(0)" : "text",
-                        pg ? "bytea" : "blob"));
+    db.ExecSQL(
+        QStringLiteral("create table t (Id integer primary key, Name varchar(50), Amount %1, "
+                       "BizDate date, Stamp %2, Data %3)")
+            .arg(pg ? "double precision" : "double", pg ? "timestamp(0)" : "text",
+                 pg ? "bytea" : "blob"));
 }
 
 void TestDatabase::roundTrips()
@@ -97,7 +100,8 @@ void TestDatabase::roundTrips()
                             {DBParam("Id", 2), DBParam("Name", QVariant())}),
              1);
     QSqlQuery q = t.db().OpenQuery(
-        QStringLiteral("select Name, Amount, BizDate, Stamp from t where BizDate >= :d1 and Id = :id"),
+        QStringLiteral(
+            "select Name, Amount, BizDate, Stamp from t where BizDate >= :d1 and Id = :id"),
         {DBParam("d1", QDate(2012, 3, 5)), DBParam("id", 1)});
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toString(), name);
@@ -121,6 +125,29 @@ void TestDatabase::repeatedAndMixedCaseMarkers()
              2);
 }
 
+void TestDatabase::firstValueRepeats()
+{
+    ZD_FRESH_DB(t);
+    makeTable(t.db());
+    for (int i = 1; i <= 3; ++i)
+        t.db().ExecSQL(QStringLiteral("insert into t (Id, Name) values (:id, :name)"),
+                       {DBParam("id", i), DBParam("name", QStringLiteral("n%1").arg(i))});
+    const QString sql = QStringLiteral("select Name from t where Id >= :id order by Id");
+    // The kept statement gives each call's own first row, a change made in between, and
+    // nothing past the last row.
+    QCOMPARE(t.db().FirstValue(sql, {DBParam("id", 2)}).toString(), QStringLiteral("n2"));
+    QCOMPARE(t.db().FirstValue(sql, {DBParam("id", 1)}).toString(), QStringLiteral("n1"));
+    t.db().ExecSQL(QStringLiteral("update t set Name = 'x' where Id = 3"));
+    QCOMPARE(t.db().FirstValue(sql, {DBParam("id", 3)}).toString(), QStringLiteral("x"));
+    QVERIFY(!t.db().FirstValue(sql, {DBParam("id", 4)}).isValid());
+    t.db().BeginTrans();
+    t.db().ExecSQL(QStringLiteral("delete from t where Id = 1"));
+    QCOMPARE(t.db().FirstValue(sql, {DBParam("id", 1)}).toString(), QStringLiteral("n2"));
+    t.db().RollbackTrans();
+    QCOMPARE(t.db().FirstValue(sql, {DBParam("id", 1)}).toString(), QStringLiteral("n1"));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, t.db().FirstValue(sql, {DBParam("other", 1)}));
+}
+
 void TestDatabase::unknownParameterIsError()
 {
     ZD_FRESH_DB(t);
@@ -136,7 +163,8 @@ void TestDatabase::noRowMatchedReturnsZero()
 {
     ZD_FRESH_DB(t);
     makeTable(t.db());
-    QCOMPARE(t.db().ExecSQL(QStringLiteral("delete from t where Id = :id"), {DBParam("id", 42)}), 0);
+    QCOMPARE(t.db().ExecSQL(QStringLiteral("delete from t where Id = :id"), {DBParam("id", 42)}),
+             0);
     QCOMPARE(t.db().ExecSQL(QStringLiteral("delete from t")), 0);
 }
 
@@ -237,7 +265,8 @@ void TestDatabase::dateLiteralAndProvider_data()
                                 << "sqlite"
                                 << "%1/x.db" << false;
     QTest::newRow("pg") << "Provider=PostgreSQL;User ID=a;Password=\"p;w\";Data Source=host;Port=5"
-                        << "PostgreSQL" << "host" << true;
+                        << "PostgreSQL"
+                        << "host" << true;
 }
 
 void TestDatabase::dateLiteralAndProvider()
@@ -276,9 +305,10 @@ void TestDatabase::connectFailureShowsBox()
     QFETCH_GLOBAL(QString, engine);
     zdtest::ScriptedMessages msgs;
     TDatabase db;
-    const QString conn = engine == QLatin1String("pg")
-                             ? QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1;Port=1;Initial Catalog=x")
-                             : QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/x.db");
+    const QString conn =
+        engine == QLatin1String("pg")
+            ? QStringLiteral("Provider=PostgreSQL;Data Source=127.0.0.1;Port=1;Initial Catalog=x")
+            : QStringLiteral("Provider=SQLite;Data Source=/nonexistent/dir/x.db");
     QVERIFY(!db.Connect(conn));
     QCOMPARE(msgs.count(), 1);
     QVERIFY(msgs.last().startsWith(QStringLiteral("\r\n连接时失败,提示如下:\r\n")));
@@ -290,8 +320,8 @@ void TestDatabase::connectionStringQuoting()
     if (engine != QLatin1String("sqlite"))
         QSKIP("engine-independent");
     const QString pw = QStringLiteral("a;b\"c d ");
-    const auto items = ParseConnectionString(QStringLiteral("Provider=PostgreSQL;Password=%1;Data Source=h")
-                                                 .arg(ConnValue(pw)));
+    const auto items = ParseConnectionString(
+        QStringLiteral("Provider=PostgreSQL;Password=%1;Data Source=h").arg(ConnValue(pw)));
     QCOMPARE(items.value("password"), pw);
     QCOMPARE(items.value("data source"), QStringLiteral("h"));
 }

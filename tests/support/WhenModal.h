@@ -22,13 +22,14 @@ public:
             m_timer.stop();
             m_seen = true;
             m_fn(dlg);
-            if (dlg->isVisible()) {
-                // A dialog, or a window of the program run modally.
-                if constexpr (requires { dlg->reject(); })
-                    dlg->reject();
-                else
-                    dlg->close();
-            }
+            if (!dlg->isVisible())
+                return;
+            if constexpr (requires { dlg->reject(); })
+                dlg->reject();
+            else if constexpr (requires { dlg->CloseWith(D::mrCancel); })
+                dlg->CloseWith(D::mrCancel); // the program's own modal windows
+            else
+                dlg->close();
         });
         m_timer.start(10);
     }

@@ -16,6 +16,7 @@
 #include "shell/Mall.h"
 #include "tests/sales/SalesFixture.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
@@ -32,7 +33,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -81,24 +81,6 @@ Frm *newBill(const QList<std::tuple<int, double, double>> &lines, int client = 1
         frm->Lines().Post();
     }
     return frm;
-}
-
-// Runs `fn` on the finder once it shows modally, then closes it if still open.
-void whenFinder(const std::function<void(TBillFinderFrm *)> &fn, bool &seen)
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, fn, &seen] {
-        auto *f = qobject_cast<TBillFinderFrm *>(QApplication::activeModalWidget());
-        if (!f)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        seen = true;
-        fn(f);
-        if (f->isVisible())
-            f->CloseWith(TModalWindow::mrCancel);
-    });
-    timer->start(10);
 }
 
 QList<int> listIds(TDataSet *list)
@@ -641,17 +623,16 @@ void TestSalesWindows::finderDrivesPriorNext()
     // Before any query the store's order.
     trigger(frm, "NextAction1");
     QCOMPARE(held(), 2);
-    bool seen = false;
-    whenFinder(
-        [](TBillFinderFrm *f) {
+    {
+        zdtest::WhenModal<TBillFinderFrm> finder([](TBillFinderFrm *f) {
             setCriterion(f, u"edtClient1"_s, u"1"_s);
             f->btnFind1Click();
             f->List()->Next();
             f->btnOk1Click();
-        },
-        seen);
-    trigger(frm, "FindAction1");
-    QVERIFY(seen);
+        });
+        trigger(frm, "FindAction1");
+        QVERIFY(finder.seen());
+    }
     QCOMPARE(held(), 2);
     QList<int> walk;
     for (const char *a :
@@ -661,17 +642,16 @@ void TestSalesWindows::finderDrivesPriorNext()
     }
     QCOMPARE(walk, (QList<int>{3, 3, 2, 1, 1}));
     // The finder comes back with its criteria and rows.
-    seen = false;
     QList<int> again;
     QString client;
-    whenFinder(
-        [&](TBillFinderFrm *f) {
+    {
+        zdtest::WhenModal<TBillFinderFrm> finder([&](TBillFinderFrm *f) {
             again = listIds(f->List());
             client = f->findChild<TEdit *>(u"edtClient1"_s)->text();
-        },
-        seen);
-    trigger(frm, "FindAction1");
-    QVERIFY(seen);
+        });
+        trigger(frm, "FindAction1");
+        QVERIFY(finder.seen());
+    }
     QCOMPARE(again, (QList<int>{1, 2, 3}));
     QVERIFY(!client.isEmpty());
     QCOMPARE(messages.count(), 0);
