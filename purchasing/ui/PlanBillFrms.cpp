@@ -4,6 +4,7 @@
 #include "core/Variants.h"
 #include "purchasing/SuppwareSet.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
+#include "purchasing/ui/PurchasePickers.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/Lists.h"
 #include "ui/lists/LookupCombo.h"
@@ -240,7 +241,12 @@ bool TAppBillFrm::mayDeleteLine()
 
 void TAppBillFrm::pickLines()
 {
-    PickWares(this, [this](const RWare &w) { return AddWareLine(w); });
+    if (!m_picker) {
+        m_picker = new TAppPickerFrm(this);
+        m_picker->OnPickWare = [this](const RWare &w) { return AddWareLine(w); };
+        m_picker->OnPickPlan = [this](const RPlanProgress &row) { return AddPlanLine(row); };
+    }
+    m_picker->Open();
 }
 
 bool TAppBillFrm::addLine(RAppdl l)

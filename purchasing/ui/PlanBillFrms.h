@@ -8,6 +8,7 @@
 #include "ui/bill/DocBillFrm.h"
 
 class QMenu;
+class TAppPickerFrm;
 class TComboBox;
 class TzdDateTimePicker;
 class TzdEdit;
@@ -58,6 +59,7 @@ public:
     bool AddWareLine(const RWare &ware);
     // A plan line at its planned quantity, naming the line; false in state 审核.
     bool AddPlanLine(const RPlanProgress &row);
+    TAppPickerFrm *Picker() const { return m_picker; }
 
 protected:
     void writeHeader(const RApp &bill) override;
@@ -75,4 +77,5 @@ private:
     TComboBox *m_dept, *m_appman;
     TzdEdit *m_name;
     TzdDateTimePicker *m_timeLimit;
+    TAppPickerFrm *m_picker = nullptr;
 };

@@ -55,6 +55,13 @@ protected:
     // caption of the one source of the rows.
     void InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &source,
                     const QStringList &searchItems);
+    // A picker of several sources: `body` holds their pages, `sources` are the radio
+    // buttons that choose them. The grids come later (AttachGrid, SetCurrentGrid).
+    void InitPicker(QWidget *tree, QWidget *body, const QList<QRadioButton *> &sources);
+    // A grid whose double click and Enter pick.
+    void AttachGrid(TzdDBGrid *grid);
+    // The grid that picks, searches and drops its menu, with its search fields.
+    void SetCurrentGrid(TzdDBGrid *grid, const QStringList &searchItems);
 
     // The filter of the kind: its tree's selection, and the search field (-1: none) with
     // the value (not empty).
@@ -67,6 +74,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void placeBody(QWidget *tree, QWidget *body);
+    void initChoices();
     void saveChoices();
 
     TPickerKeys m_keys;

@@ -4,18 +4,25 @@
 
 #include "core/Variants.h"
 #include "purchasing/ui/PlanBillFrms.h"
+#include "purchasing/ui/PurchasePickers.h"
 #include "purchasing/ui/PurchaseWindows.h"
 #include "shell/Mall.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Children.h"
 #include "tests/support/ScriptedMessages.h"
+#include "ui/TzdDBGrid.h"
 #include "ui/lists/LookupCombo.h"
+#include "ui/lists/Trees.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -88,6 +95,7 @@ private slots:
     void requiredFields();
     void applicationFromCheckedPlan();
     void applicationLineSources();
+    void applicationPicker();
 };
 
 void TestPlanWindows::emptyTablesOpenClosed_data()
@@ -215,6 +223,90 @@ void TestPlanWindows::applicationLineSources()
     QVERIFY(VarIsNull(lines.at(0).Price));
     QVERIFY(VarIsClear(lines.at(1).BuymanId));
     QVERIFY(VarIsClear(lines.at(1).PlandlId));
+}
+
+void TestPlanWindows::applicationPicker()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TbuPlanBillFrm *checked = savedPlan({1, 3});
+    child<QAction>(checked, u"CheckAction1"_s)->trigger();
+    savedPlan({2}); // left unchecked
+
+    auto *frm = new TAppBillFrm(nullptr);
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpDept1"_s)->setCurrentIndex(0);
+    frm->DetailsAddAction1Execute();
+    TAppPickerFrm *picker = frm->Picker();
+    QVERIFY(picker && picker->isVisible());
+    QCOMPARE(picker->windowTitle(), u"选择货物"_s);
+    auto *planRadio = child<QRadioButton>(picker, u"RadioButton1"_s);
+    auto *wareRadio = child<QRadioButton>(picker, u"RadioButton2"_s);
+    QCOMPARE(planRadio->text(), u"来自计划"_s);
+    QVERIFY(planRadio->isChecked());
+    QVERIFY(!picker->Built(TAppPickerFrm::WarePage));
+
+    // Checked plans only at first; 未审 and 刷新 bring the other one.
+    TPlanProgress &plans = picker->PlanPage1().Progress();
+    QCOMPARE(plans.RecordCount(), 2);
+    auto *checks = child<TComboBox>(picker, u"cmbChecks1"_s);
+    QCOMPARE(checks->currentText(), u"已审"_s);
+    checks->SelectCheckType(false);
+    child<QPushButton>(picker, u"btnRefresh1"_s)->click();
+    QCOMPARE(plans.RecordCount(), 1);
+    QCOMPARE(plans.Fld("WareId")->AsInteger(), 2);
+    checks->SelectCheckType(true);
+    child<QPushButton>(picker, u"btnRefresh1"_s)->click();
+
+    // The tree and the search row narrow the page that is shown.
+    auto *tree = picker->TreeView1();
+    QTreeWidgetItem *unclassed = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        RWareCata c;
+        tree->setCurrentItem(*it);
+        tree->GetRecord(c);
+        if (c.Code == u"sys-nulled"_s)
+            unclassed = *it;
+    }
+    QVERIFY(unclassed);
+    tree->setCurrentItem(unclassed);
+    QCOMPARE(plans.RecordCount(), 1);
+    QCOMPARE(plans.Fld("WareId")->AsInteger(), 3);
+    tree->setCurrentItem(nullptr);
+    QCOMPARE(plans.RecordCount(), 2);
+    child<QComboBox>(picker, u"cmbItem1"_s)->setCurrentIndex(0);
+    child<QLineEdit>(picker, u"edtValue1"_s)->setText(u"w1"_s);
+    QCOMPARE(plans.RecordCount(), 1);
+
+    // A pick hands the plan line over; 自动隐藏 hides only after an accepted pick.
+    child<QCheckBox>(picker, u"CheckBox2"_s)->setChecked(true);
+    picker->PickCurrent();
+    QVERIFY(!picker->isVisible());
+    RAppdls lines = frm->Lines().AsDatas();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.at(0).PlandlId, QVariant(checked->HeldBill().Lines.at(0).dlId));
+    QCOMPARE(lines.at(0).Qty.toDouble(), 5.0);
+
+    // The ware page is built when first chosen, with every ware; the search row follows it.
+    frm->DetailsAddAction1Execute();
+    wareRadio->click();
+    QVERIFY(picker->Built(TAppPickerFrm::WarePage));
+    TWareList &wares = picker->WarePage1().Wares();
+    QCOMPARE(wares.RecordCount(), 1); // "w1" still in the search row, on the ware code
+    QCOMPARE(wares.AsData().Id, 1);
+    child<QLineEdit>(picker, u"edtValue1"_s)->setText(u"W2"_s);
+    QCOMPARE(wares.RecordCount(), 1);
+    picker->PickCurrent();
+    lines = frm->Lines().AsDatas();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(1).WareId, 2);
+    QVERIFY(VarIsClear(lines.at(1).PlandlId));
+
+    // Showing the picker again keeps the chosen page.
+    frm->DetailsAddAction1Execute();
+    QVERIFY(wareRadio->isChecked());
+    QCOMPARE(picker->CurrentPage(), int(TAppPickerFrm::WarePage));
 }
 
 QTEST_MAIN(TestPlanWindows)
