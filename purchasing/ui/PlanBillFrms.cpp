@@ -46,6 +46,29 @@ void printWith(TDataSet &lines, int group, const QList<std::pair<QString, QStrin
     TProjRep::ShowReports(&rep, group);
 }
 
+// 生成▼ drops its menu below itself.
+void popupGenerateMenu(QWidget *frm, QMenu *menu)
+{
+    auto *button = frm->findChild<QPushButton *>(u"btnInquiry1"_s);
+    menu->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : frm->pos());
+}
+
+QAction *addGenerateItem(QMenu *menu, const QString &name, const QString &text)
+{
+    QAction *a = menu->addAction(text);
+    a->setObjectName(name);
+    return a;
+}
+
+// A new window of the made document beside `from`, in state 新建; nothing is saved.
+template <class Frm, class Doc> void showMade(QWidget *from, const Doc &doc)
+{
+    auto *frm = new Frm(nullptr);
+    frm->move(from->x() + 30, from->y() + 30);
+    frm->ShowBill(doc);
+    frm->show();
+}
+
 TBillKind kindOf(const QString &title, int group, bool generate)
 {
     TBillKind k;
@@ -77,9 +100,10 @@ TbuPlanBillFrm::TbuPlanBillFrm(QWidget *owner)
     m_dept->FillDepts();
     m_type->FillFrom<TbuPlanTypeSet>();
     m_generateMenu = new QMenu(this);
-    QAction *app = m_generateMenu->addAction(u"生成申请单"_s);
-    app->setObjectName(u"mniMakeApp1"_s);
-    connect(app, &QAction::triggered, this, &TbuPlanBillFrm::MakeApplication);
+    connect(addGenerateItem(m_generateMenu, u"mniMakeApp1"_s, u"生成申请单"_s), &QAction::triggered,
+            this, &TbuPlanBillFrm::MakeApplication);
+    connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
+            &QAction::triggered, this, &TbuPlanBillFrm::MakeReceipt);
     InitBill(&m_lineSet);
 }
 
@@ -145,8 +169,7 @@ bool TbuPlanBillFrm::AddWareLine(const RWare &w, const QVariant &lastPrice)
 
 void TbuPlanBillFrm::generateBill()
 {
-    auto *button = findChild<QPushButton *>(u"btnInquiry1"_s);
-    m_generateMenu->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : pos());
+    popupGenerateMenu(this, m_generateMenu);
 }
 
 void TbuPlanBillFrm::MakeApplication()
@@ -155,10 +178,18 @@ void TbuPlanBillFrm::MakeApplication()
         return;
     RApp app;
     TAppBill2::MakeFromPlan(HeldBill(), app);
-    auto *frm = new TAppBillFrm(nullptr);
-    frm->move(x() + 30, y() + 30);
-    frm->ShowBill(app);
-    frm->show();
+    showMade<TAppBillFrm>(this, app);
+}
+
+void TbuPlanBillFrm::MakeReceipt()
+{
+    if (BillState() != bsChecked) {
+        ShowInfo(u"计划单必须审核后才能生成采购收货单"_s);
+        return;
+    }
+    RBuy buy;
+    TBuyBill2::MakeFromPlan(HeldBill(), buy);
+    showMade<TBuyBillFrm>(this, buy);
 }
 
 void TbuPlanBillFrm::printHeld()
@@ -181,7 +212,7 @@ void TbuPlanBillFrm::printHeld()
 // --- purchase application --------------------------------------------------------------
 
 TAppBillFrm::TAppBillFrm(QWidget *owner)
-    : TDocBillFrm(owner, u"AppBillFrm"_s, kindOf(u"采购申请"_s, 1065, false))
+    : TDocBillFrm(owner, u"AppBillFrm"_s, kindOf(u"采购申请"_s, 1065, true))
 {
     m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 0, 0);
     AddPickButton(u"btnDept1"_s, 0, 2, [this] { m_dept->PickDept(); });
@@ -191,7 +222,11 @@ TAppBillFrm::TAppBillFrm(QWidget *owner)
     m_timeLimit = AddDate(u"edtTimeLimit1"_s, u"期限"_s, 3, 0);
     m_dept->FillDepts();
     m_appman->FillEmployees();
+    m_generateMenu = new QMenu(this);
+    connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
+            &QAction::triggered, this, &TAppBillFrm::MakeReceipt);
     InitBill(&m_lineSet);
+    findChild<QPushButton *>(u"btnWareInfos1"_s)->hide();
 }
 
 bool TAppBillFrm::OpenBill(QWidget *owner, int id)
@@ -285,6 +320,22 @@ bool TAppBillFrm::AddPlanLine(const RPlanProgress &row)
     l.PlanCode = row.Code;
     l.PlandlId = row.PlandlId;
     return addLine(l);
+}
+
+void TAppBillFrm::generateBill()
+{
+    popupGenerateMenu(this, m_generateMenu);
+}
+
+void TAppBillFrm::MakeReceipt()
+{
+    if (BillState() != bsChecked) {
+        ShowInfo(u"申请单必须审核后才能生成采购收货单"_s);
+        return;
+    }
+    RBuy buy;
+    TBuyBill2::MakeFromApp(HeldBill(), buy);
+    showMade<TBuyBillFrm>(this, buy);
 }
 
 void TAppBillFrm::printHeld()

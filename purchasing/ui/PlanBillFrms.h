@@ -27,6 +27,8 @@ public:
     bool AddWareLine(const RWare &ware, const QVariant &lastPrice = {});
     // 生成申请单: a new application of this checked plan in its own window.
     void MakeApplication();
+    // 生成采购收货单: a new receipt of this checked plan in its own window.
+    void MakeReceipt();
     QMenu *GenerateMenu() const { return m_generateMenu; }
 
 protected:
@@ -60,6 +62,9 @@ public:
     // A plan line at its planned quantity, naming the line; false in state 审核.
     bool AddPlanLine(const RPlanProgress &row);
     TAppPickerFrm *Picker() const { return m_picker; }
+    // 生成采购收货单: a new receipt of this checked application in its own window.
+    void MakeReceipt();
+    QMenu *GenerateMenu() const { return m_generateMenu; }
 
 protected:
     void writeHeader(const RApp &bill) override;
@@ -70,6 +75,7 @@ protected:
     bool mayDeleteLine() override;
     void pickLines() override;
     void completeLine(TDataSet &) override {}
+    void generateBill() override;
     void printHeld() override;
 
 private:
@@ -78,4 +84,5 @@ private:
     TzdEdit *m_name;
     TzdDateTimePicker *m_timeLimit;
     TAppPickerFrm *m_picker = nullptr;
+    QMenu *m_generateMenu;
 };

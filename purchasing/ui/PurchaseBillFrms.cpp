@@ -1,6 +1,7 @@
 #include "purchasing/ui/PurchaseBillFrms.h"
 
 #include "purchasing/ui/PurchaseFinders.h"
+#include "purchasing/ui/PurchasePickers.h"
 
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
@@ -177,23 +178,51 @@ bool TBuyBillFrm::mayDeleteLine()
 
 void TBuyBillFrm::pickLines()
 {
-    PickWares(this, [this](const RWare &w) { return AddWareLine(w); });
+    if (!m_picker) {
+        m_picker = new TBuyPickerFrm(this);
+        m_picker->OnPickWare = [this](const RWare &w) { return AddWareLine(w); };
+        m_picker->OnPickPlan = [this](const RPlanProgress &row) { return AddPlanLine(row); };
+    }
+    RSupplier supplier;
+    m_supplier->GetSupplier(supplier);
+    RDept dept;
+    m_dept->GetDept(dept);
+    m_picker->Open(supplier, dept);
 }
 
-bool TBuyBillFrm::AddWareLine(const RWare &w)
+bool TBuyBillFrm::addLine(RBuydl l)
 {
     if (BillState() == bsChecked)
         return false;
-    m_lineSet.Append();
-    RBuydl l;
-    l.WareId = w.Id;
-    SetWareTexts(l, w);
     // A picked line takes the receipt's rate.
     l.Tax = m_taxRate->GetAsInteger();
+    m_lineSet.Append();
     m_lineSet.SetLine(l);
     m_lineSet.Post();
     Grid()->setFocus();
     return true;
+}
+
+bool TBuyBillFrm::AddWareLine(const RWare &w)
+{
+    RBuydl l;
+    l.WareId = w.Id;
+    SetWareTexts(l, w);
+    return addLine(l);
+}
+
+bool TBuyBillFrm::AddPlanLine(const RPlanProgress &row)
+{
+    RBuydl l;
+    static_cast<RWareTexts &>(l) = row;
+    l.WareId = row.WareId;
+    l.WareColor = row.WareColor;
+    l.WareSize = row.WareSize;
+    l.WareProp = row.WareProp;
+    l.Qty = row.PlanQty;
+    l.PlanCode = row.Code;
+    l.PlandlId = row.PlandlId;
+    return addLine(l);
 }
 
 void TBuyBillFrm::TaxRateChanged()

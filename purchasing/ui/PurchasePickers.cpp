@@ -137,3 +137,31 @@ void TAppPickerFrm::Open()
     ShowPage(CurrentPage() < 0 ? PlanPage : CurrentPage());
     ShowPicker();
 }
+
+// --- receipt -----------------------------------------------------------------------------
+
+TBuyPickerFrm::TBuyPickerFrm(QWidget *owner) : TPagedPickerFrm(owner, u"BuyPickerFrm"_s)
+{
+    auto plan = std::make_unique<TPlanProgressPage>();
+    // Lines of checked plans of the receipt's department.
+    plan->Prepare = [this](TPurchaseWhere &w) {
+        w.Fld("DeptId")->SetAsInteger(m_deptId);
+        w.Fld("CheckStatus")->SetAsBoolean(true);
+    };
+    plan->OnPick = [this](const RPlanProgress &row) { return OnPickPlan && OnPickPlan(row); };
+    auto wares = std::make_unique<TWarePage>();
+    wares->OnPick = [this](const RWare &ware) { return OnPickWare && OnPickWare(ware); };
+    m_planPage = 0;
+    AddPage(std::move(plan), u"计划到货"_s, u"RadioButton2"_s);
+    m_warePage = 1;
+    AddPage(std::move(wares), u"其他到货"_s, u"RadioButton3"_s);
+    InitPages(true);
+}
+
+void TBuyPickerFrm::Open(const RSupplier &supplier, const RDept &dept)
+{
+    m_supplier = supplier;
+    m_deptId = dept.Id;
+    ShowPage(CheckedPage());
+    ShowPicker();
+}

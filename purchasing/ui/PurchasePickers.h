@@ -111,3 +111,31 @@ public:
     // Shows the checked page and the picker.
     void Open();
 };
+
+// The receipt's picker: plan lines of the receipt's department (计划到货) and wares
+// (其他到货). The order lines' page (订单到货, RadioButton1) goes first once it exists.
+class TBuyPickerFrm : public TPagedPickerFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TBuyPickerFrm(QWidget *owner);
+
+    std::function<bool(const RWare &)> OnPickWare;
+    std::function<bool(const RPlanProgress &)> OnPickPlan;
+
+    int PlanPage() const { return m_planPage; }
+    int WarePage() const { return m_warePage; }
+    TPlanProgressPage &PlanPage1() const { return PageAs<TPlanProgressPage>(m_planPage); }
+    TWarePage &WarePage1() const { return PageAs<TWarePage>(m_warePage); }
+    // Remembers the department (the plan page keeps the one it was first shown for),
+    // shows the checked page and the picker.
+    void Open(const RSupplier &supplier, const RDept &dept);
+    // The bill's supplier at the last Open.
+    const RSupplier &Supplier() const { return m_supplier; }
+
+private:
+    int m_planPage = 0, m_warePage = 0;
+    int m_deptId = 0;
+    RSupplier m_supplier{};
+};

@@ -40,20 +40,32 @@ void TPagedPickerFrm::AddPage(std::unique_ptr<TPickerPage> page, const QString &
     m_pages.push_back(std::move(slot));
 }
 
-void TPagedPickerFrm::InitPages()
+void TPagedPickerFrm::InitPages(bool buildLater)
 {
     QList<QRadioButton *> radios;
     for (const TPageSlot &s : m_pages)
         radios << s.radio;
     InitPicker(m_tree, m_stack, radios);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &TPagedPickerFrm::ApplyFilter);
-    if (!m_pages.empty())
+    if (m_pages.empty())
+        return;
+    if (buildLater)
+        m_pages.front().radio->setChecked(true);
+    else
         ShowPage(0);
 }
 
 QRadioButton *TPagedPickerFrm::Radio(int page) const
 {
     return m_pages.at(size_t(page)).radio;
+}
+
+int TPagedPickerFrm::CheckedPage() const
+{
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (m_pages.at(i).radio->isChecked())
+            return int(i);
+    return 0;
 }
 
 bool TPagedPickerFrm::Built(int page) const

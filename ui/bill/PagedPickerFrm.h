@@ -44,6 +44,8 @@ public:
     TWarecataTree *TreeView1() const { return m_tree; }
     QRadioButton *Radio(int page) const;
     int CurrentPage() const { return m_current; }
+    // The page whose radio button is checked.
+    int CheckedPage() const;
     // Brings the page to the front, building it the first time.
     void ShowPage(int page);
     // Whether the page was built (shown once).
@@ -54,7 +56,8 @@ protected:
     // Before InitPages; `radioName` is the radio button's object name.
     void AddPage(std::unique_ptr<TPickerPage> page, const QString &caption,
                  const QString &radioName);
-    void InitPages();
+    // Shows the first page at once unless `buildLater` (the first Open shows it).
+    void InitPages(bool buildLater = false);
     template <class P> P &PageAs(int page) const
     {
         return static_cast<P &>(*m_pages.at(page).page);

@@ -4,6 +4,7 @@
 
 #include "core/Variants.h"
 #include "purchasing/ui/PlanBillFrms.h"
+#include "purchasing/ui/PurchaseBillFrms.h"
 #include "purchasing/ui/PurchasePickers.h"
 #include "purchasing/ui/PurchaseWindows.h"
 #include "shell/Mall.h"
@@ -65,6 +66,23 @@ TbuPlanBillFrm *savedPlan(const QList<int> &wares)
     return frm;
 }
 
+// A saved application of department 1 by employee 1, one line per ware, 3 of each.
+TAppBillFrm *savedApp(const QList<int> &wares)
+{
+    auto *frm = new TAppBillFrm(nullptr);
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpDept1"_s)->setCurrentIndex(0);
+    child<TComboBox>(frm, u"lkpAppman1"_s)->setCurrentIndex(0);
+    for (int w : wares) {
+        frm->AddWareLine(ware(w));
+        frm->Lines().Edit();
+        frm->Lines().QtyFld()->SetAsFloat(3);
+        frm->Lines().Post();
+    }
+    frm->SaveAction1Execute();
+    return frm;
+}
+
 } // namespace
 
 class TestPlanWindows : public QObject
@@ -96,6 +114,9 @@ private slots:
     void applicationFromCheckedPlan();
     void applicationLineSources();
     void applicationPicker();
+    void receiptFromCheckedDocument_data();
+    void receiptFromCheckedDocument();
+    void receiptPicker();
 };
 
 void TestPlanWindows::emptyTablesOpenClosed_data()
@@ -307,6 +328,105 @@ void TestPlanWindows::applicationPicker()
     frm->DetailsAddAction1Execute();
     QVERIFY(wareRadio->isChecked());
     QCOMPARE(picker->CurrentPage(), int(TAppPickerFrm::WarePage));
+}
+
+void TestPlanWindows::receiptFromCheckedDocument_data()
+{
+    QTest::addColumn<bool>("application");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("plan") << false << u"计划单必须审核后才能生成采购收货单"_s;
+    QTest::newRow("application") << true << u"申请单必须审核后才能生成采购收货单"_s;
+}
+
+void TestPlanWindows::receiptFromCheckedDocument()
+{
+    QFETCH(bool, application);
+    QFETCH(QString, refusal);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TBillFrm *source = application ? static_cast<TBillFrm *>(savedApp({1, 2})) : savedPlan({1, 2});
+    QMenu *menu = application ? static_cast<TAppBillFrm *>(source)->GenerateMenu()
+                              : static_cast<TbuPlanBillFrm *>(source)->GenerateMenu();
+    auto *item = child<QAction>(menu, u"mniMakeBuy1"_s);
+    QCOMPARE(item->text(), u"生成采购收货单"_s);
+    item->trigger();
+    QVERIFY(messages.last().contains(refusal));
+    QVERIFY(windows<TBuyBillFrm>().isEmpty());
+
+    child<QAction>(source, u"CheckAction1"_s)->trigger();
+    QCOMPARE(source->BillState(), int(bsChecked));
+    QVERIFY(child<QPushButton>(source, u"btnInquiry1"_s)->isEnabled());
+    item->trigger();
+    QCOMPARE(windows<TBuyBillFrm>().size(), 1);
+    TBuyBillFrm *buy = windows<TBuyBillFrm>().first();
+    QCOMPARE(buy->BillState(), int(bsNew));
+    QCOMPARE(source->BillState(), int(bsChecked));
+    const RBuydls lines = buy->Lines().AsDatas();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).Qty.toDouble(), application ? 3.0 : 5.0);
+    QCOMPARE(VarHasValue(lines.at(1).AppdlId), application);
+    QCOMPARE(VarHasValue(lines.at(1).PlandlId), !application);
+    // Closed unsaved, it leaves nothing behind.
+    delete buy;
+    QCOMPARE(count(t.db(), u"select count(*) from buy"_s), 0);
+}
+
+void TestPlanWindows::receiptPicker()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    t.db().ExecSQL(u"insert into departments(Id, Name) values (2, '仓储部')"_s);
+    zdtest::ScriptedMessages messages;
+    TbuPlanBillFrm *ours = savedPlan({1, 2});
+    child<QAction>(ours, u"CheckAction1"_s)->trigger();
+    savedPlan({3}); // unchecked
+    auto *theirs = new TbuPlanBillFrm(nullptr);
+    theirs->NewAction1Execute();
+    // Department 2's checked plan.
+    child<TComboBox>(theirs, u"lkpHouse1"_s)->SelectDept(2);
+    theirs->AddWareLine(ware(2));
+    theirs->Lines().Edit();
+    theirs->Lines().QtyFld()->SetAsFloat(8);
+    theirs->Lines().Post();
+    theirs->SaveAction1Execute();
+    child<QAction>(theirs, u"CheckAction1"_s)->trigger();
+    QCOMPARE(theirs->BillState(), int(bsChecked));
+
+    auto *frm = new TBuyBillFrm(nullptr);
+    frm->NewAction1Execute();
+    auto *dept = child<TComboBox>(frm, u"lkpDept1"_s);
+    dept->SelectDept(1);
+    frm->DetailsAddAction1Execute();
+    TBuyPickerFrm *picker = frm->Picker();
+    QVERIFY(picker && picker->isVisible());
+    auto *planRadio = child<QRadioButton>(picker, u"RadioButton2"_s);
+    QCOMPARE(planRadio->text(), u"计划到货"_s);
+    QVERIFY(planRadio->isChecked());
+    TPlanProgress &plans = picker->PlanPage1().Progress();
+    QCOMPARE(plans.RecordCount(), 2); // checked, department 1
+    plans.Last();
+    picker->PickCurrent();
+    RBuydls lines = frm->Lines().AsDatas();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.at(0).WareId, 2);
+    QCOMPARE(lines.at(0).Qty.toDouble(), 5.0);
+    QCOMPARE(lines.at(0).PlanCode, ours->HeldBill().Code);
+    QCOMPARE(VarToInt(lines.at(0).PlandlId), ours->HeldBill().Lines.at(1).dlId);
+
+    // Another department later does not refill the page it was first shown for.
+    dept->SelectDept(2);
+    frm->DetailsAddAction1Execute();
+    QCOMPARE(plans.RecordCount(), 2);
+    QCOMPARE(plans.Fld("DeptId")->AsInteger(), 1);
+
+    child<QRadioButton>(picker, u"RadioButton3"_s)->click();
+    QCOMPARE(picker->WarePage1().Wares().RecordCount(), 3);
+    picker->PickCurrent();
+    lines = frm->Lines().AsDatas();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(VarIsClear(lines.at(1).Qty));
+    QVERIFY(VarIsClear(lines.at(1).PlandlId));
 }
 
 QTEST_MAIN(TestPlanWindows)
