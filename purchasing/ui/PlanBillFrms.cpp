@@ -4,6 +4,7 @@
 #include "core/Variants.h"
 #include "purchasing/SuppwareSet.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
+#include "purchasing/ui/PurchaseFinders.h"
 #include "purchasing/ui/PurchasePickers.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/Lists.h"
@@ -192,6 +193,11 @@ void TbuPlanBillFrm::MakeReceipt()
     showMade<TBuyBillFrm>(this, buy);
 }
 
+TBillFinderFrm *TbuPlanBillFrm::makeFinder()
+{
+    return new TbuPlanFinderFrm(this);
+}
+
 void TbuPlanBillFrm::printHeld()
 {
     const RPlan &b = HeldBill();
@@ -336,6 +342,11 @@ void TAppBillFrm::MakeReceipt()
     RBuy buy;
     TBuyBill2::MakeFromApp(HeldBill(), buy);
     showMade<TBuyBillFrm>(this, buy);
+}
+
+TBillFinderFrm *TAppBillFrm::makeFinder()
+{
+    return new TAppFinderFrm(this);
 }
 
 void TAppBillFrm::printHeld()

@@ -41,6 +41,7 @@ protected:
     void completeLine(TDataSet &) override {}
     void generateBill() override;
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
 
 private:
     TComboBox *m_dept, *m_type;
@@ -77,6 +78,7 @@ protected:
     void completeLine(TDataSet &) override {}
     void generateBill() override;
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
 
 private:
     bool addLine(RAppdl line);

@@ -5,6 +5,7 @@
 #include "core/Variants.h"
 #include "purchasing/ui/PlanBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
+#include "purchasing/ui/PurchaseFinders.h"
 #include "purchasing/ui/PurchasePickers.h"
 #include "purchasing/ui/PurchaseWindows.h"
 #include "shell/Mall.h"
@@ -12,6 +13,7 @@
 #include "tests/support/Children.h"
 #include "tests/support/ScriptedMessages.h"
 #include "ui/TzdDBGrid.h"
+#include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/Trees.h"
 
@@ -117,6 +119,8 @@ private slots:
     void receiptFromCheckedDocument_data();
     void receiptFromCheckedDocument();
     void receiptPicker();
+    void finders_data();
+    void finders();
 };
 
 void TestPlanWindows::emptyTablesOpenClosed_data()
@@ -427,6 +431,62 @@ void TestPlanWindows::receiptPicker()
     QCOMPARE(lines.size(), 2);
     QVERIFY(VarIsClear(lines.at(1).Qty));
     QVERIFY(VarIsClear(lines.at(1).PlandlId));
+}
+
+void TestPlanWindows::finders_data()
+{
+    QTest::addColumn<bool>("application");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value"); // "@": the first document's number
+    QTest::addColumn<int>("found");
+    QTest::newRow("plans, no criteria") << false << QString() << QString() << 2;
+    QTest::newRow("plans, checked") << false << u"cmbChecks1"_s << u"已审"_s << 1;
+    QTest::newRow("plans, unchecked") << false << u"cmbChecks1"_s << u"未审"_s << 1;
+    QTest::newRow("plans, department") << false << u"edtDept1"_s << u"采购部"_s << 2;
+    QTest::newRow("plans, number") << false << u"edtCode1"_s << u"@"_s << 1;
+    QTest::newRow("plans, ware") << false << u"edtWareS01"_s << u"W2"_s << 1;
+    QTest::newRow("plans, batch") << false << u"edtBatchNo1"_s << u"无此批"_s << 0;
+    QTest::newRow("applications, no criteria") << true << QString() << QString() << 2;
+    QTest::newRow("applications, checked") << true << u"cmbChecks1"_s << u"已审"_s << 1;
+    QTest::newRow("applications, number") << true << u"edtCode1"_s << u"@"_s << 1;
+    QTest::newRow("applications, ware") << true << u"edtWareS01"_s << u"W1"_s << 1;
+    QTest::newRow("applications, paper number") << true << u"edtAppCode1"_s << u"X"_s << 0;
+}
+
+void TestPlanWindows::finders()
+{
+    QFETCH(bool, application);
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(int, found);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TBillFrm *first = application ? static_cast<TBillFrm *>(savedApp({1})) : savedPlan({1});
+    child<QAction>(first, u"CheckAction1"_s)->trigger();
+    if (application)
+        savedApp({2});
+    else
+        savedPlan({2});
+    const QString firstCode = application ? static_cast<TAppBillFrm *>(first)->HeldBill().Code
+                                          : static_cast<TbuPlanBillFrm *>(first)->HeldBill().Code;
+
+    std::unique_ptr<TBillFinderFrm> finder;
+    if (application)
+        finder = std::make_unique<TAppFinderFrm>();
+    else
+        finder = std::make_unique<TbuPlanFinderFrm>();
+    if (!control.isEmpty()) {
+        QWidget *w = child<QWidget>(finder.get(), control);
+        if (auto *combo = qobject_cast<TComboBox *>(w))
+            combo->setCurrentIndex(combo->findText(value));
+        else
+            static_cast<TzdEdit *>(w)->setText(value == u"@"_s ? firstCode : value);
+    }
+    finder->btnFind1Click();
+    QCOMPARE(finder->List()->RecordCount(), found);
+    if (found == 1 && control != u"edtWareS01"_s && value != u"未审"_s)
+        QCOMPARE(finder->List()->FieldByName(u"Code"_s)->AsString(), firstCode);
 }
 
 QTEST_MAIN(TestPlanWindows)
