@@ -150,17 +150,35 @@ bool TbuPlanBillFrm::mayDeleteLine()
 
 void TbuPlanBillFrm::pickLines()
 {
-    PickWares(this, [this](const RWare &w) { return AddWareLine(w); });
+    if (!m_picker) {
+        m_picker = new TbuPlanPickerFrm(this);
+        m_picker->OnPickAprice = [this](const RBuyAprice &row) { return AddWareLine(row); };
+    }
+    m_picker->Open();
 }
 
 bool TbuPlanBillFrm::AddWareLine(const RWare &w, const QVariant &lastPrice)
 {
-    if (BillState() == bsChecked)
-        return false;
     RPlandl l;
     l.WareId = w.Id;
     SetWareTexts(l, w);
     l.Price = VarIsClear(lastPrice) ? Null() : lastPrice;
+    return addLine(l);
+}
+
+bool TbuPlanBillFrm::AddWareLine(const RBuyAprice &row)
+{
+    RPlandl l;
+    static_cast<RWareTexts &>(l) = row;
+    l.WareId = row.WareId;
+    l.Price = VarIsClear(row.Lprice) ? Null() : row.Lprice;
+    return addLine(l);
+}
+
+bool TbuPlanBillFrm::addLine(const RPlandl &l)
+{
+    if (BillState() == bsChecked)
+        return false;
     m_lineSet.Append();
     m_lineSet.SetLine(l);
     m_lineSet.Post();
