@@ -42,14 +42,6 @@ bool DeptChosen(TComboBox *dept)
     return false;
 }
 
-void PickWares(QWidget *owner, const std::function<bool(const RWare &)> &add)
-{
-    TWareList list;
-    list.OnSelectRecord = add;
-    list.OpenAll();
-    TPickerFrm::Execute(&list, &list, 1101, owner);
-}
-
 void SetWareTexts(RWareTexts &t, const RWare &w)
 {
     const QString texts[] = {w.Code,    w.Name, w.LookId, w.PartNo, w.Brand, w.Package,
