@@ -163,7 +163,7 @@ bool TbuPlanBillFrm::AddWareLine(const RWare &w, const QVariant &lastPrice)
     l.WareId = w.Id;
     SetWareTexts(l, w);
     l.Price = VarIsClear(lastPrice) ? Null() : lastPrice;
-    return addLine(l);
+    return AppendPicked(l);
 }
 
 bool TbuPlanBillFrm::AddWareLine(const RBuyAprice &row)
@@ -172,18 +172,7 @@ bool TbuPlanBillFrm::AddWareLine(const RBuyAprice &row)
     static_cast<RWareTexts &>(l) = row;
     l.WareId = row.WareId;
     l.Price = VarIsClear(row.Lprice) ? Null() : row.Lprice;
-    return addLine(l);
-}
-
-bool TbuPlanBillFrm::addLine(const RPlandl &l)
-{
-    if (BillState() == bsChecked)
-        return false;
-    m_lineSet.Append();
-    m_lineSet.SetLine(l);
-    m_lineSet.Post();
-    Grid()->setFocus();
-    return true;
+    return AppendPicked(l);
 }
 
 void TbuPlanBillFrm::generateBill()
@@ -317,11 +306,7 @@ bool TAppBillFrm::addLine(RAppdl l)
         l.BuymanId = buyer.Id;
         l.BuymanName = buyer.Name;
     }
-    m_lineSet.Append();
-    m_lineSet.SetLine(l);
-    m_lineSet.Post();
-    Grid()->setFocus();
-    return true;
+    return AppendPicked(l);
 }
 
 bool TAppBillFrm::AddWareLine(const RWare &w)
@@ -334,16 +319,7 @@ bool TAppBillFrm::AddWareLine(const RWare &w)
 
 bool TAppBillFrm::AddPlanLine(const RPlanProgress &row)
 {
-    RAppdl l;
-    static_cast<RWareTexts &>(l) = row;
-    l.WareId = row.WareId;
-    l.WareColor = row.WareColor;
-    l.WareSize = row.WareSize;
-    l.WareProp = row.WareProp;
-    l.Qty = row.PlanQty;
-    l.PlanCode = row.Code;
-    l.PlandlId = row.PlandlId;
-    return addLine(l);
+    return addLine(LineFromPlanRow<RAppdl>(row));
 }
 
 void TAppBillFrm::generateBill()

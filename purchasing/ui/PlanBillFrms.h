@@ -49,7 +49,6 @@ protected:
     TBillFinderFrm *makeFinder() override;
 
 private:
-    bool addLine(const RPlandl &line);
     TComboBox *m_dept, *m_type;
     TzdEdit *m_name;
     TzdDateTimePicker *m_timeLimit;

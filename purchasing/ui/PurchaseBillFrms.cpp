@@ -188,11 +188,7 @@ bool TBuyBillFrm::addLine(RBuydl l)
         return false;
     // A picked line takes the receipt's rate.
     l.Tax = m_taxRate->GetAsInteger();
-    m_lineSet.Append();
-    m_lineSet.SetLine(l);
-    m_lineSet.Post();
-    Grid()->setFocus();
-    return true;
+    return AppendPicked(l);
 }
 
 bool TBuyBillFrm::AddWareLine(const RWare &w)
@@ -205,16 +201,7 @@ bool TBuyBillFrm::AddWareLine(const RWare &w)
 
 bool TBuyBillFrm::AddPlanLine(const RPlanProgress &row)
 {
-    RBuydl l;
-    static_cast<RWareTexts &>(l) = row;
-    l.WareId = row.WareId;
-    l.WareColor = row.WareColor;
-    l.WareSize = row.WareSize;
-    l.WareProp = row.WareProp;
-    l.Qty = row.PlanQty;
-    l.PlanCode = row.Code;
-    l.PlandlId = row.PlandlId;
-    return addLine(l);
+    return addLine(LineFromPlanRow<RBuydl>(row));
 }
 
 void TBuyBillFrm::TaxRateChanged()
@@ -380,11 +367,7 @@ bool TbuQualiBillFrm::AddArrivalLine(const RBuyDetail &row)
     l.Fund = VarIsClear(row.Fund) ? Null() : QVariant(std::abs(row.Fund.toDouble()));
     l.OrderCode = row.OrderCode;
     l.PlanCode = row.PlanCode;
-    m_lineSet.Append();
-    m_lineSet.SetLine(l);
-    m_lineSet.Post();
-    Grid()->setFocus();
-    return true;
+    return AppendPicked(l);
 }
 
 void TbuQualiBillFrm::printHeld()

@@ -37,21 +37,22 @@ QWidget *TProgressPage::Build(QWidget *parent)
     box->setContentsMargins(0, 0, 0, 0);
     if (m_choices.arrival || m_choices.checks) {
         auto *row = new QHBoxLayout;
+        auto combo = [&](const QString &name, const QString &caption) {
+            auto *c = new TComboBox(panel);
+            c->setObjectName(name);
+            row->addWidget(new QLabel(caption, panel));
+            row->addWidget(c);
+            return c;
+        };
         if (m_choices.arrival) {
-            m_arrive = new TComboBox(panel);
-            m_arrive->setObjectName(u"cmbArrive1"_s);
+            m_arrive = combo(u"cmbArrive1"_s, u"到货"_s);
             m_arrive->FillArvTypes();
             m_arrive->SelectArvType(ArrivalChoice);
-            row->addWidget(new QLabel(u"到货"_s, panel));
-            row->addWidget(m_arrive);
         }
         if (m_choices.checks) {
-            m_checks = new TComboBox(panel);
-            m_checks->setObjectName(u"cmbChecks1"_s);
+            m_checks = combo(u"cmbChecks1"_s, u"审核"_s);
             m_checks->FillCheckTypes();
             m_checks->SelectCheckType(CheckChoice);
-            row->addWidget(new QLabel(u"审核"_s, panel));
-            row->addWidget(m_checks);
         }
         m_refresh = new QPushButton(u"刷新"_s, panel);
         m_refresh->setObjectName(u"btnRefresh1"_s);
