@@ -4,6 +4,7 @@
 #include "core/DisplaySettings.h"
 #include "core/FormatFloat.h"
 #include "core/Variants.h"
+#include "purchasing/InvRecords.h"
 #include "purchasing/PlanRecords.h"
 
 #include <QSqlQuery>
@@ -80,6 +81,7 @@ template class TPurchaseLineSet<RBuydl>;
 template class TPurchaseLineSet<RQuadl>;
 template class TPurchaseLineSet<RPlandl>;
 template class TPurchaseLineSet<RAppdl>;
+template class TPurchaseLineSet<RInvdl>;
 
 TBuydlSet::TBuydlSet()
 {

@@ -1,6 +1,7 @@
 #include "purchasing/ui/PurchaseWindows.h"
 
 #include "purchasing/PurchaseKinds.h"
+#include "purchasing/ui/InvBillFrms.h"
 #include "purchasing/ui/PlanBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "report/DefaultReports.h"
@@ -33,4 +34,9 @@ void RegisterPurchaseWindows()
     });
     Tmall::RegisterBillOpener(BillKindPlan, &TbuPlanBillFrm::OpenBill);
     Tmall::RegisterBillOpener(BillKindApp, &TAppBillFrm::OpenBill);
+    AddDefaultReport(1068, [] {
+        TbuInvdlSet lines;
+        return ListTemplate(PurchaseKind(BillKindInv).caption, ColumnsOf(lines));
+    });
+    Tmall::RegisterBillOpener(BillKindInv, &TbuInvBillFrm::OpenBill);
 }
