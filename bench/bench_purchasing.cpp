@@ -185,8 +185,16 @@ void runProgress(TDatabase &db)
     const double loadMs = timeMs([&] { loadPlanChain(db); });
     std::printf("   (%.1f s)\n", loadMs / 1000);
     printTableHeader();
-    int rows = 0, bareRows = 0;
+    int rows = 0, bareRows = 0, ownRows = 0;
     int reports = 0;
+    // The tracker's own statement of the last run, read bare: what loading the set adds
+    // is the tracker's time less this.
+    QString ownSql;
+    TDBParameters ownParams;
+    auto ownRow = [&](const char *what, double bare) {
+        const double own = best(kRuns, [&] { return bareRead(db, ownSql, ownParams, &ownRows); });
+        queryRow(what, ownRows, own, bare);
+    };
     auto plans = [&](bool oneDept) {
         TPlanProgress p;
         p.OnProgress = [&reports](int, int) { ++reports; };
@@ -196,6 +204,8 @@ void runProgress(TDatabase &db)
         }
         const double m = timeMs([&] { p.Execute(); });
         rows = p.RecordCount();
+        ownSql = p.SqlText();
+        ownParams = p.Params();
         return m;
     };
     double ms = best(kRuns, [&] { return plans(true); });
@@ -206,12 +216,14 @@ void runProgress(TDatabase &db)
                             &bareRows);
     });
     queryRow("plan progress, checked, one department", rows, ms, bare);
+    ownRow("  its own statement, bare", bare);
     ms = best(kRuns, [&] { return plans(false); });
     bare = best(kRuns, [&] {
         return bareProgress(db, QStringLiteral("PlandlId"), QStringLiteral("buplanfrmdl"),
                             QStringLiteral("buplanfrm"), QString(), &bareRows);
     });
     queryRow("plan progress, all plans", rows, ms, bare);
+    ownRow("  its own statement, bare", bare);
 
     ms = best(kRuns, [&] {
         TAppProgress p;
@@ -220,6 +232,8 @@ void runProgress(TDatabase &db)
         p.Where().Fld("Finished")->SetAsInteger(1);
         const double m = timeMs([&] { p.Execute(); });
         rows = p.RecordCount();
+        ownSql = p.SqlText();
+        ownParams = p.Params();
         return m;
     });
     bare = best(kRuns, [&] {
@@ -231,6 +245,7 @@ void runProgress(TDatabase &db)
                             &bareRows);
     });
     queryRow("application progress, checked, open lines", rows, ms, bare);
+    ownRow("  its own statement, bare", bare);
     std::printf("   progress reports reaching the window: %d over %d runs\n", reports, 3 * kRuns);
 }
 

@@ -125,6 +125,71 @@ template class TDocStore<RBuy>;
 template struct TDocDef<RQua>;
 template class TDocStore<RQua>;
 
+namespace {
+
+// The header every generated receipt starts with.
+RBuy newReceipt(const QVariant &deptId, const QString &note, TDatabase *db)
+{
+    const QDateTime now = docstore::dbOf(db).ServerNow();
+    RBuy b;
+    b.BizDate = now.date();
+    b.DeptId = deptId;
+    b.TypeId = 1;
+    b.BuymanId = -1;
+    b.SupplierId = -1;
+    b.TaxRate = 0;
+    b.TotalFund = Null();
+    b.Billman = docstore::loginId();
+    b.BillTime = now;
+    b.CheckTime = Null();
+    b.Note = note;
+    return b;
+}
+
+template <class L> RBuydl receiptLine(const L &source)
+{
+    RBuydl l;
+    TakeWare(l, source);
+    l.Qty = source.Qty;
+    l.Price = source.Price;
+    l.Fund = Null();
+    l.Tax = 0;
+    l.dlNote = source.dlNote;
+    l.AppdlId = Null();
+    l.PlandlId = Null();
+    l.OrdlId = Null();
+    return l;
+}
+
+} // namespace
+
+void TBuyBill2::MakeFromPlan(const RPlan &source, RBuy &doc, TDatabase *db)
+{
+    RBuy b = newReceipt(source.DeptId, source.Note, db);
+    for (const RPlandl &p : source.Lines) {
+        RBuydl l = receiptLine(p);
+        l.PlanCode = source.Code;
+        l.PlandlId = p.dlId;
+        b.Lines << l;
+    }
+    doc = b;
+}
+
+void TBuyBill2::MakeFromApp(const RApp &source, RBuy &doc, TDatabase *db)
+{
+    RBuy b = newReceipt(source.DeptId, source.Note, db);
+    b.BuymanId = source.AppmanId;
+    for (const RAppdl &a : source.Lines) {
+        RBuydl l = receiptLine(a);
+        l.PlanCode = a.PlanCode;
+        l.PlandlId = a.PlandlId;
+        l.AppCode = source.Code;
+        l.AppdlId = a.dlId;
+        b.Lines << l;
+    }
+    doc = b;
+}
+
 void TQuaBill2::MakeFromBuy(const RBuy &source, RQua &doc, TDatabase *db)
 {
     if (source.Lines.isEmpty())
@@ -141,15 +206,11 @@ void TQuaBill2::MakeFromBuy(const RBuy &source, RQua &doc, TDatabase *db)
     q.Notes = source.Note;
     for (const RBuydl &b : source.Lines) {
         RQuadl l;
-        static_cast<RWareTexts &>(l) = b;
+        TakeWare(l, b);
         l.BuyDate = source.BizDate;
         l.SupplierId = VarToInt(source.SupplierId);
         l.SupplierName = source.SupplierName;
         l.BuydlId = b.dlId;
-        l.WareId = b.WareId;
-        l.WareColor = b.WareColor;
-        l.WareSize = b.WareSize;
-        l.WareProp = b.WareProp;
         l.Qty = b.Qty;
         l.Price = b.Price;
         l.Fund = b.Fund;

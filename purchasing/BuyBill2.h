@@ -1,13 +1,18 @@
 #pragma once
 
 #include "core/docs/DocStore.h"
+#include "purchasing/PlanRecords.h"
 #include "purchasing/PurchaseKinds.h"
-#include "purchasing/PurchaseRecords.h"
 
 // The purchase receipt store (kind 1, "AR", buy/buydl, check right 1017). A receipt moves
 // no stock.
 class TBuyBill2 : public TDocStore<RBuy>
 {
+public:
+    // A new, unsaved receipt of type 1 with the source's lines whole (nothing deducted for
+    // earlier receipts); each line names the plan or application line it answers.
+    static void MakeFromPlan(const RPlan &source, RBuy &doc, TDatabase *db = nullptr);
+    static void MakeFromApp(const RApp &source, RBuy &doc, TDatabase *db = nullptr);
 };
 
 // The quality-check store (kind 8, "QA", buqualifrm/buqualifrmdl, check right 1070).

@@ -8,6 +8,9 @@
 #include "ui/bill/DocBillFrm.h"
 
 class QMenu;
+class TAppPickerFrm;
+class TbuPlanPickerFrm;
+struct RBuyAprice;
 class TComboBox;
 class TzdDateTimePicker;
 class TzdEdit;
@@ -24,8 +27,13 @@ public:
     // A picked ware as a new line without quantity, at its last purchase price; false in
     // state 审核.
     bool AddWareLine(const RWare &ware, const QVariant &lastPrice = {});
+    // The picker's row: the ware at its last purchase price.
+    bool AddWareLine(const RBuyAprice &row);
+    TbuPlanPickerFrm *Picker() const { return m_picker; }
     // 生成申请单: a new application of this checked plan in its own window.
     void MakeApplication();
+    // 生成采购收货单: a new receipt of this checked plan in its own window.
+    void MakeReceipt();
     QMenu *GenerateMenu() const { return m_generateMenu; }
 
 protected:
@@ -38,12 +46,14 @@ protected:
     void completeLine(TDataSet &) override {}
     void generateBill() override;
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
 
 private:
     TComboBox *m_dept, *m_type;
     TzdEdit *m_name;
     TzdDateTimePicker *m_timeLimit;
     QMenu *m_generateMenu;
+    TbuPlanPickerFrm *m_picker = nullptr;
 };
 
 class TAppBillFrm : public TDocBillFrm<TAppBill2, TAppdlSet>
@@ -58,6 +68,10 @@ public:
     bool AddWareLine(const RWare &ware);
     // A plan line at its planned quantity, naming the line; false in state 审核.
     bool AddPlanLine(const RPlanProgress &row);
+    TAppPickerFrm *Picker() const { return m_picker; }
+    // 生成采购收货单: a new receipt of this checked application in its own window.
+    void MakeReceipt();
+    QMenu *GenerateMenu() const { return m_generateMenu; }
 
 protected:
     void writeHeader(const RApp &bill) override;
@@ -68,11 +82,15 @@ protected:
     bool mayDeleteLine() override;
     void pickLines() override;
     void completeLine(TDataSet &) override {}
+    void generateBill() override;
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
 
 private:
     bool addLine(RAppdl line);
     TComboBox *m_dept, *m_appman;
     TzdEdit *m_name;
     TzdDateTimePicker *m_timeLimit;
+    TAppPickerFrm *m_picker = nullptr;
+    QMenu *m_generateMenu;
 };

@@ -1,6 +1,7 @@
 #include "purchasing/ui/PurchaseBillFrms.h"
 
 #include "purchasing/ui/PurchaseFinders.h"
+#include "purchasing/ui/PurchasePickers.h"
 
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
@@ -39,14 +40,6 @@ bool DeptChosen(TComboBox *dept)
     ShowInfo(u"请先选择部门."_s);
     dept->setFocus();
     return false;
-}
-
-void PickWares(QWidget *owner, const std::function<bool(const RWare &)> &add)
-{
-    TWareList list;
-    list.OnSelectRecord = add;
-    list.OpenAll();
-    TPickerFrm::Execute(&list, &list, 1101, owner);
 }
 
 void SetWareTexts(RWareTexts &t, const RWare &w)
@@ -181,23 +174,38 @@ bool TBuyBillFrm::mayDeleteLine()
 
 void TBuyBillFrm::pickLines()
 {
-    PickWares(this, [this](const RWare &w) { return AddWareLine(w); });
+    if (!m_picker) {
+        m_picker = new TBuyPickerFrm(this);
+        m_picker->OnPickWare = [this](const RWare &w) { return AddWareLine(w); };
+        m_picker->OnPickPlan = [this](const RPlanProgress &row) { return AddPlanLine(row); };
+    }
+    RSupplier supplier;
+    m_supplier->GetSupplier(supplier);
+    RDept dept;
+    m_dept->GetDept(dept);
+    m_picker->Open(supplier, dept);
+}
+
+bool TBuyBillFrm::addLine(RBuydl l)
+{
+    if (BillState() == bsChecked)
+        return false;
+    // A picked line takes the receipt's rate.
+    l.Tax = m_taxRate->GetAsInteger();
+    return AppendPicked(l);
 }
 
 bool TBuyBillFrm::AddWareLine(const RWare &w)
 {
-    if (BillState() == bsChecked)
-        return false;
-    m_lineSet.Append();
     RBuydl l;
     l.WareId = w.Id;
     SetWareTexts(l, w);
-    // A picked line takes the receipt's rate.
-    l.Tax = m_taxRate->GetAsInteger();
-    m_lineSet.SetLine(l);
-    m_lineSet.Post();
-    Grid()->setFocus();
-    return true;
+    return addLine(l);
+}
+
+bool TBuyBillFrm::AddPlanLine(const RPlanProgress &row)
+{
+    return addLine(LineFromPlanRow<RBuydl>(row));
 }
 
 void TBuyBillFrm::TaxRateChanged()
@@ -347,11 +355,7 @@ bool TbuQualiBillFrm::AddArrivalLine(const RBuyDetail &row)
     // keeps the total.
     l.Qty = VarIsClear(row.Qty) ? Null() : QVariant(std::abs(row.Qty.toDouble()));
     l.Fund = VarIsClear(row.Fund) ? Null() : QVariant(std::abs(row.Fund.toDouble()));
-    m_lineSet.Append();
-    m_lineSet.SetLine(l);
-    m_lineSet.Post();
-    Grid()->setFocus();
-    return true;
+    return AppendPicked(l);
 }
 
 void TbuQualiBillFrm::printHeld()

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QPushButton;
+class TBuyPickerFrm;
 class TbuQualiPickerFrm;
 class TComboBox;
 class TProjRep;
@@ -36,6 +37,9 @@ public:
 
     // A picked ware as a new line without quantity; false in state 审核.
     bool AddWareLine(const RWare &ware);
+    // A plan line at its planned quantity, naming the line; false in state 审核.
+    bool AddPlanLine(const RPlanProgress &row);
+    TBuyPickerFrm *Picker() const { return m_picker; }
     // Whether the line set should take a rate typed in the header.
     void TaxRateChanged();
     // 生成检验: a new quality check of this checked receipt in its own window.
@@ -57,8 +61,10 @@ protected:
     TBillFinderFrm *makeFinder() override;
 
 private:
+    bool addLine(RBuydl line);
     TComboBox *m_dept, *m_type, *m_supplier, *m_buyman;
     TzdEdit *m_taxRate;
+    TBuyPickerFrm *m_picker = nullptr;
 };
 
 class TbuQualiBillFrm : public TDocBillFrm<TQuaBill2, TQuadlSet>
@@ -102,8 +108,6 @@ template <class Set> bool LineMayGo(Set &lines)
     ShowInfo(msg);
     return false;
 }
-// The ware picker of a bill window; a choice goes to `add`.
-void PickWares(QWidget *owner, const std::function<bool(const RWare &)> &add);
 // The print variables Supplier, SupplierLinkman, ... of the bill's supplier.
 void AddSupplierVariables(TProjRep &rep, const RSupplier &supplier);
 // A new line naming a picked receipt line, with its ware, quantity, price, amount (as the

@@ -119,10 +119,8 @@ void TLinePickerFrm::saveChoices()
     }
 }
 
-void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &source,
-                                const QStringList &searchItems)
+void TLinePickerFrm::placeBody(QWidget *tree, QWidget *body)
 {
-    m_grid = grid;
     if (tree) {
         tree->setParent(m_splitter);
         m_splitter->insertWidget(0, tree);
@@ -130,14 +128,12 @@ void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &s
         m_splitter->setSizes({169, width() - 169});
     }
     auto *p1 = static_cast<QVBoxLayout *>(m_panel2->parentWidget()->layout());
-    grid->setParent(m_panel2->parentWidget());
-    p1->addWidget(grid, 1);
-    hookGrid(grid);
-    m_pages << TPage{m_source, grid, searchItems};
-    connect(m_source, &QRadioButton::clicked, this, [this] { ChoosePage(0); });
+    body->setParent(m_panel2->parentWidget());
+    p1->addWidget(body, 1);
+}
 
-    m_item->addItems(searchItems);
-    m_item->setCurrentIndex(0);
+void TLinePickerFrm::initChoices()
+{
     TKeyValue2 &kv = AppKeyValue2();
     if (m_keys.searchItem) {
         // An index the list does not have leaves no field chosen.
@@ -153,9 +149,54 @@ void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &s
     connect(m_item, &QComboBox::currentIndexChanged, this, &TLinePickerFrm::ApplyFilter);
     connect(m_value, &QLineEdit::textChanged, this, &TLinePickerFrm::ApplyFilter);
     connect(m_searchRow, &QCheckBox::clicked, this, &TLinePickerFrm::CheckBox1Click);
-    connect(m_menu, &QPushButton::clicked, this, [this] { m_grid->PopupButtonClick(m_menu); });
+    connect(m_menu, &QPushButton::clicked, this, [this] {
+        if (m_grid)
+            m_grid->PopupButtonClick(m_menu);
+    });
+}
+
+void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &source,
+                                const QStringList &searchItems)
+{
+    m_grid = grid;
+    placeBody(tree, grid);
+    hookGrid(grid);
+    m_pages << TPage{m_source, grid, searchItems};
+    connect(m_source, &QRadioButton::clicked, this, [this] { ChoosePage(0); });
+
+    m_item->addItems(searchItems);
+    m_item->setCurrentIndex(0);
+    initChoices();
     m_source->setText(source);
     m_source->setChecked(true);
+    ApplyFilter();
+}
+
+void TLinePickerFrm::InitPicker(QWidget *tree, QWidget *body, const QList<QRadioButton *> &sources)
+{
+    placeBody(tree, body);
+    // The sources' own buttons stand where the first source's caption would.
+    QWidget *panel1 = m_source->parentWidget();
+    const int at = m_top->indexOf(m_source);
+    m_source->hide();
+    m_source->setObjectName(QString());
+    for (int i = 0; i < sources.size(); ++i) {
+        sources.at(i)->setParent(panel1);
+        m_top->insertWidget(at + 1 + i, sources.at(i));
+    }
+    initChoices();
+}
+
+void TLinePickerFrm::SetCurrentGrid(TzdDBGrid *grid, const QStringList &searchItems)
+{
+    m_grid = grid;
+    const int item = m_item->currentIndex();
+    {
+        const QSignalBlocker block(m_item);
+        m_item->clear();
+        m_item->addItems(searchItems);
+        m_item->setCurrentIndex(item >= 0 && item < m_item->count() ? item : 0);
+    }
     ApplyFilter();
 }
 

@@ -67,6 +67,14 @@ protected:
                  const QStringList &searchItems);
     // After a source was chosen, before its filter is applied.
     virtual void pageChosen(int) {}
+    // A picker whose sources build their grids when first chosen: `body` holds their pages,
+    // `sources` are the radio buttons that choose them. The grids come later (AttachGrid,
+    // SetCurrentGrid).
+    void InitPicker(QWidget *tree, QWidget *body, const QList<QRadioButton *> &sources);
+    // A grid whose double click and Enter pick.
+    void AttachGrid(TzdDBGrid *grid) { hookGrid(grid); }
+    // The grid that picks, searches and drops its menu, with its search fields.
+    void SetCurrentGrid(TzdDBGrid *grid, const QStringList &searchItems);
 
     // The filter of the kind: its tree's selection, and the search field (-1: none) with
     // the value (not empty).
@@ -85,6 +93,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void placeBody(QWidget *tree, QWidget *body);
+    void initChoices();
     void saveChoices();
     void hookGrid(TzdDBGrid *grid);
 

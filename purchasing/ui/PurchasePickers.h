@@ -1,0 +1,180 @@
+#pragma once
+
+// The purchasing line pickers and the pages they share: the open lines of the plan and
+// application trackers as pages of a paged picker.
+
+#include "purchasing/BuyQueries.h"
+#include "purchasing/PlanQueries.h"
+#include "ui/bill/PagedPickerFrm.h"
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QPushButton;
+class TComboBox;
+
+// A tracker's lines as a picker page: made and filled the first time it is shown. With
+// its choices the user sets the arrival ("到货") and check ("审核") state and refills on
+// "刷新"; Prepare sets the picker's fixed criteria before every fill.
+class TProgressPage : public TPickerPage
+{
+public:
+    struct TChoices
+    {
+        bool arrival = false;
+        bool checks = false;
+    };
+    ~TProgressPage() override;
+
+    // The picker's criteria on a reset criteria row (before the choices).
+    std::function<void(TPurchaseWhere &)> Prepare;
+    // Where the choices start.
+    QVariant ArrivalChoice = 1, CheckChoice = true;
+
+    QWidget *Build(QWidget *parent) override;
+    TzdDBGrid *Grid() const override { return m_grid; }
+    QStringList SearchItems() const override;
+    void ApplyFilter(const QString &cataCode, int searchItem, const QString &value) override;
+    // 刷新: criteria anew, then the tracker runs.
+    void Refresh();
+
+    TComboBox *cmbArrive1() const { return m_arrive; }
+    TComboBox *cmbChecks1() const { return m_checks; }
+    QPushButton *btnRefresh1() const { return m_refresh; }
+
+protected:
+    TProgressPage(TChoices choices, int layout, const char *checkField, const char *arrivalField);
+    virtual TLineProgress &rows() = 0;
+    virtual TPurchaseWhere &where() = 0;
+    virtual void execute() = 0;
+
+private:
+    TChoices m_choices;
+    int m_layout;
+    const char *m_checkField, *m_arrivalField;
+    TzdDBGrid *m_grid = nullptr;
+    TComboBox *m_arrive = nullptr, *m_checks = nullptr;
+    QPushButton *m_refresh = nullptr;
+    QString m_cata, m_value;
+    int m_searchItem = -1;
+};
+
+// Plan lines (来自计划), layout 1275.
+class TPlanProgressPage : public TProgressPage
+{
+public:
+    explicit TPlanProgressPage(TChoices choices = {});
+    std::function<bool(const RPlanProgress &)> OnPick;
+    bool Pick() override;
+    TPlanProgress &Progress() { return m_rows; }
+
+protected:
+    TLineProgress &rows() override { return m_rows; }
+    TPurchaseWhere &where() override { return m_rows.Where(); }
+    void execute() override { m_rows.Execute(); }
+
+private:
+    TPlanProgress m_rows;
+};
+
+// Application lines (来自申请), layout 1291.
+class TAppProgressPage : public TProgressPage
+{
+public:
+    explicit TAppProgressPage(TChoices choices = {});
+    std::function<bool(const RAppProgress &)> OnPick;
+    bool Pick() override;
+    TAppProgress &Progress() { return m_rows; }
+
+protected:
+    TLineProgress &rows() override { return m_rows; }
+    TPurchaseWhere &where() override { return m_rows.Where(); }
+    void execute() override { m_rows.Execute(); }
+
+private:
+    TAppProgress m_rows;
+};
+
+// The application's picker: plan lines of every department (来自计划) and wares (其他申请).
+class TAppPickerFrm : public TPagedPickerFrm
+{
+    Q_OBJECT
+
+public:
+    enum { PlanPage, WarePage };
+    explicit TAppPickerFrm(QWidget *owner);
+
+    std::function<bool(const RWare &)> OnPickWare;
+    std::function<bool(const RPlanProgress &)> OnPickPlan;
+
+    TPlanProgressPage &PlanPage1() const { return PageAs<TPlanProgressPage>(PlanPage); }
+    TWarePage &WarePage1() const { return PageAs<TWarePage>(WarePage); }
+    // Shows the checked page and the picker.
+    void Open();
+};
+
+// The receipt's picker: plan lines of the receipt's department (计划到货) and wares
+// (其他到货). The order lines' page (订单到货, RadioButton1) goes first once it exists.
+class TBuyPickerFrm : public TPagedPickerFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TBuyPickerFrm(QWidget *owner);
+
+    std::function<bool(const RWare &)> OnPickWare;
+    std::function<bool(const RPlanProgress &)> OnPickPlan;
+
+    int PlanPage() const { return m_planPage; }
+    int WarePage() const { return m_warePage; }
+    TPlanProgressPage &PlanPage1() const { return PageAs<TPlanProgressPage>(m_planPage); }
+    TWarePage &WarePage1() const { return PageAs<TWarePage>(m_warePage); }
+    // Remembers the department (the plan page keeps the one it was first shown for),
+    // shows the checked page and the picker.
+    void Open(const RSupplier &supplier, const RDept &dept);
+    // The bill's supplier at the last Open.
+    const RSupplier &Supplier() const { return m_supplier; }
+
+private:
+    int m_planPage = 0, m_warePage = 0;
+    int m_deptId = 0;
+    RSupplier m_supplier{};
+};
+
+// The plan's picker: every ware with its purchase statistics (货物资料), computed the first
+// time it opens; its menu keeps the wares themselves.
+class TbuPlanPickerFrm : public TLinePickerFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TbuPlanPickerFrm(QWidget *owner);
+    ~TbuPlanPickerFrm() override;
+
+    std::function<bool(const RBuyAprice &)> OnPickAprice;
+
+    TWarecataTree *TreeView1() const { return m_tree; }
+    TBuyAprice &Aprices() const { return *m_aprices; }
+    QLabel *pnlHint1() const { return m_hint; }
+
+    // Shows the picker; the statistics are computed once, at the first call.
+    void Open();
+    void ShowProgress(int count, int position);
+    void NewWare();
+    void EditWare();
+    void DeleteWare();
+    bool WareSaved(RWare &ware);
+
+protected:
+    void applyFilter(int searchItem, const QString &value) override;
+    bool pickCurrent() override;
+
+private:
+    std::unique_ptr<TBuyAprice> m_aprices;
+    TWarecataTree *m_tree;
+    TzdDBGrid *m_grid;
+    QLabel *m_hint;
+    qint64 m_painted = 0;
+    bool m_computed = false;
+};
