@@ -9,7 +9,14 @@ const TDocKind &SalesKind(int id)
     static const bool added = [] {
         TDocKinds::Add({BillKindQuot, u"报价单"_s, u"CD"_s, u"slquotfrm"_s, {}, 58, 59, 0});
         // The check right is the purchase order's: stored rights rely on it.
-        TDocKinds::Add({BillKindOrder, u"销售订单"_s, u"CD"_s, u"slorderfrm"_s, {}, 1055, 1054, 0});
+        TDocKinds::Add({BillKindOrder,
+                        u"销售订单"_s,
+                        u"CD"_s,
+                        u"slorderfrm"_s,
+                        {},
+                        RightCheckOrders,
+                        1054,
+                        0});
         return true;
     }();
     Q_UNUSED(added);
