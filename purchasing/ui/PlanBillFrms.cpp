@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/Variants.h"
 #include "purchasing/SuppwareSet.h"
+#include "purchasing/ui/OrderBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/Lists.h"
@@ -79,6 +80,9 @@ TbuPlanBillFrm::TbuPlanBillFrm(QWidget *owner)
     QAction *app = m_generateMenu->addAction(u"生成申请单"_s);
     app->setObjectName(u"mniMakeApp1"_s);
     connect(app, &QAction::triggered, this, &TbuPlanBillFrm::MakeApplication);
+    AddFollowUps(
+        this, m_generateMenu, [this](RInquiry &q) { TInquiryBill2::MakeFromPlan(HeldBill(), q); },
+        [this](RbuOrder &o) { TOrderBill2::MakeFromPlan(HeldBill(), o); });
     InitBill(&m_lineSet);
 }
 
@@ -144,8 +148,12 @@ bool TbuPlanBillFrm::AddWareLine(const RWare &w, const QVariant &lastPrice)
 
 void TbuPlanBillFrm::generateBill()
 {
-    auto *button = findChild<QPushButton *>(u"btnInquiry1"_s);
-    m_generateMenu->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : pos());
+    PopupBelow(this, m_generateMenu);
+}
+
+void TAppBillFrm::generateBill()
+{
+    PopupBelow(this, m_generateMenu);
 }
 
 void TbuPlanBillFrm::MakeApplication()
@@ -180,8 +188,12 @@ void TbuPlanBillFrm::printHeld()
 // --- purchase application --------------------------------------------------------------
 
 TAppBillFrm::TAppBillFrm(QWidget *owner)
-    : TDocBillFrm(owner, u"AppBillFrm"_s, kindOf(u"采购申请"_s, 1065, false))
+    : TDocBillFrm(owner, u"AppBillFrm"_s, kindOf(u"采购申请"_s, 1065, true))
 {
+    m_generateMenu = new QMenu(this);
+    AddFollowUps(
+        this, m_generateMenu, [this](RInquiry &q) { TInquiryBill2::MakeFromApp(HeldBill(), q); },
+        [this](RbuOrder &o) { TOrderBill2::MakeFromApp(HeldBill(), o); });
     m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 0, 0);
     AddPickButton(u"btnDept1"_s, 0, 2, [this] { m_dept->PickDept(); });
     m_appman = AddCombo(u"lkpAppman1"_s, u"lblAppman1"_s, u"申请人"_s, 1, 0);

@@ -58,6 +58,7 @@ public:
     bool AddWareLine(const RWare &ware);
     // A plan line at its planned quantity, naming the line; false in state 审核.
     bool AddPlanLine(const RPlanProgress &row);
+    QMenu *GenerateMenu() const { return m_generateMenu; }
 
 protected:
     void writeHeader(const RApp &bill) override;
@@ -68,10 +69,12 @@ protected:
     bool mayDeleteLine() override;
     void pickLines() override;
     void completeLine(TDataSet &) override {}
+    void generateBill() override;
     void printHeld() override;
 
 private:
     bool addLine(RAppdl line);
+    QMenu *m_generateMenu;
     TComboBox *m_dept, *m_appman;
     TzdEdit *m_name;
     TzdDateTimePicker *m_timeLimit;

@@ -192,7 +192,7 @@ private slots:
         QVERIFY(main->isVisible());
         QCOMPARE(CurrentOperator().LoginId, QStringLiteral("sa"));
         QCOMPARE(main->lblLoginId1()->text(), QStringLiteral("sa"));
-        QCOMPARE(main->ListView1()->count(), 25);
+        QCOMPARE(main->ListView1()->count(), 27);
         QCOMPARE(driver.names(), dialogs);
         QCOMPARE(AppMall(), startup.Mall());
         QCOMPARE(ProductTexts().BuildText, buildText);
@@ -238,7 +238,7 @@ private slots:
         main->close();
         QCOMPARE(driver.names().mid(seen), QStringList{"FeedbackFrm"});
         QVERIFY(!m_db->Connected());
-        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 32);
+        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 34);
         QCOMPARE(messages.count(), 0);
     }
 
@@ -264,6 +264,8 @@ private slots:
             {"BuQualiAction1", "buQualiBillFrm"},
             {"BuPlanAction1", "buPlanBillFrm"},
             {"BuAppAction1", "AppBillFrm"},
+            {"BuInquiryAction1", "InquiryBillFrm"},
+            {"BuOrderAction1", "buOrderBillFrm"},
             {"BuyAction1", "BuyBillFrm"},
             {"MoveAction1", "MoveBillFrm"},
             {"OrderAction1", "OrderBillFrm"},
@@ -336,7 +338,7 @@ private slots:
         CurrentOperator() = sa;
         // The purchasing and sales windows opened on empty tables said so, all but the
         // plan's, which opens without a word; then the rights message.
-        QCOMPARE(messages.count(), 6);
+        QCOMPARE(messages.count(), 8);
         QVERIFY(messages.shown().at(0).contains(QStringLiteral("找不到单据(0)")));
         // Printing reaches the report windows.
         QVERIFY(TRep::Hooks().preview && TRep::Hooks().design);
@@ -570,7 +572,7 @@ private slots:
         main->close();
         QVERIFY(!m_db->Connected());
         m_db->Open(server.connectionString());
-        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 32);
+        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 34);
         m_db->SetConnected(false);
         QCOMPARE(messages.count(), 0);
     }

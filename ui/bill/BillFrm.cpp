@@ -541,7 +541,7 @@ void TBillFrm::PriorAction1Execute()
 {
     // The finder's list, once there is one, is the browsing order.
     int id = 0;
-    if (!m_finder || !m_finder->Prior(id))
+    if (!m_finder || (!m_finder->Prior(id) && !m_kind.finderOnly))
         id = priorId();
     if (id > 0)
         LoadBill(id);
@@ -550,7 +550,7 @@ void TBillFrm::PriorAction1Execute()
 void TBillFrm::NextAction1Execute()
 {
     int id = 0;
-    if (!m_finder || !m_finder->Next(id))
+    if (!m_finder || (!m_finder->Next(id) && !m_kind.finderOnly))
         id = nextId();
     if (id > 0)
         LoadBill(id);

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -42,7 +43,7 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
     panel1->setObjectName(u"Panel1"_s);
     auto *p1 = new QVBoxLayout(panel1);
     p1->setContentsMargins(0, 0, 0, 0);
-    auto *top = new QHBoxLayout;
+    auto *top = m_top = new QHBoxLayout;
     m_source = new QRadioButton(panel1);
     m_source->setObjectName(u"RadioButton1"_s);
     m_searchRow = new QCheckBox(u"高级搜索"_s, panel1);
@@ -115,19 +116,18 @@ void TLinePickerFrm::saveChoices()
     }
 }
 
-void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &source,
-                                const QStringList &searchItems)
+void TLinePickerFrm::placeTree(QWidget *tree)
 {
-    m_grid = grid;
-    if (tree) {
-        tree->setParent(m_splitter);
-        m_splitter->insertWidget(0, tree);
-        tree->resize(169, tree->height());
-        m_splitter->setSizes({169, width() - 169});
-    }
-    auto *p1 = static_cast<QVBoxLayout *>(m_panel2->parentWidget()->layout());
-    grid->setParent(m_panel2->parentWidget());
-    p1->addWidget(grid, 1);
+    if (!tree)
+        return;
+    tree->setParent(m_splitter);
+    m_splitter->insertWidget(0, tree);
+    tree->resize(169, tree->height());
+    m_splitter->setSizes({169, width() - 169});
+}
+
+void TLinePickerFrm::hookGrid(TzdDBGrid *grid)
+{
     connect(grid, &QAbstractItemView::doubleClicked, this, &TLinePickerFrm::PickCurrent);
     grid->OnKeyDown = [this](QKeyEvent *e) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
@@ -135,7 +135,10 @@ void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &s
             e->accept();
         }
     };
+}
 
+void TLinePickerFrm::initSearch(const QStringList &searchItems)
+{
     m_item->addItems(searchItems);
     m_item->setCurrentIndex(0);
     TKeyValue2 &kv = AppKeyValue2();
@@ -154,8 +157,75 @@ void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &s
     connect(m_value, &QLineEdit::textChanged, this, &TLinePickerFrm::ApplyFilter);
     connect(m_searchRow, &QCheckBox::clicked, this, &TLinePickerFrm::CheckBox1Click);
     connect(m_menu, &QPushButton::clicked, this, [this] { m_grid->PopupButtonClick(m_menu); });
+}
+
+void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &source,
+                                const QStringList &searchItems)
+{
+    m_grid = grid;
+    placeTree(tree);
+    auto *p1 = static_cast<QVBoxLayout *>(m_panel2->parentWidget()->layout());
+    grid->setParent(m_panel2->parentWidget());
+    p1->addWidget(grid, 1);
+    hookGrid(grid);
+    initSearch(searchItems);
     m_source->setText(source);
     m_source->setChecked(true);
+    ApplyFilter();
+}
+
+int TLinePickerFrm::AddPage(const QString &radioName, const QString &caption, TzdDBGrid *grid,
+                            QWidget *bar)
+{
+    if (!m_stack) {
+        m_stack = new QStackedWidget(m_panel2->parentWidget());
+        m_stack->setObjectName(u"PageControl1"_s);
+        static_cast<QVBoxLayout *>(m_panel2->parentWidget()->layout())->addWidget(m_stack, 1);
+        m_source->hide();
+    }
+    const int page = int(m_radios.size());
+    auto *radio = new QRadioButton(caption, m_panel2->parentWidget());
+    radio->setObjectName(radioName);
+    m_top->insertWidget(page, radio);
+    auto *sheet = new QWidget(m_stack);
+    auto *box = new QVBoxLayout(sheet);
+    box->setContentsMargins(0, 0, 0, 0);
+    if (bar) {
+        bar->setParent(sheet);
+        box->addWidget(bar);
+    }
+    grid->setParent(sheet);
+    box->addWidget(grid, 1);
+    m_stack->addWidget(sheet);
+    hookGrid(grid);
+    m_radios << radio;
+    m_grids << grid;
+    connect(radio, &QRadioButton::toggled, this, [this, page](bool on) {
+        if (on)
+            ShowPage(page);
+    });
+    return page;
+}
+
+void TLinePickerFrm::InitPages(QWidget *tree, const QStringList &searchItems)
+{
+    placeTree(tree);
+    initSearch(searchItems);
+    ShowPage(0);
+}
+
+void TLinePickerFrm::ShowPage(int page)
+{
+    if (page < 0 || page >= m_radios.size())
+        return;
+    m_page = page;
+    m_grid = m_grids.at(page);
+    m_stack->setCurrentIndex(page);
+    if (!m_radios.at(page)->isChecked()) {
+        m_radios.at(page)->setChecked(true); // comes back here through toggled
+        return;
+    }
+    pageShown(page);
     ApplyFilter();
 }
 

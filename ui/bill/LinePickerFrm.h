@@ -13,6 +13,8 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QStackedWidget;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -47,6 +49,10 @@ public:
     virtual void PickCurrent();
     // Rebuilds the filter from the tree, the search field and the value.
     void ApplyFilter();
+    // A picker of several sources: the page's radio button is checked, its grid becomes the
+    // current one (the kind builds the page's rows in pageShown).
+    void ShowPage(int page);
+    int Page() const { return m_page; }
     void CheckBox1Click();
 
 protected:
@@ -55,6 +61,13 @@ protected:
     // caption of the one source of the rows.
     void InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &source,
                     const QStringList &searchItems);
+    // A picker of several sources adds each page (its radio button, its grid and the
+    // controls above the grid, may be nullptr), then calls InitPages; the first page shows.
+    int AddPage(const QString &radioName, const QString &caption, TzdDBGrid *grid,
+                QWidget *bar = nullptr);
+    void InitPages(QWidget *tree, const QStringList &searchItems);
+    // The page is about to show (each time it is chosen).
+    virtual void pageShown(int page) {}
 
     // The filter of the kind: its tree's selection, and the search field (-1: none) with
     // the value (not empty).
@@ -68,6 +81,9 @@ protected:
 
 private:
     void saveChoices();
+    void placeTree(QWidget *tree);
+    void hookGrid(TzdDBGrid *grid);
+    void initSearch(const QStringList &searchItems);
 
     TPickerKeys m_keys;
     QSplitter *m_splitter;
@@ -79,4 +95,9 @@ private:
     QComboBox *m_item;
     QLineEdit *m_value;
     TzdDBGrid *m_grid = nullptr;
+    QHBoxLayout *m_top;
+    QStackedWidget *m_stack = nullptr;
+    QList<QRadioButton *> m_radios;
+    QList<TzdDBGrid *> m_grids;
+    int m_page = -1;
 };
