@@ -132,6 +132,75 @@ template class TDocStore<RBuy>;
 template struct TDocDef<RQua>;
 template class TDocStore<RQua>;
 
+namespace {
+
+// The header every generated receipt starts with.
+RBuy newReceipt(const QVariant &deptId, const QString &note, TDatabase *db)
+{
+    const QDateTime now = docstore::dbOf(db).ServerNow();
+    RBuy b;
+    b.BizDate = now.date();
+    b.DeptId = deptId;
+    b.TypeId = 1;
+    b.BuymanId = -1;
+    b.SupplierId = -1;
+    b.TaxRate = 0;
+    b.TotalFund = Null();
+    b.Billman = docstore::loginId();
+    b.BillTime = now;
+    b.CheckTime = Null();
+    b.Note = note;
+    return b;
+}
+
+template <class L> RBuydl receiptLine(const L &source)
+{
+    RBuydl l;
+    static_cast<RWareTexts &>(l) = source;
+    l.WareId = source.WareId;
+    l.WareColor = source.WareColor;
+    l.WareSize = source.WareSize;
+    l.WareProp = source.WareProp;
+    l.Qty = source.Qty;
+    l.Price = source.Price;
+    l.Fund = Null();
+    l.Tax = 0;
+    l.dlNote = source.dlNote;
+    l.AppdlId = Null();
+    l.PlandlId = Null();
+    l.OrdlId = Null();
+    return l;
+}
+
+} // namespace
+
+void TBuyBill2::MakeFromPlan(const RPlan &source, RBuy &doc, TDatabase *db)
+{
+    RBuy b = newReceipt(source.DeptId, source.Note, db);
+    for (const RPlandl &p : source.Lines) {
+        RBuydl l = receiptLine(p);
+        l.PlanCode = source.Code;
+        l.PlandlId = p.dlId;
+        b.Lines << l;
+    }
+    doc = b;
+}
+
+void TBuyBill2::MakeFromApp(const RApp &source, RBuy &doc, TDatabase *db)
+{
+    RBuy b = newReceipt(source.DeptId, source.Note, db);
+    b.BuymanId = source.AppmanId;
+    for (const RAppdl &a : source.Lines) {
+        RBuydl l = receiptLine(a);
+        l.PlanCode = a.PlanCode;
+        l.PlandlId = a.PlandlId;
+        l.AppCode = source.Code;
+        l.AppdlId = a.dlId;
+        b.Lines << l;
+    }
+    doc = b;
+}
+
 void TQuaBill2::MakeFromBuy(const RBuy &source, RQua &doc, TDatabase *db)
 {
     if (source.Lines.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/docs/DocStore.h"
-#include "purchasing/PurchaseRecords.h"
+#include "purchasing/PlanRecords.h"
 
 struct RbuOrder;
 
@@ -10,6 +10,10 @@ struct RbuOrder;
 class TBuyBill2 : public TDocStore<RBuy>
 {
 public:
+    // A new, unsaved receipt of type 1 with the source's lines whole (nothing deducted for
+    // earlier receipts); each line names the plan or application line it answers.
+    static void MakeFromPlan(const RPlan &source, RBuy &doc, TDatabase *db = nullptr);
+    static void MakeFromApp(const RApp &source, RBuy &doc, TDatabase *db = nullptr);
     // A new, unsaved receipt of the whole order: each line names its order line and the
     // plan and application lines the order line answers; nothing received before is
     // deducted.

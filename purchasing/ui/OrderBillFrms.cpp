@@ -158,12 +158,6 @@ void AddFollowUps(TBillFrm *frm, QMenu *menu, const std::function<void(RInquiry 
     });
 }
 
-void PopupBelow(TBillFrm *frm, QMenu *menu)
-{
-    auto *button = frm->findChild<QPushButton *>(frm->Kind().generateName);
-    menu->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : frm->pos());
-}
-
 // --- purchase order --------------------------------------------------------------------
 
 TbuOrderBillFrm::TbuOrderBillFrm(QWidget *owner)
@@ -444,7 +438,7 @@ void TInquiryBillFrm::pickLines()
         m_picker->OnPickApp = [this](const RAppProgress &r) { return AddAppLine(r); };
         m_picker->OnPickWare = [this](const RWare &w) { return AddWareLine(w); };
     }
-    m_picker->ShowPicker();
+    m_picker->Open();
 }
 
 bool TInquiryBillFrm::addLine(const RInquirydl &line)

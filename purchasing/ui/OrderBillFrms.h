@@ -100,5 +100,3 @@ void ShowNewOrder(QWidget *from, const RbuOrder &order);
 // the document and shows it in a new window.
 void AddFollowUps(TBillFrm *frm, QMenu *menu, const std::function<void(RInquiry &)> &inquiry,
                   const std::function<void(RbuOrder &)> &order);
-// The menu below the window's generate button.
-void PopupBelow(TBillFrm *frm, QMenu *menu);

@@ -5,8 +5,7 @@
 #include "core/Labels.h"
 #include "core/SettingsKeys.h"
 #include "core/Variants.h"
-#include "core/masterdata/WareSet.h"
-#include "core/masterdata/WareWhere.h"
+#include "core/masterdata/RowFilter.h"
 #include "purchasing/BuyQueries.h"
 #include "purchasing/OrderQueries.h"
 #include "purchasing/PlanQueries.h"
@@ -14,11 +13,11 @@
 #include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/LookupEdit.h"
-#include "ui/lists/Trees.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -28,35 +27,6 @@ void setId(TField *f, int id)
 {
     if (id > 0)
         f->SetAsInteger(id);
-}
-
-TzdDBGrid *pageGrid(QWidget *owner, const QString &name)
-{
-    auto *g = new TzdDBGrid(owner);
-    g->setObjectName(name);
-    g->SetReadOnly(true);
-    return g;
-}
-
-void bindGrid(TzdDBGrid *grid, TDataSet *set, int layout)
-{
-    grid->SetDataSet(set);
-    grid->SetTag(layout);
-    grid->LoadLayout(layout);
-}
-
-// The category filter of a page's rows and the search text on one of their fields.
-void filterRows(TDataSet &set, const QString &cata, const QString &field, const QString &value)
-{
-    if (!set.Active())
-        return;
-    FilterByCategory(set, cata, u"CataCode"_s);
-    if (value.isEmpty() || field.isEmpty())
-        return;
-    const QString contains = TDataSet::FilterContains(field, value);
-    const QString before = set.Filtered() ? set.Filter() : QString();
-    set.SetFilter(before.isEmpty() ? contains : u"(%1) and %2"_s.arg(before, contains));
-    set.SetFiltered(true);
 }
 
 } // namespace
@@ -169,258 +139,154 @@ void TInquiryFinderFrm::openList(bool fromControls, int)
 
 // --- pickers -------------------------------------------------------------------------------
 
-TSourcePickerFrm::TSourcePickerFrm(QWidget *owner, const QString &name,
-                                   const QList<std::pair<TSource, QString>> &pages, bool bars)
-    : TLinePickerFrm(owner, name, {0, 0, SettingsKey::PickerAutoHide}), m_bars(bars),
-      m_wareWhere(std::make_unique<TWareWhere>())
-{
-    m_tree = new TWarecataTree(this);
-    m_tree->setObjectName(u"TreeView1"_s);
-    m_tree->LoadTree();
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, &TSourcePickerFrm::ApplyFilter);
-    static const char *const radios[] = {"rbInquiry1", "rbPlan1", "rbApp1", "rbWare1"};
-    static const char *const grids[] = {"grdInquiry1", "grdPlan1", "grdApp1", "grdWare1"};
-    for (const auto &[source, caption] : pages) {
-        TzdDBGrid *grid = pageGrid(this, QLatin1String(grids[source]));
-        m_sources << source;
-        m_grids << grid;
-        AddPage(QLatin1String(radios[source]), caption, grid, bar(source));
-    }
-    InitPages(m_tree, {LblWareS01, LblWareS02, LblWareS03});
-}
+TInquiryPage::TInquiryPage() : m_rows(std::make_unique<TInquiryDetails>()) {}
 
-TSourcePickerFrm::~TSourcePickerFrm()
-{
-    disconnect(m_tree, nullptr, this, nullptr);
-    for (TzdDBGrid *g : m_grids)
-        g->SetDataSet(nullptr);
-}
+TInquiryPage::~TInquiryPage() = default;
 
-QWidget *TSourcePickerFrm::bar(TSource source)
+QWidget *TInquiryPage::Build(QWidget *parent)
 {
-    if (!m_bars || source == srcWares)
-        return nullptr;
-    auto *w = new QWidget(this);
-    auto *row = new QHBoxLayout(w);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto *refresh = new QPushButton(u"刷新"_s, w);
-    if (source == srcInquiries) {
-        m_supplier = new TEdit(w);
-        m_supplier->setObjectName(u"edtSupplier1"_s);
-        m_supplier->setReadOnly(true);
-        auto *pick = new QPushButton(u"..."_s, w);
-        pick->setObjectName(u"btnSupplier1"_s);
-        pick->setFixedWidth(24);
-        connect(pick, &QPushButton::clicked, this, [this] { m_supplier->PickSupplier(); });
-        row->addWidget(new QLabel(u"供货商"_s, w));
-        row->addWidget(m_supplier, 1);
-        row->addWidget(pick);
-        refresh->setObjectName(u"btnInquiryRefresh1"_s);
-        connect(refresh, &QPushButton::clicked, this, &TSourcePickerFrm::refreshInquiries);
-    } else {
-        const QString tag = source == srcPlans ? u"Plan"_s : u"App"_s;
-        auto *arrive = new TComboBox(w);
-        arrive->setObjectName(u"cmb%1Arrive1"_s.arg(tag));
-        arrive->FillArvTypes();
-        auto *checks = new TComboBox(w);
-        checks->setObjectName(u"cmb%1Checks1"_s.arg(tag));
-        checks->FillCheckTypes();
-        row->addWidget(new QLabel(u"到货"_s, w));
-        row->addWidget(arrive);
-        row->addWidget(new QLabel(u"审核"_s, w));
-        row->addWidget(checks);
-        row->addStretch();
-        refresh->setObjectName(u"btn%1Refresh1"_s.arg(tag));
-        if (source == srcPlans) {
-            m_planArrive = arrive;
-            m_planChecks = checks;
-            connect(refresh, &QPushButton::clicked, this, &TSourcePickerFrm::refreshPlans);
-        } else {
-            m_appArrive = arrive;
-            m_appChecks = checks;
-            connect(refresh, &QPushButton::clicked, this, &TSourcePickerFrm::refreshApps);
-        }
-    }
+    auto *panel = new QWidget(parent);
+    auto *box = new QVBoxLayout(panel);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout;
+    if (!m_supplier)
+        m_supplier = new TEdit(panel);
+    else
+        m_supplier->setParent(panel);
+    m_supplier->setObjectName(u"edtSupplier1"_s);
+    m_supplier->setReadOnly(true);
+    auto *pick = new QPushButton(u"..."_s, panel);
+    pick->setObjectName(u"btnSupplier1"_s);
+    pick->setFixedWidth(24);
+    QObject::connect(pick, &QPushButton::clicked, panel, [this] { m_supplier->PickSupplier(); });
+    auto *refresh = new QPushButton(u"刷新"_s, panel);
+    refresh->setObjectName(u"btnRefresh1"_s);
+    QObject::connect(refresh, &QPushButton::clicked, panel, [this] { Refresh(); });
+    row->addWidget(new QLabel(u"供货商"_s, panel));
+    row->addWidget(m_supplier, 1);
+    row->addWidget(pick);
     row->addWidget(refresh);
-    return w;
+    box->addLayout(row);
+    m_grid = new TzdDBGrid(panel);
+    m_grid->setObjectName(u"grdInquiry1"_s);
+    m_grid->SetTag(1276);
+    box->addWidget(m_grid, 1);
+    Refresh();
+    m_grid->SetDataSet(m_rows.get());
+    m_grid->LoadLayout(1276);
+    return panel;
 }
 
-void TSourcePickerFrm::refreshInquiries()
+void TInquiryPage::SetSupplier(const RSupplier &supplier)
 {
-    RSupplier supplier;
+    if (!m_supplier)
+        m_supplier = new TEdit;
+    m_supplier->SetSupplier(supplier);
+    m_supplier->setText(supplier.Name);
+    // Only a shown page asks; a new supplier asks again.
+    if (m_grid && m_rows->Where().SupplierIdFld()->AsInteger() != std::max(supplier.Id, 0))
+        Refresh();
+}
+
+void TInquiryPage::Refresh()
+{
+    RSupplier supplier{};
     if (m_supplier)
         m_supplier->GetSupplier(supplier);
-    TInquiryDetailWhere &w = m_inquiries->Where();
+    TInquiryDetailWhere &w = m_rows->Where();
     w.Edit();
     w.SupplierIdFld()->SetAsInteger(std::max(supplier.Id, 0));
     w.Post();
-    m_inquiries->Query();
-    ApplyFilter();
+    m_rows->Query();
+    ApplyFilter(m_cata, m_searchItem, m_value);
 }
 
-void TSourcePickerFrm::refreshPlans()
+QStringList TInquiryPage::SearchItems() const
 {
-    TPlanProgressWhere &w = m_plans->Where();
-    w.Reset();
-    if (m_bars) {
-        w.Fld("Arrive")->SetValue(m_planArrive->GetArvType());
-        w.Fld("CheckStatus")->SetValue(m_planChecks->GetCheckType());
-    } else {
-        // Every line of checked plans.
-        w.Fld("CheckStatus")->SetAsBoolean(true);
-    }
-    w.Post();
-    m_plans->Execute();
-    ApplyFilter();
+    return {LblWareS01, LblWareS02, LblWareS03, u"编号"_s};
 }
 
-void TSourcePickerFrm::refreshApps()
+void TInquiryPage::ApplyFilter(const QString &cataCode, int searchItem, const QString &value)
 {
-    TAppDetailWhere &w = m_apps->Where();
-    w.Reset();
-    if (m_bars) {
-        w.Fld("Finished")->SetValue(m_appArrive->GetArvType());
-        w.Fld("Checks")->SetValue(m_appChecks->GetCheckType());
-    } else {
-        // Open lines of checked applications.
-        w.Fld("Finished")->SetAsInteger(1);
-        w.Fld("Checks")->SetAsBoolean(true);
-    }
-    w.Post();
-    m_apps->Execute();
-    ApplyFilter();
-}
-
-void TSourcePickerFrm::pageShown(int page)
-{
-    TzdDBGrid *grid = m_grids.at(page);
-    switch (m_sources.at(page)) {
-    case srcInquiries: {
-        const bool first = !m_inquiries;
-        if (first) {
-            m_inquiries = std::make_unique<TInquiryDetails>();
-            bindGrid(grid, m_inquiries.get(), 1276);
-        }
-        RSupplier supplier;
-        if (m_supplier)
-            m_supplier->GetSupplier(supplier);
-        // A new supplier in the edit asks the lines again.
-        if (first || m_inquiries->Where().SupplierIdFld()->AsInteger() != std::max(supplier.Id, 0))
-            refreshInquiries();
-        break;
-    }
-    case srcPlans:
-        if (!m_plans) {
-            m_plans = std::make_unique<TPlanProgress>();
-            bindGrid(grid, m_plans.get(), 1275);
-            if (m_bars) {
-                m_planArrive->SelectArvType(1);
-                m_planChecks->SelectCheckType(true);
-            }
-            refreshPlans();
-        }
-        break;
-    case srcApps:
-        if (!m_apps) {
-            m_apps = std::make_unique<TAppProgress>();
-            bindGrid(grid, m_apps.get(), 1291);
-            if (m_bars) {
-                m_appArrive->SelectArvType(1);
-                m_appChecks->SelectCheckType(true);
-            }
-            refreshApps();
-        }
-        break;
-    case srcWares:
-        if (!m_wares) {
-            m_wares = std::make_unique<TWareSet>();
-            m_wares->Query();
-            bindGrid(grid, m_wares.get(), 1101);
-        }
-        break;
-    }
-}
-
-void TSourcePickerFrm::applyFilter(int searchItem, const QString &value)
-{
-    if (Page() < 0)
+    m_cata = cataCode;
+    m_searchItem = searchItem;
+    m_value = value;
+    TInquiryDetails &r = *m_rows;
+    if (!r.Active())
         return;
-    RWareCata cata;
-    m_tree->GetRecord(cata);
-    const QString code = m_tree->currentItem() ? cata.Code : QString();
-    static const char *const fields[] = {"WareS01", "WareS02", "WareS03"};
-    const QString field =
-        searchItem >= 0 && searchItem < 3 ? QLatin1String(fields[searchItem]) : QString();
-    switch (CurrentSource()) {
-    case srcInquiries:
-        if (m_inquiries)
-            filterRows(*m_inquiries, code, field, value);
-        break;
-    case srcPlans:
-        if (m_plans)
-            filterRows(*m_plans, code, field, value);
-        break;
-    case srcApps:
-        if (m_apps)
-            filterRows(*m_apps, code, field, value);
-        break;
-    case srcWares:
-        if (TWareSet *wares = m_wares.get()) {
-            m_wareWhere->Reset();
-            if (!code.isEmpty())
-                m_wareWhere->CataCodeFld()->SetAsString(code);
-            TField *const byItem[] = {m_wareWhere->WareCodeFld(), m_wareWhere->WareNameFld(),
-                                      m_wareWhere->LookIdFld()};
-            if (!field.isEmpty() && !value.isEmpty())
-                byItem[searchItem]->SetAsString(value);
-            m_wareWhere->Post();
-            wares->FilterWhere(*m_wareWhere);
-        }
-        break;
-    }
+    TRowFilter f;
+    f.treeScope(cataCode, r.FieldByName(u"CataCode"_s), r.FieldByName(u"CataCode"_s));
+    AddSearchCondition(f, r, {u"WareS01"_s, u"WareS02"_s, u"WareS03"_s, u"Code"_s}, searchItem,
+                       value);
+    f.applyTo(r);
 }
 
-bool TSourcePickerFrm::pickCurrent()
+bool TInquiryPage::Pick()
 {
-    switch (CurrentSource()) {
-    case srcApps:
-        return OnPickApp && OnPickApp(m_apps->AsData());
-    case srcInquiries: {
-        if (!OnPickInquiry)
-            return false;
-        RInquiryDetail row;
-        m_inquiries->GetAsData(row);
-        return OnPickInquiry(row);
-    }
-    case srcPlans:
-        return OnPickPlan && OnPickPlan(m_plans->AsData());
-    case srcWares:
-        return OnPickWare && OnPickWare(m_wares->AsData());
-    }
-    return false;
+    if (!OnPick)
+        return false;
+    RInquiryDetail row;
+    m_rows->GetAsData(row);
+    return OnPick(row);
 }
 
-TbuOrderPickerFrm::TbuOrderPickerFrm(QWidget *owner)
-    : TSourcePickerFrm(owner, u"buOrderPickerFrm"_s,
-                       {{srcInquiries, u"来自询价"_s},
-                        {srcPlans, u"来自计划"_s},
-                        {srcApps, u"来自申请"_s},
-                        {srcWares, u"其他订货"_s}},
-                       true)
+TOrderProgressPage::TOrderProgressPage() : TProgressPage({true, false}, 1255, "Checks", "Finished")
 {
+}
+
+bool TOrderProgressPage::Pick()
+{
+    return OnPick && OnPick(m_rows.AsData());
+}
+
+TbuOrderPickerFrm::TbuOrderPickerFrm(QWidget *owner) : TPagedPickerFrm(owner, u"buOrderPickerFrm"_s)
+{
+    auto inquiry = std::make_unique<TInquiryPage>();
+    inquiry->OnPick = [this](const RInquiryDetail &r) { return OnPickInquiry && OnPickInquiry(r); };
+    // Open lines of checked plans and applications until the user chooses otherwise.
+    auto plan = std::make_unique<TPlanProgressPage>(TProgressPage::TChoices{true, true});
+    plan->OnPick = [this](const RPlanProgress &r) { return OnPickPlan && OnPickPlan(r); };
+    auto app = std::make_unique<TAppProgressPage>(TProgressPage::TChoices{true, true});
+    app->OnPick = [this](const RAppProgress &r) { return OnPickApp && OnPickApp(r); };
+    auto wares = std::make_unique<TWarePage>();
+    wares->OnPick = [this](const RWare &w) { return OnPickWare && OnPickWare(w); };
+    AddPage(std::move(inquiry), u"来自询价"_s, u"RadioButton1"_s);
+    AddPage(std::move(plan), u"来自计划"_s, u"RadioButton2"_s);
+    AddPage(std::move(app), u"来自申请"_s, u"RadioButton3"_s);
+    AddPage(std::move(wares), u"其他订货"_s, u"RadioButton4"_s);
+    InitPages(true);
 }
 
 void TbuOrderPickerFrm::Open(const RSupplier &supplier)
 {
-    m_supplier->SetSupplier(supplier);
-    m_supplier->setText(supplier.Name);
-    ShowPage(Page());
+    InquiryPage1().SetSupplier(supplier);
+    ShowPage(CheckedPage());
     ShowPicker();
 }
 
-TInquiryPickerFrm::TInquiryPickerFrm(QWidget *owner)
-    : TSourcePickerFrm(
-          owner, u"InquiryPickerFrm"_s,
-          {{srcPlans, u"来自计划"_s}, {srcApps, u"来自申请"_s}, {srcWares, u"其他询价"_s}}, false)
+TInquiryPickerFrm::TInquiryPickerFrm(QWidget *owner) : TPagedPickerFrm(owner, u"InquiryPickerFrm"_s)
 {
+    auto plan = std::make_unique<TPlanProgressPage>();
+    // Every line of checked plans.
+    plan->Prepare = [](TPurchaseWhere &w) { w.Fld("CheckStatus")->SetAsBoolean(true); };
+    plan->OnPick = [this](const RPlanProgress &r) { return OnPickPlan && OnPickPlan(r); };
+    auto app = std::make_unique<TAppProgressPage>();
+    // Open lines of checked applications.
+    app->Prepare = [](TPurchaseWhere &w) {
+        w.Fld("Checks")->SetAsBoolean(true);
+        w.Fld("Finished")->SetAsInteger(1);
+    };
+    app->OnPick = [this](const RAppProgress &r) { return OnPickApp && OnPickApp(r); };
+    auto wares = std::make_unique<TWarePage>();
+    wares->OnPick = [this](const RWare &w) { return OnPickWare && OnPickWare(w); };
+    AddPage(std::move(plan), u"来自计划"_s, u"RadioButton1"_s);
+    AddPage(std::move(app), u"来自申请"_s, u"RadioButton2"_s);
+    AddPage(std::move(wares), u"其他询价"_s, u"RadioButton3"_s);
+    InitPages(true);
+}
+
+void TInquiryPickerFrm::Open()
+{
+    ShowPage(CheckedPage());
+    ShowPicker();
 }

@@ -4,29 +4,20 @@
 // of the line picker with one page per source: inquiry lines, plan and application
 // tracking, every ware).
 
+#include "purchasing/OrderQueries.h"
 #include "purchasing/OrderRecords.h"
 #include "purchasing/PlanRecords.h"
+#include "purchasing/ui/PurchasePickers.h"
 #include "ui/bill/BillFinderFrm.h"
-#include "ui/bill/LinePickerFrm.h"
+#include "ui/bill/PagedPickerFrm.h"
 
 #include <functional>
 #include <memory>
 
-class QPushButton;
-class TAppProgress;
-class TbuOrderSet;
 class TComboBox;
 class TEdit;
-class TInquiryDetails;
-class TInquirySet;
-class TPlanProgress;
-class TWarecataTree;
-class TWareSet;
-class TWareWhere;
 class TzdDBGrid;
 class TzdEdit;
-struct RSupplier;
-struct RWare;
 
 class TbuOrderFinderFrm : public TBillFinderFrm
 {
@@ -65,72 +56,92 @@ private:
     TzdEdit *m_oldCode, *m_code, *m_wareS01, *m_wareS02, *m_wareS03;
 };
 
-// The pages of the order and inquiry pickers. Each source is made and run when its page
-// first shows.
-class TSourcePickerFrm : public TLinePickerFrm
+// Inquiry lines (来自询价) of the supplier in the page's edit, layout 1276.
+class TInquiryPage : public TPickerPage
+{
+public:
+    TInquiryPage();
+    ~TInquiryPage() override;
+    std::function<bool(const RInquiryDetail &)> OnPick;
+
+    QWidget *Build(QWidget *parent) override;
+    TzdDBGrid *Grid() const override { return m_grid; }
+    QStringList SearchItems() const override;
+    void ApplyFilter(const QString &cataCode, int searchItem, const QString &value) override;
+    bool Pick() override;
+    // 刷新: the lines of the supplier in the edit (every supplier when none).
+    void Refresh();
+    // The supplier into the edit; the lines are asked again when it is another one.
+    void SetSupplier(const RSupplier &supplier);
+
+    TInquiryDetails &Details() const { return *m_rows; }
+    TEdit *edtSupplier1() const { return m_supplier; }
+
+private:
+    std::unique_ptr<TInquiryDetails> m_rows;
+    TzdDBGrid *m_grid = nullptr;
+    TEdit *m_supplier = nullptr;
+    QString m_cata, m_value;
+    int m_searchItem = -1;
+};
+
+// Order lines (订单到货) of the receipt's supplier, layout 1255.
+class TOrderProgressPage : public TProgressPage
+{
+public:
+    TOrderProgressPage();
+    std::function<bool(const RbuOrderProgress &)> OnPick;
+    bool Pick() override;
+    TbuOrderProgress &Progress() { return m_rows; }
+
+protected:
+    TLineProgress &rows() override { return m_rows; }
+    TPurchaseWhere &where() override { return m_rows.Where(); }
+    void execute() override { m_rows.Execute(); }
+
+private:
+    TbuOrderProgress m_rows;
+};
+
+// The order's picker: inquiry lines of the order's supplier, plan and application lines
+// with their arrival and check choices, and wares.
+class TbuOrderPickerFrm : public TPagedPickerFrm
 {
     Q_OBJECT
 
 public:
-    enum TSource { srcInquiries, srcPlans, srcApps, srcWares };
-    ~TSourcePickerFrm() override;
+    enum { InquiryPage, PlanPage, AppPage, WarePage };
+    explicit TbuOrderPickerFrm(QWidget *owner);
 
     std::function<bool(const RWare &)> OnPickWare;
     std::function<bool(const RPlanProgress &)> OnPickPlan;
     std::function<bool(const RAppProgress &)> OnPickApp;
     std::function<bool(const RInquiryDetail &)> OnPickInquiry;
 
-    TSource CurrentSource() const { return m_sources.at(Page()); }
-    TInquiryDetails *Inquiries() const { return m_inquiries.get(); }
-    TPlanProgress *Plans() const { return m_plans.get(); }
-    TAppProgress *Apps() const { return m_apps.get(); }
-    TWareSet *Wares() const { return m_wares.get(); }
-
-protected:
-    // `captions` of the pages in order; `bars`: the order picker's supplier edit and
-    // status combos with 刷新.
-    TSourcePickerFrm(QWidget *owner, const QString &name,
-                     const QList<std::pair<TSource, QString>> &pages, bool bars);
-    void pageShown(int page) override;
-    void applyFilter(int searchItem, const QString &value) override;
-    bool pickCurrent() override;
-
-    void refreshInquiries();
-    void refreshPlans();
-    void refreshApps();
-
-    TEdit *m_supplier = nullptr;
-    TComboBox *m_planArrive = nullptr, *m_planChecks = nullptr;
-    TComboBox *m_appArrive = nullptr, *m_appChecks = nullptr;
-
-private:
-    QWidget *bar(TSource source);
-
-    bool m_bars;
-    QList<TSource> m_sources;
-    TWarecataTree *m_tree;
-    QList<TzdDBGrid *> m_grids;
-    std::unique_ptr<TInquiryDetails> m_inquiries;
-    std::unique_ptr<TPlanProgress> m_plans;
-    std::unique_ptr<TAppProgress> m_apps;
-    std::unique_ptr<TWareWhere> m_wareWhere;
-    std::unique_ptr<TWareSet> m_wares;
-};
-
-class TbuOrderPickerFrm : public TSourcePickerFrm
-{
-    Q_OBJECT
-
-public:
-    explicit TbuOrderPickerFrm(QWidget *owner);
+    TInquiryPage &InquiryPage1() const { return PageAs<TInquiryPage>(InquiryPage); }
+    TPlanProgressPage &PlanPage1() const { return PageAs<TPlanProgressPage>(PlanPage); }
+    TAppProgressPage &AppPage1() const { return PageAs<TAppProgressPage>(AppPage); }
+    TWarePage &WarePage1() const { return PageAs<TWarePage>(WarePage); }
     // The supplier into the inquiry page's edit, the checked page shown, the picker shown.
     void Open(const RSupplier &supplier);
 };
 
-class TInquiryPickerFrm : public TSourcePickerFrm
+// The inquiry's picker: every line of checked plans, open lines of checked applications,
+// and wares; nothing of the inquiry's header reaches it.
+class TInquiryPickerFrm : public TPagedPickerFrm
 {
     Q_OBJECT
 
 public:
+    enum { PlanPage, AppPage, WarePage };
     explicit TInquiryPickerFrm(QWidget *owner);
+
+    std::function<bool(const RWare &)> OnPickWare;
+    std::function<bool(const RPlanProgress &)> OnPickPlan;
+    std::function<bool(const RAppProgress &)> OnPickApp;
+
+    TPlanProgressPage &PlanPage1() const { return PageAs<TPlanProgressPage>(PlanPage); }
+    TAppProgressPage &AppPage1() const { return PageAs<TAppProgressPage>(AppPage); }
+    TWarePage &WarePage1() const { return PageAs<TWarePage>(WarePage); }
+    void Open();
 };

@@ -5,6 +5,8 @@
 #include "purchasing/SuppwareSet.h"
 #include "purchasing/ui/OrderBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
+#include "purchasing/ui/PurchaseFinders.h"
+#include "purchasing/ui/PurchasePickers.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/Lists.h"
 #include "ui/lists/LookupCombo.h"
@@ -46,6 +48,29 @@ void printWith(TDataSet &lines, int group, const QList<std::pair<QString, QStrin
     TProjRep::ShowReports(&rep, group);
 }
 
+// 生成▼ drops its menu below itself.
+void popupGenerateMenu(QWidget *frm, QMenu *menu)
+{
+    auto *button = frm->findChild<QPushButton *>(u"btnInquiry1"_s);
+    menu->popup(button ? button->mapToGlobal(QPoint(0, button->height())) : frm->pos());
+}
+
+QAction *addGenerateItem(QMenu *menu, const QString &name, const QString &text)
+{
+    QAction *a = menu->addAction(text);
+    a->setObjectName(name);
+    return a;
+}
+
+// A new window of the made document beside `from`, in state 新建; nothing is saved.
+template <class Frm, class Doc> void showMade(QWidget *from, const Doc &doc)
+{
+    auto *frm = new Frm(nullptr);
+    frm->move(from->x() + 30, from->y() + 30);
+    frm->ShowBill(doc);
+    frm->show();
+}
+
 TBillKind kindOf(const QString &title, int group, bool generate)
 {
     TBillKind k;
@@ -77,9 +102,10 @@ TbuPlanBillFrm::TbuPlanBillFrm(QWidget *owner)
     m_dept->FillDepts();
     m_type->FillFrom<TbuPlanTypeSet>();
     m_generateMenu = new QMenu(this);
-    QAction *app = m_generateMenu->addAction(u"生成申请单"_s);
-    app->setObjectName(u"mniMakeApp1"_s);
-    connect(app, &QAction::triggered, this, &TbuPlanBillFrm::MakeApplication);
+    connect(addGenerateItem(m_generateMenu, u"mniMakeApp1"_s, u"生成申请单"_s), &QAction::triggered,
+            this, &TbuPlanBillFrm::MakeApplication);
+    connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
+            &QAction::triggered, this, &TbuPlanBillFrm::MakeReceipt);
     AddFollowUps(
         this, m_generateMenu, [this](RInquiry &q) { TInquiryBill2::MakeFromPlan(HeldBill(), q); },
         [this](RbuOrder &o) { TOrderBill2::MakeFromPlan(HeldBill(), o); });
@@ -148,12 +174,7 @@ bool TbuPlanBillFrm::AddWareLine(const RWare &w, const QVariant &lastPrice)
 
 void TbuPlanBillFrm::generateBill()
 {
-    PopupBelow(this, m_generateMenu);
-}
-
-void TAppBillFrm::generateBill()
-{
-    PopupBelow(this, m_generateMenu);
+    popupGenerateMenu(this, m_generateMenu);
 }
 
 void TbuPlanBillFrm::MakeApplication()
@@ -162,10 +183,23 @@ void TbuPlanBillFrm::MakeApplication()
         return;
     RApp app;
     TAppBill2::MakeFromPlan(HeldBill(), app);
-    auto *frm = new TAppBillFrm(nullptr);
-    frm->move(x() + 30, y() + 30);
-    frm->ShowBill(app);
-    frm->show();
+    showMade<TAppBillFrm>(this, app);
+}
+
+void TbuPlanBillFrm::MakeReceipt()
+{
+    if (BillState() != bsChecked) {
+        ShowInfo(u"计划单必须审核后才能生成采购收货单"_s);
+        return;
+    }
+    RBuy buy;
+    TBuyBill2::MakeFromPlan(HeldBill(), buy);
+    showMade<TBuyBillFrm>(this, buy);
+}
+
+TBillFinderFrm *TbuPlanBillFrm::makeFinder()
+{
+    return new TbuPlanFinderFrm(this);
 }
 
 void TbuPlanBillFrm::printHeld()
@@ -190,10 +224,6 @@ void TbuPlanBillFrm::printHeld()
 TAppBillFrm::TAppBillFrm(QWidget *owner)
     : TDocBillFrm(owner, u"AppBillFrm"_s, kindOf(u"采购申请"_s, 1065, true))
 {
-    m_generateMenu = new QMenu(this);
-    AddFollowUps(
-        this, m_generateMenu, [this](RInquiry &q) { TInquiryBill2::MakeFromApp(HeldBill(), q); },
-        [this](RbuOrder &o) { TOrderBill2::MakeFromApp(HeldBill(), o); });
     m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 0, 0);
     AddPickButton(u"btnDept1"_s, 0, 2, [this] { m_dept->PickDept(); });
     m_appman = AddCombo(u"lkpAppman1"_s, u"lblAppman1"_s, u"申请人"_s, 1, 0);
@@ -202,7 +232,14 @@ TAppBillFrm::TAppBillFrm(QWidget *owner)
     m_timeLimit = AddDate(u"edtTimeLimit1"_s, u"期限"_s, 3, 0);
     m_dept->FillDepts();
     m_appman->FillEmployees();
+    m_generateMenu = new QMenu(this);
+    connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
+            &QAction::triggered, this, &TAppBillFrm::MakeReceipt);
+    AddFollowUps(
+        this, m_generateMenu, [this](RInquiry &q) { TInquiryBill2::MakeFromApp(HeldBill(), q); },
+        [this](RbuOrder &o) { TOrderBill2::MakeFromApp(HeldBill(), o); });
     InitBill(&m_lineSet);
+    findChild<QPushButton *>(u"btnWareInfos1"_s)->hide();
 }
 
 bool TAppBillFrm::OpenBill(QWidget *owner, int id)
@@ -252,7 +289,12 @@ bool TAppBillFrm::mayDeleteLine()
 
 void TAppBillFrm::pickLines()
 {
-    PickWares(this, [this](const RWare &w) { return AddWareLine(w); });
+    if (!m_picker) {
+        m_picker = new TAppPickerFrm(this);
+        m_picker->OnPickWare = [this](const RWare &w) { return AddWareLine(w); };
+        m_picker->OnPickPlan = [this](const RPlanProgress &row) { return AddPlanLine(row); };
+    }
+    m_picker->Open();
 }
 
 bool TAppBillFrm::addLine(RAppdl l)
@@ -291,6 +333,27 @@ bool TAppBillFrm::AddPlanLine(const RPlanProgress &row)
     l.PlanCode = row.Code;
     l.PlandlId = row.PlandlId;
     return addLine(l);
+}
+
+void TAppBillFrm::generateBill()
+{
+    popupGenerateMenu(this, m_generateMenu);
+}
+
+void TAppBillFrm::MakeReceipt()
+{
+    if (BillState() != bsChecked) {
+        ShowInfo(u"申请单必须审核后才能生成采购收货单"_s);
+        return;
+    }
+    RBuy buy;
+    TBuyBill2::MakeFromApp(HeldBill(), buy);
+    showMade<TBuyBillFrm>(this, buy);
+}
+
+TBillFinderFrm *TAppBillFrm::makeFinder()
+{
+    return new TAppFinderFrm(this);
 }
 
 void TAppBillFrm::printHeld()

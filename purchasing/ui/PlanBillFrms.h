@@ -8,6 +8,7 @@
 #include "ui/bill/DocBillFrm.h"
 
 class QMenu;
+class TAppPickerFrm;
 class TComboBox;
 class TzdDateTimePicker;
 class TzdEdit;
@@ -26,6 +27,8 @@ public:
     bool AddWareLine(const RWare &ware, const QVariant &lastPrice = {});
     // 生成申请单: a new application of this checked plan in its own window.
     void MakeApplication();
+    // 生成采购收货单: a new receipt of this checked plan in its own window.
+    void MakeReceipt();
     QMenu *GenerateMenu() const { return m_generateMenu; }
 
 protected:
@@ -38,6 +41,7 @@ protected:
     void completeLine(TDataSet &) override {}
     void generateBill() override;
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
 
 private:
     TComboBox *m_dept, *m_type;
@@ -58,6 +62,9 @@ public:
     bool AddWareLine(const RWare &ware);
     // A plan line at its planned quantity, naming the line; false in state 审核.
     bool AddPlanLine(const RPlanProgress &row);
+    TAppPickerFrm *Picker() const { return m_picker; }
+    // 生成采购收货单: a new receipt of this checked application in its own window.
+    void MakeReceipt();
     QMenu *GenerateMenu() const { return m_generateMenu; }
 
 protected:
@@ -71,11 +78,13 @@ protected:
     void completeLine(TDataSet &) override {}
     void generateBill() override;
     void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
 
 private:
     bool addLine(RAppdl line);
-    QMenu *m_generateMenu;
     TComboBox *m_dept, *m_appman;
     TzdEdit *m_name;
     TzdDateTimePicker *m_timeLimit;
+    TAppPickerFrm *m_picker = nullptr;
+    QMenu *m_generateMenu;
 };

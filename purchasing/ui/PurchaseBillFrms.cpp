@@ -1,6 +1,8 @@
 #include "purchasing/ui/PurchaseBillFrms.h"
 
+#include "purchasing/OrderRecords.h"
 #include "purchasing/ui/PurchaseFinders.h"
+#include "purchasing/ui/PurchasePickers.h"
 
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
@@ -177,23 +179,71 @@ bool TBuyBillFrm::mayDeleteLine()
 
 void TBuyBillFrm::pickLines()
 {
-    PickWares(this, [this](const RWare &w) { return AddWareLine(w); });
+    if (!m_picker) {
+        m_picker = new TBuyPickerFrm(this);
+        m_picker->OnPickWare = [this](const RWare &w) { return AddWareLine(w); };
+        m_picker->OnPickPlan = [this](const RPlanProgress &row) { return AddPlanLine(row); };
+        m_picker->OnPickOrder = [this](const RbuOrderProgress &row) { return AddOrderLine(row); };
+    }
+    RSupplier supplier;
+    m_supplier->GetSupplier(supplier);
+    RDept dept;
+    m_dept->GetDept(dept);
+    m_picker->Open(supplier, dept);
 }
 
-bool TBuyBillFrm::AddWareLine(const RWare &w)
+bool TBuyBillFrm::addLine(RBuydl l)
 {
     if (BillState() == bsChecked)
         return false;
-    m_lineSet.Append();
-    RBuydl l;
-    l.WareId = w.Id;
-    SetWareTexts(l, w);
     // A picked line takes the receipt's rate.
     l.Tax = m_taxRate->GetAsInteger();
+    m_lineSet.Append();
     m_lineSet.SetLine(l);
     m_lineSet.Post();
     Grid()->setFocus();
     return true;
+}
+
+bool TBuyBillFrm::AddWareLine(const RWare &w)
+{
+    RBuydl l;
+    l.WareId = w.Id;
+    SetWareTexts(l, w);
+    return addLine(l);
+}
+
+bool TBuyBillFrm::AddPlanLine(const RPlanProgress &row)
+{
+    RBuydl l;
+    static_cast<RWareTexts &>(l) = row;
+    l.WareId = row.WareId;
+    l.WareColor = row.WareColor;
+    l.WareSize = row.WareSize;
+    l.WareProp = row.WareProp;
+    l.Qty = row.PlanQty;
+    l.PlanCode = row.Code;
+    l.PlandlId = row.PlandlId;
+    return addLine(l);
+}
+
+bool TBuyBillFrm::AddOrderLine(const RbuOrderProgress &row)
+{
+    RBuydl l;
+    static_cast<RWareTexts &>(l) = row;
+    l.WareId = row.WareId;
+    l.WareColor = row.WareColor;
+    l.WareSize = row.WareSize;
+    l.WareProp = row.WareProp;
+    l.Qty = row.ResidualQty;
+    l.Price = row.Price;
+    l.OrderCode = row.Code;
+    l.OrdlId = row.OrderdlId;
+    l.PlanCode = row.PlanCode;
+    l.PlandlId = row.PlandlId;
+    l.AppCode = row.AppCode;
+    l.AppdlId = row.AppdlId;
+    return addLine(l);
 }
 
 void TBuyBillFrm::TaxRateChanged()

@@ -11,6 +11,8 @@
 #include <functional>
 
 class QPushButton;
+class TBuyPickerFrm;
+struct RbuOrderProgress;
 class TbuQualiPickerFrm;
 class TComboBox;
 class TzdEdit;
@@ -33,6 +35,12 @@ public:
 
     // A picked ware as a new line without quantity; false in state 审核.
     bool AddWareLine(const RWare &ware);
+    // A plan line at its planned quantity, naming the line; false in state 审核.
+    bool AddPlanLine(const RPlanProgress &row);
+    // An order line at its open quantity and price, naming the order line and its sources;
+    // false in state 审核.
+    bool AddOrderLine(const RbuOrderProgress &row);
+    TBuyPickerFrm *Picker() const { return m_picker; }
     // Whether the line set should take a rate typed in the header.
     void TaxRateChanged();
     // 生成检验: a new quality check of this checked receipt in its own window.
@@ -54,8 +62,10 @@ protected:
     TBillFinderFrm *makeFinder() override;
 
 private:
+    bool addLine(RBuydl line);
     TComboBox *m_dept, *m_type, *m_supplier, *m_buyman;
     TzdEdit *m_taxRate;
+    TBuyPickerFrm *m_picker = nullptr;
 };
 
 class TbuQualiBillFrm : public TDocBillFrm<TQuaBill2, TQuadlSet>

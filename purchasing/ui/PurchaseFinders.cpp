@@ -4,6 +4,7 @@
 #include "core/Field.h"
 #include "core/SettingsKeys.h"
 #include "purchasing/BuyQueries.h"
+#include "purchasing/PlanQueries.h"
 #include "purchasing/QuaQueries.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdEdit.h"
@@ -18,6 +19,14 @@ void setId(TField *f, int id)
 {
     if (id > 0)
         f->SetAsInteger(id);
+}
+
+// The three ware texts as typed.
+void setWareTexts(TPurchaseWhere &w, const QList<TzdEdit *> &edits)
+{
+    const char *names[] = {"WareS01", "WareS02", "WareS03"};
+    for (int i = 0; i < 3; ++i)
+        w.Fld(names[i])->SetAsString(edits.at(i)->text().trimmed());
 }
 
 } // namespace
@@ -106,6 +115,86 @@ void TbuQualiFinderFrm::openList(bool fromControls, int)
     }
     m_where->Post();
     m_list->Query(*m_where);
+}
+
+// --- plans -------------------------------------------------------------------------------
+
+TbuPlanFinderFrm::TbuPlanFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"buPlanFinderFrm"_s)
+{
+    AddDates(u"时间段"_s, u"至"_s);
+    m_dept = AddCombo(u"edtDept1"_s, {}, u"部门"_s);
+    m_type = AddCombo(u"edtType1"_s, {}, u"类别"_s);
+    m_code = AddEdit(u"edtCode1"_s, {}, u"编号"_s);
+    m_batchNo = AddEdit(u"edtBatchNo1"_s, {}, u"批号"_s);
+    m_checks = AddCombo(u"cmbChecks1"_s, {}, u"审核"_s);
+    m_wareS01 = AddEdit(u"edtWareS01"_s, u"LblWareS01"_s, LblWareS01);
+    m_wareS02 = AddEdit(u"edtWareS02"_s, u"LblWareS02"_s, LblWareS02);
+    m_wareS03 = AddEdit(u"edtWareS03"_s, u"LblWareS03"_s, LblWareS03);
+    m_dept->FillDepts();
+    m_type->FillBuPlanTypes();
+    m_checks->FillCheckTypes();
+    m_list = new TPlanSet;
+    InitFinder(m_list, 1260);
+}
+
+void TbuPlanFinderFrm::openList(bool fromControls, int)
+{
+    TPlanWhere &w = m_list->Where();
+    w.Reset();
+    if (fromControls) {
+        w.Fld("BeginDate")->SetValue(BeginDate());
+        w.Fld("EndDate")->SetValue(EndDate());
+        RDept dept;
+        m_dept->GetDept(dept);
+        if (dept.Id > 0) {
+            w.Fld("DeptId")->SetAsInteger(dept.Id);
+            w.Fld("DeptName")->SetAsString(dept.Name);
+        }
+        RbuPlanType type;
+        m_type->GetBuPlanType(type);
+        if (type.Id > 0) {
+            w.Fld("TypeId")->SetAsInteger(type.Id);
+            w.Fld("TypeName")->SetAsString(type.Name);
+        }
+        w.Fld("Code")->SetAsString(m_code->text().trimmed());
+        w.Fld("BatchNo")->SetAsString(m_batchNo->text().trimmed());
+        setWareTexts(w, {m_wareS01, m_wareS02, m_wareS03});
+        w.Fld("Checked")->SetValue(m_checks->GetCheckType());
+    }
+    w.Post();
+    m_list->Query();
+}
+
+// --- applications --------------------------------------------------------------------------
+
+TAppFinderFrm::TAppFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"AppFinderFrm"_s)
+{
+    AddDates(u"时间段"_s, u"至"_s);
+    m_appCode = AddEdit(u"edtAppCode1"_s, {}, u"单号"_s);
+    m_code = AddEdit(u"edtCode1"_s, {}, u"编号"_s);
+    m_checks = AddCombo(u"cmbChecks1"_s, {}, u"审核"_s);
+    m_wareS01 = AddEdit(u"edtWareS01"_s, u"LblWareS01"_s, LblWareS01);
+    m_wareS02 = AddEdit(u"edtWareS02"_s, u"LblWareS02"_s, LblWareS02);
+    m_wareS03 = AddEdit(u"edtWareS03"_s, u"LblWareS03"_s, LblWareS03);
+    m_checks->FillCheckTypes();
+    m_list = new TAppSet;
+    InitFinder(m_list, 1279);
+}
+
+void TAppFinderFrm::openList(bool fromControls, int)
+{
+    TAppWhere &w = m_list->Where();
+    w.Reset();
+    if (fromControls) {
+        w.Fld("BeginDate")->SetValue(BeginDate());
+        w.Fld("EndDate")->SetValue(EndDate());
+        w.Fld("AppCode")->SetAsString(m_appCode->text().trimmed());
+        w.Fld("Code")->SetAsString(m_code->text().trimmed());
+        setWareTexts(w, {m_wareS01, m_wareS02, m_wareS03});
+        w.Fld("Checks")->SetValue(m_checks->GetCheckType());
+    }
+    w.Post();
+    m_list->Query();
 }
 
 // --- arrival lines -------------------------------------------------------------------------

@@ -9,7 +9,9 @@
 
 #include <functional>
 
+class TAppSet;
 class TBuyBillSums;
+class TPlanSet;
 class TBuyDetails;
 class TComboBox;
 class TEdit;
@@ -53,6 +55,40 @@ private:
     std::unique_ptr<TQuaWhere> m_where;
     TComboBox *m_handman, *m_checks;
     TEdit *m_supplier;
+};
+
+class TbuPlanFinderFrm : public TBillFinderFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TbuPlanFinderFrm(QWidget *owner = nullptr);
+    TPlanSet &List() const { return *m_list; }
+
+protected:
+    void openList(bool fromControls, int top) override;
+
+private:
+    TPlanSet *m_list;
+    TComboBox *m_dept, *m_type, *m_checks;
+    TzdEdit *m_code, *m_batchNo, *m_wareS01, *m_wareS02, *m_wareS03;
+};
+
+class TAppFinderFrm : public TBillFinderFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TAppFinderFrm(QWidget *owner = nullptr);
+    TAppSet &List() const { return *m_list; }
+
+protected:
+    void openList(bool fromControls, int top) override;
+
+private:
+    TAppSet *m_list;
+    TComboBox *m_checks;
+    TzdEdit *m_appCode, *m_code, *m_wareS01, *m_wareS02, *m_wareS03;
 };
 
 // Receipt lines that no check covers yet (到货记录).

@@ -2,6 +2,7 @@
 // on both engines.
 
 #include "core/Variants.h"
+#include "purchasing/BuyBill2.h"
 #include "purchasing/PlanBill2.h"
 #include "purchasing/PlanLineSets.h"
 #include "tests/purchasing/PurchaseFixture.h"
@@ -91,6 +92,8 @@ private slots:
     void deleteAndCheck();
     void applicationFromPlan_data();
     void applicationFromPlan();
+    void receiptFromPlanOrApplication_data();
+    void receiptFromPlanOrApplication();
     void lineAmounts_data();
     void lineAmounts();
 };
@@ -349,6 +352,76 @@ void TestPlanStores::applicationFromPlan()
     QCOMPARE(count(t.db(), u"select count(*) from buappfrmdl d inner join buplanfrmdl p on "
                            "p.dlId=d.PlandlId"_s),
              int(wares.size()));
+}
+
+void TestPlanStores::receiptFromPlanOrApplication_data()
+{
+    QTest::addColumn<bool>("application");
+    QTest::newRow("from a plan") << false;
+    QTest::newRow("from an application") << true;
+}
+
+void TestPlanStores::receiptFromPlanOrApplication()
+{
+    QFETCH(bool, application);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    RPlan plan = savedPlan({1, 2});
+    QVERIFY(TPlanBill2::ToggleCheck(plan));
+    RPlan loadedPlan;
+    loadedPlan.Id = plan.Id;
+    QVERIFY(TPlanBill2::Load(loadedPlan));
+    RApp app;
+    TAppBill2::MakeFromPlan(loadedPlan, app);
+    app.AppmanId = 1;
+    app.Note = u"申请"_s;
+    QString msg;
+    QVERIFY2(TAppBill2::Save(app, msg), qPrintable(msg));
+    RApp loadedApp;
+    loadedApp.Id = app.Id;
+    QVERIFY(TAppBill2::Load(loadedApp));
+
+    RBuy buy;
+    if (application)
+        TBuyBill2::MakeFromApp(loadedApp, buy);
+    else
+        TBuyBill2::MakeFromPlan(loadedPlan, buy);
+    QCOMPARE(buy.Id, 0);
+    QCOMPARE(buy.TypeId, QVariant(1));
+    QCOMPARE(buy.DeptId, QVariant(1));
+    QCOMPARE(buy.BuymanId, QVariant(application ? 1 : -1));
+    QCOMPARE(buy.SupplierId, QVariant(-1));
+    QCOMPARE(buy.TaxRate, 0);
+    QVERIFY(VarIsNull(buy.TotalFund));
+    QVERIFY(VarIsNull(buy.CheckTime));
+    QCOMPARE(buy.Note, application ? u"申请"_s : u"计划"_s);
+    QCOMPARE(buy.Lines.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const RBuydl &l = buy.Lines.at(i);
+        QCOMPARE(l.dlId, 0);
+        QCOMPARE(l.WareId, i + 1);
+        QCOMPARE(l.Qty.toDouble(), 10.0 * (i + 1)); // whole
+        QVERIFY(VarIsNull(l.Fund));
+        QCOMPARE(l.Tax, QVariant(0));
+        QCOMPARE(l.PlanCode, plan.Code);
+        QCOMPARE(l.PlandlId, QVariant(loadedPlan.Lines.at(i).dlId));
+        QCOMPARE(l.AppCode, application ? app.Code : QString());
+        QCOMPARE(VarToInt(l.AppdlId), application ? loadedApp.Lines.at(i).dlId : 0);
+        QVERIFY(VarIsNull(l.OrdlId));
+    }
+
+    // Saved, the receipt keeps the links.
+    buy.SupplierId = 1;
+    QVERIFY2(TBuyBill2::Save(buy, msg), qPrintable(msg));
+    RBuy saved;
+    saved.Id = buy.Id;
+    QVERIFY(TBuyBill2::Load(saved));
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(saved.Lines.at(i).PlanCode, plan.Code);
+        QCOMPARE(VarToInt(saved.Lines.at(i).PlandlId), loadedPlan.Lines.at(i).dlId);
+        QCOMPARE(VarToInt(saved.Lines.at(i).AppdlId), application ? loadedApp.Lines.at(i).dlId : 0);
+        QCOMPARE(saved.Lines.at(i).AppCode, application ? app.Code : QString());
+    }
 }
 
 void TestPlanStores::lineAmounts_data()

@@ -15,8 +15,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSignalBlocker>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -43,7 +43,7 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
     panel1->setObjectName(u"Panel1"_s);
     auto *p1 = new QVBoxLayout(panel1);
     p1->setContentsMargins(0, 0, 0, 0);
-    auto *top = m_top = new QHBoxLayout;
+    auto *top = new QHBoxLayout;
     m_source = new QRadioButton(panel1);
     m_source->setObjectName(u"RadioButton1"_s);
     m_searchRow = new QCheckBox(u"高级搜索"_s, panel1);
@@ -116,17 +116,20 @@ void TLinePickerFrm::saveChoices()
     }
 }
 
-void TLinePickerFrm::placeTree(QWidget *tree)
+void TLinePickerFrm::placeBody(QWidget *tree, QWidget *body)
 {
-    if (!tree)
-        return;
-    tree->setParent(m_splitter);
-    m_splitter->insertWidget(0, tree);
-    tree->resize(169, tree->height());
-    m_splitter->setSizes({169, width() - 169});
+    if (tree) {
+        tree->setParent(m_splitter);
+        m_splitter->insertWidget(0, tree);
+        tree->resize(169, tree->height());
+        m_splitter->setSizes({169, width() - 169});
+    }
+    auto *p1 = static_cast<QVBoxLayout *>(m_panel2->parentWidget()->layout());
+    body->setParent(m_panel2->parentWidget());
+    p1->addWidget(body, 1);
 }
 
-void TLinePickerFrm::hookGrid(TzdDBGrid *grid)
+void TLinePickerFrm::AttachGrid(TzdDBGrid *grid)
 {
     connect(grid, &QAbstractItemView::doubleClicked, this, &TLinePickerFrm::PickCurrent);
     grid->OnKeyDown = [this](QKeyEvent *e) {
@@ -137,10 +140,8 @@ void TLinePickerFrm::hookGrid(TzdDBGrid *grid)
     };
 }
 
-void TLinePickerFrm::initSearch(const QStringList &searchItems)
+void TLinePickerFrm::initChoices()
 {
-    m_item->addItems(searchItems);
-    m_item->setCurrentIndex(0);
     TKeyValue2 &kv = AppKeyValue2();
     if (m_keys.searchItem) {
         // An index the list does not have leaves no field chosen.
@@ -156,76 +157,51 @@ void TLinePickerFrm::initSearch(const QStringList &searchItems)
     connect(m_item, &QComboBox::currentIndexChanged, this, &TLinePickerFrm::ApplyFilter);
     connect(m_value, &QLineEdit::textChanged, this, &TLinePickerFrm::ApplyFilter);
     connect(m_searchRow, &QCheckBox::clicked, this, &TLinePickerFrm::CheckBox1Click);
-    connect(m_menu, &QPushButton::clicked, this, [this] { m_grid->PopupButtonClick(m_menu); });
+    connect(m_menu, &QPushButton::clicked, this, [this] {
+        if (m_grid)
+            m_grid->PopupButtonClick(m_menu);
+    });
 }
 
 void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &source,
                                 const QStringList &searchItems)
 {
     m_grid = grid;
-    placeTree(tree);
-    auto *p1 = static_cast<QVBoxLayout *>(m_panel2->parentWidget()->layout());
-    grid->setParent(m_panel2->parentWidget());
-    p1->addWidget(grid, 1);
-    hookGrid(grid);
-    initSearch(searchItems);
+    placeBody(tree, grid);
+    AttachGrid(grid);
+    m_item->addItems(searchItems);
+    m_item->setCurrentIndex(0);
+    initChoices();
     m_source->setText(source);
     m_source->setChecked(true);
     ApplyFilter();
 }
 
-int TLinePickerFrm::AddPage(const QString &radioName, const QString &caption, TzdDBGrid *grid,
-                            QWidget *bar)
+void TLinePickerFrm::InitPicker(QWidget *tree, QWidget *body, const QList<QRadioButton *> &sources)
 {
-    if (!m_stack) {
-        m_stack = new QStackedWidget(m_panel2->parentWidget());
-        m_stack->setObjectName(u"PageControl1"_s);
-        static_cast<QVBoxLayout *>(m_panel2->parentWidget()->layout())->addWidget(m_stack, 1);
-        m_source->hide();
+    placeBody(tree, body);
+    // The sources' own buttons stand where the one source's caption would.
+    QWidget *panel1 = m_source->parentWidget();
+    auto *top = static_cast<QHBoxLayout *>(panel1->layout()->itemAt(0)->layout());
+    delete m_source;
+    m_source = nullptr;
+    for (int i = 0; i < sources.size(); ++i) {
+        sources.at(i)->setParent(panel1);
+        top->insertWidget(i, sources.at(i));
     }
-    const int page = int(m_radios.size());
-    auto *radio = new QRadioButton(caption, m_panel2->parentWidget());
-    radio->setObjectName(radioName);
-    m_top->insertWidget(page, radio);
-    auto *sheet = new QWidget(m_stack);
-    auto *box = new QVBoxLayout(sheet);
-    box->setContentsMargins(0, 0, 0, 0);
-    if (bar) {
-        bar->setParent(sheet);
-        box->addWidget(bar);
-    }
-    grid->setParent(sheet);
-    box->addWidget(grid, 1);
-    m_stack->addWidget(sheet);
-    hookGrid(grid);
-    m_radios << radio;
-    m_grids << grid;
-    connect(radio, &QRadioButton::toggled, this, [this, page](bool on) {
-        if (on)
-            ShowPage(page);
-    });
-    return page;
+    initChoices();
 }
 
-void TLinePickerFrm::InitPages(QWidget *tree, const QStringList &searchItems)
+void TLinePickerFrm::SetCurrentGrid(TzdDBGrid *grid, const QStringList &searchItems)
 {
-    placeTree(tree);
-    initSearch(searchItems);
-    ShowPage(0);
-}
-
-void TLinePickerFrm::ShowPage(int page)
-{
-    if (page < 0 || page >= m_radios.size())
-        return;
-    m_page = page;
-    m_grid = m_grids.at(page);
-    m_stack->setCurrentIndex(page);
-    if (!m_radios.at(page)->isChecked()) {
-        m_radios.at(page)->setChecked(true); // comes back here through toggled
-        return;
+    m_grid = grid;
+    const int item = m_item->currentIndex();
+    {
+        const QSignalBlocker block(m_item);
+        m_item->clear();
+        m_item->addItems(searchItems);
+        m_item->setCurrentIndex(item >= 0 && item < m_item->count() ? item : 0);
     }
-    pageShown(page);
     ApplyFilter();
 }
 

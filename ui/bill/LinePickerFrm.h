@@ -13,8 +13,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QHBoxLayout;
-class QStackedWidget;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -49,10 +47,6 @@ public:
     virtual void PickCurrent();
     // Rebuilds the filter from the tree, the search field and the value.
     void ApplyFilter();
-    // A picker of several sources: the page's radio button is checked, its grid becomes the
-    // current one (the kind builds the page's rows in pageShown).
-    void ShowPage(int page);
-    int Page() const { return m_page; }
     void CheckBox1Click();
 
 protected:
@@ -61,13 +55,13 @@ protected:
     // caption of the one source of the rows.
     void InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &source,
                     const QStringList &searchItems);
-    // A picker of several sources adds each page (its radio button, its grid and the
-    // controls above the grid, may be nullptr), then calls InitPages; the first page shows.
-    int AddPage(const QString &radioName, const QString &caption, TzdDBGrid *grid,
-                QWidget *bar = nullptr);
-    void InitPages(QWidget *tree, const QStringList &searchItems);
-    // The page is about to show (each time it is chosen).
-    virtual void pageShown(int page) {}
+    // A picker of several sources: `body` holds their pages, `sources` are the radio
+    // buttons that choose them. The grids come later (AttachGrid, SetCurrentGrid).
+    void InitPicker(QWidget *tree, QWidget *body, const QList<QRadioButton *> &sources);
+    // A grid whose double click and Enter pick.
+    void AttachGrid(TzdDBGrid *grid);
+    // The grid that picks, searches and drops its menu, with its search fields.
+    void SetCurrentGrid(TzdDBGrid *grid, const QStringList &searchItems);
 
     // The filter of the kind: its tree's selection, and the search field (-1: none) with
     // the value (not empty).
@@ -80,10 +74,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void placeBody(QWidget *tree, QWidget *body);
+    void initChoices();
     void saveChoices();
-    void placeTree(QWidget *tree);
-    void hookGrid(TzdDBGrid *grid);
-    void initSearch(const QStringList &searchItems);
 
     TPickerKeys m_keys;
     QSplitter *m_splitter;
@@ -95,9 +88,4 @@ private:
     QComboBox *m_item;
     QLineEdit *m_value;
     TzdDBGrid *m_grid = nullptr;
-    QHBoxLayout *m_top;
-    QStackedWidget *m_stack = nullptr;
-    QList<QRadioButton *> m_radios;
-    QList<TzdDBGrid *> m_grids;
-    int m_page = -1;
 };

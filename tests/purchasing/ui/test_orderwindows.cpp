@@ -9,6 +9,7 @@
 #include "purchasing/ui/OrderPickers.h"
 #include "purchasing/ui/PlanBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
+#include "purchasing/ui/PurchasePickers.h"
 #include "purchasing/ui/PurchaseWindows.h"
 #include "shell/Mall.h"
 #include "tests/purchasing/PurchaseFixture.h"
@@ -113,6 +114,7 @@ private slots:
     void orderFromCheckedInquiry();
     void receiptFromCheckedOrder();
     void pickerSources();
+    void receiptPicksOrderLines();
     void planMakesInquiryAndOrder();
 };
 
@@ -349,8 +351,9 @@ void TestOrderWindows::pickerSources()
     frm->DetailsAddAction1Execute();
     TbuOrderPickerFrm *picker = frm->Picker();
     QVERIFY(picker);
-    QVERIFY(child<QRadioButton>(picker, u"rbInquiry1"_s)->isChecked());
-    QCOMPARE(picker->Inquiries()->RecordCount(), 1);
+    QVERIFY(child<QRadioButton>(picker, u"RadioButton1"_s)->isChecked());
+    TInquiryDetails &inquiries = picker->InquiryPage1().Details();
+    QCOMPARE(inquiries.RecordCount(), 1);
     picker->PickCurrent();
     RbuOrderdls lines = frm->Lines().AsDatas();
     QCOMPARE(lines.size(), 1);
@@ -361,15 +364,44 @@ void TestOrderWindows::pickerSources()
     // Another supplier and Add line again: the inquiry page follows it.
     child<TComboBox>(frm, u"lkpSupplier1"_s)->setCurrentIndex(1);
     frm->DetailsAddAction1Execute();
-    QCOMPARE(picker->Inquiries()->RecordCount(), 1);
-    QCOMPARE(picker->Inquiries()->FieldByName(u"Code"_s)->AsString(), u"IQ2"_s);
+    QCOMPARE(inquiries.RecordCount(), 1);
+    QCOMPARE(inquiries.FieldByName(u"Code"_s)->AsString(), u"IQ2"_s);
 
-    child<QRadioButton>(picker, u"rbWare1"_s)->setChecked(true);
-    QCOMPARE(picker->CurrentSource(), TSourcePickerFrm::srcWares);
-    QVERIFY(picker->Wares()->RecordCount() >= 3);
-    child<QRadioButton>(picker, u"rbPlan1"_s)->setChecked(true);
-    QVERIFY(picker->Plans()->Active());
-    QCOMPARE(child<TComboBox>(picker, u"cmbPlanArrive1"_s)->currentText(), u"未完成"_s);
+    picker->ShowPage(TbuOrderPickerFrm::WarePage);
+    QVERIFY(picker->WarePage1().Wares().RecordCount() >= 3);
+    picker->ShowPage(TbuOrderPickerFrm::PlanPage);
+    QVERIFY(picker->PlanPage1().Progress().Active());
+    QCOMPARE(picker->PlanPage1().cmbArrive1()->currentText(), u"未完成"_s);
+}
+
+void TestOrderWindows::receiptPicksOrderLines()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TbuOrderBillFrm *order = savedOrder({1, 2});
+    const RbuOrder held = order->HeldBill();
+    auto *buy = new TBuyBillFrm(nullptr);
+    buy->NewAction1Execute();
+    choose(buy, {u"lkpSupplier1"_s, u"lkpDept1"_s});
+    buy->DetailsAddAction1Execute();
+    TBuyPickerFrm *picker = buy->Picker();
+    QVERIFY(picker);
+    QCOMPARE(picker->CurrentPage(), picker->OrderPage());
+    TbuOrderProgress &rows = picker->OrderPage1().Progress();
+    QCOMPARE(rows.RecordCount(), 2);
+    rows.Last();
+    picker->PickCurrent();
+    const RBuydls lines = buy->Lines().AsDatas();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0].OrdlId, QVariant(held.Lines[1].dlId));
+    QCOMPARE(lines[0].OrderCode, held.Code);
+    QCOMPARE(lines[0].Qty.toDouble(), 5.0);
+    QCOMPARE(lines[0].Price.toDouble(), 2.0);
+    // Another supplier's receipt sees none of them.
+    child<TComboBox>(buy, u"lkpSupplier1"_s)->setCurrentIndex(1);
+    buy->DetailsAddAction1Execute();
+    QCOMPARE(rows.RecordCount(), 0);
 }
 
 void TestOrderWindows::planMakesInquiryAndOrder()

@@ -4,18 +4,28 @@
 
 #include "core/Variants.h"
 #include "purchasing/ui/PlanBillFrms.h"
+#include "purchasing/ui/PurchaseBillFrms.h"
+#include "purchasing/ui/PurchaseFinders.h"
+#include "purchasing/ui/PurchasePickers.h"
 #include "purchasing/ui/PurchaseWindows.h"
 #include "shell/Mall.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Children.h"
 #include "tests/support/ScriptedMessages.h"
+#include "ui/TzdDBGrid.h"
+#include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
+#include "ui/lists/Trees.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -58,6 +68,23 @@ TbuPlanBillFrm *savedPlan(const QList<int> &wares)
     return frm;
 }
 
+// A saved application of department 1 by employee 1, one line per ware, 3 of each.
+TAppBillFrm *savedApp(const QList<int> &wares)
+{
+    auto *frm = new TAppBillFrm(nullptr);
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpDept1"_s)->setCurrentIndex(0);
+    child<TComboBox>(frm, u"lkpAppman1"_s)->setCurrentIndex(0);
+    for (int w : wares) {
+        frm->AddWareLine(ware(w));
+        frm->Lines().Edit();
+        frm->Lines().QtyFld()->SetAsFloat(3);
+        frm->Lines().Post();
+    }
+    frm->SaveAction1Execute();
+    return frm;
+}
+
 } // namespace
 
 class TestPlanWindows : public QObject
@@ -88,6 +115,12 @@ private slots:
     void requiredFields();
     void applicationFromCheckedPlan();
     void applicationLineSources();
+    void applicationPicker();
+    void receiptFromCheckedDocument_data();
+    void receiptFromCheckedDocument();
+    void receiptPicker();
+    void finders_data();
+    void finders();
 };
 
 void TestPlanWindows::emptyTablesOpenClosed_data()
@@ -215,6 +248,249 @@ void TestPlanWindows::applicationLineSources()
     QVERIFY(VarIsNull(lines.at(0).Price));
     QVERIFY(VarIsClear(lines.at(1).BuymanId));
     QVERIFY(VarIsClear(lines.at(1).PlandlId));
+}
+
+void TestPlanWindows::applicationPicker()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TbuPlanBillFrm *checked = savedPlan({1, 3});
+    child<QAction>(checked, u"CheckAction1"_s)->trigger();
+    savedPlan({2}); // left unchecked
+
+    auto *frm = new TAppBillFrm(nullptr);
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpDept1"_s)->setCurrentIndex(0);
+    frm->DetailsAddAction1Execute();
+    TAppPickerFrm *picker = frm->Picker();
+    QVERIFY(picker && picker->isVisible());
+    QCOMPARE(picker->windowTitle(), u"选择货物"_s);
+    auto *planRadio = child<QRadioButton>(picker, u"RadioButton1"_s);
+    auto *wareRadio = child<QRadioButton>(picker, u"RadioButton2"_s);
+    QCOMPARE(planRadio->text(), u"来自计划"_s);
+    QVERIFY(planRadio->isChecked());
+    QVERIFY(!picker->Built(TAppPickerFrm::WarePage));
+
+    // Checked plans only at first; 未审 and 刷新 bring the other one.
+    TPlanProgress &plans = picker->PlanPage1().Progress();
+    QCOMPARE(plans.RecordCount(), 2);
+    auto *checks = child<TComboBox>(picker, u"cmbChecks1"_s);
+    QCOMPARE(checks->currentText(), u"已审"_s);
+    checks->SelectCheckType(false);
+    child<QPushButton>(picker, u"btnRefresh1"_s)->click();
+    QCOMPARE(plans.RecordCount(), 1);
+    QCOMPARE(plans.Fld("WareId")->AsInteger(), 2);
+    checks->SelectCheckType(true);
+    child<QPushButton>(picker, u"btnRefresh1"_s)->click();
+
+    // The tree and the search row narrow the page that is shown.
+    auto *tree = picker->TreeView1();
+    QTreeWidgetItem *unclassed = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        RWareCata c;
+        tree->setCurrentItem(*it);
+        tree->GetRecord(c);
+        if (c.Code == u"sys-nulled"_s)
+            unclassed = *it;
+    }
+    QVERIFY(unclassed);
+    tree->setCurrentItem(unclassed);
+    QCOMPARE(plans.RecordCount(), 1);
+    QCOMPARE(plans.Fld("WareId")->AsInteger(), 3);
+    tree->setCurrentItem(nullptr);
+    QCOMPARE(plans.RecordCount(), 2);
+    child<QComboBox>(picker, u"cmbItem1"_s)->setCurrentIndex(0);
+    child<QLineEdit>(picker, u"edtValue1"_s)->setText(u"w1"_s);
+    QCOMPARE(plans.RecordCount(), 1);
+
+    // A pick hands the plan line over; 自动隐藏 hides only after an accepted pick.
+    child<QCheckBox>(picker, u"CheckBox2"_s)->setChecked(true);
+    picker->PickCurrent();
+    QVERIFY(!picker->isVisible());
+    RAppdls lines = frm->Lines().AsDatas();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.at(0).PlandlId, QVariant(checked->HeldBill().Lines.at(0).dlId));
+    QCOMPARE(lines.at(0).Qty.toDouble(), 5.0);
+
+    // The ware page is built when first chosen, with every ware; the search row follows it.
+    frm->DetailsAddAction1Execute();
+    wareRadio->click();
+    QVERIFY(picker->Built(TAppPickerFrm::WarePage));
+    TWareList &wares = picker->WarePage1().Wares();
+    QCOMPARE(wares.RecordCount(), 1); // "w1" still in the search row, on the ware code
+    QCOMPARE(wares.AsData().Id, 1);
+    child<QLineEdit>(picker, u"edtValue1"_s)->setText(u"W2"_s);
+    QCOMPARE(wares.RecordCount(), 1);
+    picker->PickCurrent();
+    lines = frm->Lines().AsDatas();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(1).WareId, 2);
+    QVERIFY(VarIsClear(lines.at(1).PlandlId));
+
+    // Showing the picker again keeps the chosen page.
+    frm->DetailsAddAction1Execute();
+    QVERIFY(wareRadio->isChecked());
+    QCOMPARE(picker->CurrentPage(), int(TAppPickerFrm::WarePage));
+}
+
+void TestPlanWindows::receiptFromCheckedDocument_data()
+{
+    QTest::addColumn<bool>("application");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("plan") << false << u"计划单必须审核后才能生成采购收货单"_s;
+    QTest::newRow("application") << true << u"申请单必须审核后才能生成采购收货单"_s;
+}
+
+void TestPlanWindows::receiptFromCheckedDocument()
+{
+    QFETCH(bool, application);
+    QFETCH(QString, refusal);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TBillFrm *source = application ? static_cast<TBillFrm *>(savedApp({1, 2})) : savedPlan({1, 2});
+    QMenu *menu = application ? static_cast<TAppBillFrm *>(source)->GenerateMenu()
+                              : static_cast<TbuPlanBillFrm *>(source)->GenerateMenu();
+    auto *item = child<QAction>(menu, u"mniMakeBuy1"_s);
+    QCOMPARE(item->text(), u"生成采购收货单"_s);
+    item->trigger();
+    QVERIFY(messages.last().contains(refusal));
+    QVERIFY(windows<TBuyBillFrm>().isEmpty());
+
+    child<QAction>(source, u"CheckAction1"_s)->trigger();
+    QCOMPARE(source->BillState(), int(bsChecked));
+    QVERIFY(child<QPushButton>(source, u"btnInquiry1"_s)->isEnabled());
+    item->trigger();
+    QCOMPARE(windows<TBuyBillFrm>().size(), 1);
+    TBuyBillFrm *buy = windows<TBuyBillFrm>().first();
+    QCOMPARE(buy->BillState(), int(bsNew));
+    QCOMPARE(source->BillState(), int(bsChecked));
+    const RBuydls lines = buy->Lines().AsDatas();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).Qty.toDouble(), application ? 3.0 : 5.0);
+    QCOMPARE(VarHasValue(lines.at(1).AppdlId), application);
+    QCOMPARE(VarHasValue(lines.at(1).PlandlId), !application);
+    // Closed unsaved, it leaves nothing behind.
+    delete buy;
+    QCOMPARE(count(t.db(), u"select count(*) from buy"_s), 0);
+}
+
+void TestPlanWindows::receiptPicker()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    t.db().ExecSQL(u"insert into departments(Id, Name) values (2, '仓储部')"_s);
+    zdtest::ScriptedMessages messages;
+    TbuPlanBillFrm *ours = savedPlan({1, 2});
+    child<QAction>(ours, u"CheckAction1"_s)->trigger();
+    savedPlan({3}); // unchecked
+    auto *theirs = new TbuPlanBillFrm(nullptr);
+    theirs->NewAction1Execute();
+    // Department 2's checked plan.
+    child<TComboBox>(theirs, u"lkpHouse1"_s)->SelectDept(2);
+    theirs->AddWareLine(ware(2));
+    theirs->Lines().Edit();
+    theirs->Lines().QtyFld()->SetAsFloat(8);
+    theirs->Lines().Post();
+    theirs->SaveAction1Execute();
+    child<QAction>(theirs, u"CheckAction1"_s)->trigger();
+    QCOMPARE(theirs->BillState(), int(bsChecked));
+
+    auto *frm = new TBuyBillFrm(nullptr);
+    frm->NewAction1Execute();
+    auto *dept = child<TComboBox>(frm, u"lkpDept1"_s);
+    dept->SelectDept(1);
+    frm->DetailsAddAction1Execute();
+    TBuyPickerFrm *picker = frm->Picker();
+    QVERIFY(picker && picker->isVisible());
+    // The order lines come first; the plan lines are the second page.
+    QCOMPARE(child<QRadioButton>(picker, u"RadioButton1"_s)->text(), u"订单到货"_s);
+    QVERIFY(child<QRadioButton>(picker, u"RadioButton1"_s)->isChecked());
+    auto *planRadio = child<QRadioButton>(picker, u"RadioButton2"_s);
+    QCOMPARE(planRadio->text(), u"计划到货"_s);
+    planRadio->click();
+    QVERIFY(planRadio->isChecked());
+    TPlanProgress &plans = picker->PlanPage1().Progress();
+    QCOMPARE(plans.RecordCount(), 2); // checked, department 1
+    plans.Last();
+    picker->PickCurrent();
+    RBuydls lines = frm->Lines().AsDatas();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines.at(0).WareId, 2);
+    QCOMPARE(lines.at(0).Qty.toDouble(), 5.0);
+    QCOMPARE(lines.at(0).PlanCode, ours->HeldBill().Code);
+    QCOMPARE(VarToInt(lines.at(0).PlandlId), ours->HeldBill().Lines.at(1).dlId);
+
+    // Another department later does not refill the page it was first shown for.
+    dept->SelectDept(2);
+    frm->DetailsAddAction1Execute();
+    QCOMPARE(plans.RecordCount(), 2);
+    QCOMPARE(plans.Fld("DeptId")->AsInteger(), 1);
+
+    child<QRadioButton>(picker, u"RadioButton3"_s)->click();
+    QCOMPARE(picker->WarePage1().Wares().RecordCount(), 3);
+    picker->PickCurrent();
+    lines = frm->Lines().AsDatas();
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(VarIsClear(lines.at(1).Qty));
+    QVERIFY(VarIsClear(lines.at(1).PlandlId));
+}
+
+void TestPlanWindows::finders_data()
+{
+    QTest::addColumn<bool>("application");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value"); // "@": the first document's number
+    QTest::addColumn<int>("found");
+    QTest::newRow("plans, no criteria") << false << QString() << QString() << 2;
+    QTest::newRow("plans, checked") << false << u"cmbChecks1"_s << u"已审"_s << 1;
+    QTest::newRow("plans, unchecked") << false << u"cmbChecks1"_s << u"未审"_s << 1;
+    QTest::newRow("plans, department") << false << u"edtDept1"_s << u"采购部"_s << 2;
+    QTest::newRow("plans, number") << false << u"edtCode1"_s << u"@"_s << 1;
+    QTest::newRow("plans, ware") << false << u"edtWareS01"_s << u"W2"_s << 1;
+    QTest::newRow("plans, batch") << false << u"edtBatchNo1"_s << u"无此批"_s << 0;
+    QTest::newRow("applications, no criteria") << true << QString() << QString() << 2;
+    QTest::newRow("applications, checked") << true << u"cmbChecks1"_s << u"已审"_s << 1;
+    QTest::newRow("applications, number") << true << u"edtCode1"_s << u"@"_s << 1;
+    QTest::newRow("applications, ware") << true << u"edtWareS01"_s << u"W1"_s << 1;
+    QTest::newRow("applications, paper number") << true << u"edtAppCode1"_s << u"X"_s << 0;
+}
+
+void TestPlanWindows::finders()
+{
+    QFETCH(bool, application);
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(int, found);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TBillFrm *first = application ? static_cast<TBillFrm *>(savedApp({1})) : savedPlan({1});
+    child<QAction>(first, u"CheckAction1"_s)->trigger();
+    if (application)
+        savedApp({2});
+    else
+        savedPlan({2});
+    const QString firstCode = application ? static_cast<TAppBillFrm *>(first)->HeldBill().Code
+                                          : static_cast<TbuPlanBillFrm *>(first)->HeldBill().Code;
+
+    std::unique_ptr<TBillFinderFrm> finder;
+    if (application)
+        finder = std::make_unique<TAppFinderFrm>();
+    else
+        finder = std::make_unique<TbuPlanFinderFrm>();
+    if (!control.isEmpty()) {
+        QWidget *w = child<QWidget>(finder.get(), control);
+        if (auto *combo = qobject_cast<TComboBox *>(w))
+            combo->setCurrentIndex(combo->findText(value));
+        else
+            static_cast<TzdEdit *>(w)->setText(value == u"@"_s ? firstCode : value);
+    }
+    finder->btnFind1Click();
+    QCOMPARE(finder->List()->RecordCount(), found);
+    if (found == 1 && control != u"edtWareS01"_s && value != u"未审"_s)
+        QCOMPARE(finder->List()->FieldByName(u"Code"_s)->AsString(), firstCode);
 }
 
 QTEST_MAIN(TestPlanWindows)

@@ -1,0 +1,188 @@
+#include "purchasing/ui/PurchasePickers.h"
+
+#include "purchasing/ui/OrderPickers.h"
+
+#include "core/DisplaySettings.h"
+#include "core/Field.h"
+#include "core/masterdata/RowFilter.h"
+#include "ui/TzdDBGrid.h"
+#include "ui/lists/LookupCombo.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TProgressPage::TProgressPage(TChoices choices, int layout, const char *checkField,
+                             const char *arrivalField)
+    : m_choices(choices), m_layout(layout), m_checkField(checkField), m_arrivalField(arrivalField)
+{
+}
+
+TProgressPage::~TProgressPage() = default;
+
+QWidget *TProgressPage::Build(QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    auto *box = new QVBoxLayout(panel);
+    box->setContentsMargins(0, 0, 0, 0);
+    if (m_choices.arrival || m_choices.checks) {
+        auto *row = new QHBoxLayout;
+        if (m_choices.arrival) {
+            m_arrive = new TComboBox(panel);
+            m_arrive->setObjectName(u"cmbArrive1"_s);
+            m_arrive->FillArvTypes();
+            m_arrive->SelectArvType(ArrivalChoice);
+            row->addWidget(new QLabel(u"到货"_s, panel));
+            row->addWidget(m_arrive);
+        }
+        if (m_choices.checks) {
+            m_checks = new TComboBox(panel);
+            m_checks->setObjectName(u"cmbChecks1"_s);
+            m_checks->FillCheckTypes();
+            m_checks->SelectCheckType(CheckChoice);
+            row->addWidget(new QLabel(u"审核"_s, panel));
+            row->addWidget(m_checks);
+        }
+        m_refresh = new QPushButton(u"刷新"_s, panel);
+        m_refresh->setObjectName(u"btnRefresh1"_s);
+        QObject::connect(m_refresh, &QPushButton::clicked, panel, [this] { Refresh(); });
+        row->addWidget(m_refresh);
+        row->addStretch();
+        box->addLayout(row);
+    }
+    m_grid = new TzdDBGrid(panel);
+    m_grid->setObjectName(m_layout == 1275   ? u"grdPlan1"_s
+                          : m_layout == 1255 ? u"grdOrder1"_s
+                                             : u"grdApp1"_s);
+    m_grid->SetTag(m_layout);
+    box->addWidget(m_grid, 1);
+    Refresh();
+    m_grid->SetDataSet(&rows());
+    m_grid->LoadLayout(m_layout);
+    return panel;
+}
+
+void TProgressPage::Refresh()
+{
+    TPurchaseWhere &w = where();
+    w.Reset();
+    if (Prepare)
+        Prepare(w);
+    if (m_checks)
+        w.Fld(m_checkField)->SetValue(m_checks->GetCheckType());
+    if (m_arrive)
+        w.Fld(m_arrivalField)->SetValue(m_arrive->GetArvType());
+    w.Post();
+    execute();
+    ApplyFilter(m_cata, m_searchItem, m_value);
+}
+
+QStringList TProgressPage::SearchItems() const
+{
+    return {LblWareS01, LblWareS02, LblWareS03, u"编号"_s};
+}
+
+void TProgressPage::ApplyFilter(const QString &cataCode, int searchItem, const QString &value)
+{
+    m_cata = cataCode;
+    m_searchItem = searchItem;
+    m_value = value;
+    TLineProgress &r = rows();
+    if (!r.Active())
+        return;
+    TRowFilter f;
+    f.treeScope(cataCode, r.Fld("CataCode"), r.Fld("CataCode"));
+    AddSearchCondition(f, r, {u"WareS01"_s, u"WareS02"_s, u"WareS03"_s, u"Code"_s}, searchItem,
+                       value);
+    f.applyTo(r);
+}
+
+TPlanProgressPage::TPlanProgressPage(TChoices choices)
+    : TProgressPage(choices, 1275, "CheckStatus", "Arrive")
+{
+}
+
+bool TPlanProgressPage::Pick()
+{
+    return OnPick && OnPick(m_rows.AsData());
+}
+
+TAppProgressPage::TAppProgressPage(TChoices choices)
+    : TProgressPage(choices, 1291, "Checks", "Finished")
+{
+}
+
+bool TAppProgressPage::Pick()
+{
+    return OnPick && OnPick(m_rows.AsData());
+}
+
+// --- application -----------------------------------------------------------------------
+
+TAppPickerFrm::TAppPickerFrm(QWidget *owner) : TPagedPickerFrm(owner, u"AppPickerFrm"_s)
+{
+    setWindowTitle(u"选择货物"_s);
+    // Plan lines of every department, open or completed, of the chosen check state.
+    auto plan = std::make_unique<TPlanProgressPage>(TProgressPage::TChoices{false, true});
+    plan->OnPick = [this](const RPlanProgress &row) { return OnPickPlan && OnPickPlan(row); };
+    auto wares = std::make_unique<TWarePage>();
+    wares->OnPick = [this](const RWare &ware) { return OnPickWare && OnPickWare(ware); };
+    AddPage(std::move(plan), u"来自计划"_s, u"RadioButton1"_s);
+    AddPage(std::move(wares), u"其他申请"_s, u"RadioButton2"_s);
+    InitPages();
+}
+
+void TAppPickerFrm::Open()
+{
+    ShowPage(CurrentPage() < 0 ? PlanPage : CurrentPage());
+    ShowPicker();
+}
+
+// --- receipt -----------------------------------------------------------------------------
+
+TBuyPickerFrm::TBuyPickerFrm(QWidget *owner) : TPagedPickerFrm(owner, u"BuyPickerFrm"_s)
+{
+    // Open lines of the receipt's supplier, checked or not, until the user chooses otherwise.
+    auto order = std::make_unique<TOrderProgressPage>();
+    order->Prepare = [this](TPurchaseWhere &w) {
+        if (m_supplier.Id > 0)
+            w.Fld("SupplierId")->SetAsInteger(m_supplier.Id);
+    };
+    order->OnPick = [this](const RbuOrderProgress &r) { return OnPickOrder && OnPickOrder(r); };
+    m_orderPage = 0;
+    AddPage(std::move(order), u"订单到货"_s, u"RadioButton1"_s);
+    auto plan = std::make_unique<TPlanProgressPage>();
+    // Lines of checked plans of the receipt's department.
+    plan->Prepare = [this](TPurchaseWhere &w) {
+        w.Fld("DeptId")->SetAsInteger(m_deptId);
+        w.Fld("CheckStatus")->SetAsBoolean(true);
+    };
+    plan->OnPick = [this](const RPlanProgress &row) { return OnPickPlan && OnPickPlan(row); };
+    auto wares = std::make_unique<TWarePage>();
+    wares->OnPick = [this](const RWare &ware) { return OnPickWare && OnPickWare(ware); };
+    m_planPage = 1;
+    AddPage(std::move(plan), u"计划到货"_s, u"RadioButton2"_s);
+    m_warePage = 2;
+    AddPage(std::move(wares), u"其他到货"_s, u"RadioButton3"_s);
+    InitPages(true);
+}
+
+TOrderProgressPage &TBuyPickerFrm::OrderPage1() const
+{
+    return PageAs<TOrderProgressPage>(m_orderPage);
+}
+
+void TBuyPickerFrm::Open(const RSupplier &supplier, const RDept &dept)
+{
+    const bool otherSupplier = supplier.Id != m_supplier.Id;
+    m_supplier = supplier;
+    if (otherSupplier && Built(m_orderPage))
+        OrderPage1().Refresh();
+    m_deptId = dept.Id;
+    ShowPage(CheckedPage());
+    ShowPicker();
+}

@@ -1,0 +1,148 @@
+#pragma once
+
+// The purchasing line pickers and the pages they share: the open lines of the plan and
+// application trackers as pages of a paged picker.
+
+#include "purchasing/PlanQueries.h"
+#include "ui/bill/PagedPickerFrm.h"
+
+#include <functional>
+#include <memory>
+
+class QPushButton;
+class TComboBox;
+
+// A tracker's lines as a picker page: made and filled the first time it is shown. With
+// its choices the user sets the arrival ("到货") and check ("审核") state and refills on
+// "刷新"; Prepare sets the picker's fixed criteria before every fill.
+class TProgressPage : public TPickerPage
+{
+public:
+    struct TChoices
+    {
+        bool arrival = false;
+        bool checks = false;
+    };
+    ~TProgressPage() override;
+
+    // The picker's criteria on a reset criteria row (before the choices).
+    std::function<void(TPurchaseWhere &)> Prepare;
+    // Where the choices start.
+    QVariant ArrivalChoice = 1, CheckChoice = true;
+
+    QWidget *Build(QWidget *parent) override;
+    TzdDBGrid *Grid() const override { return m_grid; }
+    QStringList SearchItems() const override;
+    void ApplyFilter(const QString &cataCode, int searchItem, const QString &value) override;
+    // 刷新: criteria anew, then the tracker runs.
+    void Refresh();
+
+    TComboBox *cmbArrive1() const { return m_arrive; }
+    TComboBox *cmbChecks1() const { return m_checks; }
+    QPushButton *btnRefresh1() const { return m_refresh; }
+
+protected:
+    TProgressPage(TChoices choices, int layout, const char *checkField, const char *arrivalField);
+    virtual TLineProgress &rows() = 0;
+    virtual TPurchaseWhere &where() = 0;
+    virtual void execute() = 0;
+
+private:
+    TChoices m_choices;
+    int m_layout;
+    const char *m_checkField, *m_arrivalField;
+    TzdDBGrid *m_grid = nullptr;
+    TComboBox *m_arrive = nullptr, *m_checks = nullptr;
+    QPushButton *m_refresh = nullptr;
+    QString m_cata, m_value;
+    int m_searchItem = -1;
+};
+
+// Plan lines (来自计划), layout 1275.
+class TPlanProgressPage : public TProgressPage
+{
+public:
+    explicit TPlanProgressPage(TChoices choices = {});
+    std::function<bool(const RPlanProgress &)> OnPick;
+    bool Pick() override;
+    TPlanProgress &Progress() { return m_rows; }
+
+protected:
+    TLineProgress &rows() override { return m_rows; }
+    TPurchaseWhere &where() override { return m_rows.Where(); }
+    void execute() override { m_rows.Execute(); }
+
+private:
+    TPlanProgress m_rows;
+};
+
+// Application lines (来自申请), layout 1291.
+class TAppProgressPage : public TProgressPage
+{
+public:
+    explicit TAppProgressPage(TChoices choices = {});
+    std::function<bool(const RAppProgress &)> OnPick;
+    bool Pick() override;
+    TAppProgress &Progress() { return m_rows; }
+
+protected:
+    TLineProgress &rows() override { return m_rows; }
+    TPurchaseWhere &where() override { return m_rows.Where(); }
+    void execute() override { m_rows.Execute(); }
+
+private:
+    TAppProgress m_rows;
+};
+
+// The application's picker: plan lines of every department (来自计划) and wares (其他申请).
+class TAppPickerFrm : public TPagedPickerFrm
+{
+    Q_OBJECT
+
+public:
+    enum { PlanPage, WarePage };
+    explicit TAppPickerFrm(QWidget *owner);
+
+    std::function<bool(const RWare &)> OnPickWare;
+    std::function<bool(const RPlanProgress &)> OnPickPlan;
+
+    TPlanProgressPage &PlanPage1() const { return PageAs<TPlanProgressPage>(PlanPage); }
+    TWarePage &WarePage1() const { return PageAs<TWarePage>(WarePage); }
+    // Shows the checked page and the picker.
+    void Open();
+};
+
+class TOrderProgressPage;
+struct RbuOrderProgress;
+
+// The receipt's picker: order lines of the receipt's supplier (订单到货), plan lines of its
+// department (计划到货) and wares (其他到货).
+class TBuyPickerFrm : public TPagedPickerFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TBuyPickerFrm(QWidget *owner);
+
+    std::function<bool(const RWare &)> OnPickWare;
+    std::function<bool(const RPlanProgress &)> OnPickPlan;
+    std::function<bool(const RbuOrderProgress &)> OnPickOrder;
+
+    int OrderPage() const { return m_orderPage; }
+    int PlanPage() const { return m_planPage; }
+    int WarePage() const { return m_warePage; }
+    TPlanProgressPage &PlanPage1() const { return PageAs<TPlanProgressPage>(m_planPage); }
+    TWarePage &WarePage1() const { return PageAs<TWarePage>(m_warePage); }
+    TOrderProgressPage &OrderPage1() const;
+    // Remembers the supplier (the order page asks again for another one) and the
+    // department (the plan page keeps the one it was first shown for),
+    // shows the checked page and the picker.
+    void Open(const RSupplier &supplier, const RDept &dept);
+    // The bill's supplier at the last Open.
+    const RSupplier &Supplier() const { return m_supplier; }
+
+private:
+    int m_orderPage = 0, m_planPage = 0, m_warePage = 0;
+    int m_deptId = 0;
+    RSupplier m_supplier{};
+};

@@ -1,0 +1,150 @@
+#include "ui/bill/PagedPickerFrm.h"
+
+#include "core/DisplaySettings.h"
+#include "core/SettingsKeys.h"
+#include "core/masterdata/RowFilter.h"
+#include "ui/TzdDBGrid.h"
+#include "ui/lists/Lists.h"
+#include "ui/lists/Trees.h"
+
+#include <QRadioButton>
+#include <QStackedWidget>
+
+using namespace Qt::StringLiterals;
+
+TPagedPickerFrm::TPagedPickerFrm(QWidget *owner, const QString &name)
+    : TLinePickerFrm(owner, name, {0, 0, SettingsKey::PickerAutoHide})
+{
+    m_tree = new TWarecataTree(this);
+    m_tree->setObjectName(u"TreeView1"_s);
+    m_tree->LoadTree();
+    m_stack = new QStackedWidget(this);
+    m_stack->setObjectName(u"Pages1"_s);
+}
+
+TPagedPickerFrm::~TPagedPickerFrm()
+{
+    // The tree empties itself on the way out; no filter by then.
+    disconnect(m_tree, nullptr, this, nullptr);
+}
+
+void TPagedPickerFrm::AddPage(std::unique_ptr<TPickerPage> page, const QString &caption,
+                              const QString &radioName)
+{
+    TPageSlot slot;
+    slot.page = std::move(page);
+    slot.radio = new QRadioButton(caption, this);
+    slot.radio->setObjectName(radioName);
+    const int index = int(m_pages.size());
+    connect(slot.radio, &QRadioButton::clicked, this, [this, index] { ShowPage(index); });
+    m_pages.push_back(std::move(slot));
+}
+
+void TPagedPickerFrm::InitPages(bool buildLater)
+{
+    QList<QRadioButton *> radios;
+    for (const TPageSlot &s : m_pages)
+        radios << s.radio;
+    InitPicker(m_tree, m_stack, radios);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &TPagedPickerFrm::ApplyFilter);
+    if (m_pages.empty())
+        return;
+    if (buildLater)
+        m_pages.front().radio->setChecked(true);
+    else
+        ShowPage(0);
+}
+
+QRadioButton *TPagedPickerFrm::Radio(int page) const
+{
+    return m_pages.at(size_t(page)).radio;
+}
+
+int TPagedPickerFrm::CheckedPage() const
+{
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (m_pages.at(i).radio->isChecked())
+            return int(i);
+    return 0;
+}
+
+bool TPagedPickerFrm::Built(int page) const
+{
+    return m_pages.at(size_t(page)).panel != nullptr;
+}
+
+void TPagedPickerFrm::ShowPage(int page)
+{
+    TPageSlot &s = m_pages.at(size_t(page));
+    if (!s.panel) {
+        s.panel = s.page->Build(m_stack);
+        m_stack->addWidget(s.panel);
+        AttachGrid(s.page->Grid());
+    }
+    m_current = page;
+    s.radio->setChecked(true);
+    m_stack->setCurrentWidget(s.panel);
+    SetCurrentGrid(s.page->Grid(), s.page->SearchItems());
+}
+
+void TPagedPickerFrm::applyFilter(int searchItem, const QString &value)
+{
+    if (m_current < 0)
+        return;
+    RWareCata cata;
+    m_tree->GetRecord(cata);
+    m_pages.at(size_t(m_current))
+        .page->ApplyFilter(m_tree->currentItem() ? cata.Code : QString(), searchItem, value);
+}
+
+bool TPagedPickerFrm::pickCurrent()
+{
+    return m_current >= 0 && m_pages.at(size_t(m_current)).page->Pick();
+}
+
+void AddSearchCondition(TRowFilter &filter, const TDataSet &rows, const QStringList &fields,
+                        int searchItem, const QString &value)
+{
+    if (searchItem < 0 || searchItem >= fields.size() || value.isEmpty())
+        return;
+    if (TField *f = rows.FindField(fields.at(searchItem)))
+        filter.contains(f, value);
+}
+
+// --- wares ---------------------------------------------------------------------------------
+
+TWarePage::TWarePage() : m_wares(std::make_unique<TWareList>()) {}
+
+TWarePage::~TWarePage() = default;
+
+QWidget *TWarePage::Build(QWidget *parent)
+{
+    m_grid = new TzdDBGrid(parent);
+    m_grid->setObjectName(u"grdWare1"_s);
+    m_wares->OpenAll();
+    m_grid->SetDataSet(m_wares.get());
+    m_grid->SetTag(1101);
+    m_grid->LoadLayout(1101);
+    return m_grid;
+}
+
+QStringList TWarePage::SearchItems() const
+{
+    return {LblWareS01, LblWareS02, LblWareS03, LblWareS04, LblWareS05};
+}
+
+void TWarePage::ApplyFilter(const QString &cataCode, int searchItem, const QString &value)
+{
+    if (!m_wares->Active())
+        return;
+    TRowFilter f;
+    f.treeScope(cataCode, m_wares->ClassIdFld(), m_wares->CataCodeFld());
+    AddSearchCondition(f, *m_wares, {u"Code"_s, u"Name"_s, u"LookId"_s, u"PartNo"_s, u"Brand"_s},
+                       searchItem, value);
+    f.applyTo(*m_wares);
+}
+
+bool TWarePage::Pick()
+{
+    return OnPick && OnPick(m_wares->AsData());
+}

@@ -1,0 +1,104 @@
+#pragma once
+
+// A line picker of several sources (pages) chosen by radio buttons beside the ware
+// category tree. A page makes its grid and rows the first time it is shown and keeps them
+// while the picker lives; the tree and the search row filter the page that is shown, and
+// a pick hands that page's current row to the bill window.
+
+#include "core/masterdata/Records.h"
+#include "ui/bill/LinePickerFrm.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QStackedWidget;
+class TDataSet;
+class TRowFilter;
+class TWareList;
+class TWarecataTree;
+
+class TPickerPage
+{
+public:
+    virtual ~TPickerPage() = default;
+    // Makes the page's panel (its own controls over its grid) and fills its rows.
+    virtual QWidget *Build(QWidget *parent) = 0;
+    virtual TzdDBGrid *Grid() const = 0;
+    virtual QStringList SearchItems() const = 0;
+    // The tree's category code (empty: none chosen) and the search field (-1: none) with
+    // its value.
+    virtual void ApplyFilter(const QString &cataCode, int searchItem, const QString &value) = 0;
+    // Hands the current row over; true when the bill window took it. Not called on an
+    // empty grid.
+    virtual bool Pick() = 0;
+};
+
+class TPagedPickerFrm : public TLinePickerFrm
+{
+    Q_OBJECT
+
+public:
+    ~TPagedPickerFrm() override;
+
+    TWarecataTree *TreeView1() const { return m_tree; }
+    QRadioButton *Radio(int page) const;
+    int CurrentPage() const { return m_current; }
+    // The page whose radio button is checked.
+    int CheckedPage() const;
+    // Brings the page to the front, building it the first time.
+    void ShowPage(int page);
+    // Whether the page was built (shown once).
+    bool Built(int page) const;
+
+protected:
+    TPagedPickerFrm(QWidget *owner, const QString &name);
+    // Before InitPages; `radioName` is the radio button's object name.
+    void AddPage(std::unique_ptr<TPickerPage> page, const QString &caption,
+                 const QString &radioName);
+    // Shows the first page at once unless `buildLater` (the first Open shows it).
+    void InitPages(bool buildLater = false);
+    template <class P> P &PageAs(int page) const
+    {
+        return static_cast<P &>(*m_pages.at(page).page);
+    }
+
+    void applyFilter(int searchItem, const QString &value) override;
+    bool pickCurrent() override;
+
+private:
+    struct TPageSlot
+    {
+        std::unique_ptr<TPickerPage> page;
+        QRadioButton *radio = nullptr;
+        QWidget *panel = nullptr;
+    };
+    TWarecataTree *m_tree;
+    QStackedWidget *m_stack;
+    std::vector<TPageSlot> m_pages;
+    int m_current = -1;
+};
+
+// Every ware (其他…): the ware list in layout 1101.
+class TWarePage : public TPickerPage
+{
+public:
+    TWarePage();
+    ~TWarePage() override;
+    std::function<bool(const RWare &)> OnPick;
+
+    QWidget *Build(QWidget *parent) override;
+    TzdDBGrid *Grid() const override { return m_grid; }
+    QStringList SearchItems() const override;
+    void ApplyFilter(const QString &cataCode, int searchItem, const QString &value) override;
+    bool Pick() override;
+    TWareList &Wares() const { return *m_wares; }
+
+private:
+    std::unique_ptr<TWareList> m_wares;
+    TzdDBGrid *m_grid = nullptr;
+};
+
+// The text condition of a search row: `fields[searchItem]` contains `value`.
+void AddSearchCondition(TRowFilter &filter, const TDataSet &rows, const QStringList &fields,
+                        int searchItem, const QString &value);
