@@ -22,6 +22,7 @@ inline void loadOrderChain(TDatabase &db, const TOrderChainSize &s = {})
 {
     const int orderLines = s.orders * s.linesPerDoc;
     db.BeginTrans();
+    db.ExecSQL(QStringLiteral("insert into buordertype(Id, Name) values (1, '常规')"));
     insertChunked(db,
                   QStringLiteral("insert into buorderfrm(Id, Code, SupplierId, DeptId, BuymanId, "
                                  "TypeId, BizDate, TaxRate, Billman, BillTime, Checkman, "

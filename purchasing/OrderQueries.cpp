@@ -7,56 +7,15 @@
 #include "core/masterdata/SqlCriteria.h"
 #include "purchasing/BuyQueries.h"
 #include "purchasing/PurchaseKinds.h"
+#include "purchasing/QueryParts.h"
 
 using namespace Qt::StringLiterals;
+
+using namespace purchasequery;
 
 namespace {
 
 using T = TFieldType;
-
-struct TDef
-{
-    T type;
-    const char *name;
-    QString label;
-    bool visible = true;
-    int size = 0;
-};
-
-void define(TZdClientDataSet &set, std::initializer_list<TDef> defs)
-{
-    for (const TDef &d : defs)
-        set.AddFieldDef(d.type, QLatin1String(d.name), d.label, d.visible, d.size);
-}
-
-void defineQuery(TQuerySet &set, std::initializer_list<TDef> defs)
-{
-    for (const TDef &d : defs)
-        set.AddField(d.type, QLatin1String(d.name), d.label, d.visible, d.size > 0 ? d.size : -1);
-}
-
-QString wareName(int i)
-{
-    return u"WareS%1"_s.arg(i + 1, 2, 10, QLatin1Char('0'));
-}
-
-const QList<const QString *> &wareLabels()
-{
-    static const QList<const QString *> labels{&LblWareS01, &LblWareS02, &LblWareS03, &LblWareS04,
-                                               &LblWareS05, &LblWareS06, &LblWareS07, &LblWareS08,
-                                               &LblWareS09, &LblWareS10, &LblWareS11, &LblWareS12};
-    return labels;
-}
-
-void readWareTexts(const TDataSet &set, RWareTexts &r)
-{
-    QString RWareTexts::*const texts[] = {
-        &RWareTexts::WareS01, &RWareTexts::WareS02, &RWareTexts::WareS03, &RWareTexts::WareS04,
-        &RWareTexts::WareS05, &RWareTexts::WareS06, &RWareTexts::WareS07, &RWareTexts::WareS08,
-        &RWareTexts::WareS09, &RWareTexts::WareS10, &RWareTexts::WareS11, &RWareTexts::WareS12};
-    for (int i = 0; i < 12; ++i)
-        r.*texts[i] = set.FieldByName(wareName(i))->AsString();
-}
 
 // Reads fields of the current row by name.
 struct TRow
@@ -77,35 +36,10 @@ QString likeText(TSqlCriteria &c, const QString &column, const QString &text)
     return TSqlCriteria::likeCondition(AppDatabase().Dialect(), column, c.param(pattern(text)));
 }
 
-void containsIfSet(TSqlCriteria &c, const TPurchaseWhere &w, const char *name,
-                   const QString &column)
-{
-    if (!w.Text(name).isEmpty())
-        c.contains(column, w.Text(name));
-}
-
-void idIfSet(TSqlCriteria &c, const TPurchaseWhere &w, const char *name, const QString &column)
-{
-    if (VarToInt(w.Value(name)) > 0)
-        c.equals(column, VarToInt(w.Value(name)));
-}
-
 void dateIfSet(TSqlCriteria &c, const QVariant &date, const QString &condition)
 {
     if (VarHasValue(date))
         c.add(condition + c.param(date.toDate()));
-}
-
-void checks(TSqlCriteria &c, const QVariant &checked, const QString &column)
-{
-    if (VarHasValue(checked))
-        c.add(checked.toBool() ? u"(not %1 is null)"_s.arg(column) : column + u" is null"_s);
-}
-
-QString codePrefix(TSqlCriteria &c, const QString &column, const QString &code)
-{
-    return u"%1 like %2 escape '!'"_s.arg(column,
-                                          c.param(TSqlCriteria::likeEscaped(code) + u"%"_s));
 }
 
 // The order criteria shared by the list and the tracking. The list does not join the ware
@@ -130,7 +64,7 @@ void orderConditions(TSqlCriteria &c, const TbuOrderWhere &w, bool wareJoined)
         if (VarHasValue(w.Value("PlandlId")))
             c.equals(u"d.PlandlId"_s, VarToInt(w.Value("PlandlId")));
     }
-    checks(c, w.Value("Checks"), u"m.CheckTime"_s);
+    checkCondition(c, w.Value("Checks"), u"m"_s);
     containsIfSet(c, w, "dlNote", u"d.dlNote"_s);
     QStringList wares;
     if (!w.Text("CataCode").isEmpty())
@@ -374,7 +308,7 @@ void TInquirySet::Query(const RInquiryWhere &w)
         c.contains(u"m.Code"_s, w.Code);
     if (!w.OldCode.isEmpty())
         c.contains(u"m.OldCode"_s, w.OldCode);
-    checks(c, w.Checks, u"m.CheckTime"_s);
+    checkCondition(c, w.Checks, u"m"_s);
     QStringList wares;
     const QString *const texts[] = {&w.WareS01, &w.WareS02, &w.WareS03};
     const char *const columns[] = {"w.Code", "w.Name", "w.LookId"};
@@ -467,7 +401,7 @@ void TInquiryDetails::Query()
     containsIfSet(c, w, "BillCode", u"m.OldCode"_s);
     containsIfSet(c, w, "PlanCode", u"pm.Code"_s);
     dateIfSet(c, w.Value("TimeLimit"), u"m.TimeLimit<="_s);
-    checks(c, w.Value("Checked"), u"m.CheckTime"_s);
+    checkCondition(c, w.Value("Checked"), u"m"_s);
     containsIfSet(c, w, "Notes", u"m.Note"_s);
     containsIfSet(c, w, "Notes", u"d.dlNote"_s);
     idIfSet(c, w, "WareId", u"d.WareId"_s);
