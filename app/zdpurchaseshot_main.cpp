@@ -1,17 +1,22 @@
-// Pictures of the purchase windows (scripts/screenshot-purchase): a receipt with lines on a
-// sample database and the line picker it opens from 增加明细; an order with lines and its
-// picker on the inquiry lines of the order's supplier (来自询价).
+// Pictures of the purchase windows (scripts/screenshot-purchase) on a sample database: a
+// receipt with lines and the line picker it opens from 增加明细, a plan with lines
+// and its ware picker with the purchase statistics, an order with lines and its picker on
+// the inquiry lines of the order's supplier (来自询价).
 #include "app/SaveShot.h"
 #include "core/Labels.h"
 #include "core/Operator.h"
+#include "purchasing/PlanBill2.h"
 #include "purchasing/ui/OrderBillFrms.h"
 #include "purchasing/ui/OrderPickers.h"
+#include "purchasing/ui/PlanBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
+#include "purchasing/ui/PurchasePickers.h"
 #include "ui/MessageBoxes.h"
+#include "ui/TzdDBGrid.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
+#include <QScrollBar>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -78,24 +83,50 @@ int main(int argc, char *argv[])
     if (!TBuyBill2::Save(doc, msg))
         return 1;
 
+    RPlan plan;
+    plan.BizDate = QDate(2026, 12, 1);
+    plan.TimeLimit = QDate(2027, 1, 15);
+    plan.DeptId = 1;
+    plan.PlanName = u"一月备货"_s;
+    plan.BatchNo = u"2027-01"_s;
+    plan.Note = u"春节前备齐"_s;
+    plan.Billman = u"sa"_s;
+    const double planned[] = {40, 25, 60};
+    for (int i = 0; i < 3; ++i) {
+        RPlandl l;
+        l.WareId = i + 1;
+        l.Qty = planned[i];
+        l.Price = price[i];
+        l.Fund = planned[i] * price[i];
+        plan.Lines << l;
+    }
+    if (!TPlanBill2::Save(plan, msg))
+        return 1;
+    auto *planFrm = new TbuPlanBillFrm(nullptr);
+    planFrm->resize(900, 560);
+    planFrm->LoadBill(plan.Id);
+    planFrm->show();
+    SaveShot(*planFrm, out + u"/purchase-plan.png"_s);
+    planFrm->findChild<QAction *>(u"DetailsAddAction1"_s)->trigger();
+    planFrm->Picker()->resize(1240, planFrm->Picker()->height());
+    // The statistics stand after the ware's texts.
+    QScrollBar *across = planFrm->Picker()->Grid()->horizontalScrollBar();
+    across->setValue(across->maximum());
+    SaveShot(*planFrm->Picker(), out + u"/purchase-plan-picker.png"_s);
+    delete planFrm;
+
+    // Checked, the plan's lines are what the receipt picker offers first.
+    if (!TPlanBill2::ToggleCheck(plan))
+        return 1;
     auto *frm = new TBuyBillFrm(nullptr);
     frm->resize(900, 560);
     frm->LoadBill(doc.Id);
     frm->show();
     SaveShot(*frm, out + u"/purchase-receipt.png"_s);
-    // The picker is modal: picture it once it is up, then close it.
-    QTimer::singleShot(800, [&] {
-        QWidget *picker = QApplication::activeModalWidget();
-        if (!picker)
-            return;
-        SaveShot(*picker, out + u"/purchase-picker.png"_s);
-        picker->close();
-    });
     frm->findChild<QAction *>(u"DetailsAddAction1"_s)->trigger();
-    if (TBuyPickerFrm *picker = frm->Picker(); picker && picker->isVisible()) {
-        QApplication::processEvents();
-        SaveShot(*picker, out + u"/purchase-picker.png"_s);
-    }
+    // No order yet: the plan lines' page.
+    frm->Picker()->ShowPage(frm->Picker()->PlanPage());
+    SaveShot(*frm->Picker(), out + u"/purchase-picker.png"_s);
     delete frm;
 
     // A checked inquiry of the supplier, and an order made from it.
@@ -138,5 +169,6 @@ int main(int argc, char *argv[])
         SaveShot(*picker, out + u"/purchase-order-picker.png"_s);
     }
     delete orderFrm;
+
     return 0;
 }

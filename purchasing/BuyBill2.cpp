@@ -156,11 +156,7 @@ RBuy newReceipt(const QVariant &deptId, const QString &note, TDatabase *db)
 template <class L> RBuydl receiptLine(const L &source)
 {
     RBuydl l;
-    static_cast<RWareTexts &>(l) = source;
-    l.WareId = source.WareId;
-    l.WareColor = source.WareColor;
-    l.WareSize = source.WareSize;
-    l.WareProp = source.WareProp;
+    TakeWare(l, source);
     l.Qty = source.Qty;
     l.Price = source.Price;
     l.Fund = Null();
@@ -217,15 +213,11 @@ void TQuaBill2::MakeFromBuy(const RBuy &source, RQua &doc, TDatabase *db)
     q.Notes = source.Note;
     for (const RBuydl &b : source.Lines) {
         RQuadl l;
-        static_cast<RWareTexts &>(l) = b;
+        TakeWare(l, b);
         l.BuyDate = source.BizDate;
         l.SupplierId = VarToInt(source.SupplierId);
         l.SupplierName = source.SupplierName;
         l.BuydlId = b.dlId;
-        l.WareId = b.WareId;
-        l.WareColor = b.WareColor;
-        l.WareSize = b.WareSize;
-        l.WareProp = b.WareProp;
         l.Qty = b.Qty;
         l.Price = b.Price;
         l.Fund = b.Fund;

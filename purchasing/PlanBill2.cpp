@@ -123,11 +123,7 @@ void TAppBill2::MakeFromPlan(const RPlan &source, RApp &doc, TDatabase *db)
     a.Note = source.Note;
     for (const RPlandl &p : source.Lines) {
         RAppdl l;
-        static_cast<RWareTexts &>(l) = p;
-        l.WareId = p.WareId;
-        l.WareColor = p.WareColor;
-        l.WareSize = p.WareSize;
-        l.WareProp = p.WareProp;
+        TakeWare(l, p);
         l.Qty = p.Qty;
         l.Price = Null();
         l.Fund = Null();

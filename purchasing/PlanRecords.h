@@ -82,3 +82,15 @@ struct RAppProgress : RProgressRow
     QVariant PlandlId;
 };
 using RAppProgresses = QList<RAppProgress>;
+
+// A line made from a tracked plan line: its ware and planned quantity (not what is still
+// open), naming the plan line.
+template <class L> L LineFromPlanRow(const RPlanProgress &row)
+{
+    L l;
+    TakeWare(l, row);
+    l.Qty = row.PlanQty;
+    l.PlanCode = row.Code;
+    l.PlandlId = row.PlandlId;
+    return l;
+}

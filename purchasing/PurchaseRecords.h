@@ -20,6 +20,16 @@ struct RWareTexts
         WareS10, WareS11, WareS12;
 };
 
+// A line taking its ware over from another line or row: id, texts, colour, size, property.
+template <class To, class From> void TakeWare(To &to, const From &from)
+{
+    static_cast<RWareTexts &>(to) = from;
+    to.WareId = from.WareId;
+    to.WareColor = from.WareColor;
+    to.WareSize = from.WareSize;
+    to.WareProp = from.WareProp;
+}
+
 struct RBuydl : RDocLine, RWareTexts
 {
     int WareId = 0;

@@ -154,22 +154,29 @@ bool TbuPlanBillFrm::mayDeleteLine()
 
 void TbuPlanBillFrm::pickLines()
 {
-    PickWares(this, [this](const RWare &w) { return AddWareLine(w); });
+    if (!m_picker) {
+        m_picker = new TbuPlanPickerFrm(this);
+        m_picker->OnPickAprice = [this](const RBuyAprice &row) { return AddWareLine(row); };
+    }
+    m_picker->Open();
 }
 
 bool TbuPlanBillFrm::AddWareLine(const RWare &w, const QVariant &lastPrice)
 {
-    if (BillState() == bsChecked)
-        return false;
     RPlandl l;
     l.WareId = w.Id;
     SetWareTexts(l, w);
     l.Price = VarIsClear(lastPrice) ? Null() : lastPrice;
-    m_lineSet.Append();
-    m_lineSet.SetLine(l);
-    m_lineSet.Post();
-    Grid()->setFocus();
-    return true;
+    return AppendPicked(l);
+}
+
+bool TbuPlanBillFrm::AddWareLine(const RBuyAprice &row)
+{
+    RPlandl l;
+    static_cast<RWareTexts &>(l) = row;
+    l.WareId = row.WareId;
+    l.Price = VarIsClear(row.Lprice) ? Null() : row.Lprice;
+    return AppendPicked(l);
 }
 
 void TbuPlanBillFrm::generateBill()
@@ -306,11 +313,7 @@ bool TAppBillFrm::addLine(RAppdl l)
         l.BuymanId = buyer.Id;
         l.BuymanName = buyer.Name;
     }
-    m_lineSet.Append();
-    m_lineSet.SetLine(l);
-    m_lineSet.Post();
-    Grid()->setFocus();
-    return true;
+    return AppendPicked(l);
 }
 
 bool TAppBillFrm::AddWareLine(const RWare &w)
@@ -323,16 +326,7 @@ bool TAppBillFrm::AddWareLine(const RWare &w)
 
 bool TAppBillFrm::AddPlanLine(const RPlanProgress &row)
 {
-    RAppdl l;
-    static_cast<RWareTexts &>(l) = row;
-    l.WareId = row.WareId;
-    l.WareColor = row.WareColor;
-    l.WareSize = row.WareSize;
-    l.WareProp = row.WareProp;
-    l.Qty = row.PlanQty;
-    l.PlanCode = row.Code;
-    l.PlandlId = row.PlandlId;
-    return addLine(l);
+    return addLine(LineFromPlanRow<RAppdl>(row));
 }
 
 void TAppBillFrm::generateBill()

@@ -9,6 +9,8 @@
 
 class QMenu;
 class TAppPickerFrm;
+class TbuPlanPickerFrm;
+struct RBuyAprice;
 class TComboBox;
 class TzdDateTimePicker;
 class TzdEdit;
@@ -25,6 +27,9 @@ public:
     // A picked ware as a new line without quantity, at its last purchase price; false in
     // state 审核.
     bool AddWareLine(const RWare &ware, const QVariant &lastPrice = {});
+    // The picker's row: the ware at its last purchase price.
+    bool AddWareLine(const RBuyAprice &row);
+    TbuPlanPickerFrm *Picker() const { return m_picker; }
     // 生成申请单: a new application of this checked plan in its own window.
     void MakeApplication();
     // 生成采购收货单: a new receipt of this checked plan in its own window.
@@ -48,6 +53,7 @@ private:
     TzdEdit *m_name;
     TzdDateTimePicker *m_timeLimit;
     QMenu *m_generateMenu;
+    TbuPlanPickerFrm *m_picker = nullptr;
 };
 
 class TAppBillFrm : public TDocBillFrm<TAppBill2, TAppdlSet>

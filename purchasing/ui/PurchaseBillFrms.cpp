@@ -43,14 +43,6 @@ bool DeptChosen(TComboBox *dept)
     return false;
 }
 
-void PickWares(QWidget *owner, const std::function<bool(const RWare &)> &add)
-{
-    TWareList list;
-    list.OnSelectRecord = add;
-    list.OpenAll();
-    TPickerFrm::Execute(&list, &list, 1101, owner);
-}
-
 void SetWareTexts(RWareTexts &t, const RWare &w)
 {
     const QString texts[] = {w.Code,    w.Name, w.LookId, w.PartNo, w.Brand, w.Package,
@@ -198,11 +190,7 @@ bool TBuyBillFrm::addLine(RBuydl l)
         return false;
     // A picked line takes the receipt's rate.
     l.Tax = m_taxRate->GetAsInteger();
-    m_lineSet.Append();
-    m_lineSet.SetLine(l);
-    m_lineSet.Post();
-    Grid()->setFocus();
-    return true;
+    return AppendPicked(l);
 }
 
 bool TBuyBillFrm::AddWareLine(const RWare &w)
@@ -215,16 +203,7 @@ bool TBuyBillFrm::AddWareLine(const RWare &w)
 
 bool TBuyBillFrm::AddPlanLine(const RPlanProgress &row)
 {
-    RBuydl l;
-    static_cast<RWareTexts &>(l) = row;
-    l.WareId = row.WareId;
-    l.WareColor = row.WareColor;
-    l.WareSize = row.WareSize;
-    l.WareProp = row.WareProp;
-    l.Qty = row.PlanQty;
-    l.PlanCode = row.Code;
-    l.PlandlId = row.PlandlId;
-    return addLine(l);
+    return addLine(LineFromPlanRow<RBuydl>(row));
 }
 
 bool TBuyBillFrm::AddOrderLine(const RbuOrderProgress &row)
@@ -409,11 +388,7 @@ bool TbuQualiBillFrm::AddArrivalLine(const RBuyDetail &row)
     l.Fund = VarIsClear(row.Fund) ? Null() : QVariant(std::abs(row.Fund.toDouble()));
     l.OrderCode = row.OrderCode;
     l.PlanCode = row.PlanCode;
-    m_lineSet.Append();
-    m_lineSet.SetLine(l);
-    m_lineSet.Post();
-    Grid()->setFocus();
-    return true;
+    return AppendPicked(l);
 }
 
 void TbuQualiBillFrm::printHeld()

@@ -109,8 +109,6 @@ template <class Set> bool LineMayGo(Set &lines)
     ShowInfo(msg);
     return false;
 }
-// The ware picker of a bill window; a choice goes to `add`.
-void PickWares(QWidget *owner, const std::function<bool(const RWare &)> &add);
 // The ware's texts on a line.
 void SetWareTexts(RWareTexts &texts, const RWare &ware);
 

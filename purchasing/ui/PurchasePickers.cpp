@@ -4,12 +4,20 @@
 
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
+#include "core/SettingsKeys.h"
 #include "core/masterdata/RowFilter.h"
+#include "core/masterdata/WareSet.h"
 #include "ui/TzdDBGrid.h"
+#include "ui/TzdPopupMenu.h"
+#include "ui/lists/Lists.h"
 #include "ui/lists/LookupCombo.h"
+#include "ui/lists/Trees.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -31,21 +39,22 @@ QWidget *TProgressPage::Build(QWidget *parent)
     box->setContentsMargins(0, 0, 0, 0);
     if (m_choices.arrival || m_choices.checks) {
         auto *row = new QHBoxLayout;
+        auto combo = [&](const QString &name, const QString &caption) {
+            auto *c = new TComboBox(panel);
+            c->setObjectName(name);
+            row->addWidget(new QLabel(caption, panel));
+            row->addWidget(c);
+            return c;
+        };
         if (m_choices.arrival) {
-            m_arrive = new TComboBox(panel);
-            m_arrive->setObjectName(u"cmbArrive1"_s);
+            m_arrive = combo(u"cmbArrive1"_s, u"到货"_s);
             m_arrive->FillArvTypes();
             m_arrive->SelectArvType(ArrivalChoice);
-            row->addWidget(new QLabel(u"到货"_s, panel));
-            row->addWidget(m_arrive);
         }
         if (m_choices.checks) {
-            m_checks = new TComboBox(panel);
-            m_checks->setObjectName(u"cmbChecks1"_s);
+            m_checks = combo(u"cmbChecks1"_s, u"审核"_s);
             m_checks->FillCheckTypes();
             m_checks->SelectCheckType(CheckChoice);
-            row->addWidget(new QLabel(u"审核"_s, panel));
-            row->addWidget(m_checks);
         }
         m_refresh = new QPushButton(u"刷新"_s, panel);
         m_refresh->setObjectName(u"btnRefresh1"_s);
@@ -185,4 +194,136 @@ void TBuyPickerFrm::Open(const RSupplier &supplier, const RDept &dept)
     m_deptId = dept.Id;
     ShowPage(CheckedPage());
     ShowPicker();
+}
+
+// --- plan wares ----------------------------------------------------------------------------
+
+TbuPlanPickerFrm::TbuPlanPickerFrm(QWidget *owner)
+    : TLinePickerFrm(owner, u"buPlanPickerFrm"_s, {0, 0, SettingsKey::PickerAutoHide}),
+      m_aprices(std::make_unique<TBuyAprice>())
+{
+    m_tree = new TWarecataTree(this);
+    m_tree->setObjectName(u"TreeView1"_s);
+    m_tree->LoadTree();
+    m_grid = new TzdDBGrid(this);
+    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->SetDataSet(m_aprices.get());
+    m_grid->SetTag(1285);
+    m_grid->LoadLayout(1285);
+    // From the top: 新增, -, 修改, 删除..., -, the grid's own items.
+    TzdPopupMenu *menu = m_grid->PopupMenuZd();
+    menu->AddItem(u"-"_s, true);
+    menu->AddItem(u"删除..."_s, true, [this] { DeleteWare(); })->setObjectName(u"mniDelete1"_s);
+    menu->AddItem(u"修改"_s, true, [this] { EditWare(); })->setObjectName(u"mniEdit1"_s);
+    menu->AddItem(u"-"_s, true);
+    menu->AddItem(u"新增"_s, true, [this] { NewWare(); })->setObjectName(u"mniNew1"_s);
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(u"pnlHint1"_s);
+    m_hint->hide();
+    layout()->addWidget(m_hint);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
+        // A category starts a new search.
+        edtValue1()->clear();
+        ApplyFilter();
+    });
+    InitPicker(m_tree, m_grid, u"货物资料"_s, {LblWareS01, LblWareS02, LblWareS03, LblWareS04});
+}
+
+TbuPlanPickerFrm::~TbuPlanPickerFrm()
+{
+    // The tree empties itself on the way out; no filter by then.
+    disconnect(m_tree, nullptr, this, nullptr);
+}
+
+void TbuPlanPickerFrm::Open()
+{
+    ShowPicker();
+    if (m_computed)
+        return;
+    m_computed = true;
+    m_hint->setText(u"正在查询数据,请稍候..."_s);
+    m_hint->show();
+    m_aprices->OnProgress = [this](int count, int position) { ShowProgress(count, position); };
+    m_aprices->Where().Reset();
+    m_aprices->Where().Post();
+    m_aprices->Execute();
+    ApplyFilter();
+}
+
+void TbuPlanPickerFrm::ShowProgress(int count, int position)
+{
+    if (position >= count) {
+        m_hint->clear();
+        m_hint->hide();
+        return;
+    }
+    // At most ten repaints a second, however many wares there are.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_painted < 100)
+        return;
+    m_painted = now;
+    m_hint->setText(u"请稍候,正在提取 %1 / %2"_s.arg(position).arg(count));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TbuPlanPickerFrm::applyFilter(int searchItem, const QString &value)
+{
+    if (!m_aprices->Active())
+        return;
+    RWareCata cata;
+    m_tree->GetRecord(cata);
+    TRowFilter f;
+    f.treeScope(m_tree->currentItem() ? cata.Code : QString(), m_aprices->FieldByName(u"CataId"_s),
+                m_aprices->FieldByName(u"CataCode"_s));
+    AddSearchCondition(f, *m_aprices, {u"WareS01"_s, u"WareS02"_s, u"WareS03"_s, u"WareS04"_s},
+                       searchItem, value);
+    f.applyTo(*m_aprices);
+}
+
+bool TbuPlanPickerFrm::pickCurrent()
+{
+    if (!OnPickAprice)
+        return false;
+    RBuyAprice row;
+    m_aprices->GetAsData(row);
+    return OnPickAprice(row);
+}
+
+bool TbuPlanPickerFrm::WareSaved(RWare &ware)
+{
+    return m_aprices->SaveWare(ware);
+}
+
+void TbuPlanPickerFrm::NewWare()
+{
+    RWare ware;
+    NullWare(ware);
+    RWareCata cata;
+    m_tree->GetRecord(cata);
+    if (!m_tree->currentItem())
+        cata.Id = -1;
+    ware.ClassId = cata.Id;
+    ware.CataCode = cata.Code;
+    ware.CataName = cata.Name;
+    ware.CataPath = cata.Path;
+    EditWareWith(ware, [this](RWare &w) { return WareSaved(w); });
+}
+
+void TbuPlanPickerFrm::EditWare()
+{
+    if (!m_aprices->Active() || m_aprices->IsEmpty())
+        return;
+    RWare ware;
+    if (TWareSet::Load(m_aprices->FieldByName(u"WareId"_s)->AsInteger(), ware))
+        EditWareWith(ware, [this](RWare &w) { return WareSaved(w); });
+}
+
+void TbuPlanPickerFrm::DeleteWare()
+{
+    if (!m_aprices->Active() || m_aprices->IsEmpty())
+        return;
+    RWare ware;
+    if (TWareSet::Load(m_aprices->FieldByName(u"WareId"_s)->AsInteger(), ware) &&
+        DeleteWareAsked(ware))
+        m_aprices->Delete();
 }

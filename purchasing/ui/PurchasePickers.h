@@ -3,12 +3,14 @@
 // The purchasing line pickers and the pages they share: the open lines of the plan and
 // application trackers as pages of a paged picker.
 
+#include "purchasing/BuyQueries.h"
 #include "purchasing/PlanQueries.h"
 #include "ui/bill/PagedPickerFrm.h"
 
 #include <functional>
 #include <memory>
 
+class QLabel;
 class QPushButton;
 class TComboBox;
 
@@ -145,4 +147,41 @@ private:
     int m_orderPage = 0, m_planPage = 0, m_warePage = 0;
     int m_deptId = 0;
     RSupplier m_supplier{};
+};
+
+// The plan's picker: every ware with its purchase statistics (货物资料), computed the first
+// time it opens; its menu keeps the wares themselves.
+class TbuPlanPickerFrm : public TLinePickerFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TbuPlanPickerFrm(QWidget *owner);
+    ~TbuPlanPickerFrm() override;
+
+    std::function<bool(const RBuyAprice &)> OnPickAprice;
+
+    TWarecataTree *TreeView1() const { return m_tree; }
+    TBuyAprice &Aprices() const { return *m_aprices; }
+    QLabel *pnlHint1() const { return m_hint; }
+
+    // Shows the picker; the statistics are computed once, at the first call.
+    void Open();
+    void ShowProgress(int count, int position);
+    void NewWare();
+    void EditWare();
+    void DeleteWare();
+    bool WareSaved(RWare &ware);
+
+protected:
+    void applyFilter(int searchItem, const QString &value) override;
+    bool pickCurrent() override;
+
+private:
+    std::unique_ptr<TBuyAprice> m_aprices;
+    TWarecataTree *m_tree;
+    TzdDBGrid *m_grid;
+    QLabel *m_hint;
+    qint64 m_painted = 0;
+    bool m_computed = false;
 };

@@ -78,6 +78,18 @@ protected:
     {
     }
 
+    // A picked line appended and posted (the line rules run); false in state 审核.
+    template <class L> bool AppendPicked(const L &line)
+    {
+        if (BillState() == bsChecked)
+            return false;
+        m_lineSet.Append();
+        m_lineSet.SetLine(line);
+        m_lineSet.Post();
+        Grid()->setFocus();
+        return true;
+    }
+
     virtual void writeHeader(const R &bill) = 0;
     virtual void readHeader(R &bill) const = 0;
     // The choices a new bill starts with (besides the common ones).

@@ -2,6 +2,9 @@
 
 #include "ui/lists/Importers.h"
 
+#include "core/Messages.h"
+#include "core/Operator.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -50,6 +53,27 @@ TShldinItemList::TShldinItemList() : TViewList(fnItemKind<RShldinItem>(61, 57, 1
 TOutlayItemList::TOutlayItemList() : TViewList(fnItemKind<ROutlayItem>(61, 57, 1296)) {}
 
 TBankList::TBankList() : TViewList(fnItemKind<RBank>(1052, 1045, 1293)) {}
+
+bool DeleteWareAsked(const RWare &w)
+{
+    CheckRight(1014);
+    const QString question = u"\r\n确定需要删除吗?\t\t\r\n\t%1\r\n\t%2\r\n\t%3\r\n\t%4"_s.arg(
+        w.Code, w.Name, w.PartNo, w.Brand);
+    if (ShowMessage({MsgKind::Warning, MsgButtons::OkCancel, question, {}}) != MsgAnswer::Ok)
+        return false;
+    bool gone = false;
+    DeleteWithIntegrityText([&] {
+        gone = TWareSet::Delete(w.Id);
+        return true;
+    });
+    return gone;
+}
+
+void EditWareWith(RWare &ware, const std::function<bool(RWare &)> &save)
+{
+    if (const TRecordEditor<RWare> editor = RecordEditors<RWare>().value(ListEditors::Ware))
+        editor(ware, save, {});
+}
 
 TWareList::TWareList()
     : TViewList([] {

@@ -59,6 +59,12 @@ protected:
     void Reopen() override { Query(); }
 };
 
+// The purchasing ware dialog's delete: right 1014, the question naming the ware, then the
+// store; true when the ware is gone.
+bool DeleteWareAsked(const RWare &ware);
+// The purchasing ware dialog over `ware`; `save` stores what the user confirms.
+void EditWareWith(RWare &ware, const std::function<bool(RWare &)> &save);
+
 // The stock-check ware list: another ware editor, nothing else.
 class TWareList4Ck : public TWareList
 {

@@ -2,7 +2,9 @@
 // header fields, an application generated from a checked plan, and the application's
 // line sources, answered by script.
 
+#include "core/Errors.h"
 #include "core/Variants.h"
+#include "core/masterdata/WareSet.h"
 #include "purchasing/ui/PlanBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "purchasing/ui/PurchaseFinders.h"
@@ -14,6 +16,8 @@
 #include "tests/support/ScriptedMessages.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdEdit.h"
+#include "ui/TzdPopupMenu.h"
+#include "ui/lists/Lists.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/Trees.h"
 
@@ -21,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -121,6 +126,9 @@ private slots:
     void receiptPicker();
     void finders_data();
     void finders();
+    void planPicker();
+    void planPickerWares_data();
+    void planPickerWares();
 };
 
 void TestPlanWindows::emptyTablesOpenClosed_data()
@@ -491,6 +499,137 @@ void TestPlanWindows::finders()
     QCOMPARE(finder->List()->RecordCount(), found);
     if (found == 1 && control != u"edtWareS01"_s && value != u"未审"_s)
         QCOMPARE(finder->List()->FieldByName(u"Code"_s)->AsString(), firstCode);
+}
+
+void TestPlanWindows::planPicker()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    savedReceipt({1}); // ware 1 bought at 10
+    auto *frm = new TbuPlanBillFrm(nullptr);
+    frm->NewAction1Execute();
+    frm->DetailsAddAction1Execute(); // no department needed
+    TbuPlanPickerFrm *picker = frm->Picker();
+    QVERIFY(picker && picker->isVisible());
+    QCOMPARE(child<QRadioButton>(picker, u"RadioButton1"_s)->text(), u"货物资料"_s);
+    TBuyAprice &rows = picker->Aprices();
+    QCOMPARE(rows.RecordCount(), 3);
+    QVERIFY(picker->pnlHint1()->text().isEmpty());
+
+    // The last purchase price goes with the ware; a ware never bought has none.
+    picker->PickCurrent();
+    picker->PickCurrent();
+    rows.Last();
+    picker->PickCurrent();
+    RPlandls lines = frm->Lines().AsDatas();
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.at(0).WareId, 1);
+    QCOMPARE(lines.at(1).WareId, 1);
+    QCOMPARE(lines.at(0).Price.toDouble(), 10.0);
+    QVERIFY(VarIsClear(lines.at(0).Qty));
+    QCOMPARE(lines.at(2).WareId, 3);
+    QVERIFY(VarIsNull(lines.at(2).Price));
+    child<TComboBox>(frm, u"lkpHouse1"_s)->setCurrentIndex(0);
+    frm->SaveAction1Execute();
+    QVERIFY2(messages.last().contains(u"明细表第 1, 2, 3 数量不能为空"_s),
+             qPrintable(messages.last()));
+
+    // Computed once: a later ware does not show while the picker lives.
+    t.db().ExecSQL(u"insert into ware(Id, Code, Name) values (4, 'W4', '垫片')"_s);
+    frm->DetailsAddAction1Execute();
+    QCOMPARE(rows.RecordCount(), 3);
+
+    // The tree narrows the wares to a category.
+    auto *tree = picker->TreeView1();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        tree->setCurrentItem(*it);
+        RWareCata c;
+        tree->GetRecord(c);
+        if (c.Code == u"sys-nulled"_s)
+            break;
+    }
+    QCOMPARE(rows.RecordCount(), 1);
+    QCOMPARE(rows.FieldByName(u"WareId"_s)->AsInteger(), 3);
+
+    // In state 审核 nothing is added and the picker stays.
+    for (frm->Lines().First(); !frm->Lines().Eof(); frm->Lines().Next()) {
+        frm->Lines().Edit();
+        frm->Lines().QtyFld()->SetAsFloat(1);
+        frm->Lines().Post();
+    }
+    frm->SaveAction1Execute();
+    child<QAction>(frm, u"CheckAction1"_s)->trigger();
+    QCOMPARE(frm->BillState(), int(bsChecked));
+    picker->CheckBox2()->setChecked(true);
+    picker->ShowPicker();
+    picker->PickCurrent();
+    QVERIFY(picker->isVisible());
+    QCOMPARE(frm->Lines().RecordCount(), 3);
+}
+
+void TestPlanWindows::planPickerWares_data()
+{
+    QTest::addColumn<QString>("rights");
+    QTest::addColumn<int>("answer"); // of the question, -1: none asked
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("without right 1014") << u",1056,"_s << -1 << false;
+    QTest::newRow("cancelled") << u",1014,"_s << int(MsgAnswer::Cancel) << false;
+    QTest::newRow("deleted") << u",1014,"_s << int(MsgAnswer::Ok) << true;
+}
+
+void TestPlanWindows::planPickerWares()
+{
+    QFETCH(QString, rights);
+    QFETCH(int, answer);
+    QFETCH(bool, gone);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TbuPlanPickerFrm picker(nullptr);
+    picker.Open();
+    TBuyAprice &rows = picker.Aprices();
+
+    // The grid's menu starts with the ware's own items.
+    const QList<QAction *> items =
+        picker.findChild<TzdDBGrid *>(u"DBGrid1"_s)->PopupMenuZd()->actions();
+    QCOMPARE(items.at(0)->text(), u"新增"_s);
+    QVERIFY(items.at(1)->isSeparator());
+    QCOMPARE(items.at(2)->text(), u"修改"_s);
+    QCOMPARE(items.at(3)->text(), u"删除..."_s);
+    QVERIFY(items.at(4)->isSeparator());
+
+    // 新增 with no category chosen hands category -1 to the dialog; what it saves shows.
+    RWare opened;
+    SetRecordEditor<RWare>(ListEditors::Ware, [&](RWare &w, const TSaveRecord<RWare> &save,
+                                                  const std::function<bool(int)> &) {
+        opened = w;
+        w.ClassId = QVariant();
+        w.Code = u"W9"_s;
+        w.Name = u"垫圈"_s;
+        save(w);
+    });
+    picker.TreeView1()->setCurrentItem(nullptr);
+    picker.NewWare();
+    QCOMPARE(opened.ClassId.toInt(), -1);
+    QCOMPARE(rows.RecordCount(), 4);
+    QCOMPARE(rows.FieldByName(u"WareS01"_s)->AsString(), u"W9"_s);
+    SetRecordEditor<RWare>(ListEditors::Ware, {});
+
+    CurrentOperator().Rights = rights;
+    rows.First(); // ware 1
+    if (answer >= 0)
+        messages.expect(MsgAnswer(answer));
+    try {
+        picker.DeleteWare();
+    } catch (const EAbort &) {
+    }
+    QCOMPARE(rows.RecordCount(), gone ? 3 : 4);
+    QCOMPARE(count(t.db(), u"select count(*) from ware where Id=1"_s), gone ? 0 : 1);
+    if (answer < 0)
+        QVERIFY(messages.last().contains(u"1014"_s));
+    else
+        QVERIFY(messages.shown().join(QString()).contains(u"确定需要删除吗?"_s));
 }
 
 QTEST_MAIN(TestPlanWindows)
