@@ -1,14 +1,17 @@
-// A picture of the sales order window (scripts/screenshot-sales): an order with lines on a
-// sample database.
+// Pictures of the sales windows (scripts/screenshot-sales) on a sample database: an order
+// with lines, a sale delivering part of it, and the sale picker's page of open order lines.
 #include "core/Company.h"
 #include "core/Database.h"
 #include "core/Operator.h"
 #include "core/schema/SchemaInstaller.h"
+#include "sales/ui/SaleBillFrms.h"
+#include "sales/ui/SaleFinders.h"
 #include "sales/ui/SalesBillFrms.h"
 #include "ui/MessageBoxes.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -59,15 +62,53 @@ int main(int argc, char *argv[])
     if (!TOrderBill::Save(doc, msg))
         return 1;
 
+    // A sale delivering the first line in part and the second in full, with a freight charge
+    // and an allowance.
+    RSale sale;
+    sale.Note = u"第一批"_s;
+    TSaleBill::MakeFromOrder(doc, sale);
+    sale.BizDate = QDate(2026, 12, 14);
+    sale.Lines[0].Qty = 4.0;
+    sale.Lines[0].Fund = 4 * 14.5;
+    sale.Conveyancer = u"顺达物流"_s;
+    sale.Transcode = u"SD-778812"_s;
+    sale.Transcosts = 30;
+    sale.DiscountFund = 8;
+    sale.TotalFund = 58 + sale.Lines[1].Fund.toDouble() + 30 - 8;
+    if (!TSaleBill::Save(sale, msg))
+        return 1;
+
+    auto settle = [] {
+        for (int i = 0; i < 20; ++i)
+            QApplication::processEvents();
+    };
+    bool saved = true;
+    auto shoot = [&](QWidget *w, const QString &name) {
+        settle();
+        const QString file = out + u"/"_s + name;
+        const bool ok = w->grab().save(file);
+        std::printf("%s\n", qPrintable(ok ? file : u"cannot save "_s + file));
+        saved = saved && ok;
+    };
+
     auto *frm = new TOrderBillFrm(nullptr);
     frm->resize(900, 560);
     frm->LoadBill(doc.Id);
     frm->show();
-    for (int i = 0; i < 20; ++i)
-        QApplication::processEvents();
-    const QString file = out + u"/sales-order.png"_s;
-    const bool saved = frm->grab().save(file);
-    std::printf("%s\n", qPrintable(saved ? file : u"cannot save "_s + file));
+    shoot(frm, u"sales-order.png"_s);
     delete frm;
+
+    auto *saleFrm = new TSaleBillFrm(nullptr);
+    saleFrm->resize(900, 600);
+    saleFrm->LoadBill(sale.Id);
+    saleFrm->show();
+    shoot(saleFrm, u"sale.png"_s);
+    // The picker's order page: what is still open of the order for this client.
+    saleFrm->DetailsAddAction1Execute();
+    TSalePickerFrm *picker = saleFrm->Picker();
+    picker->findChild<QRadioButton *>(u"RadioButton2"_s)->click();
+    picker->resize(900, 360);
+    shoot(picker, u"sale-picker-orders.png"_s);
+    delete saleFrm;
     return saved ? 0 : 1;
 }

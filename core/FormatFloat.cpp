@@ -211,6 +211,14 @@ double RoundByFormat(const QString &format, double value)
 
 qint64 MoneyUnits(double value)
 {
+    // Away from a half unit the nearest whole unit is what the decimal rounding gives; only
+    // near one (1.00005 lies a hair below in binary) is the text's rounding needed.
+    const double units = value * 10000.0;
+    if (std::isfinite(units) && std::abs(units) < 1e12) {
+        const double fraction = std::abs(units - std::trunc(units));
+        if (std::abs(fraction - 0.5) > 1e-3)
+            return std::llround(units);
+    }
     return std::llround(RoundByFormat(QStringLiteral("0.0000"), value) * 10000.0);
 }
 

@@ -1,6 +1,9 @@
 #include "sales/SalesBills.h"
 
+#include "core/FormatFloat.h"
 #include "core/docs/DocStoreImpl.h"
+
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +20,9 @@ const TDocKind &SalesKind(int id)
                         RightCheckOrders,
                         1054,
                         0});
+        TDocKinds::Add({BillKindSale, u"销售发货单"_s, u"CG"_s, u"sale"_s, {}, 17, 16, 0});
+        // Anyone may open the invoice window; making one needs right 70.
+        TDocKinds::Add({BillKindSlInv, u"发票"_s, u"IV"_s, u"slinvfrm"_s, {}, 69, 0, 0});
         return true;
     }();
     Q_UNUSED(added);
@@ -25,8 +31,9 @@ const TDocKind &SalesKind(int id)
 
 namespace {
 
-// The description both kinds share: their header references and columns, and the line
-// columns with the ware texts (a line whose ware is gone loads with empty texts).
+// The description the quotation, the order and the sale share: their header references and
+// columns, and the line columns with the ware texts (a line whose ware is gone loads with
+// empty texts).
 template <class R> TDocDef<R> salesDef(int kind)
 {
     TDocDef<R> d;
@@ -40,8 +47,9 @@ template <class R> TDocDef<R> salesDef(int kind)
     d.head = {DocColumn<R>(u"OldCode"_s, &R::OldCode, TFieldType::WideString),
               DocColumn<R>(u"BizDate"_s, &R::BizDate, TFieldType::Date),
               DocColumn<R>(u"TotalFund"_s, &R::TotalFund, TFieldType::Float),
-              DocColumn<R>(u"TimeLimit"_s, &R::TimeLimit, TFieldType::Date),
               DocColumn<R>(u"Note"_s, &R::Note, TFieldType::WideString)};
+    if constexpr (requires { &R::TimeLimit; })
+        d.head << DocColumn<R>(u"TimeLimit"_s, &R::TimeLimit, TFieldType::Date);
     using L = typename TDocDef<R>::Line;
     d.lines = {DocColumn<L>(u"WareId"_s, &L::WareId, TFieldType::Integer),
                DocColumn<L>(u"WareColor"_s, &L::WareColor, TFieldType::WideString),
@@ -89,6 +97,112 @@ template <> const TDocDef<ROrder> &TDocStore<ROrder>::Def()
     return def;
 }
 
+template <> const TDocDef<RSale> &TDocStore<RSale>::Def()
+{
+    static const TDocDef<RSale> def = [] {
+        TDocDef<RSale> d = salesDef<RSale>(BillKindSale);
+        d.refs << TDocDef<RSale>::Ref{u"TypeId"_s,    u"saletype"_s,    u"t"_s, u"TypeName"_s,
+                                      &RSale::TypeId, &RSale::TypeName, true};
+        d.head << DocColumn<RSale>(u"DiscountFund"_s, &RSale::DiscountFund, TFieldType::Float)
+               << DocColumn<RSale>(u"Conveyancer"_s, &RSale::Conveyancer, TFieldType::WideString)
+               << DocColumn<RSale>(u"Transcosts"_s, &RSale::Transcosts, TFieldType::Float)
+               << DocColumn<RSale>(u"Transcode"_s, &RSale::Transcode, TFieldType::WideString);
+        using L = RSaledl;
+        d.lines << DocColumn<L>(u"Discount"_s, &L::Discount, TFieldType::Float)
+                << DocColumn<L>(u"OrdlId"_s, &L::OrdlId, TFieldType::Integer)
+                << DocColumn<L>(u"CostPrice"_s, &L::CostPrice, TFieldType::Float)
+                << DocColumn<L>(u"InnerPrice"_s, &L::InnerPrice, TFieldType::Float)
+                << DocColumn<L>(u"ProfitRate"_s, &L::ProfitRate, TFieldType::Integer)
+                << DocShown<L>(u"OrdCode"_s, &L::OrdCode, TFieldType::WideString, u"om.Code"_s);
+        d.lineJoins += u" left join slorderfrmdl od on od.dlId=d.OrdlId"
+                       " left join slorderfrm om on om.Id=od.MastId"_s;
+        // A receipt names the sale by its Id or by its number, and a deleted sale's number
+        // is issued again: a later sale would inherit the settlement.
+        d.referrers = {
+            {u"select m.Code from receiptdl d inner join receipt m on d.MastId=m.Id "
+             "where d.SaleId=:Id or d.SaleCode=(select s.Code from sale s "
+             "where s.Id=:Id) order by m.Id"_s,
+             u"收款单%1已经引用本单,不允许删除,除非先删除相应的收款记录.\r\n"_s},
+            {u"select im.Code from saledl a inner join slinvfrmdl o on a.dlId=o.SaledlId "
+             "inner join slinvfrm im on o.MastId=im.Id where a.MastId=:Id "
+             "order by im.Id"_s,
+             u"发票单%1已经引用本单,不允许删除,除非先删除相应的发票记录.\r\n"_s}};
+        return d;
+    }();
+    return def;
+}
+
+template <> const TDocDef<RSlInv> &TDocStore<RSlInv>::Def()
+{
+    static const TDocDef<RSlInv> def = [] {
+        TDocDef<RSlInv> d;
+        d.setKind(SalesKind(BillKindSlInv));
+        d.refs = {{u"ClientId"_s, u"client"_s, u"c"_s, u"ClientName"_s, &RSlInv::ClientId,
+                   &RSlInv::ClientName, true},
+                  {u"HandmanId"_s, u"employee"_s, u"e"_s, u"HandmanName"_s, &RSlInv::HandmanId,
+                   &RSlInv::HandmanName, true}};
+        d.head = {DocColumn<RSlInv>(u"InvCode"_s, &RSlInv::InvCode, TFieldType::WideString),
+                  DocColumn<RSlInv>(u"InvNo"_s, &RSlInv::InvNo, TFieldType::WideString),
+                  DocColumn<RSlInv>(u"InvDate"_s, &RSlInv::InvDate, TFieldType::Date),
+                  DocColumn<RSlInv>(u"TotalFund"_s, &RSlInv::TotalFund, TFieldType::Float),
+                  DocColumn<RSlInv>(u"Note"_s, &RSlInv::Note, TFieldType::WideString)};
+        using L = RSlInvdl;
+        // The sale line's values with its type's sign, as the picker gives them, so that a
+        // re-saved invoice keeps its total; a line whose sale line is gone loads empty.
+        d.lines = {DocColumn<L>(u"SaledlId"_s, &L::SaledlId, TFieldType::Integer),
+                   DocColumn<L>(u"dlNote"_s, &L::dlNote, TFieldType::WideString)};
+        const std::pair<const char *, const char *> shown[] = {
+            {"WareSize", "b.WareSize"}, {"WareColor", "b.WareColor"}, {"WareProp", "b.WareProp"},
+            {"WareLookId", "w.LookId"}, {"WareName", "w.Name"},       {"WareCode", "w.Code"},
+            {"WarePartNo", "w.PartNo"}, {"WareBrand", "w.Brand"},     {"WarePackage", "w.Package"},
+            {"WareUnit", "w.Unit"},     {"WareBarcode", "w.Barcode"}};
+        QString L::*const texts[] = {&L::WareSize,    &L::WareColor, &L::WareProp,   &L::WareLookId,
+                                     &L::WareName,    &L::WareCode,  &L::WarePartNo, &L::WareBrand,
+                                     &L::WarePackage, &L::WareUnit,  &L::WareBarcode};
+        for (int i = 0; i < int(std::size(shown)); ++i)
+            d.lines << DocShown<L>(QLatin1String(shown[i].first), texts[i], TFieldType::WideString,
+                                   QLatin1String(shown[i].second));
+        d.lines << DocShown<L>(u"WareId"_s, &L::WareId, TFieldType::Integer, u"w.Id"_s)
+                << DocShown<L>(u"Qty"_s, &L::Qty, TFieldType::Float, u"t.Sign*b.Qty"_s)
+                << DocShown<L>(u"Price"_s, &L::Price, TFieldType::Float, u"b.Price"_s)
+                << DocShown<L>(u"Fund"_s, &L::Fund, TFieldType::Float, u"t.Sign*b.Fund"_s);
+        d.lineJoins =
+            u" left join saledl b on d.SaledlId=b.dlId left join ware w on b.WareId=w.Id"
+            " left join sale sm on sm.Id=b.MastId left join saletype t on t.Id=sm.TypeId"_s;
+        // One sale line stands on one invoice. Invoices are saved one at a time (the
+        // allocation lock), so the lines of the others are committed when read here.
+        d.refuseSave = [](TDatabase &db, const RSlInv &doc) {
+            QStringList ids;
+            for (const RSlInvdl &l : doc.Lines)
+                ids << QString::number(l.SaledlId);
+            if (ids.isEmpty())
+                return QString();
+            QSqlQuery q = db.OpenQuery(
+                u"select o.SaledlId, m.Code from slinvfrmdl o inner join slinvfrm m on "
+                "m.Id=o.MastId where o.MastId<>:Id and o.SaledlId in (%1) order by m.Id"_s.arg(
+                    ids.join(u","_s)),
+                {DBParam(u"Id"_s, doc.Id)});
+            QHash<int, QString> taken;
+            while (q.next())
+                if (!taken.contains(q.value(0).toInt()))
+                    taken.insert(q.value(0).toInt(), q.value(1).toString());
+            QString msg;
+            for (int i = 0; i < doc.Lines.size(); ++i) {
+                const auto it = taken.constFind(doc.Lines.at(i).SaledlId);
+                if (it != taken.constEnd())
+                    msg += u"明细第 %1 行的发货记录已被发票单%2引用."_s.arg(i + 1).arg(*it);
+            }
+            return msg;
+        };
+        return d;
+    }();
+    return def;
+}
+
+template struct TDocDef<RSale>;
+template class TDocStore<RSale>;
+template struct TDocDef<RSlInv>;
+template class TDocStore<RSlInv>;
 template struct TDocDef<RQuot>;
 template class TDocStore<RQuot>;
 template struct TDocDef<ROrder>;
@@ -126,4 +240,39 @@ QVariant TQuotDetails::LastQuotedPrice(int clientId, int wareId, TDatabase *db)
         "where m.ClientId=:Client and d.WareId=:Ware order by m.BizDate desc, d.dlId desc"_s,
         {DBParam(u"Client"_s, clientId), DBParam(u"Ware"_s, wareId)});
     return q.next() ? VarFloatOrNull(q.value(0)) : Null();
+}
+
+bool TSaleBill::Save(RSale &bill, QString &msg, const SaveCheck &onSaved, QObject *form,
+                     TDatabase *db)
+{
+    // The total settles against receipts in the currency's grain.
+    bill.TotalFund = FromMoneyUnits(MoneyUnits(bill.TotalFund));
+    return TDocStore<RSale>::Save(bill, msg, onSaved, form, db);
+}
+
+void TSaleBill::MakeFromOrder(const ROrder &order, RSale &doc)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    doc.Id = 0;
+    doc.BizDate = now.date();
+    doc.DeptId = order.DeptId;
+    doc.SalemanId = order.SalemanId;
+    doc.ClientId = order.ClientId;
+    doc.TypeId = 1;
+    doc.DiscountFund = 0;
+    doc.TotalFund = order.TotalFund;
+    doc.Billman = docstore::loginId();
+    doc.BillTime = now;
+    doc.CheckTime = Null();
+    doc.Lines.clear();
+    for (const ROrderdl &o : order.Lines) {
+        RSaledl l;
+        static_cast<RSlLine &>(l) = o;
+        l.dlId = 0;
+        l.MastId = 0;
+        l.Discount = o.Discount;
+        l.OrdlId = o.dlId;
+        l.OrdCode = order.Code;
+        doc.Lines << l;
+    }
 }

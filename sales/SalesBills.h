@@ -22,6 +22,26 @@ public:
     static void MakeFromQuot(const RQuot &quot, ROrder &doc);
 };
 
+// The sale store (kind 10, "CG", sale/saledl, check right 17). A sale moves no stock; invoice
+// lines and receipts that name it keep it from being deleted.
+class TSaleBill : public TDocStore<RSale>
+{
+public:
+    // Saves with the total in whole units of the currency; `onSaved` runs inside the
+    // transaction after the lines.
+    static bool Save(RSale &bill, QString &msg, const SaveCheck &onSaved = {},
+                     QObject *form = nullptr, TDatabase *db = nullptr);
+    // A new, unsaved sale of type 1 delivering every line of the order in full; nothing
+    // is written and the fields the order has no say in stay as `doc` held them.
+    static void MakeFromOrder(const ROrder &order, RSale &doc);
+};
+
+// The sales invoice store (kind 15, "IV", slinvfrm/slinvfrmdl, check right 69). A line
+// names one sale line, which no other invoice may name.
+class TSlInvBill : public TDocStore<RSlInv>
+{
+};
+
 class TQuotDetails
 {
 public:
@@ -32,6 +52,12 @@ public:
 
 template <> const TDocDef<RQuot> &TDocStore<RQuot>::Def();
 template <> const TDocDef<ROrder> &TDocStore<ROrder>::Def();
+template <> const TDocDef<RSale> &TDocStore<RSale>::Def();
+template <> const TDocDef<RSlInv> &TDocStore<RSlInv>::Def();
+extern template class TDocStore<RSale>;
+extern template class TDocStore<RSlInv>;
+extern template struct TDocDef<RSale>;
+extern template struct TDocDef<RSlInv>;
 extern template class TDocStore<RQuot>;
 extern template class TDocStore<ROrder>;
 extern template struct TDocDef<RQuot>;

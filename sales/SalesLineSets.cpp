@@ -31,28 +31,91 @@ template <class L> TSalesLineSet<L>::TSalesLineSet()
         LineField<L>(u"WareProp"_s, &L::WareProp, T::WideString, LblWareProp, true, 10),
         LineField<L>(u"Qty"_s, &L::Qty, T::Float, u"数量"_s),
         LineField<L>(u"Price"_s, &L::Price, T::Float, u"单价"_s)};
-    if constexpr (std::is_same_v<L, ROrderdl>)
+    if constexpr (requires { &L::Discount; })
         f << LineField<L>(u"Discount"_s, &L::Discount, T::Float, u"折率"_s);
     f << LineField<L>(u"Fund"_s, &L::Fund, T::Float, u"金额"_s)
       << LineField<L>(u"dlNote"_s, &L::dlNote, T::WideString, u"备注"_s, true, 50);
+    if constexpr (std::is_same_v<L, RSaledl>)
+        f << LineField<L>(u"OrdlId"_s, &L::OrdlId, T::Integer, u"OrdlId"_s, false)
+          << LineField<L>(u"OrdCode"_s, &L::OrdCode, T::WideString, u"订单号"_s, true, 30)
+          << LineField<L>(u"CostPrice"_s, &L::CostPrice, T::Float, u"入库价"_s, false)
+          << LineField<L>(u"InnerPrice"_s, &L::InnerPrice, T::Float, u"结算价"_s, false)
+          << LineField<L>(u"ProfitRate"_s, &L::ProfitRate, T::Integer, u"提成率"_s, false);
     this->DefineLines(f);
 }
 
 template class TSalesLineSet<RQuotdl>;
 template class TSalesLineSet<ROrderdl>;
+template class TSalesLineSet<RSaledl>;
+
+namespace {
+
+// The first number `sql` gives for the current line's dlId (bound as :dlId), as `msg`.
+template <class Set>
+bool lineFree(Set &set, const QString &sql, const QString &text, QString &msg, TDatabase *db)
+{
+    msg.clear();
+    const int id = set.IsEmpty() ? 0 : set.dlIdFld()->AsInteger();
+    if (id < 1)
+        return true;
+    QSqlQuery q = (db ? *db : AppDatabase()).OpenQuery(sql, {DBParam(u"dlId"_s, id)});
+    if (q.next())
+        msg = text.arg(q.value(0).toString());
+    return msg.isEmpty();
+}
+
+} // namespace
 
 bool TOrderdlSet::CanDeleteLine(QString &msg, TDatabase *db)
 {
-    msg.clear();
-    const int id = IsEmpty() ? 0 : dlIdFld()->AsInteger();
-    if (id < 1)
-        return true;
-    QSqlQuery q = (db ? *db : AppDatabase())
-                      .OpenQuery(u"select sm.Code from saledl sd inner join sale sm on "
-                                 "sm.Id=sd.MastId where sd.OrdlId=:dlId order by sm.Id"_s,
-                                 {DBParam(u"dlId"_s, id)});
-    if (q.next())
-        msg = u"发货单%1已引用此订单记录,不能删除; 除非先删除发货单上的记录\r\n"_s.arg(
-            q.value(0).toString());
-    return msg.isEmpty();
+    return lineFree(*this,
+                    u"select sm.Code from saledl sd inner join sale sm on "
+                    "sm.Id=sd.MastId where sd.OrdlId=:dlId order by sm.Id"_s,
+                    u"发货单%1已引用此订单记录,不能删除; 除非先删除发货单上的记录\r\n"_s, msg, db);
+}
+
+bool TSaledlSet::CanDeleteLine(QString &msg, TDatabase *db)
+{
+    return lineFree(*this,
+                    u"select im.Code from slinvfrmdl o inner join slinvfrm im on "
+                    "im.Id=o.MastId where o.SaledlId=:dlId order by im.Id"_s,
+                    u"发票单%1已引用此记录，不能删除；除非先删除发票单上的记录\r\n"_s, msg, db);
+}
+
+TSlInvdlSet::TSlInvdlSet()
+{
+    using T = TFieldType;
+    using L = RSlInvdl;
+    auto hidden = [](const QString &name, int L::*member) {
+        return LineField<L>(name, member, T::Integer, name, false);
+    };
+    TRecordFields<L> f{
+        hidden(u"dlId"_s, &L::dlId),
+        hidden(u"MastId"_s, &L::MastId),
+        hidden(u"SaledlId"_s, &L::SaledlId),
+        hidden(u"WareId"_s, &L::WareId),
+        LineField<L>(u"WareLookId"_s, &L::WareLookId, T::WideString, u"助查码"_s, true, 50),
+        LineField<L>(u"WareName"_s, &L::WareName, T::WideString, LblWareS02, true, 50),
+        LineField<L>(u"WareCode"_s, &L::WareCode, T::WideString, LblWareS01, true, 50),
+        LineField<L>(u"WarePartNo"_s, &L::WarePartNo, T::WideString, LblWareS04, true, 50),
+        LineField<L>(u"WareBrand"_s, &L::WareBrand, T::WideString, LblWareS05, true, 50),
+        LineField<L>(u"WarePackage"_s, &L::WarePackage, T::WideString, LblWareS06, true, 50),
+        LineField<L>(u"WareUnit"_s, &L::WareUnit, T::WideString, u"单位"_s, true, 50),
+        LineField<L>(u"WareBarcode"_s, &L::WareBarcode, T::WideString, LblWareS07, true, 50),
+        LineField<L>(u"UnitRate"_s, &L::UnitRate, T::Float, u"UnitRate"_s, false),
+        LineField<L>(u"UnitName"_s, &L::UnitName, T::WideString, u"包装单位"_s, true, 20),
+        LineField<L>(u"WareColor"_s, &L::WareColor, T::WideString, LblWareColor, true, 30),
+        LineField<L>(u"WareSize"_s, &L::WareSize, T::WideString, LblWareSize, true, 30),
+        LineField<L>(u"WareProp"_s, &L::WareProp, T::WideString, LblWareProp, true, 30),
+        LineField<L>(u"Qty"_s, &L::Qty, T::Float, u"数量"_s),
+        LineField<L>(u"Price"_s, &L::Price, T::Float, u"单价"_s),
+        LineField<L>(u"Fund"_s, &L::Fund, T::Float, u"金额"_s),
+        LineField<L>(u"Tax"_s, &L::Tax, T::Float, u"税率"_s),
+        LineField<L>(u"PurePrice"_s, &L::PurePrice, T::Float, u"去税价"_s),
+        LineField<L>(u"dlNote"_s, &L::dlNote, T::WideString, u"备注"_s, true, 50),
+        LineField<L>(u"OrderCode"_s, &L::OrderCode, T::WideString, u"订单号"_s, true, 20),
+        LineField<L>(u"PlanCode"_s, &L::PlanCode, T::WideString, u"计划号"_s, true, 20),
+        LineField<L>(u"AppCode"_s, &L::AppCode, T::WideString, u"申请号"_s, true, 20)};
+    DefineLines(f);
+    FundFld()->SetDisplayFormat(u"0.00"_s);
 }

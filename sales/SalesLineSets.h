@@ -1,7 +1,7 @@
 #pragma once
 
-// The line sets of the quotation and order windows: the ware texts, the line's colour,
-// size and property, unit, quantity, price (and discount) and amount.
+// The line sets of the quotation, order and sale windows: the ware texts, the line's colour,
+// size and property, unit, quantity, price (and discount) and amount; and the invoice lines.
 
 #include "core/docs/DocLineSet.h"
 #include "sales/SalesRecords.h"
@@ -49,5 +49,28 @@ public:
     bool CanDeleteLine(QString &msg, TDatabase *db = nullptr);
 };
 
+class TSaledlSet : public TSalesLineSet<RSaledl>
+{
+public:
+    TField *DiscountFld() const { return Fld("Discount"); }
+    TField *OrdlIdFld() const { return Fld("OrdlId"); }
+    // Whether the current line may go: no invoice names it.
+    bool CanDeleteLine(QString &msg, TDatabase *db = nullptr);
+};
+
+// The invoice lines: the sale line each names, shown with its ware, quantity and amount.
+class TSlInvdlSet : public TDocLineSet<RSlInvdl>
+{
+public:
+    TSlInvdlSet();
+    TField *Fld(const char *name) const { return FieldByName(QLatin1String(name)); }
+    TField *dlIdFld() const { return Fld("dlId"); }
+    TField *SaledlIdFld() const { return Fld("SaledlId"); }
+    TField *QtyFld() const { return Fld("Qty"); }
+    TField *FundFld() const { return Fld("Fund"); }
+    TField *dlNoteFld() const { return Fld("dlNote"); }
+};
+
 extern template class TSalesLineSet<RQuotdl>;
 extern template class TSalesLineSet<ROrderdl>;
+extern template class TSalesLineSet<RSaledl>;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The records of the quotation (kind 14) and the sales order (kind 9), passed by value
-// between the windows and the stores. A QVariant field holds a value or Null.
+// The records of the quotation (kind 14), the sales order (kind 9), the sale (kind 10) and
+// the sales invoice (kind 15), passed by value between the windows and the stores. A
+// QVariant field holds a value or Null.
 
 #include "core/docs/DocRecord.h"
 
@@ -11,6 +12,8 @@
 
 inline constexpr int BillKindQuot = 14;
 inline constexpr int BillKindOrder = 9;
+inline constexpr int BillKindSale = 10;
+inline constexpr int BillKindSlInv = 15;
 
 // The ware's number, name, size (规格), brand, package and base unit a line shows,
 // read when loaded or picked, never stored.
@@ -30,16 +33,21 @@ struct RSlLine : RDocLine, RSlWareTexts
     QString dlNote;
 };
 
-// What a quotation and an order share.
-struct RSlHead : RDocStamp
+// What a quotation, an order and a sale share.
+struct RSlParty : RDocStamp
 {
     QString OldCode;
     QVariant BizDate;
     QVariant DeptId, SalemanId, ClientId; // 0 or below: none
     QString DeptName, SalemanName, ClientName;
-    QVariant TimeLimit; // Null: none
     double TotalFund = 0;
     QString Note;
+};
+
+// What a quotation and an order share.
+struct RSlHead : RSlParty
+{
+    QVariant TimeLimit; // Null: none
 };
 
 struct RQuotdl : RSlLine
@@ -86,4 +94,79 @@ struct ROrderProgress
     QString UnitName;
     QVariant OrderQty, CompleteQty, ResidualQty, Price, Discount, Fund;
     QString dlNote;
+};
+
+// A sale line; OrdlId names the order line it delivers (Null: none).
+struct RSaledl : RSlLine
+{
+    QVariant Discount; // 1: none, 0.9: ten per cent off
+    QVariant OrdlId;
+    QString OrdCode; // the order's number, read for display
+    QVariant CostPrice, InnerPrice, ProfitRate;
+};
+using RSaledls = QList<RSaledl>;
+
+struct RSale : RSlParty
+{
+    QVariant TypeId; // sale type: its sign tells a delivery from a return
+    QString TypeName;
+    double DiscountFund = 0; // 折让
+    QString Conveyancer, Transcode;
+    double Transcosts = 0; // 运费
+    RSaledls Lines;
+};
+
+// One sale line as the sale-line list gives it: quantity and amount with the sale type's
+// sign.
+struct RSaleDetail : RSlWareTexts
+{
+    int Id = 0;
+    QString Code;
+    QVariant BizDate;
+    QVariant DeptId;
+    QString DeptName, SalemanName, ClientName, TypeName;
+    int WareId = 0;
+    double UnitRate = 1;
+    QString UnitName;
+    double Qty = 0, Price = 0, Discount = 0, Fund = 0;
+    QString dlNote;
+    int dlId = 0;
+    QVariant OrdlId;
+    QString OrdCode;
+};
+
+// One row of a ware's price history.
+struct RSalePrice
+{
+    QVariant BizDate;
+    QString BizType;
+    QVariant Price, Qty;
+    QString UnitName, ClientName, dlNote;
+    int BillId = 0, BillKind = 0;
+};
+
+// An invoice line: only SaledlId and dlNote are stored, the rest is the sale line's.
+struct RSlInvdl : RDocLine
+{
+    int SaledlId = 0, WareId = 0;
+    QString WareLookId, WareName, WareCode, WarePartNo, WareBrand, WarePackage, WareUnit,
+        WareBarcode;
+    QString WareColor, WareSize, WareProp;
+    QVariant UnitRate;
+    QString UnitName;
+    QVariant Qty, Price, Fund, Tax, PurePrice;
+    QString dlNote;
+    QString PlanCode, OrderCode, AppCode; // carried, never filled
+};
+using RSlInvdls = QList<RSlInvdl>;
+
+struct RSlInv : RDocStamp
+{
+    QString InvCode, InvNo;
+    QVariant InvDate;
+    QVariant ClientId = -1, HandmanId = -1; // -1 until chosen
+    QString ClientName, HandmanName;
+    QVariant TotalFund;
+    QString Note;
+    RSlInvdls Lines;
 };

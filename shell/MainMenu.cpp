@@ -83,6 +83,8 @@ const ActionDef kActions[] = {
     {"BuOrderAction1", u"采购订单", u'订', 0xff4e9a06},
     {"QuotAction1", u"销售报价", u'报', 0xffc17d11},
     {"OrderAction1", u"销售订单", u'订', 0xffc17d11},
+    {"SaleAction1", u"销售发货", u'发', 0xffc17d11},
+    {"SlInvAction1", u"销售发票", u'票', 0xffc17d11},
 };
 
 } // namespace
@@ -168,6 +170,8 @@ void TmainCkFrm::createActions()
     bill("BuOrderAction1", 0);
     bill("QuotAction1", 14);
     bill("OrderAction1", 9);
+    bill("SaleAction1", 10);
+    bill("SlInvAction1", 15);
 }
 
 void TmainCkFrm::createMenus()
@@ -225,7 +229,7 @@ void TmainCkFrm::createMenus()
     actionMenu("QueryMenu1", QStringLiteral("查询(&L)"), 12, 19);
     actionMenu("ReportMenu1", QStringLiteral("报表(&R)"), 20, 25);
     actionMenu("PurchaseMenu1", QStringLiteral("采购(&P)"), 26, 31);
-    actionMenu("SalesMenu1", QStringLiteral("销售(&S)"), 32, 33);
+    actionMenu("SalesMenu1", QStringLiteral("销售(&S)"), 32, 35);
 
     m_toolsMenu = menu("ToolsMenu1", QStringLiteral("工具(&T)"));
     const QString editor = FindTextEditor();

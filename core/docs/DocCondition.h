@@ -41,6 +41,8 @@ public:
     // A fixed condition, with the nested condition's text in place of %1 when that is not
     // empty (nothing otherwise).
     void add(const QString &fixed, const TDocCondition &inner);
+    // A fixed condition holding no value.
+    void add(const QString &fixed) { m_parts << fixed; }
 
     bool isEmpty() const { return m_parts.isEmpty(); }
     QString text() const { return m_parts.join(QStringLiteral(" and ")); }

@@ -181,6 +181,11 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
         d.OpenQuery(lock);
     if (Def().lockBeforeWrite)
         Def().lockBeforeWrite(d, bill);
+    if (Def().refuseSave) {
+        msg = Def().refuseSave(d, bill);
+        if (!msg.isEmpty())
+            return false;
+    }
     bool ok = SaveMaster(d, bill, msg);
     if (ok)
         ok = SaveDetails(d, bill, msg);

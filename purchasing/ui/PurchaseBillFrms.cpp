@@ -68,14 +68,7 @@ QString BuyLineFindings(const QList<QVariant> &quantities)
 
 QString QuaLineFindings(const QList<int> &receiptLines)
 {
-    if (receiptLines.isEmpty())
-        return u"\r\n明细不能为空,至少需要添加一条记录"_s;
-    QString msg;
-    for (int i = 0; i < receiptLines.size(); ++i)
-        for (int j = 0; j < receiptLines.size(); ++j)
-            if (i != j && receiptLines.at(i) == receiptLines.at(j))
-                msg += u"\r\n明细第 %1 行与第 %2 行的记录重复."_s.arg(i + 1).arg(j + 1);
-    return msg;
+    return LinkedLineFindings(receiptLines);
 }
 
 // --- purchase receipt ------------------------------------------------------------------

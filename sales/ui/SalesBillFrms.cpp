@@ -6,7 +6,12 @@
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/Variants.h"
+#include "sales/SaleQueries.h"
 #include "sales/SalesQueries.h"
+#include "sales/ui/SaleBillFrms.h"
+#include "sales/ui/SalePricePickFrm.h"
+#include "sales/ui/SalesFinders.h"
+#include "sales/ui/SalesPickers.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/Lists.h"
 #include "ui/lists/LookupCombo.h"
@@ -20,9 +25,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The columns every sales line shows as read, besides the amount.
-const QStringList kReadOnly{u"WareId"_s,     u"WareCode"_s,  u"WareName"_s,
-                            u"WarePartNo"_s, u"WareBrand"_s, u"WarePackage"_s,
-                            u"WareUnit"_s,   u"UnitName"_s,  u"Fund"_s};
+const QStringList kReadOnly{u"WareId"_s,    u"WareCode"_s,    u"WareName"_s, u"WarePartNo"_s,
+                            u"WareBrand"_s, u"WarePackage"_s, u"WareUnit"_s, u"UnitName"_s,
+                            u"UnitRate"_s,  u"Fund"_s};
 
 template <class Frm, class Store> bool showOpened(QWidget *owner, int id)
 {
@@ -36,24 +41,58 @@ template <class Frm, class Store> bool showOpened(QWidget *owner, int id)
     return loaded;
 }
 
-TBillKind salesKind(const QString &title, int right, int group, bool order)
+TBillKind generating(TBillKind k, const QString &text, const QString &name)
+{
+    k.generate = true;
+    k.generateText = text;
+    k.generateName = name;
+    return k;
+}
+
+// The header list of each window's print.
+template <class Store> struct TPrintHead;
+template <> struct TPrintHead<TQuotBill>
+{
+    using List = TQuotSet;
+};
+template <> struct TPrintHead<TOrderBill>
+{
+    using List = TOrderSet;
+};
+template <> struct TPrintHead<TSaleBill>
+{
+    using List = TSaleSet;
+};
+
+} // namespace
+
+TBillKind SalesBillKind(const QString &title, int right, int layout)
 {
     TBillKind k;
     k.title = title;
     k.newRight = right;
-    k.reportGroup = group;
+    k.reportGroup = layout;
     k.checkQty = false;
-    k.generate = order;
-    k.generateText = u"生成订单"_s;
-    k.generateName = u"btnOrder1"_s;
     k.readOnly = kReadOnly;
-    if (order)
-        k.readOnly << u"UnitRate"_s;
     k.sums = {u"Fund"_s, u"Qty"_s};
     return k;
 }
 
-} // namespace
+QVariant PriceByRule(int rule, const RWare &w, const TComboBox *clientCombo)
+{
+    switch (rule) {
+    case 0:
+        return w.SalePrice1;
+    case 1: {
+        QVariant client;
+        QString name;
+        ReadChoice<RClient>(clientCombo, client, name);
+        return TQuotDetails::LastQuotedPrice(VarIsClear(client) ? -1 : VarToInt(client), w.Id);
+    }
+    default:
+        return Null();
+    }
+}
 
 template <class Store, class TLineSet>
 TSalesBillFrm<Store, TLineSet>::TSalesBillFrm(QWidget *owner, const QString &name,
@@ -67,7 +106,8 @@ TSalesBillFrm<Store, TLineSet>::TSalesBillFrm(QWidget *owner, const QString &nam
     this->AddPickButton(u"btnDept1"_s, 1, 2, [this] { m_dept->PickDept(); });
     m_saleman = this->AddCombo(u"lkpSaleman1"_s, u"lblSaleman1"_s, employee, 2, 0);
     this->AddPickButton(u"btnSaleman1"_s, 2, 2, [this] { m_saleman->PickEmployee(); });
-    m_limit = this->AddDate(u"edtTimeLimit1"_s, limit, 3, 4);
+    if (!limit.isEmpty())
+        m_limit = this->AddDate(u"edtTimeLimit1"_s, limit, 3, 4);
     m_total = this->AddEdit(u"edtTotalFund1"_s, total, 5, 0);
     m_total->setReadOnly(true);
     m_client->FillClients();
@@ -77,9 +117,12 @@ TSalesBillFrm<Store, TLineSet>::TSalesBillFrm(QWidget *owner, const QString &nam
     this->InitBill(&this->m_lineSet);
     TzdBillGrid *grid = this->Grid();
     grid->SetColumnEllipsis(u"UnitName"_s);
+    grid->SetColumnEllipsis(u"Price"_s);
     QObject::connect(grid, &TzdDBGrid::EditButtonClick, this, [this](TField *f) {
         if (f && f->FieldName() == u"UnitName"_s)
             PickUnit();
+        else if (f && f->FieldName() == u"Price"_s)
+            PickPrice();
     });
     QObject::connect(grid, &TzdDBGrid::SumListChanged, this, [this] { ShowTotal(); });
 }
@@ -89,9 +132,11 @@ template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::writ
     m_client->SelectClient(VarToInt(b.ClientId));
     m_dept->SelectDept(VarToInt(b.DeptId));
     m_saleman->SelectEmployee(VarToInt(b.SalemanId));
-    m_limit->SetChecked(!VarIsClear(b.TimeLimit));
-    if (!VarIsClear(b.TimeLimit))
-        m_limit->SetAsDate(b.TimeLimit);
+    if constexpr (requires { b.TimeLimit; }) {
+        m_limit->SetChecked(!VarIsClear(b.TimeLimit));
+        if (!VarIsClear(b.TimeLimit))
+            m_limit->SetAsDate(b.TimeLimit);
+    }
     m_total->setText(FormatFloat(MoneyFormat, b.TotalFund));
     this->edtUserCode1()->setText(b.OldCode);
     this->edtNote1()->setText(b.Note);
@@ -102,7 +147,8 @@ template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::read
     ReadChoice<RClient>(m_client, b.ClientId, b.ClientName);
     ReadChoice<RDept>(m_dept, b.DeptId, b.DeptName);
     ReadChoice<REmployee>(m_saleman, b.SalemanId, b.SalemanName);
-    b.TimeLimit = m_limit->Checked() ? m_limit->GetAsDate() : Null();
+    if constexpr (requires { b.TimeLimit; })
+        b.TimeLimit = m_limit->Checked() ? m_limit->GetAsDate() : Null();
     b.OldCode = this->edtUserCode1()->text();
     b.Note = this->edtNote1()->text();
 }
@@ -122,10 +168,11 @@ template <class Store, class TLineSet> QString TSalesBillFrm<Store, TLineSet>::l
 
 template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::pickLines()
 {
-    TWareList list;
-    list.OnSelectRecord = [this](const RWare &w) { return AddWareLine(w); };
-    list.OpenAll();
-    TPickerFrm::Execute(&list, &list, 1101, this);
+    if (!m_picker) {
+        m_picker = new TWarePickerFrm(this);
+        m_picker->OnPick = [this](const RWare &w) { return AddWareLine(w); };
+    }
+    m_picker->ShowPicker();
 }
 
 template <class Store, class TLineSet>
@@ -142,8 +189,14 @@ bool TSalesBillFrm<Store, TLineSet>::AddWareLine(const RWare &w)
     l.WarePackage = w.Package;
     l.WareUnit = w.Unit;
     l.UnitRate = 1;
-    if constexpr (std::is_same_v<Line, ROrderdl>)
+    if constexpr (requires { l.Discount; })
         l.Discount = 1.0;
+    if constexpr (requires { l.OrdlId; }) {
+        l.OrdlId = Null();
+        l.CostPrice = w.CostPrice;
+        l.InnerPrice = w.InnerPrice;
+        l.ProfitRate = w.ProfitRate;
+    }
     l.Price = newLinePrice(w);
     this->m_lineSet.Append();
     this->m_lineSet.SetLine(l);
@@ -160,12 +213,15 @@ template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::Comp
 {
     TLineSet &s = this->m_lineSet;
     TField *qty = s.QtyFld(), *price = s.PriceFld(), *fund = s.FundFld();
-    if (!qty->IsNull())
-        qty->SetAsFloat(RoundByFormat(QtyFormat, qty->AsFloat()));
-    if (!price->IsNull())
-        price->SetAsFloat(RoundByFormat(PriceFormat, price->AsFloat()));
+    // A sale's amount is taken from quantity and price as typed.
+    if constexpr (!std::is_same_v<Line, RSaledl>) {
+        if (!qty->IsNull())
+            qty->SetAsFloat(RoundByFormat(QtyFormat, qty->AsFloat()));
+        if (!price->IsNull())
+            price->SetAsFloat(RoundByFormat(PriceFormat, price->AsFloat()));
+    }
     double amount = qty->AsFloat() * price->AsFloat();
-    if constexpr (std::is_same_v<Line, ROrderdl>)
+    if constexpr (requires { &Line::Discount; })
         amount *= s.DiscountFld()->AsFloat();
     fund->SetAsFloat(RoundByFormat(MoneyFormat, amount));
 }
@@ -198,22 +254,65 @@ bool TSalesBillFrm<Store, TLineSet>::UnitPicked(const RUnit &u)
     return true;
 }
 
+template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::PickPrice()
+{
+    TLineSet &s = this->m_lineSet;
+    if (s.IsEmpty())
+        return;
+    RWare w{};
+    w.Id = s.WareIdFld()->AsInteger();
+    w.Code = s.WareCodeFld()->AsString();
+    w.Name = s.WareNameFld()->AsString();
+    w.PartNo = s.WarePartNoFld()->AsString();
+    w.Brand = s.WareBrandFld()->AsString();
+    w.Package = s.WarePackageFld()->AsString();
+    RClient client{};
+    m_client->GetClient(client);
+    TSlPricePickFrm::Execute(
+        w, client, [this](const RSalePrice &row) { return PricePicked(row); }, this);
+}
+
+template <class Store, class TLineSet>
+bool TSalesBillFrm<Store, TLineSet>::PricePicked(const RSalePrice &row)
+{
+    // Taking a price from the history needs no price right, only an editable bill.
+    if (this->Grid()->ReadOnly()) {
+        ShowInfo(u"\r\n不能选择价格来更改,请返回.\t"_s);
+        return false;
+    }
+    TLineSet &s = this->m_lineSet;
+    s.Edit();
+    s.PriceFld()->SetValue(row.Price);
+    return true;
+}
+
 template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::printHeld()
 {
-    using List = std::conditional_t<std::is_same_v<Store, TQuotBill>, TQuotSet, TOrderSet>;
-    List head;
+    typename TPrintHead<Store>::List head;
     head.OpenById(this->HeldBill().Id);
     TProjRep::PrintDataSets({&head, &this->m_lineSet}, printGroup());
 }
 
+template <class Store, class TLineSet> TBillFinderFrm *TSalesBillFrm<Store, TLineSet>::makeFinder()
+{
+    if constexpr (std::is_same_v<Store, TQuotBill>)
+        return new TQuotationFinderFrm(this);
+    else if constexpr (std::is_same_v<Store, TOrderBill>)
+        return new TOrderFinderFrm(this);
+    else
+        return nullptr; // the sale window has its own
+}
+
 template class TSalesBillFrm<TQuotBill, TQuotdlSet>;
 template class TSalesBillFrm<TOrderBill, TOrderdlSet>;
+template class TSalesBillFrm<TSaleBill, TSaledlSet>;
 
 // --- quotation -------------------------------------------------------------------------
 
 TQuotationBillFrm::TQuotationBillFrm(QWidget *owner)
-    : TSalesBillFrm(owner, u"QuotationBillFrm"_s, salesKind(u"报价单"_s, 59, 263, true), u"报价"_s,
-                    u"期限"_s, u"总计"_s)
+    : TSalesBillFrm(owner, u"QuotationBillFrm"_s,
+                    generating(SalesBillKind(u"报价单"_s, 59, 263), u"生成订单"_s, u"btnOrder1"_s),
+                    u"报价"_s, u"期限"_s, u"总计"_s)
 {
     setWindowTitle(u"销售报价"_s);
 }
@@ -240,8 +339,10 @@ TOrderBillFrm *TQuotationBillFrm::btnOrder1Click()
 // --- sales order -------------------------------------------------------------------------
 
 TOrderBillFrm::TOrderBillFrm(QWidget *owner)
-    : TSalesBillFrm(owner, u"OrderBillFrm"_s, salesKind(u"销售订单"_s, 1054, 254, false),
-                    u"经手人"_s, u"交货期"_s, u"合计"_s)
+    : TSalesBillFrm(
+          owner, u"OrderBillFrm"_s,
+          generating(SalesBillKind(u"销售订单"_s, 1054, 254), u"生成发货"_s, u"btnSale1"_s),
+          u"经手人"_s, u"交货期"_s, u"合计"_s)
 {
     m_type = AddCombo(u"lkpType1"_s, u"lblType1"_s, u"类别"_s, 3, 0);
     AddPickButton(u"btnType1"_s, 3, 2, [this] { m_type->PickSlOrderType(); });
@@ -287,16 +388,19 @@ bool TOrderBillFrm::mayDeleteLine()
 
 QVariant TOrderBillFrm::newLinePrice(const RWare &w) const
 {
-    switch (OrderPriceRule) {
-    case 0:
-        return w.SalePrice1;
-    case 1: {
-        QVariant client;
-        QString name;
-        ReadChoice<RClient>(m_client, client, name);
-        return TQuotDetails::LastQuotedPrice(VarIsClear(client) ? -1 : VarToInt(client), w.Id);
-    }
-    default:
-        return Null();
-    }
+    return PriceByRule(OrderPriceRule, w, m_client);
+}
+
+TSaleBillFrm *TOrderBillFrm::btnSale1Click()
+{
+    if (BillState() != bsChecked)
+        return nullptr;
+    CheckRight(16);
+    RSale sale;
+    TSaleBill::MakeFromOrder(HeldBill(), sale);
+    auto *frm = new TSaleBillFrm(nullptr);
+    frm->move(x() + 30, y() + 30);
+    frm->ShowBill(sale);
+    frm->show();
+    return frm;
 }

@@ -3,6 +3,8 @@
 #include "report/DefaultReports.h"
 #include "report/ReportTemplates.h"
 #include "sales/SalesBills.h"
+#include "sales/ui/SaleBillFrms.h"
+#include "sales/ui/SalePricePickFrm.h"
 #include "sales/ui/SalesBillFrms.h"
 #include "shell/Mall.h"
 
@@ -17,6 +19,18 @@ void RegisterSalesWindows()
         TOrderdlSet lines;
         return ListTemplate(SalesKind(BillKindOrder).caption, ColumnsOf(lines));
     });
+    AddDefaultReport(1, [] {
+        TSaledlSet lines;
+        return ListTemplate(SalesKind(BillKindSale).caption, ColumnsOf(lines));
+    });
+    AddDefaultReport(66, [] {
+        TSlInvdlSet lines;
+        return ListTemplate(SalesKind(BillKindSlInv).caption, ColumnsOf(lines));
+    });
     Tmall::RegisterBillOpener(BillKindQuot, &TQuotationBillFrm::OpenBill);
+    Tmall::RegisterBillOpener(BillKindSale, &TSaleBillFrm::OpenBill);
+    Tmall::RegisterBillOpener(BillKindSlInv, &TSlInvBillFrm::OpenBill);
+    // A document opened from the price history belongs to nobody: it outlives the dialog.
+    TSlPricePickFrm::BillOpener() = [](int kind, int id) { Tmall::OpenBill(kind, nullptr, id); };
     Tmall::RegisterBillOpener(BillKindOrder, &TOrderBillFrm::OpenBill);
 }

@@ -107,6 +107,13 @@ void TestFormatFloat::moneyUnits()
     QCOMPARE(MoneyUnits(1.00005), qint64(10001));
     QCOMPARE(MoneyUnits(-2.675), qint64(-26750));
     QCOMPARE(FromMoneyUnits(MoneyUnits(0.10) + MoneyUnits(0.20)), 0.30);
+    // Whole units agree with the text's rounding everywhere, halves of a unit included.
+    for (int i = -3000; i <= 3000; ++i)
+        for (double v : {i * 0.00005, i * 0.00005 + 1234.5, i / 3.0, i * 1.000015}) {
+            const qint64 byText =
+                std::llround(RoundByFormat(QStringLiteral("0.0000"), v) * 10000.0);
+            QCOMPARE(MoneyUnits(v), byText);
+        }
 }
 
 QTEST_GUILESS_MAIN(TestFormatFloat)

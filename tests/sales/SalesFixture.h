@@ -6,6 +6,7 @@
 
 #include "core/Database.h"
 #include "core/Operator.h"
+#include "core/Variants.h"
 #include "sales/SalesBills.h"
 #include "tests/support/TestDb.h"
 
@@ -19,7 +20,7 @@ using namespace Qt::StringLiterals;
 inline void loginAs(const QString &login)
 {
     CurrentOperator().LoginId = login;
-    CurrentOperator().Rights = u",58,59,1054,1055,"_s;
+    CurrentOperator().Rights = u",16,17,58,59,69,70,1054,1055,"_s;
 }
 
 // Clients 1 "甲客" and 2 "乙客", department 1 "销售部", employee 1 "李四", category 1
@@ -105,6 +106,66 @@ inline void addSale(TDatabase &db, int id, int type, const QDate &date, int ordl
                "values (:Id, :Mast, 1, :Ordl, :Qty, :Rate)"_s,
                {DBParam(u"Id"_s, id), DBParam(u"Mast"_s, id), DBParam(u"Ordl"_s, ordl),
                 DBParam(u"Qty"_s, qty), DBParam(u"Rate"_s, rate)});
+}
+
+// A sale of `type` (1 delivery, 2 return) to `client` with one line per (ware, qty, price)
+// saved through the store; its total is the sum of the amounts.
+struct SaleLine
+{
+    int ware;
+    double qty, price;
+};
+inline RSale savedSale(const QList<SaleLine> &lines, int client = 1, int type = 1,
+                       const QDate &date = {2024, 3, 6})
+{
+    RSale s;
+    s.BizDate = date;
+    s.ClientId = client;
+    s.DeptId = 1;
+    s.SalemanId = 1;
+    s.TypeId = type;
+    s.Billman = CurrentOperator().LoginId;
+    for (const SaleLine &l : lines) {
+        RSaledl d;
+        d.WareId = l.ware;
+        d.Qty = l.qty;
+        d.Price = l.price;
+        d.Discount = 1.0;
+        d.Fund = l.qty * l.price;
+        s.TotalFund += l.qty * l.price;
+        s.Lines << d;
+    }
+    QString msg;
+    if (!TSaleBill::Save(s, msg))
+        qFatal("sale fixture: %s", qPrintable(msg));
+    return s;
+}
+
+// A receipt `id` of `sign` with one line paying and allowing against a sale by number
+// (and by Id when saleId > 0).
+inline void addReceipt(TDatabase &db, int id, int sign, const QString &saleCode, double pay,
+                       double allowed = 0, int saleId = 0)
+{
+    db.ExecSQL(
+        u"insert into receipt(Id, Code, ClientId, Sign) values (:Id, :Code, 1, :Sign)"_s,
+        {DBParam(u"Id"_s, id), DBParam(u"Code"_s, u"SK%1"_s.arg(id)), DBParam(u"Sign"_s, sign)});
+    db.ExecSQL(u"insert into receiptdl(dlId, MastId, SaleId, SaleCode, dlPayFund, dlDisFund) "
+               "values (:Id, :Id, :Sale, :Code, :Pay, :Dis)"_s,
+               {DBParam(u"Id"_s, id), DBParam(u"Sale"_s, saleId > 0 ? QVariant(saleId) : Null()),
+                DBParam(u"Code"_s, saleCode), DBParam(u"Pay"_s, pay), DBParam(u"Dis"_s, allowed)});
+}
+
+// An invoice `id` naming the sale lines, written directly (no duplicate test).
+inline void addInvoice(TDatabase &db, int id, const QList<int> &saleLines)
+{
+    db.ExecSQL(u"insert into slinvfrm(Id, Code, InvNo, ClientId, InvDate) "
+               "values (:Id, :Code, :No, 1, :Date)"_s,
+               {DBParam(u"Id"_s, id), DBParam(u"Code"_s, u"IV%1"_s.arg(id)),
+                DBParam(u"No"_s, u"N%1"_s.arg(id)), DBParam(u"Date"_s, QDate(2024, 4, id))});
+    for (int line : saleLines)
+        db.ExecSQL(u"insert into slinvfrmdl(dlId, MastId, SaledlId) values "
+                   "((select coalesce(max(dlId),0)+1 from slinvfrmdl), :Mast, :Line)"_s,
+                   {DBParam(u"Mast"_s, id), DBParam(u"Line"_s, line)});
 }
 
 inline int count(TDatabase &db, const QString &sql)

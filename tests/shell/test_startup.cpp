@@ -192,7 +192,7 @@ private slots:
         QVERIFY(main->isVisible());
         QCOMPARE(CurrentOperator().LoginId, QStringLiteral("sa"));
         QCOMPARE(main->lblLoginId1()->text(), QStringLiteral("sa"));
-        QCOMPARE(main->ListView1()->count(), 27);
+        QCOMPARE(main->ListView1()->count(), 29);
         QCOMPARE(driver.names(), dialogs);
         QCOMPARE(AppMall(), startup.Mall());
         QCOMPARE(ProductTexts().BuildText, buildText);
@@ -238,7 +238,7 @@ private slots:
         main->close();
         QCOMPARE(driver.names().mid(seen), QStringList{"FeedbackFrm"});
         QVERIFY(!m_db->Connected());
-        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 34);
+        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 36);
         QCOMPARE(messages.count(), 0);
     }
 
@@ -271,6 +271,8 @@ private slots:
             {"OrderAction1", "OrderBillFrm"},
             {"PutinAction1", "PutinBillFrm"},
             {"QuotAction1", "QuotationBillFrm"},
+            {"SaleAction1", "SaleBillFrm"},
+            {"SlInvAction1", "SlInvBillFrm"},
             {"RegulateAction1", "RegulateBillFrm"},
             {"TakeoutAction1", "TakeoutBillFrm"},
             {"StockAllAction1", "WareStockReportFrm"},
@@ -337,8 +339,8 @@ private slots:
         GridCheckRight(10004);
         CurrentOperator() = sa;
         // The purchasing and sales windows opened on empty tables said so, all but the
-        // plan's, which opens without a word; then the rights message.
-        QCOMPARE(messages.count(), 8);
+        // plan's and the invoice's, which open without a word; then the rights message.
+        QCOMPARE(messages.count(), 9);
         QVERIFY(messages.shown().at(0).contains(QStringLiteral("找不到单据(0)")));
         // Printing reaches the report windows.
         QVERIFY(TRep::Hooks().preview && TRep::Hooks().design);
@@ -572,7 +574,7 @@ private slots:
         main->close();
         QVERIFY(!m_db->Connected());
         m_db->Open(server.connectionString());
-        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 34);
+        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 36);
         m_db->SetConnected(false);
         QCOMPARE(messages.count(), 0);
     }

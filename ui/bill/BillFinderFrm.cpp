@@ -107,6 +107,16 @@ void TBillFinderFrm::AddDates(const QString &beginCaption, const QString &endCap
     place({}, endCaption, m_end);
 }
 
+TzdDateTimePicker *TBillFinderFrm::AddDate(const QString &name, const QString &caption)
+{
+    auto *d = new TzdDateTimePicker(this);
+    d->setObjectName(name);
+    d->SetShowCheckbox(true);
+    place({}, caption, d);
+    m_dates << d;
+    return d;
+}
+
 TComboBox *TBillFinderFrm::AddCombo(const QString &name, const QString &label,
                                     const QString &caption)
 {
@@ -166,6 +176,8 @@ void TBillFinderFrm::btnReset1Click()
     for (TzdDateTimePicker *d : {m_begin, m_end})
         if (d)
             d->Clear();
+    for (TzdDateTimePicker *d : m_dates)
+        d->Clear();
     for (TComboBox *c : m_combos)
         c->setCurrentIndex(-1);
     for (TzdEdit *e : m_edits)

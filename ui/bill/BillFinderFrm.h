@@ -53,6 +53,8 @@ protected:
 
     // --- criteria controls, three to a row ----------------------------------------------
     void AddDates(const QString &beginCaption, const QString &endCaption);
+    // A further date with its check box (unchecked: no criterion).
+    TzdDateTimePicker *AddDate(const QString &name, const QString &caption);
     TComboBox *AddCombo(const QString &name, const QString &label, const QString &caption);
     TzdEdit *AddEdit(const QString &name, const QString &label, const QString &caption);
     // An edit that holds a picked record, with its "..." button.
@@ -69,6 +71,7 @@ private:
     QGridLayout *m_criteria;
     int m_cell = 0;
     TzdDateTimePicker *m_begin = nullptr, *m_end = nullptr;
+    QList<TzdDateTimePicker *> m_dates;
     QList<TComboBox *> m_combos;
     QList<TzdEdit *> m_edits;
     TDBGrid *m_grid;

@@ -157,3 +157,16 @@ bool BillMayClose(bool saveEnabled, TCloseAnswer answer, const std::function<boo
     }
     return false;
 }
+
+QString LinkedLineFindings(const QList<int> &links)
+{
+    if (links.isEmpty())
+        return QStringLiteral("\r\n明细不能为空,至少需要添加一条记录");
+    QString msg;
+    for (int i = 0; i < links.size(); ++i)
+        for (int j = 0; j < links.size(); ++j)
+            if (i != j && links.at(i) == links.at(j))
+                msg +=
+                    QStringLiteral("\r\n明细第 %1 行与第 %2 行的记录重复.").arg(i + 1).arg(j + 1);
+    return msg;
+}

@@ -47,6 +47,9 @@ struct TLineFacts
 // The line findings, each beginning "\r\n": no lines; quantities not above 0 (when
 // checked); every ordered pair of lines with the same ware (unless repeats are allowed).
 QString CheckLineFacts(const QList<TLineFacts> &lines, bool checkQty, bool allowRepeats);
+// The findings of lines that each name a line of an earlier document: no lines, and every
+// ordered pair naming the same one ("\r\n明细第 i 行与第 j 行的记录重复.").
+QString LinkedLineFindings(const QList<int> &links);
 
 // Line price sources: 0 typed, 1 the out reference price, 2 the warehouse average, 3 the in
 // reference price, 4 the amount is typed and the price follows from it.

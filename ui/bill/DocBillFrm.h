@@ -36,6 +36,20 @@ template <class Rec> void ReadChoice(const QComboBox *combo, QVariant &id, QStri
 template <class R>
 concept DocWithHead = std::is_base_of_v<RDocHead, R>;
 
+// The date the window's date box edits: the business date, or the invoice date of a kind
+// that has one instead.
+template <class R> QVariant &BillDate(R &r)
+{
+    if constexpr (requires { r.InvDate; })
+        return r.InvDate;
+    else
+        return r.BizDate;
+}
+template <class R> const QVariant &BillDate(const R &r)
+{
+    return BillDate(const_cast<R &>(r));
+}
+
 // Shows the window on the bill (0 or less: the newest of the store); a bill that cannot be
 // read leaves it empty. True when a bill was loaded.
 template <class Store> bool ShowBillWindow(TBillFrm *frm, int id, bool quietWhenNone = false)
@@ -99,6 +113,8 @@ protected:
     virtual typename Store::SaveCheck saveCheck() { return {}; }
     // After the save transaction ended, whatever it found.
     virtual void afterSave() {}
+    // The amount a saved bill stores, from the sum of its lines' amounts ("0.00").
+    virtual QString billTotal(const QString &linesTotal) const { return linesTotal; }
 
     bool loadHeld(int id) override
     {
@@ -113,7 +129,7 @@ protected:
     void displayBlank() override
     {
         R r;
-        r.BizDate = r.BillTime = r.CheckTime = QVariant(QMetaType::fromType<QString>());
+        BillDate(r) = r.BillTime = r.CheckTime = QVariant(QMetaType::fromType<QString>());
         display(r);
     }
     void displayNew(bool copy) override
@@ -130,7 +146,7 @@ protected:
         if constexpr (DocWithHead<R>)
             r.UserCode.clear();
         const QDateTime now = AppDatabase().ServerNow();
-        r.BizDate = now.date();
+        BillDate(r) = now.date();
         r.Billman = CurrentOperator().LoginId;
         r.BillTime = now;
         for (auto &line : r.Lines)
@@ -155,10 +171,10 @@ protected:
             r.BillTime = AppDatabase().ServerNow();
         }
         readHeader(r);
-        r.BizDate = edtBizDate1()->GetAsDate();
+        BillDate(r) = edtBizDate1()->GetAsDate();
         r.Lines = m_lineSet.AsDatas();
-        const QString total =
-            FormatFloat(QStringLiteral("0.00"), m_lineSet.SumColumn(m_lineSet.FundFld()));
+        const QString total = billTotal(
+            FormatFloat(QStringLiteral("0.00"), m_lineSet.SumColumn(m_lineSet.FundFld())));
         if constexpr (DocWithHead<R>) {
             r.UserCode = edtUserCode1()->text();
             r.Note = edtNote1()->text();
@@ -182,7 +198,7 @@ protected:
     {
         writeHeader(r);
         txtCode1()->setText(r.Code);
-        edtBizDate1()->SetAsDate(r.BizDate);
+        edtBizDate1()->SetAsDate(BillDate(r));
         if constexpr (DocWithHead<R>) {
             edtUserCode1()->setText(r.UserCode);
             edtNote1()->setText(r.Note);

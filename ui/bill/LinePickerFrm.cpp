@@ -43,7 +43,7 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
     panel1->setObjectName(u"Panel1"_s);
     auto *p1 = new QVBoxLayout(panel1);
     p1->setContentsMargins(0, 0, 0, 0);
-    auto *top = new QHBoxLayout;
+    auto *top = m_top = new QHBoxLayout;
     m_source = new QRadioButton(panel1);
     m_source->setObjectName(u"RadioButton1"_s);
     m_searchRow = new QCheckBox(u"高级搜索"_s, panel1);
@@ -77,7 +77,7 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
 
     auto *panel3 = new QWidget(this);
     panel3->setObjectName(u"Panel3"_s);
-    auto *p3 = new QHBoxLayout(panel3);
+    auto *p3 = m_bottom = new QHBoxLayout(panel3);
     p3->setContentsMargins(4, 0, 4, 0);
     p3->addWidget(new QLabel(u"提示: 在表格中用上下键移动记录,回车或双击选入"_s, panel3), 1);
     if (m_keys.autoHide) {
@@ -90,7 +90,10 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
     m_value->installEventFilter(this);
     auto *f3 = new QAction(this);
     f3->setShortcut(Qt::Key_F3);
-    connect(f3, &QAction::triggered, m_value, [this] { m_value->setFocus(); });
+    connect(f3, &QAction::triggered, m_value, [this] {
+        m_value->setFocus();
+        m_value->selectAll();
+    });
     addAction(f3);
 }
 
@@ -129,17 +132,6 @@ void TLinePickerFrm::placeBody(QWidget *tree, QWidget *body)
     p1->addWidget(body, 1);
 }
 
-void TLinePickerFrm::AttachGrid(TzdDBGrid *grid)
-{
-    connect(grid, &QAbstractItemView::doubleClicked, this, &TLinePickerFrm::PickCurrent);
-    grid->OnKeyDown = [this](QKeyEvent *e) {
-        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-            PickCurrent();
-            e->accept();
-        }
-    };
-}
-
 void TLinePickerFrm::initChoices()
 {
     TKeyValue2 &kv = AppKeyValue2();
@@ -168,7 +160,9 @@ void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &s
 {
     m_grid = grid;
     placeBody(tree, grid);
-    AttachGrid(grid);
+    hookGrid(grid);
+    m_pages << TPage{m_source, grid, searchItems};
+    connect(m_source, &QRadioButton::clicked, this, [this] { ChoosePage(0); });
     m_item->addItems(searchItems);
     m_item->setCurrentIndex(0);
     initChoices();
@@ -181,13 +175,11 @@ void TLinePickerFrm::InitPicker(QWidget *tree, QWidget *body, const QList<QRadio
 {
     placeBody(tree, body);
     // The sources' own buttons stand where the one source's caption would.
-    QWidget *panel1 = m_source->parentWidget();
-    auto *top = static_cast<QHBoxLayout *>(panel1->layout()->itemAt(0)->layout());
-    delete m_source;
-    m_source = nullptr;
+    const int at = m_top->indexOf(m_source);
+    m_source->hide();
     for (int i = 0; i < sources.size(); ++i) {
-        sources.at(i)->setParent(panel1);
-        top->insertWidget(i, sources.at(i));
+        sources.at(i)->setParent(m_source->parentWidget());
+        m_top->insertWidget(at + i, sources.at(i));
     }
     initChoices();
 }
@@ -202,6 +194,54 @@ void TLinePickerFrm::SetCurrentGrid(TzdDBGrid *grid, const QStringList &searchIt
         m_item->addItems(searchItems);
         m_item->setCurrentIndex(item >= 0 && item < m_item->count() ? item : 0);
     }
+    ApplyFilter();
+}
+
+void TLinePickerFrm::hookGrid(TzdDBGrid *grid)
+{
+    connect(grid, &QAbstractItemView::doubleClicked, this, &TLinePickerFrm::PickCurrent);
+    grid->OnKeyDown = [this](QKeyEvent *e) {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            PickCurrent();
+            e->accept();
+        }
+    };
+}
+
+void TLinePickerFrm::AddPage(const QString &name, const QString &source, TzdDBGrid *grid,
+                             const QStringList &searchItems)
+{
+    auto *button = new QRadioButton(source, m_source->parentWidget());
+    button->setObjectName(name);
+    m_top->insertWidget(m_top->indexOf(m_source) + int(m_pages.size()), button);
+    grid->setParent(m_panel2->parentWidget());
+    static_cast<QVBoxLayout *>(m_panel2->parentWidget()->layout())->addWidget(grid, 1);
+    grid->hide();
+    hookGrid(grid);
+    const int page = int(m_pages.size());
+    m_pages << TPage{button, grid, searchItems};
+    connect(button, &QRadioButton::clicked, this, [this, page] { ChoosePage(page); });
+}
+
+void TLinePickerFrm::ChoosePage(int page)
+{
+    if (page < 0 || page >= m_pages.size())
+        return;
+    const TPage &p = m_pages.at(page);
+    m_page = page;
+    p.button->setChecked(true);
+    for (const TPage &other : std::as_const(m_pages))
+        other.grid->setVisible(other.grid == p.grid);
+    m_grid = p.grid;
+    const QString item = m_item->currentText();
+    {
+        const QSignalBlocker quiet(m_item);
+        m_item->clear();
+        m_item->addItems(p.items);
+        const int kept = int(p.items.indexOf(item));
+        m_item->setCurrentIndex(kept >= 0 ? kept : 0);
+    }
+    pageChosen(page);
     ApplyFilter();
 }
 

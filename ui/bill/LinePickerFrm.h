@@ -9,10 +9,12 @@
 
 #include "ui/ModalWindow.h"
 
+#include <QList>
 #include <QStringList>
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -48,18 +50,29 @@ public:
     // Rebuilds the filter from the tree, the search field and the value.
     void ApplyFilter();
     void CheckBox1Click();
+    // The chosen source (0: the first); choosing one shows its grid and search fields,
+    // keeping the search field when the new list has one of that caption.
+    int Page() const { return m_page; }
+    void ChoosePage(int page);
 
 protected:
     TLinePickerFrm(QWidget *owner, const QString &name, const TPickerKeys &keys);
     // The kind calls it once its tree (may be nullptr) and grid exist; `source` is the
-    // caption of the one source of the rows.
+    // caption of the first source of the rows.
     void InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &source,
                     const QStringList &searchItems);
-    // A picker of several sources: `body` holds their pages, `sources` are the radio
-    // buttons that choose them. The grids come later (AttachGrid, SetCurrentGrid).
+    // A further source with its own grid and search fields, chosen by its radio button
+    // (`name`); the first source stays chosen.
+    void AddPage(const QString &name, const QString &source, TzdDBGrid *grid,
+                 const QStringList &searchItems);
+    // After a source was chosen, before its filter is applied.
+    virtual void pageChosen(int) {}
+    // A picker of pages that make their grids when first shown: `body` holds the pages,
+    // `sources` are the radio buttons that choose them. The grids come later (AttachGrid,
+    // SetCurrentGrid).
     void InitPicker(QWidget *tree, QWidget *body, const QList<QRadioButton *> &sources);
     // A grid whose double click and Enter pick.
-    void AttachGrid(TzdDBGrid *grid);
+    void AttachGrid(TzdDBGrid *grid) { hookGrid(grid); }
     // The grid that picks, searches and drops its menu, with its search fields.
     void SetCurrentGrid(TzdDBGrid *grid, const QStringList &searchItems);
 
@@ -70,16 +83,33 @@ protected:
     // empty grid.
     virtual bool pickCurrent() = 0;
 
+    // The rows above and below the grid, for a kind's own buttons and boxes; the splitter
+    // holding the tree and the grid, for a panel beside them.
+    QHBoxLayout *TopRow() const { return m_top; }
+    QHBoxLayout *BottomRow() const { return m_bottom; }
+    QSplitter *Splitter() const { return m_splitter; }
+
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void saveChoices();
     void placeBody(QWidget *tree, QWidget *body);
     void initChoices();
-    void saveChoices();
+    void hookGrid(TzdDBGrid *grid);
+
+    struct TPage
+    {
+        QRadioButton *button;
+        TzdDBGrid *grid;
+        QStringList items;
+    };
+    QList<TPage> m_pages;
+    int m_page = 0;
 
     TPickerKeys m_keys;
     QSplitter *m_splitter;
+    QHBoxLayout *m_top, *m_bottom;
     QWidget *m_panel2;
     QRadioButton *m_source;
     QCheckBox *m_searchRow;

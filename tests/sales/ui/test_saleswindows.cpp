@@ -5,21 +5,34 @@
 #include "core/DisplaySettings.h"
 #include "core/Errors.h"
 #include "core/Field.h"
+#include "core/KeyValue.h"
+#include "core/SettingsKeys.h"
 #include "core/Variants.h"
+#include "sales/SalesQueries.h"
 #include "sales/ui/SalesBillFrms.h"
+#include "sales/ui/SalesFinders.h"
+#include "sales/ui/SalesPickers.h"
 #include "sales/ui/SalesWindows.h"
 #include "shell/Mall.h"
 #include "tests/sales/SalesFixture.h"
 #include "tests/support/ScriptedMessages.h"
 #include "ui/TzdBillGrid.h"
+#include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
+#include "ui/lists/Grids.h"
 #include "ui/lists/LookupCombo.h"
+#include "ui/lists/LookupEdit.h"
+#include "ui/lists/Trees.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -70,6 +83,86 @@ Frm *newBill(const QList<std::tuple<int, double, double>> &lines, int client = 1
     return frm;
 }
 
+// Runs `fn` on the finder once it shows modally, then closes it if still open.
+void whenFinder(const std::function<void(TBillFinderFrm *)> &fn, bool &seen)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, fn, &seen] {
+        auto *f = qobject_cast<TBillFinderFrm *>(QApplication::activeModalWidget());
+        if (!f)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        seen = true;
+        fn(f);
+        if (f->isVisible())
+            f->CloseWith(TModalWindow::mrCancel);
+    });
+    timer->start(10);
+}
+
+QList<int> listIds(TDataSet *list)
+{
+    QList<int> r;
+    if (!list->Active())
+        return r;
+    const int at = list->RecNo();
+    for (list->First(); !list->Eof(); list->Next())
+        r << list->FieldByName(u"Id"_s)->AsInteger();
+    list->SetRecNo(at);
+    return r;
+}
+
+// Documents 1 to 3 of the kind: 1 client 1, wares 1 and 2, 3-05, limit 4-01, own number
+// "K-1"; 2 client 2, ware 3, 3-06, own number "O'Brien", no type; 3 client 1, ware 1,
+// 3-07, limit 5-01.
+void saveThree(TDatabase &db, bool order)
+{
+    const QList<std::tuple<QList<int>, int, QDate>> docs{
+        {{1, 2}, 1, {2024, 3, 5}}, {{3}, 2, {2024, 3, 6}}, {{1}, 1, {2024, 3, 7}}};
+    for (const auto &[wares, client, date] : docs)
+        order ? void(savedOrder(wares, client, date)) : void(savedQuot(wares, client, date));
+    const QString table = order ? u"slorderfrm"_s : u"slquotfrm"_s;
+    db.ExecSQL(u"update %1 set OldCode='O''Brien' where Id=2"_s.arg(table));
+    db.ExecSQL(u"update %1 set TimeLimit=:d where Id=1"_s.arg(table),
+               {DBParam(u"d"_s, QDate(2024, 4, 1))});
+    db.ExecSQL(u"update %1 set TimeLimit=:d where Id=3"_s.arg(table),
+               {DBParam(u"d"_s, QDate(2024, 5, 1))});
+    if (order)
+        db.ExecSQL(u"update slorderfrm set TypeId=null where Id=2"_s);
+}
+
+// Puts a value into a criteria control by its kind: a picked record, a typed text, a
+// combo's item or a checked date.
+void setCriterion(TBillFinderFrm *f, const QString &name, const QString &value)
+{
+    QObject *c = f->findChild<QObject *>(name);
+    QVERIFY2(c, qPrintable(name));
+    if (auto *e = qobject_cast<TEdit *>(c); e && e->isReadOnly()) {
+        if (name == u"edtClient1"_s) {
+            RClient r{};
+            r.Id = value.toInt();
+            r.Name = value;
+            e->ClientPicked(r);
+        } else if (name == u"edtWare1"_s) {
+            RWare r{};
+            r.Id = value.toInt();
+            e->WarePicked(r);
+        } else {
+            RWareCata r{};
+            r.Code = value;
+            e->WareCataPicked(r);
+        }
+    } else if (auto *t = qobject_cast<TzdEdit *>(c)) {
+        t->setText(value);
+    } else if (auto *combo = qobject_cast<TComboBox *>(c)) {
+        combo->setCurrentIndex(combo->findText(value));
+    } else if (auto *d = qobject_cast<TzdDateTimePicker *>(c)) {
+        d->SetChecked(true);
+        d->SetAsDate(QDate::fromString(value, Qt::ISODate));
+    }
+}
+
 template <class Frm> Frm *topLevel()
 {
     Frm *found = nullptr;
@@ -115,6 +208,14 @@ private slots:
     void saveFindings_data();
     void saveFindings();
     void deliveredOrderStays();
+    void warePickerFilters_data();
+    void warePickerFilters();
+    void warePickerAddsLines();
+    void warePickerKeepsChoices();
+    void finderCriteria_data();
+    void finderCriteria();
+    void finderDrivesPriorNext_data();
+    void finderDrivesPriorNext();
 };
 
 void TestSalesWindows::quotationToCheckedOrder()
@@ -325,6 +426,255 @@ void TestSalesWindows::deliveredOrderStays()
     trigger(frm, "DropAction1");
     QVERIFY(messages.last().contains(u"发货单XS7已经引用本订单明细"_s));
     QCOMPARE(count(t.db(), u"select count(*) from slorderfrm"_s), 1);
+}
+
+void TestSalesWindows::warePickerFilters_data()
+{
+    QTest::addColumn<int>("item"); // 0 LookId, 1 Name, 2 PartNo, 3 Barcode
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cata"); // empty: no category chosen
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("nothing typed")
+        << 0 << QString() << QString() << QStringList{u"W1"_s, u"W2"_s, u"W3"_s};
+    QTest::newRow("look-up id, any case")
+        << 0 << u"d"_s << QString() << QStringList{u"W1"_s, u"W2"_s};
+    QTest::newRow("name inside") << 1 << u"容"_s << QString() << QStringList{u"W2"_s};
+    QTest::newRow("part number") << 2 << u"10u"_s << QString() << QStringList{u"W2"_s};
+    QTest::newRow("barcode") << 3 << u"69"_s << QString() << QStringList{u"W3"_s};
+    QTest::newRow("category") << 0 << QString() << u"02."_s << QStringList{u"W3"_s};
+    QTest::newRow("category and text") << 1 << u"电"_s << u"02."_s << QStringList{};
+    QTest::newRow("without category") << 0 << QString() << u"sys-nulled"_s << QStringList{};
+}
+
+void TestSalesWindows::warePickerFilters()
+{
+    QFETCH(int, item);
+    QFETCH(QString, text);
+    QFETCH(QString, cata);
+    QFETCH(QStringList, codes);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    t.db().ExecSQL(u"update ware set Barcode='6901' where Id=3"_s);
+    // Category codes as the tree writes them, a dot after each level.
+    t.db().ExecSQL(u"update wareclass set Code=Code || '.'"_s);
+    TWarePickerFrm picker(nullptr);
+    QCOMPARE(picker.cmbItem1()->count(), 4);
+    picker.cmbItem1()->setCurrentIndex(item);
+    picker.edtValue1()->setText(text);
+    if (!cata.isEmpty()) {
+        QTreeWidgetItem *node = nullptr;
+        for (QTreeWidgetItemIterator it(picker.TreeView1()); *it; ++it) {
+            RWareCata c;
+            picker.TreeView1()->setCurrentItem(*it);
+            picker.TreeView1()->GetRecord(c);
+            if (c.Code == cata)
+                node = *it;
+        }
+        QVERIFY(node);
+        picker.TreeView1()->setCurrentItem(node);
+    }
+    QStringList shown;
+    TWareList &wares = picker.Wares();
+    for (wares.First(); !wares.Eof(); wares.Next())
+        shown << wares.CodeFld()->AsString();
+    shown.sort();
+    QCOMPARE(shown, codes);
+}
+
+void TestSalesWindows::warePickerAddsLines()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    OrderPriceRule = 0;
+    t.db().ExecSQL(u"update ware set SalePrice1=7.5 where Id=2"_s);
+    auto *frm = newBill<TOrderBillFrm>({});
+    trigger(frm, "DetailsAddAction1");
+    TWarePickerFrm *picker = frm->WarePicker();
+    QVERIFY(picker && picker->isVisible());
+    QCOMPARE(picker->parentWidget(), frm);
+    picker->cmbItem1()->setCurrentIndex(1);
+    picker->edtValue1()->setText(u"电容"_s);
+    // Two picks of the one row: the picker stays for further picks.
+    child<QPushButton>(picker, u"Button1"_s)->click();
+    QTest::keyClick(picker->DBGrid1(), Qt::Key_Return);
+    QVERIFY(picker->isVisible());
+    QCOMPARE(frm->Lines().RecordCount(), 2);
+    const ROrderdl l = frm->Lines().AsDatas().at(0);
+    QCOMPARE(l.WareCode, u"W2"_s);
+    QCOMPARE(l.WarePartNo, u"10uF"_s);
+    QCOMPARE(l.Price.toDouble(), 7.5);
+    // A character typed in the list starts a new search with it.
+    QTest::keyClick(picker->DBGrid1(), 'x');
+    QCOMPARE(picker->edtValue1()->text(), u"x"_s);
+    QVERIFY(picker->Wares().IsEmpty());
+    QTest::keyClick(picker->DBGrid1(), Qt::Key_Return);
+    QCOMPARE(frm->Lines().RecordCount(), 2);
+    // The same picker again; nothing is added to a checked order.
+    frm->SaveAction1Execute();
+    trigger(frm, "CheckAction1");
+    QCOMPARE(frm->BillState(), int(bsChecked));
+    trigger(frm, "DetailsAddAction1");
+    QCOMPARE(frm->WarePicker(), picker);
+    picker->edtValue1()->clear();
+    child<QPushButton>(picker, u"Button1"_s)->click();
+    QCOMPARE(frm->Lines().RecordCount(), 2);
+}
+
+void TestSalesWindows::warePickerKeepsChoices()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    {
+        TWarePickerFrm picker(nullptr);
+        QVERIFY(!picker.TreeView1()->isVisibleTo(&picker));
+        picker.cmbItem1()->setCurrentIndex(2);
+        child<QCheckBox>(&picker, u"CheckBox3"_s)->click();
+        QVERIFY(picker.TreeView1()->isVisibleTo(&picker));
+    }
+    TKeyValue2 &kv = AppKeyValue2();
+    QCOMPARE(kv.GetInt(SettingsKey::SlWarePickerSearchItem), 2);
+    QVERIFY(kv.GetBool(SettingsKey::CategoryTreeShown));
+    // The warehouse pickers' search item is not this one's.
+    QVERIFY(kv.GetInt(SettingsKey::PickerSearchItem) != 2);
+    TWarePickerFrm again(nullptr);
+    QCOMPARE(again.cmbItem1()->currentIndex(), 2);
+    QVERIFY(again.TreeView1()->isVisibleTo(&again));
+    // Without a taker a pick closes the picker.
+    again.ShowPicker();
+    child<QPushButton>(&again, u"Button1"_s)->click();
+    QVERIFY(!again.isVisible());
+    QCOMPARE(again.ModalResult(), int(TModalWindow::mrOk));
+}
+
+void TestSalesWindows::finderCriteria_data()
+{
+    QTest::addColumn<bool>("order");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QList<int>>("ids");
+    const QList<int> all{1, 2, 3};
+    for (bool order : {false, true}) {
+        const QString k = order ? u"order: "_s : u"quotation: "_s;
+        const auto row = [&](const char *name) -> QTestData & {
+            return QTest::newRow(qPrintable(k + QLatin1String(name))) << order;
+        };
+        row("nothing") << QString() << QString() << all;
+        row("from date") << u"dtpBeginDate1"_s << u"2024-03-06"_s << QList<int>{2, 3};
+        row("to date") << u"dtpEndDate1"_s << u"2024-03-05"_s << QList<int>{1};
+        row("client") << u"edtClient1"_s << u"2"_s << QList<int>{2};
+        row("department") << u"lkpDept1"_s << u"销售部"_s << all;
+        row("own number with a quote, other case")
+            << (order ? u"edtUserCode1"_s : u"edtBillCode1"_s) << u"o'b"_s << QList<int>{2};
+        row("own number wild card")
+            << (order ? u"edtUserCode1"_s : u"edtBillCode1"_s) << u"%"_s << all;
+        row("ware code") << u"edtWareCode1"_s << u"w3"_s << QList<int>{2};
+        row("look-up id") << u"edtWareLookId1"_s << u"dr"_s << QList<int>{1};
+        row("ware name") << u"edtWareName1"_s << u"电阻"_s << QList<int>{1, 3};
+    }
+    QTest::newRow("quotation: number") << false << u"edtCode1"_s << u"0002"_s << QList<int>{2};
+    QTest::newRow("order: salesman")
+        << true << u"lkpSaleman1"_s << u"李四"_s << QList<int>{1, 2, 3};
+    QTest::newRow("order: ware") << true << u"edtWare1"_s << u"2"_s << QList<int>{1};
+    QTest::newRow("order: category") << true << u"edtWareCata1"_s << u"02"_s << QList<int>{2};
+    QTest::newRow("order: limit") << true << u"dtpTimeLimit1"_s << u"2024-04-15"_s << QList<int>{1};
+    QTest::newRow("order: type") << true << u"lkpType1"_s << u"普通订单"_s << QList<int>{1, 3};
+}
+
+void TestSalesWindows::finderCriteria()
+{
+    QFETCH(bool, order);
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(QList<int>, ids);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    saveThree(t.db(), order);
+    std::unique_ptr<TBillFinderFrm> f;
+    if (order)
+        f = std::make_unique<TOrderFinderFrm>();
+    else
+        f = std::make_unique<TQuotationFinderFrm>();
+    // Nothing is listed before the first query.
+    QVERIFY(listIds(f->List()).isEmpty());
+    if (!control.isEmpty())
+        setCriterion(f.get(), control, value);
+    f->btnFind1Click();
+    QCOMPARE(listIds(f->List()), ids);
+    // 重置 empties the criteria; the rows stay until the next query.
+    f->btnReset1Click();
+    QCOMPARE(listIds(f->List()), ids);
+    f->btnFind1Click();
+    QCOMPARE(listIds(f->List()), (QList<int>{1, 2, 3}));
+    QCOMPARE(messages.count(), 0);
+}
+
+void TestSalesWindows::finderDrivesPriorNext_data()
+{
+    QTest::addColumn<bool>("order");
+    QTest::newRow("quotation") << false;
+    QTest::newRow("order") << true;
+}
+
+void TestSalesWindows::finderDrivesPriorNext()
+{
+    QFETCH(bool, order);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    saveThree(t.db(), order);
+    t.db().ExecSQL(
+        u"update %1 set ClientId=1 where Id=2"_s.arg(order ? u"slorderfrm"_s : u"slquotfrm"_s));
+    savedQuot({1}, 2); // 4: another client
+    if (order)
+        savedOrder({1}, 2);
+    const int kind = order ? BillKindOrder : BillKindQuot;
+    Tmall::OpenBill(kind, nullptr, 1);
+    TBillFrm *frm =
+        order ? static_cast<TBillFrm *>(topLevel<TOrderBillFrm>()) : topLevel<TQuotationBillFrm>();
+    QVERIFY(frm);
+    const auto held = [&] {
+        return order ? static_cast<TOrderBillFrm *>(frm)->HeldBill().Id
+                     : static_cast<TQuotationBillFrm *>(frm)->HeldBill().Id;
+    };
+    // Before any query the store's order.
+    trigger(frm, "NextAction1");
+    QCOMPARE(held(), 2);
+    bool seen = false;
+    whenFinder(
+        [](TBillFinderFrm *f) {
+            setCriterion(f, u"edtClient1"_s, u"1"_s);
+            f->btnFind1Click();
+            f->List()->Next();
+            f->btnOk1Click();
+        },
+        seen);
+    trigger(frm, "FindAction1");
+    QVERIFY(seen);
+    QCOMPARE(held(), 2);
+    QList<int> walk;
+    for (const char *a :
+         {"NextAction1", "NextAction1", "PriorAction1", "PriorAction1", "PriorAction1"}) {
+        trigger(frm, a);
+        walk << held();
+    }
+    QCOMPARE(walk, (QList<int>{3, 3, 2, 1, 1}));
+    // The finder comes back with its criteria and rows.
+    seen = false;
+    QList<int> again;
+    QString client;
+    whenFinder(
+        [&](TBillFinderFrm *f) {
+            again = listIds(f->List());
+            client = f->findChild<TEdit *>(u"edtClient1"_s)->text();
+        },
+        seen);
+    trigger(frm, "FindAction1");
+    QVERIFY(seen);
+    QCOMPARE(again, (QList<int>{1, 2, 3}));
+    QVERIFY(!client.isEmpty());
+    QCOMPARE(messages.count(), 0);
 }
 
 QTEST_MAIN(TestSalesWindows)

@@ -1,0 +1,333 @@
+#include "sales/ui/SaleBillFrms.h"
+
+#include "core/DisplaySettings.h"
+#include "core/Field.h"
+#include "core/FormatFloat.h"
+#include "core/Messages.h"
+#include "core/Operator.h"
+#include "core/Variants.h"
+#include "sales/SaleQueries.h"
+#include "sales/ui/SaleFinders.h"
+#include "ui/CursorGuard.h"
+#include "ui/TzdBillGrid.h"
+#include "ui/lists/LookupCombo.h"
+#include "ui/report/ProjRep.h"
+
+#include <QAction>
+#include <QGroupBox>
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+// --- sale ----------------------------------------------------------------------------------
+
+TSaleBillFrm::TSaleBillFrm(QWidget *owner)
+    : TSalesBillFrm(
+          owner, u"SaleBillFrm"_s,
+          [] {
+              TBillKind k = SalesBillKind(u"销售发货单"_s, 16, 2);
+              k.readOnly << u"OrdCode"_s;
+              return k;
+          }(),
+          u"销售"_s, QString(), u"合计"_s)
+{
+    m_type = AddCombo(u"lkpType1"_s, u"lblType1"_s, u"类型"_s, 3, 0);
+    m_conveyancer = AddCombo(u"cmbConveyancer1"_s, u"lblConveyancer1"_s, u"运输商"_s, 3, 4);
+    m_conveyancer->setEditable(true);
+    connect(m_conveyancer, &QComboBox::editTextChanged, this, &TBillFrm::EditCtrlChanged);
+    m_transcosts = AddEdit(u"edtTranscosts1"_s, u"运费"_s, 5, 4);
+    m_transcode = AddEdit(u"edtTranscode1"_s, u"运单号"_s, 6, 0);
+    m_discount = AddEdit(u"edtDiscountFund1"_s, u"折让"_s, 6, 4);
+    for (TzdEdit *e : {m_transcosts, m_discount, m_total}) {
+        e->SetEditType(TEditType::etNumber);
+        e->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    connect(m_transcosts, &QLineEdit::textChanged, this, [this] { ShowTotal(); });
+    connect(m_discount, &QLineEdit::textChanged, this, [this] { ShowTotal(); });
+    m_type->FillSaleTypes();
+    m_conveyancer->FillPickList(2);
+    m_lineSet.FundFld()->SetDisplayFormat(MoneyFormat);
+    // Typing a price needs its right; a price chosen from the history does not.
+    if (!HasRight(68))
+        Grid()->SetColumnReadOnly(u"Price"_s, true);
+    setWindowTitle(u"销售发货单"_s);
+}
+
+bool TSaleBillFrm::OpenBill(QWidget *owner, int id)
+{
+    CheckRight(16);
+    const TCursorGuard busy(Qt::BusyCursor);
+    return ShowBillWindow<TSaleBill>(new TSaleBillFrm(owner), id);
+}
+
+void TSaleBillFrm::writeHeader(const RSale &b)
+{
+    TSalesBillFrm::writeHeader(b);
+    m_type->SelectSaleType(VarToInt(b.TypeId));
+    m_conveyancer->setEditText(b.Conveyancer);
+    m_transcode->setText(b.Transcode);
+    m_transcosts->SetAsDouble(b.Transcosts);
+    m_discount->SetAsDouble(b.DiscountFund);
+    m_total->SetAsDouble(b.TotalFund);
+}
+
+void TSaleBillFrm::readHeader(RSale &b) const
+{
+    TSalesBillFrm::readHeader(b);
+    ReadChoice<RSaleType>(m_type, b.TypeId, b.TypeName);
+    b.Conveyancer = m_conveyancer->currentText();
+    b.Transcode = m_transcode->text();
+    b.Transcosts = m_transcosts->GetAsDouble();
+    b.DiscountFund = m_discount->GetAsDouble();
+}
+
+QString TSaleBillFrm::billTotal(const QString &) const
+{
+    // 合计 as shown: the lines less the allowance plus the freight.
+    return FormatFloat(u"0.########"_s, m_total->GetAsDouble());
+}
+
+void TSaleBillFrm::ShowTotal()
+{
+    const double lines = m_lineSet.Active() ? m_lineSet.SumColumn(m_lineSet.FundFld()) : 0.0;
+    const qint64 total = MoneyUnits(lines) - MoneyUnits(m_discount->GetAsDouble()) +
+                         MoneyUnits(m_transcosts->GetAsDouble());
+    m_total->SetAsDouble(FromMoneyUnits(total));
+}
+
+void TSaleBillFrm::newDefaults(RSale &b) const
+{
+    b.TypeId = 1;
+}
+
+QList<QWidget *> TSaleBillFrm::requiredControls() const
+{
+    return {m_type, m_client, m_dept, m_saleman};
+}
+
+bool TSaleBillFrm::mayDeleteLine()
+{
+    QString msg;
+    if (m_lineSet.CanDeleteLine(msg))
+        return true;
+    ShowInfo(msg);
+    return false;
+}
+
+QVariant TSaleBillFrm::newLinePrice(const RWare &w) const
+{
+    return PriceByRule(SalePriceRule, w, m_client);
+}
+
+TSaleBill::SaveCheck TSaleBillFrm::saveCheck()
+{
+    // Nothing further is written with a sale: it moves no stock.
+    return [](QObject *, const RSale &) { return true; };
+}
+
+void TSaleBillFrm::pickLines()
+{
+    if (!m_salePicker) {
+        m_salePicker = new TSalePickerFrm(this);
+        m_salePicker->OnPick = [this](const RWare &w) { return AddWareLine(w); };
+        m_salePicker->OnPickOrder = [this](const ROrderProgress &r) { return AddOrderLine(r); };
+    }
+    RClient client{};
+    m_client->GetClient(client);
+    m_salePicker->ShowForClient(client);
+}
+
+bool TSaleBillFrm::AddOrderLine(const ROrderProgress &row)
+{
+    if (BillState() == bsChecked)
+        return false;
+    RClient client{};
+    m_client->GetClient(client);
+    if (client.Id != row.ClientId) {
+        ShowMessage({MsgKind::Warning,
+                     MsgButtons::Ok,
+                     u"\r\n订单与发货不是同一个客户, 请重新选择\t"_s,
+                     {}});
+        return false;
+    }
+    RSaledl l;
+    l.WareId = row.WareId;
+    l.WareCode = row.WareCode;
+    l.WareName = row.WareName;
+    l.WarePartNo = row.WarePartNo;
+    l.WareBrand = row.WareBrand;
+    l.WarePackage = row.WarePackage;
+    l.WareUnit = row.WareUnit;
+    l.WareColor = row.WareColor;
+    l.WareSize = row.WareSize;
+    l.WareProp = row.WareProp;
+    l.UnitRate = VarIsClear(row.UnitRate) ? 1.0 : row.UnitRate.toDouble();
+    l.UnitName = row.UnitName;
+    l.Price = row.Price;
+    // What is open counts base units: in the line's unit it is that over the unit's rate.
+    const double rate = l.UnitRate > 0 ? l.UnitRate : 1.0;
+    l.Qty = RoundByFormat(QtyFormat, VarToFloat(row.ResidualQty) / rate);
+    l.Discount = row.Discount;
+    l.OrdlId = row.OrderdlId;
+    l.OrdCode = row.Code;
+    l.CostPrice = row.WareCostPrice;
+    l.InnerPrice = row.WareInnerPrice;
+    l.ProfitRate = row.WareProfitRate;
+    m_lineSet.Append();
+    m_lineSet.SetLine(l);
+    m_lineSet.Post();
+    Grid()->setFocus();
+    return true;
+}
+
+TBillFinderFrm *TSaleBillFrm::makeFinder()
+{
+    return new TSaleFinderFrm(this);
+}
+
+// --- sales invoice -------------------------------------------------------------------------
+
+TSlInvBillFrm::TSlInvBillFrm(QWidget *owner)
+    : TDocBillFrm(owner, u"SlInvBillFrm"_s, [] {
+          TBillKind k;
+          k.title = u"发票"_s;
+          k.newRight = 70;
+          k.reportGroup = 295;
+          k.readOnly = {u"WareId"_s,     u"WareCode"_s,    u"WareName"_s, u"WarePartNo"_s,
+                        u"WareBrand"_s,  u"WarePackage"_s, u"WareUnit"_s, u"WareBarcode"_s,
+                        u"WareLookId"_s, u"UnitRate"_s,    u"UnitName"_s, u"Qty"_s,
+                        u"Price"_s,      u"Fund"_s};
+          k.sums = {u"Fund"_s, u"Qty"_s};
+          return k;
+      }())
+{
+    m_invCode = AddEdit(u"edtInvCode1"_s, u"发票代码"_s, 0, 0);
+    m_invNo = AddEdit(u"edtInvNo1"_s, u"发票号码"_s, 1, 0);
+    m_client = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"客户名称"_s, 2, 0);
+    AddPickButton(u"btnClient1"_s, 2, 2, [this] {
+        if (BillState() <= bsBrowse)
+            m_client->PickClient();
+    });
+    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手"_s, 3, 0);
+    m_total = AddEdit(u"edtTotalFund1"_s, u"发票金额"_s, 3, 4);
+    m_total->setReadOnly(true);
+    m_total->setVisible(false);
+    LabelOf(m_total)->setVisible(false);
+    LabelOf(edtUserCode1())->setVisible(false);
+    edtUserCode1()->setVisible(false);
+    for (QLabel *l : GroupBox1()->findChildren<QLabel *>())
+        if (l->text() == u"日期"_s)
+            l->setText(u"开票日期"_s);
+    m_client->FillClients();
+    m_handman->FillEmployees();
+    m_lineSet.FundFld()->SetDisplayFormat(u"0.00"_s);
+    InitBill(&m_lineSet);
+    m_picker = new TSlInvPickerFrm(this);
+    m_picker->OnPick = [this](const RSaleDetail &row) { return AddSaleLine(row); };
+    findChild<QAction *>(u"CopyAction1"_s)->setVisible(false);
+    setWindowTitle(u"发票"_s);
+}
+
+bool TSlInvBillFrm::OpenBill(QWidget *owner, int id)
+{
+    const TCursorGuard busy(Qt::BusyCursor);
+    return ShowBillWindow<TSlInvBill>(new TSlInvBillFrm(owner), id, true);
+}
+
+void TSlInvBillFrm::writeHeader(const RSlInv &b)
+{
+    m_invCode->setText(b.InvCode);
+    m_invNo->setText(b.InvNo);
+    m_client->SelectClient(VarToInt(b.ClientId));
+    m_handman->SelectEmployee(VarToInt(b.HandmanId));
+    m_total->setText(VarIsClear(b.TotalFund) ? QString()
+                                             : FormatFloat(u"0.00"_s, b.TotalFund.toDouble()));
+    edtNote1()->setText(b.Note);
+}
+
+void TSlInvBillFrm::readHeader(RSlInv &b) const
+{
+    b.InvCode = m_invCode->text();
+    b.InvNo = m_invNo->text();
+    ReadChoice<RClient>(m_client, b.ClientId, b.ClientName);
+    ReadChoice<REmployee>(m_handman, b.HandmanId, b.HandmanName);
+    if (VarIsClear(b.ClientId))
+        b.ClientId = -1;
+    if (VarIsClear(b.HandmanId))
+        b.HandmanId = -1;
+    b.Note = edtNote1()->text();
+}
+
+void TSlInvBillFrm::newDefaults(RSlInv &b) const
+{
+    b.ClientId = -1;
+    b.HandmanId = -1;
+}
+
+QList<QWidget *> TSlInvBillFrm::requiredControls() const
+{
+    return {m_client, m_invNo, m_handman};
+}
+
+QString TSlInvBillFrm::lineFindings() const
+{
+    QList<int> saleLines;
+    for (const RSlInvdl &l : const_cast<TSlInvdlSet &>(m_lineSet).AsDatas())
+        saleLines << l.SaledlId;
+    return LinkedLineFindings(saleLines);
+}
+
+bool TSlInvBillFrm::mayAddLines()
+{
+    if (m_client->currentIndex() >= 0)
+        return true;
+    ShowInfo(u"\r\n请先选择客户,再添加明细.\t"_s);
+    m_client->setFocus();
+    return false;
+}
+
+void TSlInvBillFrm::pickLines()
+{
+    RClient client{};
+    m_client->GetClient(client);
+    m_picker->ShowForClient(client.Id);
+}
+
+bool TSlInvBillFrm::AddSaleLine(const RSaleDetail &row)
+{
+    if (BillState() == bsChecked)
+        return false;
+    RSlInvdl l;
+    l.SaledlId = row.dlId;
+    l.WareId = row.WareId;
+    l.WareCode = row.WareCode;
+    l.WareName = row.WareName;
+    l.WarePartNo = row.WarePartNo;
+    l.WareBrand = row.WareBrand;
+    l.WarePackage = row.WarePackage;
+    l.WareUnit = row.WareUnit;
+    l.UnitRate = row.UnitRate;
+    l.UnitName = row.UnitName;
+    l.Qty = row.Qty;
+    l.Price = row.Price;
+    l.Fund = row.Fund;
+    m_lineSet.Append();
+    m_lineSet.SetLine(l);
+    m_lineSet.Post();
+    Grid()->setFocus();
+    return true;
+}
+
+void TSlInvBillFrm::printHeld()
+{
+    TSlInvSet head;
+    TSlInvWhere where;
+    where.BillIdFld()->SetAsInteger(HeldBill().Id);
+    head.Query(where);
+    TProjRep::PrintDataSets({&head, &m_lineSet}, 66);
+}
+
+TBillFinderFrm *TSlInvBillFrm::makeFinder()
+{
+    return new TSlInvFinderFrm(this);
+}

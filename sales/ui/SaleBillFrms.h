@@ -1,0 +1,76 @@
+#pragma once
+
+// The sale (kind 10) and sales invoice (kind 15) windows: kinds of the bill window scheme.
+// A sale's total takes off the allowance and adds the freight; its lines come from wares or
+// from the open order lines of its client. An invoice's lines are sale lines of its client.
+
+#include "sales/ui/SalesBillFrms.h"
+
+class TSaleFinderFrm;
+class TSalePickerFrm;
+class TSlInvPickerFrm;
+struct RSaleDetail;
+
+class TSaleBillFrm : public TSalesBillFrm<TSaleBill, TSaledlSet>
+{
+    Q_OBJECT
+
+public:
+    explicit TSaleBillFrm(QWidget *owner);
+    static bool OpenBill(QWidget *owner, int id);
+
+    // An open order line of the header's client as a new line, its open quantity in the
+    // line's unit; a line of another client is refused with a warning.
+    bool AddOrderLine(const ROrderProgress &row);
+    // 合计: the lines' amounts less the allowance plus the freight (empty for 0).
+    void ShowTotal() override;
+    TSalePickerFrm *Picker() const { return m_salePicker; }
+
+protected:
+    void writeHeader(const RSale &bill) override;
+    void readHeader(RSale &bill) const override;
+    void newDefaults(RSale &bill) const override;
+    QList<QWidget *> requiredControls() const override;
+    bool mayDeleteLine() override;
+    void pickLines() override;
+    QVariant newLinePrice(const RWare &ware) const override;
+    typename TSaleBill::SaveCheck saveCheck() override;
+    QString billTotal(const QString &) const override;
+    TBillFinderFrm *makeFinder() override;
+    int printGroup() const override { return 1; }
+
+private:
+    TComboBox *m_type, *m_conveyancer;
+    TzdEdit *m_transcosts, *m_transcode, *m_discount;
+    TSalePickerFrm *m_salePicker = nullptr;
+};
+
+class TSlInvBillFrm : public TDocBillFrm<TSlInvBill, TSlInvdlSet>
+{
+    Q_OBJECT
+
+public:
+    explicit TSlInvBillFrm(QWidget *owner);
+    static bool OpenBill(QWidget *owner, int id);
+
+    // A picked sale line as a new invoice line; false in state 审核.
+    bool AddSaleLine(const RSaleDetail &row);
+    TSlInvPickerFrm *Picker() const { return m_picker; }
+
+protected:
+    void writeHeader(const RSlInv &bill) override;
+    void readHeader(RSlInv &bill) const override;
+    void newDefaults(RSlInv &bill) const override;
+    QList<QWidget *> requiredControls() const override;
+    QString lineFindings() const override;
+    bool mayAddLines() override;
+    void pickLines() override;
+    void completeLine(TDataSet &) override {}
+    void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
+
+private:
+    TComboBox *m_client, *m_handman;
+    TzdEdit *m_invCode, *m_invNo, *m_total;
+    TSlInvPickerFrm *m_picker;
+};

@@ -1,0 +1,293 @@
+#include "sales/ui/SaleFinders.h"
+
+#include "core/DisplaySettings.h"
+#include "core/Field.h"
+#include "core/KeyValue.h"
+#include "core/SettingsKeys.h"
+#include "core/masterdata/RowFilter.h"
+#include "sales/SaleQueries.h"
+#include "sales/SalesQueries.h"
+#include "ui/TzdDBGrid.h"
+#include "ui/TzdEdit.h"
+#include "ui/TzdPopupMenu.h"
+#include "ui/lists/Lists.h"
+#include "ui/lists/LookupCombo.h"
+#include "ui/lists/LookupEdit.h"
+#include "ui/lists/Trees.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void setId(TField *f, int id)
+{
+    if (id > 0)
+        f->SetAsInteger(id);
+}
+
+TzdDBGrid *pickerGrid(QWidget *owner, const QString &name, TDataSet *rows, int layout)
+{
+    auto *grid = new TzdDBGrid(owner);
+    grid->setObjectName(name);
+    grid->SetDataSet(rows);
+    grid->SetTag(layout);
+    grid->LoadLayout(layout);
+    grid->SetReadOnly(true);
+    grid->SetRowSelect(true);
+    return grid;
+}
+
+// A picker page's filter: the category scope of the tree, or the text in one column;
+// each replaces the other.
+void filterRows(TDataSet &rows, const QString &cata, TField *cataRef, TField *cataCode,
+                TField *searched, const QString &value)
+{
+    TRowFilter f;
+    if (searched && !value.isEmpty())
+        f.contains(searched, value);
+    else
+        f.treeScope(cata, cataRef, cataCode);
+    f.applyTo(rows);
+}
+
+} // namespace
+
+// --- sale finder ---------------------------------------------------------------------------
+
+TSaleFinderFrm::TSaleFinderFrm(QWidget *owner)
+    : TBillFinderFrm(owner, u"SaleFinderFrm"_s), m_where(std::make_unique<TSaleWhere>())
+{
+    AddDates(u"日期(始)"_s, u"日期(止)"_s);
+    m_type = AddCombo(u"cmbType1"_s, {}, u"类型"_s);
+    m_saleman = AddCombo(u"cmbSaleman1"_s, {}, u"业务员"_s);
+    m_dept = AddCombo(u"cmbDept1"_s, {}, u"部门"_s);
+    m_client = AddPickEdit(u"edtClient1"_s, {}, u"客户"_s, [](TEdit *e) { e->PickClient(); });
+    m_ware = AddPickEdit(u"edtWare1"_s, {}, u"货物"_s, [](TEdit *e) { e->PickWare(); });
+    m_cata = AddPickEdit(u"edtWareCata1"_s, {}, u"货品类别"_s, [](TEdit *e) { e->PickWareCata(); });
+    m_lookId = AddEdit(u"edtLookId1"_s, {}, u"助查码"_s);
+    m_name = AddEdit(u"edtWareName1"_s, {}, LblWareS02);
+    m_code = AddEdit(u"edtWareCode1"_s, {}, u"货号"_s);
+    m_type->FillSaleTypes();
+    m_saleman->FillEmployees();
+    m_dept->FillDepts();
+    m_list = new TSaleSet;
+    InitFinder(m_list, 212);
+}
+
+TSaleFinderFrm::~TSaleFinderFrm() = default;
+
+void TSaleFinderFrm::openList(bool fromControls, int)
+{
+    TSaleWhere &w = *m_where;
+    w.Reset();
+    if (fromControls) {
+        w.BeginDateFld()->SetValue(BeginDate());
+        w.EndDateFld()->SetValue(EndDate());
+        RSaleType type;
+        m_type->GetSaleType(type);
+        setId(w.TypeIdFld(), type.Id);
+        REmployee saleman;
+        m_saleman->GetEmployee(saleman);
+        setId(w.SalemanIdFld(), saleman.Id);
+        RDept dept;
+        m_dept->GetDept(dept);
+        setId(w.DeptIdFld(), dept.Id);
+        RClient client{};
+        m_client->GetClient(client);
+        setId(w.ClientIdFld(), client.Id);
+        RWare ware{};
+        m_ware->GetWare(ware);
+        setId(w.WareIdFld(), ware.Id);
+        RWareCata cata{};
+        m_cata->GetWareCata(cata);
+        w.WareClassIdFld()->SetAsString(cata.Id > 0 ? cata.Code : QString());
+        w.WareLookIdXFld()->SetAsString(m_lookId->text().trimmed());
+        w.WareNameXFld()->SetAsString(m_name->text().trimmed());
+        w.WareCodeXFld()->SetAsString(m_code->text().trimmed());
+    }
+    w.Post();
+    m_list->Query(w);
+}
+
+// --- invoice finder ------------------------------------------------------------------------
+
+TSlInvFinderFrm::TSlInvFinderFrm(QWidget *owner)
+    : TBillFinderFrm(owner, u"SlInvFinderFrm"_s), m_where(std::make_unique<TSlInvWhere>())
+{
+    AddDates(u"日期(始)"_s, u"日期(止)"_s);
+    m_client = AddPickEdit(u"edtClient1"_s, {}, u"客户"_s, [](TEdit *e) { e->PickClient(); });
+    m_handman = AddCombo(u"cmbHandman1"_s, {}, u"经手人"_s);
+    m_checks = AddCombo(u"cmbChecks1"_s, {}, u"审核"_s);
+    m_handman->FillEmployees();
+    m_checks->FillCheckTypes();
+    m_list = new TSlInvSet;
+    InitFinder(m_list, 294);
+}
+
+TSlInvFinderFrm::~TSlInvFinderFrm() = default;
+
+void TSlInvFinderFrm::openList(bool fromControls, int)
+{
+    TSlInvWhere &w = *m_where;
+    w.Reset();
+    if (fromControls) {
+        w.BeginDateFld()->SetValue(BeginDate());
+        w.EndDateFld()->SetValue(EndDate());
+        RClient client{};
+        m_client->GetClient(client);
+        setId(w.ClientIdFld(), client.Id);
+        REmployee handman;
+        m_handman->GetEmployee(handman);
+        setId(w.HandmanIdFld(), handman.Id);
+        w.ChecksFld()->SetValue(m_checks->GetCheckType());
+    }
+    w.Post();
+    m_list->Query(w);
+}
+
+// --- sale picker ---------------------------------------------------------------------------
+
+TSalePickerFrm::TSalePickerFrm(QWidget *owner)
+    : TLinePickerFrm(owner, u"SalePickerFrm"_s, {SettingsKey::SalePickerSearchItem, 0, 0}),
+      m_wares(std::make_unique<TWareList>()), m_where(std::make_unique<TOrderWhere>()),
+      m_orders(std::make_unique<TOrderProgress>())
+{
+    setWindowTitle(u"选择"_s);
+    m_clientLabel = new QLabel(this);
+    m_clientLabel->setObjectName(u"lblClient1"_s);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_clientLabel);
+    m_tree = new TWarecataTree(this);
+    m_tree->setObjectName(u"TreeView1"_s);
+    m_tree->LoadTree();
+    m_tree->setVisible(AppKeyValue2().GetBool(SettingsKey::CategoryTreeShown));
+    m_tree->OnCataChange = [this](const RWareCata &c) {
+        m_cata = c.Code;
+        ApplyFilter();
+    };
+    m_wareGrid = pickerGrid(this, u"DBGrid1"_s, m_wares.get(), 1101);
+    m_wareGrid->PopupMenuZd()->AddItem(u"-"_s, true);
+    m_wareGrid->PopupMenuZd()->AddItem(u"修改"_s, true, [this] { m_wares->Edit(); });
+    m_wareGrid->PopupMenuZd()->AddItem(u"新增"_s, true, [this] { m_wares->Add(); });
+    m_orderGrid = pickerGrid(this, u"DBGrid2"_s, m_orders.get(), 255);
+    m_wares->Query();
+    InitPicker(m_tree, m_wareGrid, u"其他发货"_s, {LblWareS01, LblWareS02, LblWareS04, LblWareS05});
+    AddPage(u"RadioButton2"_s, u"订单发货"_s, m_orderGrid,
+            {LblWareS01, LblWareS02, LblWareS04, LblWareS05, u"编号"_s});
+    m_where->UnFinishedFld()->SetAsBoolean(true);
+    m_where->Post();
+}
+
+TSalePickerFrm::~TSalePickerFrm() = default;
+
+void TSalePickerFrm::ShowForClient(const RClient &client)
+{
+    m_clientLabel->setText(client.Id > 0 ? client.Name : QString());
+    m_clientId = client.Id;
+    if (Page() == OrderPage)
+        pageChosen(OrderPage);
+    ShowPicker();
+}
+
+void TSalePickerFrm::pageChosen(int page)
+{
+    if (page != OrderPage)
+        return;
+    const QVariant shown = m_where->ClientIdFld()->AsVariant();
+    if (m_orders->Active() && !shown.isNull() && shown.toInt() == m_clientId)
+        return;
+    openOrders();
+}
+
+void TSalePickerFrm::openOrders()
+{
+    m_where->Edit();
+    m_where->ClientIdFld()->SetAsInteger(m_clientId);
+    m_where->UnFinishedFld()->SetAsBoolean(true);
+    m_where->Post();
+    m_orders->Execute(*m_where);
+}
+
+void TSalePickerFrm::RefreshClick()
+{
+    if (Page() == OrderPage)
+        openOrders();
+    else
+        m_wares->Query();
+    ApplyFilter();
+}
+
+void TSalePickerFrm::applyFilter(int searchItem, const QString &value)
+{
+    if (Page() == OrderPage) {
+        if (!m_orders->Active())
+            return;
+        static const char *const fields[] = {"WareCode", "WareName", "WarePartNo", "WareBrand",
+                                             "Code"};
+        TField *cata = m_orders->FieldByName(u"WarecataCode"_s);
+        filterRows(*m_orders, m_cata, cata, cata,
+                   searchItem >= 0 && searchItem < 5
+                       ? m_orders->FieldByName(QLatin1String(fields[searchItem]))
+                       : nullptr,
+                   value);
+        return;
+    }
+    if (!m_wares->Active())
+        return;
+    static const char *const fields[] = {"Code", "Name", "PartNo", "Brand"};
+    filterRows(*m_wares, m_cata, m_wares->ClassIdFld(), m_wares->CataCodeFld(),
+               searchItem >= 0 && searchItem < 4
+                   ? m_wares->FieldByName(QLatin1String(fields[searchItem]))
+                   : nullptr,
+               value);
+}
+
+bool TSalePickerFrm::pickCurrent()
+{
+    if (Page() == OrderPage)
+        return OnPickOrder && OnPickOrder(m_orders->AsData());
+    return OnPick && OnPick(m_wares->AsData());
+}
+
+// --- invoice picker ------------------------------------------------------------------------
+
+TSlInvPickerFrm::TSlInvPickerFrm(QWidget *owner)
+    : TLinePickerFrm(owner, u"SlInvPickerFrm"_s,
+                     {SettingsKey::SlInvPickerSearchItem, SettingsKey::SlInvAdvancedSearch,
+                      SettingsKey::PickerAutoHide}),
+      m_lines(std::make_unique<TSaleDetails>())
+{
+    setWindowTitle(u"选择"_s);
+    InitPicker(nullptr, pickerGrid(this, u"DBGrid1"_s, m_lines.get(), 293), u"发货记录"_s,
+               {LblWareS01});
+}
+
+TSlInvPickerFrm::~TSlInvPickerFrm() = default;
+
+void TSlInvPickerFrm::ShowForClient(int clientId)
+{
+    TSaleWhere where;
+    where.ClientIdFld()->SetAsInteger(clientId);
+    m_lines->Query(where);
+    ApplyFilter();
+    ShowPicker();
+}
+
+void TSlInvPickerFrm::applyFilter(int searchItem, const QString &value)
+{
+    if (!m_lines->Active())
+        return;
+    // Only the lines on no invoice; the search box narrows them by ware code.
+    TRowFilter f;
+    f.isNull(m_lines->FieldByName(u"InvDate"_s));
+    if (searchItem == 0 && !value.isEmpty())
+        f.contains(m_lines->FieldByName(u"WareCode"_s), value);
+    f.applyTo(*m_lines, true);
+}
+
+bool TSlInvPickerFrm::pickCurrent()
+{
+    return OnPick && OnPick(m_lines->AsData());
+}

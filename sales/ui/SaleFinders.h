@@ -1,0 +1,134 @@
+#pragma once
+
+// The sale and invoice finders (kinds of the bill finder) and their line pickers (kinds of
+// the line picker): open order lines of the bill's client and every ware for a sale, the
+// client's sale lines on no invoice for an invoice.
+
+#include "core/masterdata/Records.h"
+#include "sales/SalesRecords.h"
+#include "ui/bill/BillFinderFrm.h"
+#include "ui/bill/LinePickerFrm.h"
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class TComboBox;
+class TEdit;
+class TOrderProgress;
+class TOrderWhere;
+class TSaleDetails;
+class TSaleSet;
+class TSaleWhere;
+class TSlInvSet;
+class TSlInvWhere;
+class TWareList;
+class TWarecataTree;
+class TzdDBGrid;
+class TzdEdit;
+
+class TSaleFinderFrm : public TBillFinderFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TSaleFinderFrm(QWidget *owner = nullptr);
+    ~TSaleFinderFrm() override;
+    TSaleSet &List() const { return *m_list; }
+    TSaleWhere &Where() const { return *m_where; }
+
+protected:
+    void openList(bool fromControls, int top) override;
+
+private:
+    TSaleSet *m_list;
+    std::unique_ptr<TSaleWhere> m_where;
+    TComboBox *m_type, *m_saleman, *m_dept;
+    TEdit *m_client, *m_ware, *m_cata;
+    TzdEdit *m_lookId, *m_name, *m_code;
+};
+
+class TSlInvFinderFrm : public TBillFinderFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TSlInvFinderFrm(QWidget *owner = nullptr);
+    ~TSlInvFinderFrm() override;
+    TSlInvSet &List() const { return *m_list; }
+
+protected:
+    void openList(bool fromControls, int top) override;
+
+private:
+    TSlInvSet *m_list;
+    std::unique_ptr<TSlInvWhere> m_where;
+    TEdit *m_client;
+    TComboBox *m_handman, *m_checks;
+};
+
+// 其他发货: every ware; 订单发货: the open order lines of the sale's client.
+class TSalePickerFrm : public TLinePickerFrm
+{
+    Q_OBJECT
+
+public:
+    enum { WarePage = 0, OrderPage = 1 };
+
+    explicit TSalePickerFrm(QWidget *owner);
+    ~TSalePickerFrm() override;
+
+    std::function<bool(const RWare &)> OnPick;
+    std::function<bool(const ROrderProgress &)> OnPickOrder;
+
+    TWareList &Wares() const { return *m_wares; }
+    TOrderProgress &Orders() const { return *m_orders; }
+    TWarecataTree *TreeView1() const { return m_tree; }
+    int ClientId() const { return m_clientId; }
+
+    // Names the client above the pages, keeps its Id for the order page and shows the
+    // picker.
+    void ShowForClient(const RClient &client);
+    // 刷新: the chosen page's rows read again.
+    void RefreshClick();
+
+protected:
+    void applyFilter(int searchItem, const QString &value) override;
+    bool pickCurrent() override;
+    void pageChosen(int page) override;
+
+private:
+    void openOrders();
+
+    std::unique_ptr<TWareList> m_wares;
+    std::unique_ptr<TOrderWhere> m_where;
+    std::unique_ptr<TOrderProgress> m_orders;
+    TzdDBGrid *m_wareGrid, *m_orderGrid;
+    TWarecataTree *m_tree;
+    QLabel *m_clientLabel;
+    QString m_cata;
+    int m_clientId = -1;
+};
+
+// 发货记录: the client's sale lines on no invoice.
+class TSlInvPickerFrm : public TLinePickerFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TSlInvPickerFrm(QWidget *owner);
+    ~TSlInvPickerFrm() override;
+
+    std::function<bool(const RSaleDetail &)> OnPick;
+    TSaleDetails &Lines() const { return *m_lines; }
+
+    // Reads the client's sale lines again, keeps those on no invoice and shows the picker.
+    void ShowForClient(int clientId);
+
+protected:
+    void applyFilter(int searchItem, const QString &value) override;
+    bool pickCurrent() override;
+
+private:
+    std::unique_ptr<TSaleDetails> m_lines;
+};

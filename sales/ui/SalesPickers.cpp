@@ -1,0 +1,165 @@
+#include "sales/ui/SalesPickers.h"
+
+#include "core/Field.h"
+#include "core/KeyValue.h"
+#include "core/SettingsKeys.h"
+#include "core/masterdata/WareWhere.h"
+#include "ui/TzdPopupMenu.h"
+#include "ui/lists/Grids.h"
+#include "ui/lists/Lists.h"
+#include "ui/lists/Trees.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+TWarePickerFrm::TWarePickerFrm(QWidget *owner)
+    : TLinePickerFrm(owner, u"WarePickerFrm"_s, {SettingsKey::SlWarePickerSearchItem, 0, 0}),
+      m_wares(std::make_unique<TWareList>()), m_where(std::make_unique<TWareWhere>())
+{
+    m_tree = new TWarecataTree(this);
+    m_tree->setObjectName(u"TreeView1"_s);
+    m_tree->LoadTree();
+    m_wares->Query();
+    m_grid = new TDBGrid(this);
+    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->SetReadOnly(true);
+    m_grid->SetDataSet(m_wares.get());
+    m_grid->SetTag(1101);
+    m_grid->LoadLayout(1101);
+    // Added above the grid's own items, so listed bottom-up.
+    TzdPopupMenu *menu = m_grid->PopupMenuZd();
+    menu->AddItem(u"-"_s, true);
+    menu->AddItem(u"修改"_s, true, [this] { m_wares->Edit(); });
+    menu->AddItem(u"新增"_s, true, [this] { m_wares->Add(); });
+    menu->AddItem(u"-"_s, true);
+    menu->AddItem(u"刷新"_s, true, [this] { RefreshClick(); });
+
+    m_reference = new QWidget(this);
+    m_reference->setObjectName(u"Panel4"_s);
+    auto *ref = new QVBoxLayout(m_reference);
+    ref->addWidget(new QLabel(u"参考信息"_s, m_reference));
+    for (const QString &caption : {u"历史询价"_s, u"历史订单"_s, u"历史到货"_s})
+        ref->addWidget(new QLabel(caption, m_reference));
+    ref->addStretch();
+    Splitter()->addWidget(m_reference);
+
+    m_showTree = new QCheckBox(u"显示货品类别"_s, this);
+    m_showTree->setObjectName(u"CheckBox3"_s);
+    m_showReference = new QCheckBox(u"显示参考信息"_s, this);
+    m_showReference->setObjectName(u"CheckBox4"_s);
+    m_showReference->hide();
+    TopRow()->insertWidget(1, m_showTree);
+    TopRow()->insertWidget(2, m_showReference);
+    auto *take = new QPushButton(u"选入"_s, this);
+    take->setObjectName(u"Button1"_s);
+    BottomRow()->addWidget(take);
+
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &TWarePickerFrm::ApplyFilter);
+    InitPicker(m_tree, m_grid, u"货品资料"_s,
+               {m_wares->LookIdFld()->DisplayLabel(), m_wares->NameFld()->DisplayLabel(),
+                m_wares->PartNoFld()->DisplayLabel(), m_wares->BarcodeFld()->DisplayLabel()});
+    // The search row is always there.
+    CheckBox1()->setChecked(true);
+    CheckBox1Click();
+    CheckBox1()->hide();
+
+    TKeyValue2 &kv = AppKeyValue2();
+    m_showTree->setChecked(kv.GetBool(SettingsKey::CategoryTreeShown));
+    m_tree->setVisible(m_showTree->isChecked());
+    m_showReference->setChecked(kv.GetBool(SettingsKey::ReferencePanelShown));
+    m_reference->setVisible(m_showReference->isChecked());
+    connect(m_showTree, &QCheckBox::clicked, this, &TWarePickerFrm::ShowTreeClick);
+    connect(m_showReference, &QCheckBox::clicked, this, &TWarePickerFrm::ShowReferenceClick);
+    connect(take, &QPushButton::clicked, this, &TWarePickerFrm::PickCurrent);
+
+    // Enter picks (the scheme's); any other typed character starts a search with it.
+    auto enter = m_grid->OnKeyDown;
+    m_grid->OnKeyDown = [this, enter](QKeyEvent *e) {
+        enter(e);
+        if (e->isAccepted() || e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return;
+        const QString typed = e->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint())
+            return;
+        edtValue1()->setFocus();
+        edtValue1()->setText(typed);
+        edtValue1()->end(false);
+        e->accept();
+    };
+}
+
+TWarePickerFrm::~TWarePickerFrm()
+{
+    // The tree empties itself on the way out; no filter by then.
+    disconnect(m_tree, nullptr, this, nullptr);
+    m_grid->SetDataSet(nullptr);
+}
+
+void TWarePickerFrm::applyFilter(int searchItem, const QString &value)
+{
+    m_where->Reset();
+    RWareCata cata;
+    m_tree->GetRecord(cata);
+    if (m_tree->currentItem())
+        m_where->CataCodeFld()->SetAsString(cata.Code);
+    TField *const fields[] = {m_where->LookIdFld(), m_where->WareNameFld(), m_where->PartNoFld(),
+                              m_where->BarCodeFld()};
+    if (searchItem >= 0 && searchItem < int(std::size(fields)) && !value.isEmpty())
+        fields[searchItem]->SetAsString(value);
+    m_where->Post();
+    m_wares->FilterWhere(*m_where);
+}
+
+bool TWarePickerFrm::pickCurrent()
+{
+    if (!OnPick) {
+        CloseWith(mrOk);
+        return false;
+    }
+    return OnPick(m_wares->AsData());
+}
+
+void TWarePickerFrm::RefreshClick()
+{
+    m_wares->Refresh();
+    ApplyFilter();
+}
+
+void TWarePickerFrm::ShowTreeClick()
+{
+    m_tree->setVisible(m_showTree->isChecked());
+    AppKeyValue2().SetBool(SettingsKey::CategoryTreeShown, m_showTree->isChecked());
+}
+
+void TWarePickerFrm::ShowReferenceClick()
+{
+    m_reference->setVisible(m_showReference->isChecked());
+    AppKeyValue2().SetBool(SettingsKey::ReferencePanelShown, m_showReference->isChecked());
+}
+
+bool TWarePickerFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edtValue1() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            edtValue1()->selectAll();
+            return true;
+        }
+    }
+    return TLinePickerFrm::eventFilter(watched, event);
+}
+
+bool TWarePickerFrm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        edtValue1()->setFocus();
+    return TLinePickerFrm::event(event);
+}

@@ -1,0 +1,389 @@
+// The sale and sales invoice windows offscreen: the sale's totals, lines from order lines of
+// its client in the line's unit, the price right and the price history, a sale generated
+// from an order, and the invoice's duplicate lines, total and close question, answered by
+// script.
+
+#include "core/DisplaySettings.h"
+#include "core/Field.h"
+#include "core/Variants.h"
+#include "sales/SaleQueries.h"
+#include "sales/SalesQueries.h"
+#include "sales/ui/SaleBillFrms.h"
+#include "sales/ui/SaleFinders.h"
+#include "sales/ui/SalePricePickFrm.h"
+#include "sales/ui/SalesWindows.h"
+#include "shell/Mall.h"
+#include "tests/sales/SalesFixture.h"
+#include "tests/support/ScriptedMessages.h"
+#include "ui/TzdBillGrid.h"
+#include "ui/TzdEdit.h"
+#include "ui/lists/LookupCombo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace sltest;
+
+namespace {
+
+template <class T> T *child(QWidget *w, const QString &name)
+{
+    T *c = w->findChild<T *>(name);
+    if (!c)
+        qWarning("no child %s", qPrintable(name));
+    return c;
+}
+
+RWare ware(int id)
+{
+    RWare w{};
+    w.Id = id;
+    w.Code = u"W%1"_s.arg(id);
+    w.Name = u"货%1"_s.arg(id);
+    w.CostPrice = 2.0;
+    return w;
+}
+
+// A new sale with type, client (0: none), department and salesman chosen.
+TSaleBillFrm *newSale(int client = 1)
+{
+    auto *frm = new TSaleBillFrm(nullptr);
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpClient1"_s)->SelectClient(client);
+    for (const char *c : {"lkpDept1", "lkpSaleman1"})
+        child<TComboBox>(frm, QLatin1String(c))->setCurrentIndex(0);
+    return frm;
+}
+
+void setLine(TSaledlSet &lines, double qty, double price, double discount = 1)
+{
+    lines.Edit();
+    lines.QtyFld()->SetAsFloat(qty);
+    lines.PriceFld()->SetAsFloat(price);
+    lines.DiscountFld()->SetAsFloat(discount);
+    lines.Post();
+}
+
+// A new invoice of client 1 with handler and number.
+TSlInvBillFrm *newInvoice()
+{
+    auto *frm = new TSlInvBillFrm(nullptr);
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpClient1"_s)->SelectClient(1);
+    child<TComboBox>(frm, u"lkpHandman1"_s)->setCurrentIndex(0);
+    child<TzdEdit>(frm, u"edtInvNo1"_s)->setText(u"No.1"_s);
+    return frm;
+}
+
+template <class Frm> QList<Frm *> topLevels()
+{
+    QList<Frm *> found;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<Frm *>(w))
+            found << f;
+    return found;
+}
+
+} // namespace
+
+class TestSaleWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { zdtest::addEngineRows(); }
+    void init()
+    {
+        loginAs(u"amy"_s);
+        Tmall::ClearOpeners();
+        RegisterSalesWindows();
+    }
+    void cleanup()
+    {
+        QList<QPointer<TBillFrm>> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<TBillFrm *>(w))
+                open << b;
+        for (const QPointer<TBillFrm> &b : open)
+            delete b.data();
+        SalePriceRule = 0;
+        TSlPricePickFrm::ShownHook() = {};
+    }
+
+    void totalsWithAllowanceAndFreight();
+    void orderLineOfTheClient_data();
+    void orderLineOfTheClient();
+    void openQuantityInTheLineUnit();
+    void priceRight_data();
+    void priceRight();
+    void saleFromCheckedOrder();
+    void rowBillHasNoOwner();
+    void invoiceDuplicatePairs();
+    void invoiceTotalAndPicker();
+    void pickedLineThenCloseAsks();
+};
+
+void TestSaleWindows::totalsWithAllowanceAndFreight()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    QVERIFY(Tmall::HasBillOpener(BillKindSale) && Tmall::HasBillOpener(BillKindSlInv));
+    auto *frm = newSale();
+    QVERIFY(frm->AddWareLine(ware(1)));
+    setLine(frm->Lines(), 10, 3.5, 0.9);
+    QCOMPARE(frm->Lines().FundFld()->AsFloat(), 31.5);
+    child<TzdEdit>(frm, u"edtDiscountFund1"_s)->setText(u"1.5"_s);
+    child<TzdEdit>(frm, u"edtTranscosts1"_s)->setText(u"5"_s);
+    QTRY_COMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"35"_s);
+    // A line without quantity is saved with no amount.
+    QVERIFY(frm->AddWareLine(ware(2)));
+    QCOMPARE(frm->Lines().FundFld()->AsFloat(), 0.0);
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    RSale back;
+    back.Id = frm->HeldBill().Id;
+    QVERIFY(TSaleBill::Load(back));
+    QCOMPARE(back.TotalFund, 35.0);
+    QCOMPARE(back.DiscountFund, 1.5);
+    QCOMPARE(back.Transcosts, 5.0);
+    QCOMPARE(back.TypeId, QVariant(1));
+    QCOMPARE(back.Lines.at(0).CostPrice.toDouble(), 2.0);
+    QVERIFY(VarIsNull(back.Lines.at(0).OrdlId));
+}
+
+void TestSaleWindows::orderLineOfTheClient_data()
+{
+    QTest::addColumn<int>("client"); // of the sale, 0 none
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("same client") << 1 << true;
+    QTest::newRow("another client") << 2 << false;
+    QTest::newRow("no client") << 0 << false;
+}
+
+void TestSaleWindows::orderLineOfTheClient()
+{
+    QFETCH(int, client);
+    QFETCH(bool, taken);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    ROrder o = savedOrder({1});
+    o.Lines[0].Discount = 0.95;
+    QString msg;
+    QVERIFY(TOrderBill::Save(o, msg));
+    TOrderWhere where;
+    TOrderProgress progress;
+    progress.Execute(where);
+    auto *frm = newSale(client);
+    QCOMPARE(frm->AddOrderLine(progress.AsData()), taken);
+    QCOMPARE(frm->Lines().RecordCount(), taken ? 1 : 0);
+    if (taken) {
+        const RSaledl l = frm->Lines().AsDatas().at(0);
+        QCOMPARE(l.Discount.toDouble(), 0.95);
+        QCOMPARE(l.OrdlId, QVariant(o.Lines.at(0).dlId));
+        QCOMPARE(l.OrdCode, o.Code);
+        QCOMPARE(messages.count(), 0);
+    } else {
+        QCOMPARE(messages.last(), u"\r\n订单与发货不是同一个客户, 请重新选择\t"_s);
+    }
+}
+
+void TestSaleWindows::openQuantityInTheLineUnit()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    // 10 boxes of 12; 84 pieces delivered, 36 open: 3 boxes.
+    ROrder o = slDoc<ROrder>({1}, 1, {2024, 3, 5});
+    o.TypeId = 1;
+    o.Lines[0] = slLine<ROrderdl>(1, 10, 24, 12);
+    o.Lines[0].Discount = 1.0;
+    QString msg;
+    QVERIFY(TOrderBill::Save(o, msg));
+    addSale(t.db(), 1, 1, {2024, 3, 6}, o.Lines.at(0).dlId, 84, 1);
+    auto *frm = newSale(1);
+    frm->DetailsAddAction1Execute();
+    TSalePickerFrm *picker = frm->Picker();
+    QVERIFY(picker && picker->isVisible());
+    child<QRadioButton>(picker, u"RadioButton2"_s)->click();
+    QCOMPARE(picker->Page(), int(TSalePickerFrm::OrderPage));
+    QCOMPARE(picker->Orders().RecordCount(), 1);
+    picker->PickCurrent();
+    QCOMPARE(frm->Lines().RecordCount(), 1);
+    QCOMPARE(frm->Lines().QtyFld()->AsFloat(), 3.0);
+    QCOMPARE(frm->Lines().UnitRateFld()->AsFloat(), 12.0);
+    QCOMPARE(frm->Lines().FundFld()->AsFloat(), 72.0);
+    // The ware page picks wares.
+    child<QRadioButton>(picker, u"RadioButton1"_s)->click();
+    QCOMPARE(picker->Page(), int(TSalePickerFrm::WarePage));
+    picker->PickCurrent();
+    QCOMPARE(frm->Lines().RecordCount(), 2);
+}
+
+void TestSaleWindows::priceRight_data()
+{
+    QTest::addColumn<QString>("rights");
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("without 68") << u",16,17,"_s << false;
+    QTest::newRow("with 68") << u",16,17,68,"_s << true;
+}
+
+void TestSaleWindows::priceRight()
+{
+    QFETCH(QString, rights);
+    QFETCH(bool, typed);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    savedSale({{1, 2, 7.25}}, 2);
+    CurrentOperator().Rights = rights;
+    auto *frm = newSale();
+    TzdBillGrid *grid = frm->Grid();
+    QCOMPARE(grid->Column(grid->FindColumn(u"Price"_s)).readOnly, !typed);
+    QVERIFY(grid->Column(grid->FindColumn(u"Fund"_s)).readOnly);
+    // A price from the history is taken either way.
+    QVERIFY(frm->AddWareLine(ware(1)));
+    TSlPricePickFrm::ShownHook() = [](TSlPricePickFrm *dlg) {
+        QCOMPARE(dlg->Prices().RecordCount(), 1);
+        dlg->btnOk1Click();
+        QCOMPARE(dlg->ModalResult(), int(TModalWindow::mrOk));
+    };
+    frm->PickPrice();
+    frm->Lines().Post();
+    QCOMPARE(frm->Lines().PriceFld()->AsFloat(), 7.25);
+    // Not into a bill that is not being edited.
+    frm->SaveAction1Execute();
+    frm->findChild<QAction *>(u"CheckAction1"_s)->trigger();
+    QCOMPARE(frm->BillState(), int(bsChecked));
+    QVERIFY(!frm->PricePicked(RSalePrice{{}, {}, 1.0, 1.0, {}, {}, {}, 0, 0}));
+    QVERIFY(messages.last().contains(u"\r\n不能选择价格来更改,请返回."_s));
+}
+
+void TestSaleWindows::saleFromCheckedOrder()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    const ROrder o = savedOrder({1, 2}, 2);
+    TOrderBillFrm::OpenBill(nullptr, o.Id);
+    auto *order = topLevels<TOrderBillFrm>().value(0);
+    QVERIFY(order);
+    auto *button = child<QPushButton>(order, u"btnSale1"_s);
+    QCOMPARE(button->text(), u"生成发货"_s);
+    QVERIFY(!button->isEnabled());
+    order->findChild<QAction *>(u"CheckAction1"_s)->trigger();
+    button->click();
+    auto *sale = topLevels<TSaleBillFrm>().value(0);
+    QVERIFY(sale);
+    QCOMPARE(sale->BillState(), int(bsNew));
+    QCOMPARE(sale->Lines().RecordCount(), 2);
+    QCOMPARE(sale->Lines().AsDatas().at(1).OrdCode, o.Code);
+    QCOMPARE(child<TComboBox>(sale, u"lkpClient1"_s)->currentText(), u"乙客"_s);
+    sale->SaveAction1Execute();
+    QCOMPARE(sale->BillState(), int(bsBrowse));
+    QCOMPARE(count(t.db(), u"select count(*) from saledl where OrdlId is not null"_s), 2);
+}
+
+void TestSaleWindows::rowBillHasNoOwner()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    const RSale s = savedSale({{1, 1, 3}});
+    QPointer<TSaleBillFrm> opened;
+    {
+        TSlPricePickFrm dlg(ware(1), RClient{}, {});
+        dlg.show();
+        dlg.OpenRowBill();
+        opened = topLevels<TSaleBillFrm>().value(0);
+        QVERIFY(opened);
+        QCOMPARE(opened->HeldBill().Id, s.Id);
+        QVERIFY(!opened->parent());
+        dlg.close();
+    }
+    QVERIFY(opened);
+    QVERIFY(opened->isVisible());
+}
+
+void TestSaleWindows::invoiceDuplicatePairs()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    savedSale({{1, 1, 100}});
+    auto *frm = newInvoice();
+    frm->DetailsAddAction1Execute();
+    TSaleDetails &rows = frm->Picker()->Lines();
+    QCOMPARE(rows.RecordCount(), 1);
+    frm->Picker()->PickCurrent();
+    frm->Picker()->PickCurrent();
+    frm->SaveAction1Execute();
+    QVERIFY(messages.last().contains(
+        u"\r\n明细第 1 行与第 2 行的记录重复.\r\n明细第 2 行与第 1 行的记录重复."_s));
+    QCOMPARE(count(t.db(), u"select count(*) from slinvfrm"_s), 0);
+}
+
+void TestSaleWindows::invoiceTotalAndPicker()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    savedSale({{1, 1, 100}, {2, 1, 50.5}});
+    savedSale({{1, 1, 9}}, 2); // another client's
+    // Without a client the picker stays shut.
+    auto *none = new TSlInvBillFrm(nullptr);
+    none->NewAction1Execute();
+    none->DetailsAddAction1Execute();
+    QVERIFY(!none->Picker()->isVisible());
+    QCOMPARE(messages.count(), 1);
+
+    auto *frm = newInvoice();
+    frm->DetailsAddAction1Execute();
+    TSaleDetails &rows = frm->Picker()->Lines();
+    QCOMPARE(rows.RecordCount(), 2);
+    frm->Picker()->PickCurrent();
+    rows.Next();
+    frm->Picker()->PickCurrent();
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    RSlInv back;
+    back.Id = frm->HeldBill().Id;
+    QVERIFY(TSlInvBill::Load(back));
+    QCOMPARE(back.TotalFund.toDouble(), 150.5);
+    QCOMPARE(back.Lines.size(), 2);
+    // Its lines are no longer offered.
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpClient1"_s)->SelectClient(1);
+    frm->DetailsAddAction1Execute();
+    QCOMPARE(rows.RecordCount(), 0);
+}
+
+void TestSaleWindows::pickedLineThenCloseAsks()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    savedSale({{1, 1, 100}, {2, 1, 50}});
+    auto *frm = newInvoice();
+    frm->DetailsAddAction1Execute();
+    frm->Picker()->PickCurrent();
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    frm->DetailsAddAction1Execute();
+    QCOMPARE(frm->Picker()->Lines().RecordCount(), 1);
+    frm->Picker()->PickCurrent();
+    QCOMPARE(frm->BillState(), int(bsModified));
+    messages.expect(MsgAnswer::Cancel);
+    QVERIFY(!frm->close());
+    QVERIFY(messages.last().contains(u"单据已修改,是否保存?"_s));
+    QCOMPARE(frm->Lines().RecordCount(), 2);
+}
+
+QTEST_MAIN(TestSaleWindows)
+#include "test_salewindows.moc"
