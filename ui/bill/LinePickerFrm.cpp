@@ -177,6 +177,7 @@ void TLinePickerFrm::InitPicker(QWidget *tree, QWidget *body, const QList<QRadio
     // The sources' own buttons stand where the one source's caption would.
     const int at = m_top->indexOf(m_source);
     m_source->hide();
+    m_source->setObjectName(QString()); // the pages' buttons carry the names
     for (int i = 0; i < sources.size(); ++i) {
         sources.at(i)->setParent(m_source->parentWidget());
         m_top->insertWidget(at + i, sources.at(i));
