@@ -1,21 +1,27 @@
 // Pictures of the purchase windows (scripts/screenshot-purchase) on a sample database: a
 // receipt with lines and the line picker it opens from 增加明细, a plan with lines
 // and its ware picker with the purchase statistics, an order with lines and its picker on
-// the inquiry lines of the order's supplier (来自询价).
+// the inquiry lines of the order's supplier (来自询价), and an invoice on two of the
+// receipt's lines with the picker of the supplier's receipt lines.
 #include "app/SaveShot.h"
 #include "core/Labels.h"
 #include "core/Operator.h"
+#include "purchasing/BuyQueries.h"
 #include "purchasing/PlanBill2.h"
+#include "purchasing/ui/InvBillFrms.h"
 #include "purchasing/ui/OrderBillFrms.h"
 #include "purchasing/ui/OrderPickers.h"
 #include "purchasing/ui/PlanBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "purchasing/ui/PurchasePickers.h"
 #include "ui/MessageBoxes.h"
+#include "ui/TzdBillGrid.h"
 #include "ui/TzdDBGrid.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <cstdio>
 
@@ -170,5 +176,28 @@ int main(int argc, char *argv[])
     }
     delete orderFrm;
 
+    auto *inv = new TbuInvBillFrm(nullptr);
+    inv->resize(900, 560);
+    inv->show();
+    inv->NewAction1Execute();
+    inv->findChild<QComboBox *>(u"lkpSupplier1"_s)->setCurrentIndex(0);
+    inv->findChild<QComboBox *>(u"lkpHandman1"_s)->setCurrentIndex(0);
+    inv->findChild<QLineEdit *>(u"edtInvCode1"_s)->setText(u"3100241130"_s);
+    inv->findChild<QLineEdit *>(u"edtInvNo1"_s)->setText(u"08812345"_s);
+    inv->findChild<QAction *>(u"DetailsAddAction1"_s)->trigger();
+    TbuInvPickerFrm *picker = inv->Picker();
+    picker->resize(760, 300);
+    // The quantities and amounts in sight.
+    picker->Grid()->SetSelectedIndex(picker->Grid()->FindColumn(u"Fund"_s));
+    SaveShot(*picker, out + u"/purchase-invoice-picker.png"_s);
+    for (int row : {1, 2}) {
+        picker->Lines().SetRecNo(row);
+        picker->PickCurrent();
+    }
+    picker->hide();
+    inv->findChild<QAction *>(u"SaveAction1"_s)->trigger();
+    inv->Grid()->SetSelectedIndex(inv->Grid()->FindColumn(u"dlNote"_s));
+    SaveShot(*inv, out + u"/purchase-invoice.png"_s);
+    delete inv;
     return 0;
 }

@@ -5,9 +5,12 @@
 //   (TBuyAprice), open balances (TBuyGathering) and one month of the receipt list
 //   (TBuyBillSums), each against its statement run bare with every value read;
 //   saving a 500-line receipt and saving it again, against the same statements as bare
-//   prepared inserts and updates in one transaction; the plan progress of one department's
-//   checked plans and of all plans and the open lines of checked applications, each against
-//   one bare grouped statement computing the same sums;
+//   prepared inserts and updates in one transaction; with 150,000 invoice lines, the
+//   invoice picker's lines of one supplier (TBuyDetails, InvType 1) and one month of the
+//   invoice list (TbuInvSet) against their statements run bare, and saving a 300-line
+//   invoice with its check of lines other invoices hold against bare prepared inserts; the plan
+//   progress of one department's checked plans and of all plans and the open lines of checked
+//   applications, each against one bare grouped statement computing the same sums;
 //   over the orders of OrderChainData.h in a database of its own, the open order lines of
 //   one supplier and of all suppliers (TbuOrderProgress), the order list without criteria
 //   (TbuOrderSet) and one supplier's inquiry lines (TInquiryDetails), each against a bare
@@ -20,12 +23,14 @@
 #include "core/Operator.h"
 #include "purchasing/BuyBill2.h"
 #include "purchasing/BuyQueries.h"
+#include "purchasing/InvBill2.h"
 #include "purchasing/OrderQueries.h"
 #include "purchasing/PlanQueries.h"
 #include "tests/support/TestDb.h"
 
 #include <QCoreApplication>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
 
 using namespace zdbench;
@@ -34,6 +39,7 @@ namespace {
 
 const int kRuns = 3;
 const int kSaveLines = 500;
+const int kInvoiceLines = 300;
 
 double bareRead(TDatabase &db, const QString &sql, const TDBParameters &params, int *rows)
 {
@@ -319,6 +325,159 @@ void runOrders(const QString &engine)
     queryRow("inquiry lines, one supplier (TInquiryDetails)", rows, ms, bare);
 }
 
+// A second invoice on every 4th receipt (index 4k+2) beside the data set's (4k): 150,000
+// invoice lines in all.
+void addInvoices(TDatabase &db)
+{
+    const TPurchasingSize s;
+    const int invoices = s.receipts / 4, first = invoices + 1;
+    db.BeginTrans();
+    // Numbers as the numbering reads them ("IV" + yymm + four digits) or none of its own.
+    db.ExecSQL(QStringLiteral("update buinvfrm set Code=InvNo"));
+    insertChunked(db,
+                  QStringLiteral("insert into buinvfrm(Id, Code, InvNo, SupplierId, InvDate, "
+                                 "Billman, BillTime) values "),
+                  invoices, [&](int i) {
+                      const int receipt = i * 4 + 2;
+                      const QString d =
+                          receiptDate(receipt, s).toString(QStringLiteral("yyyy-MM-dd"));
+                      return QStringLiteral("(%1,'M%1','M%1',%2,'%3','sa','%3 11:00:00')")
+                          .arg(first + i)
+                          .arg(receipt % 50 + 1)
+                          .arg(d);
+                  });
+    const int lines = invoices * s.linesPerReceipt;
+    insertChunked(
+        db, QStringLiteral("insert into buinvfrmdl(dlId, MastId, BuydlId) values "), lines,
+        [&](int i) {
+            const int inv = i / s.linesPerReceipt;
+            const int line = (inv * 4 + 2) * s.linesPerReceipt + i % s.linesPerReceipt + 1;
+            return QStringLiteral("(%1,%2,%3)").arg(lines + i + 1).arg(first + inv).arg(line);
+        });
+    db.CommitTrans();
+    db.ExecSQL(QStringLiteral("analyze"));
+}
+
+// 300 receipt lines no invoice names: those of the receipts 4k+1.
+RInv bigInvoice()
+{
+    RInv v;
+    v.InvNo = QStringLiteral("B-1");
+    v.InvDate = QDate(2024, 12, 30);
+    v.SupplierId = 1;
+    v.HandmanId = 1;
+    v.TotalFund = 3000.0;
+    v.Billman = QStringLiteral("sa");
+    const TPurchasingSize s;
+    for (int i = 0; i < kInvoiceLines; ++i) {
+        RInvdl l;
+        l.BuydlId =
+            ((i / s.linesPerReceipt) * 4 + 1) * s.linesPerReceipt + i % s.linesPerReceipt + 1;
+        v.Lines << l;
+    }
+    return v;
+}
+
+// Leaves the receipt lines free again for the next run.
+void dropInvoice(TDatabase &db, int id)
+{
+    db.ExecSQL(QStringLiteral("delete from buinvfrmdl where MastId=%1").arg(id));
+    db.ExecSQL(QStringLiteral("delete from buinvfrm where Id=%1").arg(id));
+}
+
+// The rows the store writes for a new invoice, as bare prepared statements.
+double bareInvoiceInsert(TDatabase &db, int *id)
+{
+    const RInv v = bigInvoice();
+    const SqlDialect &dia = db.Dialect();
+    return timeMs([&] {
+        QSqlQuery(db.Db()).exec(dia.beginStatement());
+        QSqlQuery maxId(db.Db());
+        maxId.exec(QStringLiteral("select max(Id) from buinvfrm"));
+        maxId.next();
+        *id = maxId.value(0).toInt() + 1;
+        maxId.finish();
+        QSqlQuery master(db.Db());
+        master.prepare(QStringLiteral("insert into buinvfrm(Id, Code, InvCode, InvNo, SupplierId, "
+                                      "InvDate, TotalFund, HandmanId, Note, Billman, BillTime) "
+                                      "values (?,?,?,?,?,?,?,?,?,?,?)"));
+        bindAll(master,
+                {*id, QStringLiteral("B%1").arg(*id), QString(), v.InvNo, 1, dia.toDb(v.InvDate),
+                 3000.0, 1, QString(), v.Billman, dia.toDb(QDateTime::currentDateTime())});
+        master.exec();
+        QSqlQuery maxDl(db.Db());
+        maxDl.exec(QStringLiteral("select max(dlId) from buinvfrmdl"));
+        maxDl.next();
+        int dl = maxDl.value(0).toInt() + 1;
+        maxDl.finish();
+        QSqlQuery line(db.Db());
+        line.prepare(QStringLiteral(
+            "insert into buinvfrmdl(MastId, BuydlId, dlNote, dlId) values (?,?,?,?)"));
+        for (const RInvdl &l : v.Lines) {
+            bindAll(line, {*id, l.BuydlId, QString(), dl++});
+            line.exec();
+        }
+        QSqlQuery(db.Db()).exec(QStringLiteral("commit"));
+    });
+}
+
+void runInvoices(TDatabase &db)
+{
+    std::printf("\n   adding 75,000 invoice lines (150,000 in all)...\n");
+    std::fflush(stdout);
+    addInvoices(db);
+    int rows = 0, bareRows = 0;
+    auto picker = [] {
+        auto d = std::make_unique<TBuyDetails>();
+        d->Where().SupplierIdFld()->SetAsInteger(2);
+        d->Where().InvTypeFld()->SetAsInteger(1);
+        d->Where().Post();
+        return d;
+    };
+    // The picker keeps its one line query and runs it again on every Add line; taken in
+    // turns with the bare statement, so that neither side has the warmer cache.
+    auto lines = picker();
+    lines->Execute();
+    double ms = 1e30, bare = 1e30;
+    for (int run = 0; run < kRuns; ++run) {
+        ms = std::min(ms, timeMs([&] { lines->Execute(); }));
+        rows = lines->RecordCount();
+        bare = std::min(bare, bareRead(db, lines->SqlText(), lines->Params(), &bareRows));
+    }
+    queryRow("invoice picker, one supplier (TBuyDetails, InvType 1)", rows, ms, bare);
+
+    RInvWhere month;
+    month.BeginDate = QDate(2024, 3, 1);
+    month.EndDate = QDate(2024, 3, 31);
+    TbuInvSet list;
+    ms = best(kRuns, [&] {
+        const double m = timeMs([&] { list.Query(month); });
+        rows = list.RecordCount();
+        return m;
+    });
+    bare = best(kRuns, [&] { return bareRead(db, list.SqlText(), list.Params(), &bareRows); });
+    queryRow("invoice list, one month (TbuInvSet)", rows, ms, bare);
+
+    const double bareNew = best(kRuns, [&] {
+        int id = 0;
+        const double m = bareInvoiceInsert(db, &id);
+        dropInvoice(db, id);
+        return m;
+    });
+    bool refused = false;
+    const double storeNew = best(kRuns, [&] {
+        RInv v = bigInvoice();
+        QString msg;
+        const double m = timeMs([&] { refused |= !TbuInvBill2::Save(v, msg); });
+        dropInvoice(db, v.Id);
+        return m;
+    });
+    printTableRow("save a 300-line invoice (TbuInvBill2::Save)", kInvoiceLines, storeNew, bareNew,
+                  "1.5");
+    if (refused)
+        std::printf("   an invoice save was refused\n");
+}
+
 void run(zdtest::TestDb &t, const char *engine)
 {
     TDatabase &db = t.db();
@@ -387,6 +546,7 @@ void run(zdtest::TestDb &t, const char *engine)
     });
     const double bareAgain = best(kRuns, [&] { return bareUpdate(db, doc); });
     printTableRow("save it again (updates)", kSaveLines, storeAgain, bareAgain, "1.5");
+    runInvoices(db);
 
     runProgress(db);
 }

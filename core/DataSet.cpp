@@ -76,7 +76,10 @@ TFieldType typeOfMeta(int typeId)
     }
 }
 
-TFieldType typeOf(const QSqlField &f) { return typeOfMeta(f.metaType().id()); }
+TFieldType typeOf(const QSqlField &f)
+{
+    return typeOfMeta(f.metaType().id());
+}
 
 TFieldType typeOfValue(const QVariant &v)
 {
@@ -669,6 +672,8 @@ void TDataSet::Delete()
     const int r = currentRow();
     dropRow(r);
     removeFromView(m_pos);
+    if (AfterDelete)
+        AfterDelete(*this);
 }
 
 void TDataSet::DeleteCurrent()

@@ -187,6 +187,7 @@ public:
     TDataSetNotifyEvent BeforePost; // throw (e.g. Abort()) to refuse the post
     TDataSetNotifyEvent AfterPost;
     TDataSetNotifyEvent BeforeDelete; // throw to refuse the delete
+    TDataSetNotifyEvent AfterDelete;  // the row is gone
     TDataSetNotifyEvent AfterScroll;  // the current row changed
     TDataSetNotifyEvent OnStateChange;
     TFieldNotifyEvent OnDataChange;  // a field of the current row was written

@@ -21,6 +21,14 @@ QString sourceJoins(const QString &b)
 
 } // namespace
 
+QString ReceiptLineJoins(bool signedByType)
+{
+    return u" left join buydl b on d.BuydlId=b.dlId left join ware w on b.WareId=w.Id"
+           " left join buy bm on bm.Id=b.MastId"_s +
+           (signedByType ? u" left join buytype t on t.Id=bm.TypeId"_s : QString()) +
+           sourceJoins(u"b"_s);
+}
+
 template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
 {
     static const TDocDef<RBuy> def = [] {
@@ -96,8 +104,7 @@ template <> const TDocDef<RQua> &TDocStore<RQua>::Def()
                   DocColumn<RQua>(u"TotalFund"_s, &RQua::TotalFund, TFieldType::Float),
                   DocColumn<RQua>(u"Notes"_s, &RQua::Notes, TFieldType::WideString)};
         using L = RQuadl;
-        // The receipt line's values as stored, not turned by its type's sign; a line whose
-        // receipt line is gone still loads, with those empty.
+        // The receipt line's values as stored, not turned by its type's sign.
         d.lines = {
             DocColumn<L>(u"BuydlId"_s, &L::BuydlId, TFieldType::Integer),
             DocColumn<L>(u"Quatxt"_s, &L::Quatxt, TFieldType::WideString),
@@ -106,22 +113,9 @@ template <> const TDocDef<RQua> &TDocStore<RQua>::Def()
             DocColumn<L>(u"dlNote"_s, &L::dlNote, TFieldType::WideString),
             DocShown<L>(u"BuyDate"_s, &L::BuyDate, TFieldType::Date, u"bm.BizDate"_s),
             DocShown<L>(u"SupplierId"_s, &L::SupplierId, TFieldType::Integer, u"bm.SupplierId"_s),
-            DocShown<L>(u"SupplierName"_s, &L::SupplierName, TFieldType::WideString, u"p.Name"_s),
-            DocShown<L>(u"WareId"_s, &L::WareId, TFieldType::Integer, u"w.Id"_s),
-            DocShown<L>(u"WareColor"_s, &L::WareColor, TFieldType::WideString, u"b.WareColor"_s),
-            DocShown<L>(u"WareSize"_s, &L::WareSize, TFieldType::WideString, u"b.WareSize"_s),
-            DocShown<L>(u"WareProp"_s, &L::WareProp, TFieldType::WideString, u"b.WareProp"_s),
-            DocShown<L>(u"Qty"_s, &L::Qty, TFieldType::Float, u"b.Qty"_s),
-            DocShown<L>(u"Price"_s, &L::Price, TFieldType::Float, u"b.Price"_s),
-            DocShown<L>(u"Fund"_s, &L::Fund, TFieldType::Float, u"b.Fund"_s),
-            DocShown<L>(u"OrderCode"_s, &L::OrderCode, TFieldType::WideString, u"om.Code"_s),
-            DocShown<L>(u"PlanCode"_s, &L::PlanCode, TFieldType::WideString, u"pm.Code"_s),
-            DocShown<L>(u"AppCode"_s, &L::AppCode, TFieldType::WideString, u"am.Code"_s)};
-        d.lines << WareTextColumns<L>();
-        d.lineJoins = u" left join buydl b on d.BuydlId=b.dlId left join ware w on b.WareId=w.Id"
-                      " left join buy bm on bm.Id=b.MastId"
-                      " left join supplier p on bm.SupplierId=p.Id"_s +
-                      sourceJoins(u"b"_s);
+            DocShown<L>(u"SupplierName"_s, &L::SupplierName, TFieldType::WideString, u"p.Name"_s)};
+        d.lines << ReceiptLineColumns<L>(false);
+        d.lineJoins = ReceiptLineJoins(false) + u" left join supplier p on bm.SupplierId=p.Id"_s;
         return d;
     }();
     return def;

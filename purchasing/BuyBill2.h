@@ -2,6 +2,8 @@
 
 #include "core/docs/DocStore.h"
 #include "purchasing/PlanRecords.h"
+#include "purchasing/PurchaseKinds.h"
+#include "purchasing/PurchaseRecords.h"
 
 struct RbuOrder;
 
@@ -28,6 +30,39 @@ public:
     // `doc` as it is.
     static void MakeFromBuy(const RBuy &source, RQua &doc, TDatabase *db = nullptr);
 };
+
+// A line that stores only the receipt line it names (BuydlId) reads the rest from it
+// through outer joins, so that one whose receipt line is gone still loads: ware, colour,
+// size, property, quantity, price and amount (turned by the receipt type's sign when
+// `signed`, buytype t) and the source numbers.
+template <class L> TRecordFields<L> ReceiptLineColumns(bool signedByType)
+{
+    const QString sign = signedByType ? QStringLiteral("coalesce(t.Sign,1)*") : QString();
+    TRecordFields<L> f{DocShown<L>(QStringLiteral("WareId"), &L::WareId, TFieldType::Integer,
+                                   QStringLiteral("w.Id")),
+                       DocShown<L>(QStringLiteral("WareColor"), &L::WareColor,
+                                   TFieldType::WideString, QStringLiteral("b.WareColor")),
+                       DocShown<L>(QStringLiteral("WareSize"), &L::WareSize, TFieldType::WideString,
+                                   QStringLiteral("b.WareSize")),
+                       DocShown<L>(QStringLiteral("WareProp"), &L::WareProp, TFieldType::WideString,
+                                   QStringLiteral("b.WareProp")),
+                       DocShown<L>(QStringLiteral("Qty"), &L::Qty, TFieldType::Float,
+                                   sign + QStringLiteral("b.Qty")),
+                       DocShown<L>(QStringLiteral("Price"), &L::Price, TFieldType::Float,
+                                   QStringLiteral("b.Price")),
+                       DocShown<L>(QStringLiteral("Fund"), &L::Fund, TFieldType::Float,
+                                   sign + QStringLiteral("b.Fund")),
+                       DocShown<L>(QStringLiteral("OrderCode"), &L::OrderCode,
+                                   TFieldType::WideString, QStringLiteral("om.Code")),
+                       DocShown<L>(QStringLiteral("PlanCode"), &L::PlanCode, TFieldType::WideString,
+                                   QStringLiteral("pm.Code")),
+                       DocShown<L>(QStringLiteral("AppCode"), &L::AppCode, TFieldType::WideString,
+                                   QStringLiteral("am.Code"))};
+    return f + WareTextColumns<L>();
+}
+// The joins of those columns over line d: receipt line b, its ware w, its receipt bm (and
+// its type t when `signedByType`) and the source documents.
+QString ReceiptLineJoins(bool signedByType);
 
 template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def();
 template <> const TDocDef<RQua> &TDocStore<RQua>::Def();

@@ -10,6 +10,8 @@
 #include "core/QuerySet.h"
 #include "purchasing/PurchaseRecords.h"
 
+#include <QHash>
+
 struct RWare;
 class SqlDialect;
 class TSqlCriteria;
@@ -115,7 +117,12 @@ public:
     const TDBParameters &Params() const { return m_params; }
 
 private:
+    struct TSettled
+    {
+        qint64 paid = 0, discount = 0;
+    };
     TBuyWhere m_where;
     QString m_sql;
     TDBParameters m_params;
+    QHash<QString, TSettled> m_settled; // by receipt number, in money units
 };

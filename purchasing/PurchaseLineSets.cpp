@@ -4,6 +4,7 @@
 #include "core/DisplaySettings.h"
 #include "core/FormatFloat.h"
 #include "core/Variants.h"
+#include "purchasing/InvRecords.h"
 #include "purchasing/OrderRecords.h"
 #include "purchasing/PlanRecords.h"
 
@@ -83,6 +84,7 @@ template class TPurchaseLineSet<RbuOrderdl>;
 template class TPurchaseLineSet<RInquirydl>;
 template class TPurchaseLineSet<RPlandl>;
 template class TPurchaseLineSet<RAppdl>;
+template class TPurchaseLineSet<RInvdl>;
 
 TBuydlSet::TBuydlSet()
 {

@@ -151,6 +151,35 @@ TReportDoc ListTemplate(const QString &title, const QList<TTemplateColumn> &inpu
     return doc;
 }
 
+TReportDoc FormTemplate(const QString &title, const QList<TTemplateColumn> &variables,
+                        const QList<TTemplateColumn> &input)
+{
+    TReportDoc doc;
+    QList<TTemplateColumn> lines = input;
+    fitColumns(doc, lines);
+    const double width = doc.pageWidth - doc.marginLeft - doc.marginRight;
+    const int perRow = 3;
+    const int rows = int((variables.size() + perRow - 1) / perRow);
+    TReportBand header = band(doc, TBandKind::PageHeader, rows * kRowHeight + 2);
+    for (int i = 0; i < variables.size(); ++i) {
+        const double cell = width / perRow;
+        header.objects << textObject(
+            u"%1: [%2]"_s.arg(variables[i].label, variables[i].field),
+            QRectF((i % perRow) * cell, (i / perRow) * kRowHeight, cell, kRowHeight));
+    }
+    doc.bands << titleBand(doc, title) << header;
+    if (!lines.isEmpty()) {
+        TReportBand heading = band(doc, TBandKind::ColumnHeader, kRowHeight);
+        TReportBand row = band(doc, TBandKind::MasterData, kRowHeight, u"d0"_s);
+        TReportBand sums = band(doc, TBandKind::DataFooter, kRowHeight, u"d0"_s);
+        tableBands(u"d0"_s, lines, heading, row, sums);
+        doc.bands << heading << row << sums;
+    }
+    doc.bands << pageFooter(doc);
+    nameObjects(doc);
+    return doc;
+}
+
 TReportDoc BillTemplate(const QString &title, const QList<TTemplateColumn> &header,
                         const QList<TTemplateColumn> &lineInput,
                         const QList<TTemplateColumn> &stamps)

@@ -30,3 +30,8 @@ TReportDoc ListTemplate(const QString &title, const QList<TTemplateColumn> &colu
 // the amount in capitals, the stamp fields below.
 TReportDoc BillTemplate(const QString &title, const QList<TTemplateColumn> &header,
                         const QList<TTemplateColumn> &lines, const QList<TTemplateColumn> &stamps);
+
+// A bill printed from variables: the header fields three to a row (each the variable of
+// its field name), then the lines of "d0" when there are columns.
+TReportDoc FormTemplate(const QString &title, const QList<TTemplateColumn> &variables,
+                        const QList<TTemplateColumn> &lines);

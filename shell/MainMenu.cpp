@@ -81,10 +81,16 @@ const ActionDef kActions[] = {
     {"BuAppAction1", u"采购申请", u'申', 0xff4e9a06},
     {"BuInquiryAction1", u"询价单", u'询', 0xff4e9a06},
     {"BuOrderAction1", u"采购订单", u'订', 0xff4e9a06},
+    {"BuInvAction1", u"采购发票", u'票', 0xff4e9a06},
     {"QuotAction1", u"销售报价", u'报', 0xffc17d11},
     {"OrderAction1", u"销售订单", u'订', 0xffc17d11},
     {"SaleAction1", u"销售发货", u'发', 0xffc17d11},
     {"SlInvAction1", u"销售发票", u'票', 0xffc17d11},
+    {"PaymentAction1", u"采购付款", u'付', 0xff204a87},
+    {"ShldoutAction1", u"其他应付", u'付', 0xff5c3566},
+    {"ReceiptAction1", u"销售收款", u'款', 0xff204a87},
+    {"ShldinAction1", u"其他应收", u'收', 0xff5c3566},
+    {"OutlayAction1", u"费用开支", u'费', 0xffcc0000},
 };
 
 } // namespace
@@ -168,10 +174,16 @@ void TmainCkFrm::createActions()
     bill("BuAppAction1", 6);
     bill("BuInquiryAction1", 5);
     bill("BuOrderAction1", 0);
+    bill("BuInvAction1", 7);
     bill("QuotAction1", 14);
     bill("OrderAction1", 9);
     bill("SaleAction1", 10);
     bill("SlInvAction1", 15);
+    bill("PaymentAction1", 2);
+    bill("ShldoutAction1", 3);
+    bill("ReceiptAction1", 11);
+    bill("ShldinAction1", 12);
+    bill("OutlayAction1", 16);
 }
 
 void TmainCkFrm::createMenus()
@@ -228,8 +240,9 @@ void TmainCkFrm::createMenus()
     actionMenu("BizMenu1", QStringLiteral("业务(&B)"), 7, 11);
     actionMenu("QueryMenu1", QStringLiteral("查询(&L)"), 12, 19);
     actionMenu("ReportMenu1", QStringLiteral("报表(&R)"), 20, 25);
-    actionMenu("PurchaseMenu1", QStringLiteral("采购(&P)"), 26, 31);
-    actionMenu("SalesMenu1", QStringLiteral("销售(&S)"), 32, 35);
+    actionMenu("PurchaseMenu1", QStringLiteral("采购(&P)"), 26, 32);
+    actionMenu("SalesMenu1", QStringLiteral("销售(&S)"), 33, 36);
+    actionMenu("FinanceMenu1", QStringLiteral("财务(&C)"), 37, 41);
 
     m_toolsMenu = menu("ToolsMenu1", QStringLiteral("工具(&T)"));
     const QString editor = FindTextEditor();

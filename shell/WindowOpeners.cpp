@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/IniFile.h"
 #include "core/Operator.h"
+#include "finance/ui/FinanceWindows.h"
 #include "purchasing/ui/PurchaseWindows.h"
 #include "sales/ui/SalesWindows.h"
 #include "shell/AdminWindows.h"
@@ -28,6 +29,7 @@ void RegisterWindowOpeners()
     InstallSupplierEditor();
     RegisterPurchaseWindows();
     RegisterSalesWindows();
+    RegisterFinanceWindows();
 }
 
 void InstallHooks()

@@ -74,6 +74,25 @@ void TDocCondition::to(const QString &column, const QVariant &date)
         m_parts << column + QStringLiteral("<=") + param(d);
 }
 
+void TDocCondition::toEndOf(const QString &column, const QVariant &date)
+{
+    const QVariant d = VarBindDate(date);
+    if (d.isValid())
+        m_parts << column + QLatin1Char('<') + param(d.toDate().addDays(1));
+}
+
+void TDocCondition::atLeast(const QString &column, const QVariant &value)
+{
+    if (VarHasValue(value))
+        m_parts << column + QStringLiteral(">=") + param(VarToFloat(value));
+}
+
+void TDocCondition::below(const QString &column, const QVariant &value)
+{
+    if (VarHasValue(value))
+        m_parts << column + QLatin1Char('<') + param(VarToFloat(value));
+}
+
 void TDocCondition::add(const QString &fixed, const TDocCondition &inner)
 {
     if (!inner.isEmpty())

@@ -38,6 +38,12 @@ public:
     // Business-date bounds; nothing for a Null bound.
     void from(const QString &column, const QVariant &date);
     void to(const QString &column, const QVariant &date);
+    // Up to the end of the date's day: column below the next day (a stored time of day
+    // still counts).
+    void toEndOf(const QString &column, const QVariant &date);
+    // column >= value and column < value; nothing for a Null value.
+    void atLeast(const QString &column, const QVariant &value);
+    void below(const QString &column, const QVariant &value);
     // A fixed condition, with the nested condition's text in place of %1 when that is not
     // empty (nothing otherwise).
     void add(const QString &fixed, const TDocCondition &inner);

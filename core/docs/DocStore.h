@@ -16,9 +16,25 @@
 
 class TDatabase;
 
+// The kinds with lines keep them in the record's Lines; the one-row kinds (a header and
+// nothing else) have no such field, and their stores skip every line step.
+template <class R>
+concept DocHasLines = requires(R r)
+{
+    r.Lines;
+};
+template <class R> struct TDocLinesOf
+{
+    using type = QList<RDocLine>;
+};
+template <DocHasLines R> struct TDocLinesOf<R>
+{
+    using type = decltype(R::Lines);
+};
+
 template <class R> struct TDocDef : TDocKind
 {
-    using Line = typename decltype(R::Lines)::value_type;
+    using Line = typename TDocLinesOf<R>::type::value_type;
 
     // A header column that refers to a row of another table; Load reads the row's name.
     struct Ref
@@ -43,6 +59,8 @@ template <class R> struct TDocDef : TDocKind
 
     // Unchecking writes Null into Checkman instead of an empty text.
     bool uncheckNull = false;
+    // Any operator may change an unchecked document (only its maker may delete it).
+    bool anyMakerUpdates = false;
     QList<Ref> refs;
     // The stored header columns beyond the references and the common ones (Id, Code,
     // UserCode, BizDate, Fund, Billman, BillTime, Checkman, CheckTime, Note).
@@ -77,7 +95,7 @@ template <class R> class TDocStore
 public:
     using Bill = R;
     using Line = typename TDocDef<R>::Line;
-    using Lines = decltype(R::Lines);
+    using Lines = typename TDocLinesOf<R>::type;
     using SaveCheck = TDocSaveCheck<R>;
 
     // Each kind defines its description (see DocStoreImpl.h).

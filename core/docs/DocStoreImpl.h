@@ -187,8 +187,9 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
             return false;
     }
     bool ok = SaveMaster(d, bill, msg);
-    if (ok)
-        ok = SaveDetails(d, bill, msg);
+    if constexpr (DocHasLines<R>)
+        if (ok)
+            ok = SaveDetails(d, bill, msg);
     if (ok && check)
         ok = check(form, bill);
     if (ok)
@@ -212,8 +213,8 @@ template <class R> bool TDocStore<R>::SaveMaster(TDatabase &db, R &bill, QString
         QDateTime now = QDateTime::currentDateTime();
         now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
         bill.BillTime = now;
-        bill.Code = NextCode(db, def.prefix, def.table);
-        params << DBParam(QStringLiteral("Code"), bill.Code)
+        const QString code = NextCode(db, def.prefix, def.table);
+        params << DBParam(QStringLiteral("Code"), code)
                << DBParam(QStringLiteral("Billman"), bill.Billman)
                << DBParam(QStringLiteral("BillTime"), now)
                << DBParam(QStringLiteral("Id"), bill.Id);
@@ -222,8 +223,10 @@ template <class R> bool TDocStore<R>::SaveMaster(TDatabase &db, R &bill, QString
         const QString sql =
             QStringLiteral("insert into %1(%2) values(:%3)")
                 .arg(def.table, columns.join(QLatin1Char(',')), columns.join(QStringLiteral(",:")));
-        if (db.ExecSQL(sql, params) == 1)
+        if (db.ExecSQL(sql, params) == 1) {
+            bill.Code = code;
             return true;
+        }
         msg = DocMsg::InsertFailed;
         return false;
     }
@@ -231,12 +234,15 @@ template <class R> bool TDocStore<R>::SaveMaster(TDatabase &db, R &bill, QString
     QStringList sets;
     for (const QString &c : columns)
         sets << c + QStringLiteral("=:") + c;
-    // Only the maker may change the document, and only while it is unchecked.
-    params << DBParam(QStringLiteral("Id"), bill.Id)
-           << DBParam(QStringLiteral("Billman"), docstore::loginId());
+    // Only the maker may change the document (any operator, for the kinds that say so), and
+    // only while it is unchecked.
+    params << DBParam(QStringLiteral("Id"), bill.Id);
+    if (!def.anyMakerUpdates)
+        params << DBParam(QStringLiteral("Billman"), docstore::loginId());
     const QString sql =
-        QStringLiteral("update %1 set %2 where Id=:Id and Billman=:Billman and CheckTime is null")
-            .arg(def.table, sets.join(QLatin1Char(',')));
+        QStringLiteral("update %1 set %2 where Id=:Id%3 and CheckTime is null")
+            .arg(def.table, sets.join(QLatin1Char(',')),
+                 def.anyMakerUpdates ? QString() : QStringLiteral(" and Billman=:Billman"));
     if (db.ExecSQL(sql, params) == 1)
         return true;
     msg = diagnoseUpdate(db, bill.Id);
@@ -254,61 +260,66 @@ template <class R> QString TDocStore<R>::diagnoseUpdate(TDatabase &db, int id)
     if (!checkTime.isNull())
         return DocMsg::CheckedBy.arg(q.value(1).toString(), DateTimeText(checkTime));
     const QString maker = q.value(2).toString();
-    if (maker != docstore::loginId())
+    if (maker != docstore::loginId() && !Def().anyMakerUpdates)
         return DocMsg::NotMakerUpdate.arg(docstore::loginId(), maker);
     return DocMsg::UpdateFailed;
 }
 
 template <class R> bool TDocStore<R>::SaveDetails(TDatabase &db, R &bill, QString &msg)
 {
-    const TDocDef<R> &def = Def();
-    const QString lineTable = def.lineTable();
-    // The lines removed in the window (all of them when none is left).
-    QStringList kept;
-    for (const Line &l : bill.Lines)
-        kept << QString::number(l.dlId);
-    if (kept.isEmpty())
-        kept << QStringLiteral("-1, -2");
-    db.ExecSQL(QStringLiteral("delete from %1 where MastId=%2 and dlId not in (%3)")
-                   .arg(lineTable)
-                   .arg(bill.Id)
-                   .arg(kept.join(QLatin1Char(','))));
+    if constexpr (!DocHasLines<R>) {
+        return true;
+    } else {
+        const TDocDef<R> &def = Def();
+        const QString lineTable = def.lineTable();
+        // The lines removed in the window (all of them when none is left).
+        QStringList kept;
+        for (const Line &l : bill.Lines)
+            kept << QString::number(l.dlId);
+        if (kept.isEmpty())
+            kept << QStringLiteral("-1, -2");
+        db.ExecSQL(QStringLiteral("delete from %1 where MastId=%2 and dlId not in (%3)")
+                       .arg(lineTable)
+                       .arg(bill.Id)
+                       .arg(kept.join(QLatin1Char(','))));
 
-    QStringList columns{QStringLiteral("MastId")};
-    for (const auto &f : def.lines)
-        if (f.inTable())
-            columns << f.columnName();
-    QStringList sets;
-    for (const QString &c : columns)
-        sets << c + QStringLiteral("=:") + c;
-    const QString insertSql =
-        QStringLiteral("insert into %1(%2,dlId) values(:%3,:dlId)")
-            .arg(lineTable, columns.join(QLatin1Char(',')), columns.join(QStringLiteral(",:")));
-    // A stored line is changed only within its own document.
-    const QString updateSql = QStringLiteral("update %1 set %2 where dlId=:dlId and MastId=:Mast")
-                                  .arg(lineTable, sets.join(QLatin1Char(',')));
-
-    int nextId = 0; // read once, when the first new line needs it
-    for (Line &l : bill.Lines) {
-        const bool isNew = l.dlId < 1;
-        if (isNew) {
-            if (nextId == 0)
-                nextId = NextDetailId(db);
-            l.dlId = nextId++;
-        }
-        TDBParameters params{DBParam(QStringLiteral("MastId"), bill.Id)};
+        QStringList columns{QStringLiteral("MastId")};
         for (const auto &f : def.lines)
             if (f.inTable())
-                params << DBParam(f.columnName(), docstore::bindValue(f, l));
-        params << DBParam(QStringLiteral("dlId"), l.dlId);
-        if (!isNew)
-            params << DBParam(QStringLiteral("Mast"), bill.Id);
-        if (db.ExecSQL(isNew ? insertSql : updateSql, params) != 1) {
-            msg = DocMsg::InsertFailed;
-            return false;
+                columns << f.columnName();
+        QStringList sets;
+        for (const QString &c : columns)
+            sets << c + QStringLiteral("=:") + c;
+        const QString insertSql =
+            QStringLiteral("insert into %1(%2,dlId) values(:%3,:dlId)")
+                .arg(lineTable, columns.join(QLatin1Char(',')), columns.join(QStringLiteral(",:")));
+        // A stored line is changed only within its own document.
+        const QString updateSql =
+            QStringLiteral("update %1 set %2 where dlId=:dlId and MastId=:Mast")
+                .arg(lineTable, sets.join(QLatin1Char(',')));
+
+        int nextId = 0; // read once, when the first new line needs it
+        for (Line &l : bill.Lines) {
+            const bool isNew = l.dlId < 1;
+            if (isNew) {
+                if (nextId == 0)
+                    nextId = NextDetailId(db);
+                l.dlId = nextId++;
+            }
+            TDBParameters params{DBParam(QStringLiteral("MastId"), bill.Id)};
+            for (const auto &f : def.lines)
+                if (f.inTable())
+                    params << DBParam(f.columnName(), docstore::bindValue(f, l));
+            params << DBParam(QStringLiteral("dlId"), l.dlId);
+            if (!isNew)
+                params << DBParam(QStringLiteral("Mast"), bill.Id);
+            if (db.ExecSQL(isNew ? insertSql : updateSql, params) != 1) {
+                msg = DocMsg::InsertFailed;
+                return false;
+            }
         }
+        return true;
     }
-    return true;
 }
 
 template <class R> bool TDocStore<R>::Load(R &bill, TDatabase *db)
@@ -334,21 +345,23 @@ template <class R> bool TDocStore<R>::Load(R &bill, TDatabase *db)
         return false;
     docstore::TRowReader<R>(head, q).read(q, bill);
     q = QSqlQuery();
+    if constexpr (DocHasLines<R>) {
 
-    const TRecordFields<Line> lineFields = docstore::lineKeys<Line>() + def.lines;
-    QStringList lineCols;
-    for (const auto &f : lineFields)
-        lineCols << docstore::selected(f, QStringLiteral("d"));
-    QSqlQuery lq =
-        d.OpenQuery(QStringLiteral("select %1 from %2 d%3 where d.MastId=:MastId "
-                                   "order by d.dlId")
-                        .arg(lineCols.join(QStringLiteral(", ")), def.lineTable(), def.lineJoins),
-                    {DBParam(QStringLiteral("MastId"), id)});
-    const docstore::TRowReader<Line> reader(lineFields, lq);
-    while (lq.next()) {
-        Line l;
-        reader.read(lq, l);
-        bill.Lines.append(l);
+        const TRecordFields<Line> lineFields = docstore::lineKeys<Line>() + def.lines;
+        QStringList lineCols;
+        for (const auto &f : lineFields)
+            lineCols << docstore::selected(f, QStringLiteral("d"));
+        QSqlQuery lq = d.OpenQuery(
+            QStringLiteral("select %1 from %2 d%3 where d.MastId=:MastId "
+                           "order by d.dlId")
+                .arg(lineCols.join(QStringLiteral(", ")), def.lineTable(), def.lineJoins),
+            {DBParam(QStringLiteral("MastId"), id)});
+        const docstore::TRowReader<Line> reader(lineFields, lq);
+        while (lq.next()) {
+            Line l;
+            reader.read(lq, l);
+            bill.Lines.append(l);
+        }
     }
     if (def.afterLoad)
         def.afterLoad(bill);
@@ -381,7 +394,8 @@ template <class R> bool TDocStore<R>::Delete(const R &bill, QString &msg, TDatab
             Def().lockBeforeWrite(d, stored);
         }
         const TDBParameters id{DBParam(QStringLiteral("Id"), bill.Id)};
-        d.ExecSQL(QStringLiteral("delete from %1 where MastId=:Id").arg(Def().lineTable()), id);
+        if constexpr (DocHasLines<R>)
+            d.ExecSQL(QStringLiteral("delete from %1 where MastId=:Id").arg(Def().lineTable()), id);
         // The guard names the operator at work, whatever maker the record claims.
         const int rows = d.ExecSQL(
             QStringLiteral("delete from %1 where Id=:Id and Billman=:Billman and CheckTime is null")

@@ -55,6 +55,17 @@ void SetWareTexts(RWareTexts &t, const RWare &w)
         t.*members[i] = texts[i];
 }
 
+void AddSupplierVariables(TProjRep &rep, const RSupplier &s)
+{
+    const std::pair<QString, QString> vars[] = {
+        {u"Supplier"_s, s.Name},           {u"SupplierLinkman"_s, s.Linkman},
+        {u"SupplierTel"_s, s.Tel},         {u"SupplierFax"_s, s.Fax},
+        {u"SupplierAddr"_s, s.Addr},       {u"SupplierBank"_s, s.Bank},
+        {u"SupplierAccName"_s, s.AccName}, {u"SupplierBankId"_s, s.BankId}};
+    for (const auto &[name, value] : vars)
+        rep.AddVariable(name, value);
+}
+
 QString BuyLineFindings(const QList<QVariant> &quantities)
 {
     QStringList empty;
@@ -255,14 +266,6 @@ void TBuyBillFrm::printHeld()
                                                 {u"BizDate"_s, text(b.BizDate)},
                                                 {u"Dept"_s, b.DeptName},
                                                 {u"Type"_s, b.TypeName},
-                                                {u"Supplier"_s, s.Name},
-                                                {u"SupplierLinkman"_s, s.Linkman},
-                                                {u"SupplierTel"_s, s.Tel},
-                                                {u"SupplierFax"_s, s.Fax},
-                                                {u"SupplierAddr"_s, s.Addr},
-                                                {u"SupplierBank"_s, s.Bank},
-                                                {u"SupplierAccName"_s, s.AccName},
-                                                {u"SupplierBankId"_s, s.BankId},
                                                 {u"Buyman"_s, b.BuymanName},
                                                 {u"TotalFund"_s, text(b.TotalFund)},
                                                 {u"Billman"_s, b.Billman},
@@ -272,6 +275,7 @@ void TBuyBillFrm::printHeld()
                                                 {u"Note"_s, b.Note}};
     for (const auto &[name, value] : vars)
         rep.AddVariable(name, value);
+    AddSupplierVariables(rep, s);
     rep.AddDataSets({&m_lineSet});
     TProjRep::ShowReports(&rep, 1001);
 }
@@ -364,23 +368,14 @@ bool TbuQualiBillFrm::AddArrivalLine(const RBuyDetail &row)
 {
     if (BillState() == bsChecked)
         return false;
-    RQuadl l;
-    static_cast<RWareTexts &>(l) = row;
+    RQuadl l = LineOfReceiptLine<RQuadl>(row);
     l.BuyDate = row.BizDate;
     l.SupplierId = VarToInt(row.SupplierId);
     l.SupplierName = row.SupplierName;
-    l.BuydlId = VarToInt(row.dlId);
-    l.WareId = VarToInt(row.WareId);
-    l.WareColor = row.WareColor;
-    l.WareSize = row.WareSize;
-    l.WareProp = row.WareProp;
     // The line as stored, whatever direction the receipt's type gives it: a re-save then
     // keeps the total.
     l.Qty = VarIsClear(row.Qty) ? Null() : QVariant(std::abs(row.Qty.toDouble()));
-    l.Price = row.Price;
     l.Fund = VarIsClear(row.Fund) ? Null() : QVariant(std::abs(row.Fund.toDouble()));
-    l.OrderCode = row.OrderCode;
-    l.PlanCode = row.PlanCode;
     return AppendPicked(l);
 }
 

@@ -199,35 +199,31 @@ void TAppFinderFrm::openList(bool fromControls, int)
 
 // --- arrival lines -------------------------------------------------------------------------
 
-TbuQualiPickerFrm::TbuQualiPickerFrm(QWidget *owner)
-    : TLinePickerFrm(owner, u"buQualiPickerFrm"_s, {0, 0, SettingsKey::PickerAutoHide}),
+TReceiptLinePickerFrm::TReceiptLinePickerFrm(QWidget *owner, const QString &name, int layout)
+    : TLinePickerFrm(owner, name, {0, 0, SettingsKey::PickerAutoHide}),
       m_lines(std::make_unique<TBuyDetails>())
 {
     setWindowTitle(u"选择"_s);
     m_grid = new TzdDBGrid(this);
     m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->SetDataSet(m_lines.get());
-    m_grid->SetTag(1298);
-    m_grid->LoadLayout(1298);
+    m_grid->SetTag(layout);
+    m_grid->LoadLayout(layout);
     InitPicker(nullptr, m_grid, u"到货记录"_s,
                {LblWareS01, LblWareS02, LblWareS03, u"供应商"_s, u"编号"_s});
 }
 
-TbuQualiPickerFrm::~TbuQualiPickerFrm() = default;
+TReceiptLinePickerFrm::~TReceiptLinePickerFrm() = default;
 
-void TbuQualiPickerFrm::Open()
+void TReceiptLinePickerFrm::Reopen()
 {
-    // Receipt lines no check line names yet.
-    TBuyWhere &w = m_lines->Where();
-    w.Edit();
-    w.QuaTypeFld()->SetAsInteger(3);
-    w.Post();
+    m_lines->Where().Post();
     m_lines->Execute();
     ApplyFilter();
     ShowPicker();
 }
 
-void TbuQualiPickerFrm::applyFilter(int searchItem, const QString &value)
+void TReceiptLinePickerFrm::applyFilter(int searchItem, const QString &value)
 {
     if (!m_lines->Active())
         return;
@@ -240,11 +236,25 @@ void TbuQualiPickerFrm::applyFilter(int searchItem, const QString &value)
     m_lines->SetFiltered(true);
 }
 
-bool TbuQualiPickerFrm::pickCurrent()
+bool TReceiptLinePickerFrm::pickCurrent()
 {
     if (!OnPick)
         return false;
     RBuyDetail row;
     m_lines->GetAsData(row);
     return OnPick(row);
+}
+
+TbuQualiPickerFrm::TbuQualiPickerFrm(QWidget *owner)
+    : TReceiptLinePickerFrm(owner, u"buQualiPickerFrm"_s, 1298)
+{
+}
+
+void TbuQualiPickerFrm::Open()
+{
+    // Receipt lines no check line names yet.
+    TBuyWhere &w = Lines().Where();
+    w.Edit();
+    w.QuaTypeFld()->SetAsInteger(3);
+    Reopen();
 }

@@ -91,27 +91,37 @@ private:
     TzdEdit *m_appCode, *m_code, *m_wareS01, *m_wareS02, *m_wareS03;
 };
 
-// Receipt lines that no check covers yet (到货记录).
-class TbuQualiPickerFrm : public TLinePickerFrm
+// Receipt lines as the one source of a picker (到货记录); the kind says which lines.
+class TReceiptLinePickerFrm : public TLinePickerFrm
 {
     Q_OBJECT
 
 public:
-    explicit TbuQualiPickerFrm(QWidget *owner);
-    ~TbuQualiPickerFrm() override;
+    ~TReceiptLinePickerFrm() override;
 
-    // The check window's line adding.
+    // The bill window's line adding.
     std::function<bool(const RBuyDetail &)> OnPick;
 
     TBuyDetails &Lines() const { return *m_lines; }
-    // Runs the line query again and shows the picker.
-    void Open();
 
 protected:
+    TReceiptLinePickerFrm(QWidget *owner, const QString &name, int layout);
+    // Runs the line query again and shows the picker.
+    void Reopen();
     void applyFilter(int searchItem, const QString &value) override;
     bool pickCurrent() override;
 
 private:
     std::unique_ptr<TBuyDetails> m_lines;
     TzdDBGrid *m_grid;
+};
+
+// Receipt lines that no check covers yet.
+class TbuQualiPickerFrm : public TReceiptLinePickerFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TbuQualiPickerFrm(QWidget *owner);
+    void Open();
 };

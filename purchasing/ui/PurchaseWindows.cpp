@@ -1,6 +1,7 @@
 #include "purchasing/ui/PurchaseWindows.h"
 
 #include "purchasing/PurchaseKinds.h"
+#include "purchasing/ui/InvBillFrms.h"
 #include "purchasing/ui/OrderBillFrms.h"
 #include "purchasing/ui/PlanBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
@@ -44,4 +45,9 @@ void RegisterPurchaseWindows()
     });
     Tmall::RegisterBillOpener(BillKindBuOrder, &TbuOrderBillFrm::OpenBill);
     Tmall::RegisterBillOpener(BillKindInquiry, &TInquiryBillFrm::OpenBill);
+    AddDefaultReport(1068, [] {
+        TbuInvdlSet lines;
+        return ListTemplate(PurchaseKind(BillKindInv).caption, ColumnsOf(lines));
+    });
+    Tmall::RegisterBillOpener(BillKindInv, &TbuInvBillFrm::OpenBill);
 }

@@ -22,8 +22,13 @@ public:
             m_timer.stop();
             m_seen = true;
             m_fn(dlg);
-            if (dlg->isVisible())
-                dlg->reject();
+            if (dlg->isVisible()) {
+                // A dialog, or a window of the program run modally.
+                if constexpr (requires { dlg->reject(); })
+                    dlg->reject();
+                else
+                    dlg->close();
+            }
         });
         m_timer.start(10);
     }

@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -60,6 +61,11 @@ bool selected(QWidget *w)
         return combo->currentIndex() >= 0;
     if (auto *edit = qobject_cast<QLineEdit *>(w))
         return !edit->text().trimmed().isEmpty();
+    // A group of radio buttons: one of them chosen.
+    const QList<QRadioButton *> radios = w->findChildren<QRadioButton *>();
+    if (!radios.isEmpty())
+        return std::any_of(radios.begin(), radios.end(),
+                           [](const QRadioButton *r) { return r->isChecked(); });
     return true;
 }
 
@@ -115,7 +121,7 @@ TBillFrm::TBillFrm(QWidget *owner, const QString &name, const TBillKind &kind)
     p2->addWidget(m_pnlBill, 1);
     box->addWidget(m_panel2, 1);
 
-    auto *panel3 = new QWidget(this);
+    auto *panel3 = m_panel3 = new QWidget(this);
     panel3->setObjectName(u"Panel3"_s);
     auto *p3 = new QHBoxLayout(panel3);
     p3->setContentsMargins(0, 0, 0, 0);
@@ -258,6 +264,15 @@ QLabel *TBillFrm::LabelOf(QWidget *control) const
 void TBillFrm::InitBill(TDataSet *lines)
 {
     m_lines = lines;
+    if (!m_kind.userCode) {
+        LabelOf(m_userCode)->hide();
+        m_userCode->hide();
+    }
+    if (!lines) {
+        m_panel2->hide();
+        m_panel3->hide();
+        return;
+    }
     m_grid = new TzdBillGrid(m_pnlBill);
     m_grid->setObjectName(u"DBGrid1"_s);
     auto *l = new QVBoxLayout(m_pnlBill);
@@ -423,6 +438,8 @@ void TBillFrm::CancelAction1Execute()
 
 QString TBillFrm::lineFindings() const
 {
+    if (!m_lines)
+        return {};
     return CheckLineFacts(LineFacts(), m_kind.checkQty, AllowRepeatWares);
 }
 
@@ -449,6 +466,8 @@ bool TBillFrm::checkRequired()
 QList<TLineFacts> TBillFrm::LineFacts() const
 {
     QList<TLineFacts> facts;
+    if (!m_lines)
+        return facts;
     m_lines->CheckBrowseMode();
     TField *ware = m_lines->FieldByName(u"WareId"_s);
     TField *qty = m_lines->FieldByName(u"Qty"_s);
@@ -537,26 +556,41 @@ void TBillFrm::PrintAction1Execute()
     printHeld();
 }
 
-void TBillFrm::PriorAction1Execute()
+int TBillFrm::priorInOrder()
 {
     // The finder's list, once there is one, is the browsing order.
     int id = 0;
     if (!m_finder || (!m_finder->Prior(id) && !m_kind.finderOnly))
         id = priorId();
-    if (id > 0)
+    return id;
+}
+
+int TBillFrm::nextInOrder()
+{
+    int id = 0;
+    if (!m_finder || (!m_finder->Next(id) && !m_kind.finderOnly))
+        id = nextId();
+    return id;
+}
+
+void TBillFrm::PriorAction1Execute()
+{
+    if (const int id = priorInOrder(); id > 0)
         LoadBill(id);
 }
 
 void TBillFrm::NextAction1Execute()
 {
-    int id = 0;
-    if (!m_finder || (!m_finder->Next(id) && !m_kind.finderOnly))
-        id = nextId();
-    if (id > 0)
+    if (const int id = nextInOrder(); id > 0)
         LoadBill(id);
 }
 
 void TBillFrm::FindAction1Execute()
+{
+    showFinder();
+}
+
+void TBillFrm::showFinder()
 {
     if (!m_finder) {
         m_finder = makeFinder();
@@ -569,12 +603,14 @@ void TBillFrm::FindAction1Execute()
 
 void TBillFrm::DetailsAddAction1Execute()
 {
-    if (mayAddLines())
+    if (m_lines && mayAddLines())
         pickLines();
 }
 
 void TBillFrm::DetailsDeleteAction1Execute()
 {
+    if (!m_lines)
+        return;
     if (!m_lines->IsEmpty()) {
         if (!mayDeleteLine())
             return;
@@ -586,7 +622,7 @@ void TBillFrm::DetailsDeleteAction1Execute()
 
 void TBillFrm::DetailsPropAction1Execute()
 {
-    if (!m_lines->IsEmpty())
+    if (m_lines && !m_lines->IsEmpty())
         showLineWare(m_lines->FieldByName(u"WareId"_s)->AsInteger());
 }
 

@@ -38,6 +38,7 @@ struct TBillKind
     // Once its finder exists, Prior and Next walk only the finder's list: on an empty or
     // never opened list they do nothing.
     bool finderOnly = false;
+    bool userCode = true; // the header's own number (单号)
 };
 
 class TBillFrm : public TaFrm
@@ -75,7 +76,8 @@ public:
 
 protected:
     TBillFrm(QWidget *owner, const QString &name, const TBillKind &kind);
-    // The kind calls it at the end of its constructor, once the header and lines exist.
+    // The kind calls it at the end of its constructor, once the header and lines exist
+    // (nullptr: a one-row kind, without grid and line buttons).
     void InitBill(TDataSet *lines);
 
     // --- header building for the kinds ----------------------------------------------
@@ -144,6 +146,11 @@ protected:
     virtual void generateBill() {}
     // The kind's finder, made on the first Find with the window as owner (nullptr: none).
     virtual TBillFinderFrm *makeFinder() { return nullptr; }
+    // Find, and the bill before (after) the held one in the browsing order: the finder's
+    // list once there is one, else the store's Id order; 0 when none.
+    virtual void showFinder();
+    virtual int priorInOrder();
+    virtual int nextInOrder();
     TBillFinderFrm *Finder() const { return m_finder; }
 
     void closeEvent(QCloseEvent *event) override;
@@ -168,6 +175,7 @@ private:
     QWidget *m_panel1 = nullptr;
     QWidget *m_panel2 = nullptr;
     QWidget *m_pnlBill = nullptr;
+    QWidget *m_panel3 = nullptr;
     QLabel *m_code = nullptr;
     QLabel *m_billman = nullptr, *m_billTime = nullptr, *m_checkman = nullptr,
            *m_checkTime = nullptr;

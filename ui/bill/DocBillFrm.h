@@ -8,6 +8,7 @@
 #include "core/FormatFloat.h"
 #include "core/Operator.h"
 #include "core/docs/DocRecord.h"
+#include "core/docs/DocStore.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
 #include "ui/bill/BillFrm.h"
@@ -66,6 +67,11 @@ template <class Store> bool ShowBillWindow(TBillFrm *frm, int id, bool quietWhen
     frm->show();
     return loaded;
 }
+
+// The line set of a one-row kind: it has none.
+struct TNoLines
+{
+};
 
 template <class Store, class TLineSet> class TDocBillFrm : public TBillFrm
 {
@@ -149,8 +155,9 @@ protected:
         BillDate(r) = now.date();
         r.Billman = CurrentOperator().LoginId;
         r.BillTime = now;
-        for (auto &line : r.Lines)
-            line.dlId = 0;
+        if constexpr (DocHasLines<R>)
+            for (auto &line : r.Lines)
+                line.dlId = 0;
         display(r);
     }
     int heldId() const override { return m_held.Id; }
@@ -172,15 +179,19 @@ protected:
         }
         readHeader(r);
         BillDate(r) = edtBizDate1()->GetAsDate();
-        r.Lines = m_lineSet.AsDatas();
-        const QString total = billTotal(
-            FormatFloat(QStringLiteral("0.00"), m_lineSet.SumColumn(m_lineSet.FundFld())));
-        if constexpr (DocWithHead<R>) {
-            r.UserCode = edtUserCode1()->text();
-            r.Note = edtNote1()->text();
-            r.Fund = total;
-        } else if constexpr (requires { r.TotalFund; }) {
-            r.TotalFund = total.toDouble();
+        if constexpr (DocHasLines<R>)
+            r.Lines = m_lineSet.AsDatas();
+        // The kinds whose lines carry an amount total it; the others total in readHeader.
+        if constexpr (requires { m_lineSet.FundFld(); }) {
+            const QString total = billTotal(
+                FormatFloat(QStringLiteral("0.00"), m_lineSet.SumColumn(m_lineSet.FundFld())));
+            if constexpr (DocWithHead<R>) {
+                r.UserCode = edtUserCode1()->text();
+                r.Note = edtNote1()->text();
+                r.Fund = total;
+            } else if constexpr (requires { r.TotalFund; }) {
+                r.TotalFund = total.toDouble();
+            }
         }
         const bool ok = Store::Save(r, msg, saveCheck(), this);
         if (ok)
@@ -205,7 +216,8 @@ protected:
         }
         DisplayStamps(r.Billman, r.BillTime, r.Checkman, r.CheckTime);
         // Loaded lines stay as stored: completion is off while quiet.
-        m_lineSet.SetAsDatas(r.Lines);
+        if constexpr (DocHasLines<R>)
+            m_lineSet.SetAsDatas(r.Lines);
     }
 
     R m_held;

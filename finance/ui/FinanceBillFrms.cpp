@@ -1,0 +1,1138 @@
+#include "finance/ui/FinanceBillFrms.h"
+
+#include "core/Field.h"
+#include "core/FormatFloat.h"
+#include "core/Messages.h"
+#include "core/SettingsKeys.h"
+#include "core/Variants.h"
+#include "purchasing/BuyQueries.h"
+#include "sales/SaleQueries.h"
+#include "shell/Mall.h"
+#include "ui/TzdBillGrid.h"
+#include "ui/TzdDBGrid.h"
+#include "ui/TzdDateTimePicker.h"
+#include "ui/TzdEdit.h"
+#include "ui/TzdPopupMenu.h"
+#include "ui/lists/Grids.h"
+#include "ui/lists/LookupCombo.h"
+#include "ui/report/ProjRep.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString text(const QVariant &v)
+{
+    return VarIsClear(v) ? QString() : v.toString();
+}
+
+// An amount as the edit shows it: empty for none or 0.
+void showAmount(TzdEdit *e, const QVariant &v)
+{
+    e->SetAsDouble(VarToFloat(v));
+}
+
+TzdEdit *amountEdit(TzdEdit *e)
+{
+    e->SetEditType(TEditType::etNumber);
+    e->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return e;
+}
+
+// The typed amount while it is being typed: a text that is no number yet counts 0.
+double typedAmount(const TzdEdit *e)
+{
+    bool ok = false;
+    const double v = e->text().toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+// The chosen direction of a 增加/减少 combo, 0 when none.
+int chosenSign(const TComboBox *c)
+{
+    RSign s;
+    c->GetSign(s);
+    return s.Id == -1 && c->currentIndex() < 0 ? 0 : s.Id;
+}
+
+// The id of a record chosen in a combo, Null when none.
+template <class Rec> QVariant chosenId(const QComboBox *c)
+{
+    QVariant id;
+    QString name;
+    ReadChoice<Rec>(c, id, name);
+    return id;
+}
+
+// The supplier's variables of a printed bill.
+void supplierVariables(TRep &rep, const TComboBox *combo)
+{
+    RSupplier s;
+    combo->GetSupplier(s);
+    const std::pair<QString, QString> vars[] = {
+        {u"Supplier"_s, s.Name},           {u"SupplierLinkman"_s, s.Linkman},
+        {u"SupplierTel"_s, s.Tel},         {u"SupplierFax"_s, s.Fax},
+        {u"SupplierAddr"_s, s.Addr},       {u"SupplierBank"_s, s.Bank},
+        {u"SupplierAccName"_s, s.AccName}, {u"SupplierBankId"_s, s.BankId}};
+    for (const auto &[name, value] : vars)
+        rep.AddVariable(name, value);
+}
+
+void stampVariables(TRep &rep, const RDocStamp &b)
+{
+    rep.AddVariable(u"Code"_s, b.Code);
+    rep.AddVariable(u"Billman"_s, b.Billman);
+    rep.AddVariable(u"BillTime"_s, DateTimeText(b.BillTime));
+    rep.AddVariable(u"Checkman"_s, b.Checkman);
+    rep.AddVariable(u"CheckTime"_s, DateTimeText(b.CheckTime));
+}
+
+void uncheckedCopy(RDocStamp &b)
+{
+    b.Checkman.clear();
+    b.CheckTime = QVariant();
+}
+
+// Prints the one-row list of a bill (its Id as criterion) with the report group.
+template <class Set> void printOneRow(int id, int group)
+{
+    Set set;
+    set.Where().FieldByName(u"BillId"_s)->SetAsInteger(id);
+    set.Query();
+    TProjRep::PrintDataSets({&set}, group);
+}
+
+// The kept finder's step from the held bill: in its list when the bill is there, else by
+// Id; the bill loaded into `doc`.
+template <class Store, class R>
+bool stepDocument(TDataSet &list, R &doc, int by, const std::function<bool(int &)> &step)
+{
+    int id = 0;
+    if (!(list.Active() && list.Locate(u"Id"_s, doc.Id) && step(id)))
+        id = by < 0 ? Store::PriorId(doc) : Store::NextId(doc);
+    doc.Id = id;
+    return id > 0 && Store::Load(doc);
+}
+
+// Prior and Next of a window with a kept finder: its document steps once it exists, else
+// the store's Id order.
+template <class Store, class F>
+int keptFinderStep(TBillFinderFrm *finder, typename Store::Bill doc, int by)
+{
+    if (auto *f = static_cast<F *>(finder))
+        return (by < 0 ? f->PriorDocument(doc) : f->NextDocument(doc)) ? doc.Id : 0;
+    return by < 0 ? Store::PriorId(doc) : Store::NextId(doc);
+}
+
+// Prior and Next through an IBillFinder once there is one, else by Id.
+int finderStep(IBillFinder *finder, int by, const std::function<int()> &byId)
+{
+    int id = 0;
+    if (finder && (by < 0 ? finder->Prior(id) : finder->Next(id)))
+        return id;
+    return byId();
+}
+
+} // namespace
+
+// --- finance bill finder -------------------------------------------------------------------
+
+TFnBillFinderFrm::TFnBillFinderFrm(QWidget *owner) : TModalWindow(owner)
+{
+    setObjectName(u"FnBillFinderFrm"_s);
+    setWindowTitle(u"查找"_s);
+    resize(700, 460);
+    auto *box = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(u"时间段"_s, this));
+    m_begin = new TzdDateTimePicker(this);
+    m_begin->setObjectName(u"dtpBeginDate1"_s);
+    m_end = new TzdDateTimePicker(this);
+    m_end->setObjectName(u"dtpEndDate1"_s);
+    for (TzdDateTimePicker *d : {m_begin, m_end})
+        d->SetShowCheckbox(true);
+    top->addWidget(m_begin);
+    top->addWidget(new QLabel(u"至"_s, this));
+    top->addWidget(m_end);
+    top->addStretch();
+    auto button = [&](const QString &name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        top->addWidget(b);
+        return b;
+    };
+    QPushButton *find = button(u"Button2"_s, u"查询"_s);
+    find->setDefault(true);
+    QPushButton *open = button(u"btnOk1"_s, u"打开"_s);
+    QPushButton *reset = button(u"Button3"_s, u"重置"_s);
+    QPushButton *cancel = button(u"Button4"_s, u"取消"_s);
+    box->addLayout(top);
+    m_grid = new TDBGrid(this);
+    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->SetReadOnly(true);
+    box->addWidget(m_grid, 1);
+    connect(find, &QPushButton::clicked, this, &TFnBillFinderFrm::Button2Click);
+    connect(reset, &QPushButton::clicked, this, &TFnBillFinderFrm::Button3Click);
+    connect(open, &QPushButton::clicked, this, &TFnBillFinderFrm::btnOk1Click);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TFnBillFinderFrm::btnOk1Click);
+    connect(cancel, &QPushButton::clicked, this, [this] { CloseWith(mrCancel); });
+}
+
+TFnBillFinderFrm::~TFnBillFinderFrm()
+{
+    m_grid->SetDataSet(nullptr);
+}
+
+void TFnBillFinderFrm::SetDataSet(TDataSet *dataSet)
+{
+    m_grid->SetDataSet(dataSet);
+    Button3Click();
+    if (m_grid->Tag() > 0)
+        m_grid->LoadLayout(m_grid->Tag());
+}
+
+void TFnBillFinderFrm::SetGridId(int gridId)
+{
+    m_grid->SetTag(gridId);
+    if (m_grid->DataSet())
+        m_grid->LoadLayout(gridId);
+}
+
+void TFnBillFinderFrm::Execute(IBillFinder *finder, TDataSet *dataSet,
+                               const std::function<bool(int)> &onOpen, int gridId)
+{
+    TFnBillFinderFrm dlg;
+    dlg.Finder = finder;
+    dlg.SetDataSet(dataSet);
+    dlg.SetGridId(gridId);
+    dlg.OnOpen = onOpen;
+    dlg.ShowModal();
+    dlg.Finder = nullptr;
+}
+
+void TFnBillFinderFrm::Button2Click()
+{
+    if (!Finder)
+        return;
+    const ROptionalDate begin{VarToDateTime(m_begin->GetAsDateTime()), m_begin->Checked()};
+    const ROptionalDate end{VarToDateTime(m_end->GetAsDateTime()), m_end->Checked()};
+    Finder->Find(begin, end);
+}
+
+void TFnBillFinderFrm::Button3Click()
+{
+    m_begin->Clear();
+    m_end->Clear();
+}
+
+void TFnBillFinderFrm::btnOk1Click()
+{
+    TDataSet *list = m_grid->DataSet();
+    if (!Finder || !OnOpen || !list || !list->Active() || list->IsEmpty())
+        return;
+    int id = 0;
+    if (Finder->Current(id) && OnOpen(id))
+        CloseWith(mrOk);
+}
+
+TReceiptFinderFrm::TReceiptFinderFrm(QWidget *owner) : TFnBillFinderFrm(owner)
+{
+    setObjectName(u"ReceiptFinderFrm"_s);
+    Finder = &m_finder;
+    SetGridId(229);
+    SetDataSet(&m_finder);
+}
+
+TOutlayFinderFrm::TOutlayFinderFrm(QWidget *owner) : TFnBillFinderFrm(owner)
+{
+    setObjectName(u"OutlayFinderFrm"_s);
+    Finder = &m_finder;
+    SetGridId(281);
+    SetDataSet(&m_finder);
+}
+
+// --- payment -------------------------------------------------------------------------------
+
+TPaymentFinderFrm::TPaymentFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"PaymentFinderFrm"_s)
+{
+    setWindowTitle(u"查找"_s);
+    AddDates(u"时间段"_s, u"至"_s);
+    m_list = new TPaymentSet;
+    InitFinder(m_list, 1229);
+}
+
+void TPaymentFinderFrm::openList(bool fromControls, int)
+{
+    if (fromControls)
+        m_list->Query(BeginDate(), EndDate());
+    else
+        m_list->Query({}, {});
+}
+
+bool TPaymentFinderFrm::PriorDocument(RPayment &doc)
+{
+    return stepDocument<TPaymentSet>(*m_list, doc, -1, [this](int &id) { return Prior(id); });
+}
+
+bool TPaymentFinderFrm::NextDocument(RPayment &doc)
+{
+    return stepDocument<TPaymentSet>(*m_list, doc, 1, [this](int &id) { return Next(id); });
+}
+
+TOpenBillsPickerFrm::TOpenBillsPickerFrm(QWidget *owner, const QString &name, const QString &title,
+                                         const QString &source, TDataSet *rows, int layoutId,
+                                         int billKind)
+    : TLinePickerFrm(owner, name, {0, 0, 0}), m_list(rows), m_owned(rows)
+{
+    setWindowTitle(title);
+    m_grid = new TzdDBGrid(this);
+    m_grid->setObjectName(u"DBGrid1"_s);
+    m_grid->SetReadOnly(true);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->SetDataSet(rows);
+    m_grid->SetTag(layoutId);
+    m_grid->LoadLayout(layoutId);
+    InitPicker(nullptr, m_grid, source, {rows->FieldByName(u"Code"_s)->DisplayLabel()});
+    auto *pick = new QPushButton(u"选入"_s, this);
+    pick->setObjectName(u"btnSelect1"_s);
+    layout()->addWidget(pick);
+    connect(pick, &QPushButton::clicked, this, &TOpenBillsPickerFrm::PickCurrent);
+    m_grid->PopupMenuZd()->AddItem(u"-"_s, true);
+    m_grid->PopupMenuZd()->AddItem(u"调出单据"_s, true, [this, billKind] {
+        if (m_list->Active() && !m_list->IsEmpty())
+            Tmall::OpenBill(billKind, this, m_list->FieldByName(u"Id"_s)->AsInteger());
+    });
+}
+
+TOpenBillsPickerFrm::~TOpenBillsPickerFrm()
+{
+    m_grid->SetDataSet(nullptr);
+}
+
+void TOpenBillsPickerFrm::applyFilter(int searchItem, const QString &value)
+{
+    // The open rows stay filtered; the typed number narrows them.
+    if (m_list->Active())
+        m_list->SetFilter(searchItem == 0 && !value.isEmpty()
+                              ? TDataSet::FilterContains(u"Code"_s, value)
+                              : QString());
+}
+
+TPayPickerFrm::TPayPickerFrm(QWidget *owner)
+    : TOpenBillsPickerFrm(owner, u"PayPickerFrm"_s, u"选择单据"_s, u"收货单"_s, new TBuyGathering,
+                          1250, 1)
+{
+    m_rows = static_cast<TBuyGathering *>(m_list);
+}
+
+void TPayPickerFrm::Run(int supplierId)
+{
+    TBuyWhere &w = m_rows->Where();
+    w.Reset();
+    w.SupplierIdFld()->SetAsInteger(supplierId);
+    w.Post();
+    m_rows->Execute();
+    m_rows->FilterUnsettled();
+    ApplyFilter();
+    ShowPicker();
+}
+
+bool TPayPickerFrm::pickCurrent()
+{
+    // A receipt taken is settled whole: the picker makes way for the amount.
+    if (!OnPick || !OnPick(m_rows->AsData()))
+        return false;
+    hide();
+    return true;
+}
+
+TPayBillFrm::TPayBillFrm(QWidget *owner)
+    : TDocBillFrm(owner, u"PayBillFrm"_s, [] {
+          TBillKind k;
+          k.title = u"付款单"_s;
+          k.newRight = 1024;
+          k.reportGroup = 1052;
+          k.userCode = false;
+          k.readOnly = {u"BuyId"_s, u"BuyCode"_s, u"BuyDate"_s, u"Buyman"_s, u"ShldFund"_s};
+          k.sums = {u"dlPayFund"_s, u"dlDisFund"_s};
+          return k;
+      }())
+{
+    m_supplier = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"单位"_s, 0, 0);
+    AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_supplier->PickSupplier(); });
+    m_sign = AddCombo(u"lkpSign1"_s, u"lblSign1"_s, u"方向"_s, 1, 0);
+    m_prefund = amountEdit(AddEdit(u"edtPrefund1"_s, u"预付"_s, 2, 0));
+    m_otherFund = amountEdit(AddEdit(u"edtOtherFund1"_s, u"其他款"_s, 3, 0));
+    m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 0, 6);
+    AddPickButton(u"btnDept1"_s, 0, 8, [this] { m_dept->PickDept(); });
+    m_bank = AddCombo(u"lkpBank1"_s, u"lblBank1"_s, u"帐户"_s, 1, 6);
+    AddPickButton(u"btnBank1"_s, 1, 8, [this] { m_bank->PickBank(); });
+    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手人"_s, 2, 6);
+    AddPickButton(u"btnHandman1"_s, 2, 8, [this] { m_handman->PickEmployee(); });
+    m_total = amountEdit(AddEdit(u"edtTotalFund1"_s, u"合计"_s, 3, 6));
+    m_total->setReadOnly(true);
+    m_supplier->FillSuppliers();
+    m_sign->FillSigns();
+    m_dept->FillDepts();
+    m_bank->FillBanks();
+    m_handman->FillEmployees();
+    connect(m_prefund, &QLineEdit::textChanged, this, &TPayBillFrm::UpdateTotal);
+    connect(m_otherFund, &QLineEdit::textChanged, this, &TPayBillFrm::UpdateTotal);
+    m_lineSet.OnTotalfundChanged = [this] { UpdateTotal(); };
+    InitBill(&m_lineSet);
+    auto *open = new QPushButton(u"调出单据"_s, this);
+    open->setObjectName(u"btnOpenBill1"_s);
+    findChild<QWidget *>(u"Panel3"_s)->layout()->addWidget(open);
+    connect(open, &QPushButton::clicked, this, [this] {
+        if (!m_lineSet.IsEmpty())
+            Tmall::OpenBill(1, this, m_lineSet.CurrentLine().BuyId.toInt());
+    });
+}
+
+bool TPayBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return ShowBillWindow<TPaymentSet>(new TPayBillFrm(owner), id);
+}
+
+void TPayBillFrm::UpdateTotal()
+{
+    // The discount is not taken off: 合计 is what went out.
+    m_total->SetAsDouble(
+        SettledTotal(m_lineSet.Totalfund(), typedAmount(m_prefund), typedAmount(m_otherFund)));
+}
+
+void TPayBillFrm::writeHeader(const RPayment &b)
+{
+    m_supplier->SelectSupplier(VarToInt(b.SupplierId));
+    m_sign->SelectSign(b.Sign);
+    showAmount(m_prefund, b.Prefund);
+    showAmount(m_otherFund, b.OtherFund);
+    m_dept->SelectDept(VarToInt(b.DeptId));
+    m_bank->SelectBank(VarToInt(b.BankId));
+    m_handman->SelectEmployee(VarToInt(b.HandmanId));
+    edtNote1()->setText(b.Note);
+}
+
+void TPayBillFrm::readHeader(RPayment &b) const
+{
+    ReadChoice<RSupplier>(m_supplier, b.SupplierId, b.SupplierName);
+    ReadChoice<RDept>(m_dept, b.DeptId, b.DeptName);
+    ReadChoice<RBank>(m_bank, b.BankId, b.BankName);
+    ReadChoice<REmployee>(m_handman, b.HandmanId, b.HandmanName);
+    b.Sign = chosenSign(m_sign);
+    b.Prefund = m_prefund->GetAsDouble();
+    b.OtherFund = m_otherFund->GetAsDouble();
+    b.PayFund = m_lineSet.Totalfund();
+    b.DisFund = m_lineSet.Disfund();
+    b.TotalFund = SettledTotal(b.PayFund, b.Prefund, b.OtherFund);
+    b.Note = edtNote1()->text();
+}
+
+void TPayBillFrm::newDefaults(RPayment &b) const
+{
+    b.Sign = 1;
+    b.SupplierId = b.BankId = b.HandmanId = -1;
+}
+
+void TPayBillFrm::copyDefaults(RPayment &b) const
+{
+    uncheckedCopy(b);
+}
+
+QList<QWidget *> TPayBillFrm::requiredControls() const
+{
+    return {m_sign, m_supplier, m_bank, m_handman};
+}
+
+QString TPayBillFrm::lineFindings() const
+{
+    // Two lines on one receipt would both count against its balance.
+    QList<int> receipts;
+    for (const RPaymentdl &l : const_cast<TPaymentdlSet &>(m_lineSet).AsDatas())
+        receipts << VarToInt(l.BuyId);
+    return RepeatedLineFindings(receipts);
+}
+
+bool TPayBillFrm::mayAddLines()
+{
+    if (m_supplier->currentIndex() >= 0)
+        return true;
+    ShowInfo(u"请先选择往来单位."_s);
+    m_supplier->setFocus();
+    return false;
+}
+
+void TPayBillFrm::pickLines()
+{
+    if (!m_picker) {
+        m_picker = new TPayPickerFrm(this);
+        m_picker->OnPick = [this](const RBuyGathering &row) { return AddBuyLine(row); };
+    }
+    RSupplier s;
+    m_supplier->GetSupplier(s);
+    m_picker->Run(s.Id);
+}
+
+bool TPayBillFrm::AddBuyLine(const RBuyGathering &row)
+{
+    if (BillState() == bsChecked)
+        return false;
+    RPaymentdl l;
+    l.dlId = -1;
+    l.MastId = -1;
+    l.BuyId = row.BillId;
+    l.BuyCode = row.Code;
+    l.BuyDate = row.BizDate;
+    l.BuymanName = row.BuymanName;
+    l.ShldFund = row.TotalFund;
+    l.dlPayFund = SettlingAmount(chosenSign(m_sign) < 0 ? -1 : 1, row.BalanceFund);
+    m_lineSet.Append();
+    m_lineSet.SetLine(l);
+    m_lineSet.Post();
+    Grid()->setFocus();
+    Grid()->SetSelectedIndex(Grid()->FindColumn(u"dlPayFund"_s));
+    return true;
+}
+
+void TPayBillFrm::printHeld()
+{
+    const RPayment &b = HeldBill();
+    TProjRep rep;
+    stampVariables(rep, b);
+    supplierVariables(rep, m_supplier);
+    const std::pair<QString, QString> vars[] = {
+        {u"Sign"_s, m_sign->currentText()},  {u"Prefund"_s, text(b.Prefund)},
+        {u"OtherFund"_s, text(b.OtherFund)}, {u"TotalFund"_s, text(b.TotalFund)},
+        {u"BankName"_s, b.BankName},         {u"Handman"_s, b.HandmanName},
+        {u"BizDate"_s, text(b.BizDate)},     {u"Note"_s, b.Note}};
+    for (const auto &[name, value] : vars)
+        rep.AddVariable(name, value);
+    rep.AddDataSets({&m_lineSet});
+    TProjRep::ShowReports(&rep, 1005);
+}
+
+TBillFinderFrm *TPayBillFrm::makeFinder()
+{
+    return new TPaymentFinderFrm(this);
+}
+
+int TPayBillFrm::priorInOrder()
+{
+    return keptFinderStep<TPaymentSet, TPaymentFinderFrm>(Finder(), HeldBill(), -1);
+}
+
+int TPayBillFrm::nextInOrder()
+{
+    return keptFinderStep<TPaymentSet, TPaymentFinderFrm>(Finder(), HeldBill(), 1);
+}
+
+// --- receipt -------------------------------------------------------------------------------
+
+namespace {
+
+// The 收入/退回 (增加/减少) radio pair of a header, in its own row.
+std::pair<QRadioButton *, QRadioButton *> signRadios(QGroupBox *header, const QString &up,
+                                                     const QString &down, int row, int column,
+                                                     const std::function<void()> &changed)
+{
+    auto *holder = new QWidget(header);
+    holder->setObjectName(u"rgSign1"_s);
+    auto *l = new QHBoxLayout(holder);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto *a = new QRadioButton(up, holder);
+    a->setObjectName(u"rbSignUp1"_s);
+    auto *b = new QRadioButton(down, holder);
+    b->setObjectName(u"rbSignDown1"_s);
+    auto *group = new QButtonGroup(holder);
+    group->addButton(a);
+    group->addButton(b);
+    l->addWidget(a);
+    l->addWidget(b);
+    auto *label = new QLabel(u"方向"_s, header);
+    label->setBuddy(holder);
+    auto *grid = static_cast<QGridLayout *>(header->layout());
+    grid->addWidget(label, row, column);
+    grid->addWidget(holder, row, column + 1);
+    QObject::connect(a, &QRadioButton::toggled, header, changed);
+    return {a, b};
+}
+
+// Which radio holds the direction; 0 when none.
+int radioSign(const QRadioButton *up, const QRadioButton *down)
+{
+    return up->isChecked() ? 1 : down->isChecked() ? -1 : 0;
+}
+
+void showRadioSign(QRadioButton *up, QRadioButton *down, int sign)
+{
+    (sign == 1 ? up : down)->setChecked(true);
+}
+
+} // namespace
+
+TReceiptBillFrm::TReceiptBillFrm(QWidget *owner)
+    : TDocBillFrm(owner, u"ReceiptBillFrm"_s, [] {
+          TBillKind k;
+          k.title = u"收款单"_s;
+          k.newRight = 24;
+          k.reportGroup = 52;
+          k.userCode = false;
+          k.readOnly = {u"SaleCode"_s, u"SaleDate"_s, u"Saleman"_s, u"ShldFund"_s, u"RecpFund"_s};
+          k.sums = {u"dlPayFund"_s, u"dlDisFund"_s};
+          return k;
+      }())
+{
+    // Not placed by the main window: the base placement.
+    m_client = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"单位"_s, 0, 0);
+    AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_client->PickClient(); });
+    std::tie(m_in, m_back) =
+        signRadios(GroupBox1(), u"收入"_s, u"退回"_s, 1, 0, [this] { EditCtrlChanged(); });
+    m_prefund = amountEdit(AddEdit(u"edtPrefund1"_s, u"预付"_s, 2, 0));
+    m_otherFund = amountEdit(AddEdit(u"edtOtherFund1"_s, u"其他款"_s, 3, 0));
+    m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 0, 6);
+    AddPickButton(u"btnDept1"_s, 0, 8, [this] { m_dept->PickDept(); });
+    m_bank = AddCombo(u"lkpBank1"_s, u"lblBank1"_s, u"帐户"_s, 1, 6);
+    AddPickButton(u"btnBank1"_s, 1, 8, [this] { m_bank->PickBank(); });
+    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手人"_s, 2, 6);
+    AddPickButton(u"btnHandman1"_s, 2, 8, [this] { m_handman->PickEmployee(); });
+    m_total = amountEdit(AddEdit(u"edtTotalFund1"_s, u"合计"_s, 3, 6));
+    m_total->setReadOnly(true);
+    m_client->FillClients();
+    m_dept->FillDepts();
+    m_bank->FillBanks();
+    m_handman->FillEmployees();
+    connect(m_prefund, &QLineEdit::textChanged, this, &TReceiptBillFrm::UpdateTotal);
+    connect(m_otherFund, &QLineEdit::textChanged, this, &TReceiptBillFrm::UpdateTotal);
+    InitBill(&m_lineSet);
+    m_lineSet.AfterPost = [this](TDataSet &) { UpdateTotal(); };
+    m_lineSet.AfterDelete = [this](TDataSet &) { UpdateTotal(); };
+    m_lineSet.AfterLoad = [this] { UpdateTotal(); };
+    auto *open = new QPushButton(u"调出单据"_s, this);
+    open->setObjectName(u"btnOpenBill1"_s);
+    findChild<QWidget *>(u"Panel3"_s)->layout()->addWidget(open);
+    connect(open, &QPushButton::clicked, this, [this] {
+        if (!m_lineSet.IsEmpty())
+            Tmall::OpenBill(10, this, m_lineSet.CurrentLine().SaleId.toInt());
+    });
+}
+
+bool TReceiptBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return ShowBillWindow<TReceiptBill>(new TReceiptBillFrm(owner), id);
+}
+
+void TReceiptBillFrm::UpdateTotal()
+{
+    qint64 units = 0;
+    TField *pay = m_lineSet.Fld("dlPayFund");
+    for (int row = 0; row < m_lineSet.RecordCount(); ++row)
+        units += MoneyUnits(VarToFloat(m_lineSet.ValueAt(row, pay)));
+    m_total->SetAsDouble(
+        SettledTotal(FromMoneyUnits(units), typedAmount(m_prefund), typedAmount(m_otherFund)));
+}
+
+void TReceiptBillFrm::writeHeader(const RReceipt &b)
+{
+    m_client->SelectClient(VarToInt(b.ClientId));
+    showRadioSign(m_in, m_back, b.Sign);
+    showAmount(m_prefund, b.Prefund);
+    showAmount(m_otherFund, b.OtherFund);
+    m_dept->SelectDept(VarToInt(b.DeptId));
+    m_bank->SelectBank(VarToInt(b.BankId));
+    m_handman->SelectEmployee(VarToInt(b.HandmanId));
+    edtNote1()->setText(b.Note);
+}
+
+void TReceiptBillFrm::readHeader(RReceipt &b) const
+{
+    ReadChoice<RClient>(m_client, b.ClientId, b.ClientName);
+    ReadChoice<RDept>(m_dept, b.DeptId, b.DeptName);
+    ReadChoice<RBank>(m_bank, b.BankId, b.BankName);
+    ReadChoice<REmployee>(m_handman, b.HandmanId, b.HandmanName);
+    b.Sign = radioSign(m_in, m_back);
+    b.Prefund = m_prefund->GetAsDouble();
+    b.OtherFund = m_otherFund->GetAsDouble();
+    qint64 pay = 0, dis = 0;
+    TReceiptdlSet &lines = const_cast<TReceiptdlSet &>(m_lineSet);
+    for (const RReceiptdl &l : lines.AsDatas()) {
+        pay += MoneyUnits(VarToFloat(l.dlPayFund));
+        dis += MoneyUnits(VarToFloat(l.dlDisFund));
+    }
+    b.PayFund = FromMoneyUnits(pay);
+    b.DisFund = FromMoneyUnits(dis);
+    b.TotalFund = SettledTotal(b.PayFund, b.Prefund, b.OtherFund);
+    b.Note = edtNote1()->text();
+}
+
+void TReceiptBillFrm::newDefaults(RReceipt &b) const
+{
+    b.Sign = 1;
+    b.Prefund = b.OtherFund = b.TotalFund = 0.0;
+}
+
+void TReceiptBillFrm::copyDefaults(RReceipt &b) const
+{
+    uncheckedCopy(b);
+}
+
+QList<QWidget *> TReceiptBillFrm::requiredControls() const
+{
+    return {findChild<QWidget *>(u"rgSign1"_s), m_client, m_bank, m_handman};
+}
+
+QString TReceiptBillFrm::lineFindings() const
+{
+    QList<int> sales;
+    for (const RReceiptdl &l : const_cast<TReceiptdlSet &>(m_lineSet).AsDatas())
+        sales << VarToInt(l.SaleId);
+    return RepeatedLineFindings(sales);
+}
+
+bool TReceiptBillFrm::mayAddLines()
+{
+    return true;
+}
+
+void TReceiptBillFrm::pickLines()
+{
+    if (!m_picker) {
+        m_picker = new TReceiptPickerFrm(this);
+        m_picker->OnPick = [this](const RReceiptdl &line) { return AddSaleLine(line); };
+    }
+    // Without a client nothing is listed.
+    const QVariant client = chosenId<RClient>(m_client);
+    m_picker->Run(VarHasValue(client) ? client.toInt() : -1);
+}
+
+TReceiptPickerFrm::TReceiptPickerFrm(QWidget *owner)
+    : TOpenBillsPickerFrm(owner, u"ReceiptPickerFrm"_s, u"选择"_s, u"销货单"_s, new TSaleGathering,
+                          250, 10)
+{
+    m_rows = static_cast<TSaleGathering *>(m_list);
+}
+
+void TReceiptPickerFrm::Run(int clientId)
+{
+    if (clientId > 0) {
+        TSaleWhere where;
+        where.ClientIdFld()->SetAsInteger(clientId);
+        m_rows->Execute(where);
+    } else {
+        // No client chosen: no sale of anybody's.
+        m_rows->Close();
+        m_rows->CreateDataSet();
+    }
+    m_rows->FilterUnsettled();
+    ApplyFilter();
+    ShowPicker();
+}
+
+bool TReceiptPickerFrm::pickCurrent()
+{
+    if (!OnPick)
+        return false;
+    auto *bill = qobject_cast<TReceiptBillFrm *>(parent());
+    const int sign = bill ? bill->HeldSign() : 1;
+    RReceiptdl l;
+    l.SaleId = m_rows->BillIdFld()->AsInteger();
+    l.SaleCode = m_rows->FieldByName(u"Code"_s)->AsString();
+    l.SaleDate = m_rows->FieldByName(u"BizDate"_s)->AsVariant();
+    l.Saleman = m_rows->FieldByName(u"SalemanName"_s)->AsString();
+    l.ShldFund = m_rows->ShldFundFld()->AsVariant();
+    l.RecpFund = 0.0;
+    // Settles exactly: sign × the open balance clears it (a return into 收入 is negative).
+    l.dlPayFund = SettlingAmount(sign, m_rows->FieldByName(u"BalanceFund"_s)->AsVariant());
+    l.dlDisFund = 0.0;
+    OnPick(l);
+    return false; // the picker stays for further picks
+}
+
+int TReceiptBillFrm::HeldSign() const
+{
+    return m_back->isChecked() ? -1 : 1;
+}
+
+bool TReceiptBillFrm::AddSaleLine(const RReceiptdl &line)
+{
+    if (BillState() == bsChecked)
+        return false;
+    RReceiptdl l = line;
+    l.dlId = 0;
+    l.MastId = 0;
+    l.dlDisFund = 0.0;
+    l.dlNote.clear();
+    m_lineSet.Append();
+    m_lineSet.SetLine(l);
+    m_lineSet.Post();
+    Grid()->setFocus();
+    Grid()->SetSelectedIndex(Grid()->FindColumn(u"dlPayFund"_s));
+    return true;
+}
+
+void TReceiptBillFrm::printHeld()
+{
+    TReceiptSet head;
+    head.Where().FieldByName(u"BillId"_s)->SetAsInteger(HeldBill().Id);
+    head.Query();
+    TProjRep::PrintDataSets({&head, &m_lineSet}, 5);
+}
+
+void TReceiptBillFrm::showFinder()
+{
+    m_finder.Show(this, [this](int id) { return LoadBill(id); });
+}
+
+int TReceiptBillFrm::priorInOrder()
+{
+    return finderStep(m_finder.Finder(), -1, [this] { return TReceiptBill::PriorId(HeldBill()); });
+}
+
+int TReceiptBillFrm::nextInOrder()
+{
+    return finderStep(m_finder.Finder(), 1, [this] { return TReceiptBill::NextId(HeldBill()); });
+}
+
+// --- other payables ------------------------------------------------------------------------
+
+TShldoutFinderFrm::TShldoutFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"ShldoutFinderFrm"_s)
+{
+    setWindowTitle(u"查找"_s);
+    AddDates(u"时间段"_s, u"至"_s);
+    m_supplier = AddCombo(u"cmbSupplier1"_s, {}, u"单位"_s);
+    m_item = AddCombo(u"cmbItem1"_s, {}, u"项目"_s);
+    m_dept = AddCombo(u"cmbDept1"_s, {}, u"部门"_s);
+    m_supplier->FillSuppliers();
+    m_item->FillShldoutItems();
+    m_dept->FillDepts();
+    m_list = new TShldoutSet;
+    InitFinder(m_list, 1230);
+}
+
+void TShldoutFinderFrm::openList(bool fromControls, int)
+{
+    TShldoutWhere &w = m_list->Where();
+    w.Reset();
+    if (fromControls) {
+        w.FieldByName(u"BeginDate"_s)->SetValue(BeginDate());
+        w.FieldByName(u"EndDate"_s)->SetValue(EndDate());
+        w.FieldByName(u"SupplierId"_s)->SetValue(chosenId<RSupplier>(m_supplier));
+        w.FieldByName(u"ItemId"_s)->SetValue(chosenId<RShldoutItem>(m_item));
+        w.FieldByName(u"DeptId"_s)->SetValue(chosenId<RDept>(m_dept));
+    }
+    m_list->Query();
+}
+
+bool TShldoutFinderFrm::PriorDocument(RShldout &doc)
+{
+    return stepDocument<TShldoutSet>(*m_list, doc, -1, [this](int &id) { return Prior(id); });
+}
+
+bool TShldoutFinderFrm::NextDocument(RShldout &doc)
+{
+    return stepDocument<TShldoutSet>(*m_list, doc, 1, [this](int &id) { return Next(id); });
+}
+
+namespace {
+
+TBillKind oneRowKind(const QString &title, int newRight)
+{
+    TBillKind k;
+    k.title = title;
+    k.newRight = newRight;
+    k.userCode = false;
+    return k;
+}
+
+} // namespace
+
+TShldoutBillFrm::TShldoutBillFrm(QWidget *owner)
+    : TDocBillFrm(owner, u"ShldoutBillFrm"_s, oneRowKind(u"其他应付"_s, 0))
+{
+    m_supplier = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"单位"_s, 0, 0);
+    AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_supplier->PickSupplier(); });
+    m_item = AddCombo(u"lkpItem1"_s, u"lblItem1"_s, u"项目"_s, 1, 0);
+    AddPickButton(u"btnItem1"_s, 1, 2, [this] { m_item->PickShldoutItem(); });
+    m_fund = amountEdit(AddEdit(u"edtFund1"_s, u"金额"_s, 2, 0));
+    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手人"_s, 3, 0);
+    AddPickButton(u"btnHandman1"_s, 3, 2, [this] { m_handman->PickEmployee(); });
+    m_sign = AddCombo(u"lkpSign1"_s, u"lblSign1"_s, u"方向"_s, 3, 4);
+    m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 5, 0);
+    AddPickButton(u"btnDept1"_s, 5, 2, [this] { m_dept->PickDept(); });
+    m_supplier->FillSuppliers();
+    m_item->FillShldoutItems();
+    m_handman->FillEmployees();
+    m_sign->FillSigns();
+    m_dept->FillDepts();
+    InitBill(nullptr);
+}
+
+bool TShldoutBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return ShowBillWindow<TShldoutSet>(new TShldoutBillFrm(owner), id);
+}
+
+void TShldoutBillFrm::writeHeader(const RShldout &b)
+{
+    m_supplier->SelectSupplier(VarToInt(b.SupplierId));
+    m_item->SelectShldoutItem(VarToInt(b.ItemId));
+    m_fund->setText(text(b.Fund));
+    m_handman->SelectEmployee(VarToInt(b.HandmanId));
+    m_sign->SelectSign(b.Sign);
+    m_dept->SelectDept(VarToInt(b.DeptId));
+    edtNote1()->setText(b.Note);
+}
+
+void TShldoutBillFrm::readHeader(RShldout &b) const
+{
+    ReadChoice<RSupplier>(m_supplier, b.SupplierId, b.SupplierName);
+    ReadChoice<RShldoutItem>(m_item, b.ItemId, b.ItemName);
+    ReadChoice<REmployee>(m_handman, b.HandmanId, b.HandmanName);
+    ReadChoice<RDept>(m_dept, b.DeptId, b.DeptName);
+    b.Fund = m_fund->GetAsDouble();
+    b.Sign = chosenSign(m_sign);
+    b.Note = edtNote1()->text();
+}
+
+void TShldoutBillFrm::newDefaults(RShldout &b) const
+{
+    b.Sign = 1;
+    b.Fund = Null();
+}
+
+void TShldoutBillFrm::copyDefaults(RShldout &b) const
+{
+    uncheckedCopy(b);
+}
+
+QList<QWidget *> TShldoutBillFrm::requiredControls() const
+{
+    return {m_sign, m_supplier, m_item, m_fund, m_handman};
+}
+
+void TShldoutBillFrm::printHeld()
+{
+    const RShldout &b = HeldBill();
+    TProjRep rep;
+    stampVariables(rep, b);
+    supplierVariables(rep, m_supplier);
+    const std::pair<QString, QString> vars[] = {{u"Sign"_s, m_sign->currentText()},
+                                                {u"BizDate"_s, text(b.BizDate)},
+                                                {u"Item"_s, b.ItemName},
+                                                {u"Fund"_s, text(b.Fund)},
+                                                {u"Handman"_s, b.HandmanName},
+                                                {u"Note"_s, b.Note}};
+    for (const auto &[name, value] : vars)
+        rep.AddVariable(name, value);
+    TProjRep::ShowReports(&rep, 1006);
+}
+
+TBillFinderFrm *TShldoutBillFrm::makeFinder()
+{
+    return new TShldoutFinderFrm(this);
+}
+
+int TShldoutBillFrm::priorInOrder()
+{
+    return keptFinderStep<TShldoutSet, TShldoutFinderFrm>(Finder(), HeldBill(), -1);
+}
+
+int TShldoutBillFrm::nextInOrder()
+{
+    return keptFinderStep<TShldoutSet, TShldoutFinderFrm>(Finder(), HeldBill(), 1);
+}
+
+// --- other receivables ---------------------------------------------------------------------
+
+TShldinBillFrm::TShldinBillFrm(QWidget *owner)
+    : TDocBillFrm(owner, u"ShldinBillFrm"_s, oneRowKind(u"其他应收"_s, 23))
+{
+    m_client = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"单位"_s, 0, 0);
+    AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_client->PickClient(); });
+    m_item = AddCombo(u"lkpItem1"_s, u"lblItem1"_s, u"项目"_s, 1, 0);
+    AddPickButton(u"btnItem1"_s, 1, 2, [this] { m_item->PickShldinItem(); });
+    m_fund = amountEdit(AddEdit(u"edtFund1"_s, u"金额"_s, 2, 0));
+    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手人"_s, 3, 0);
+    AddPickButton(u"btnHandman1"_s, 3, 2, [this] { m_handman->PickEmployee(); });
+    m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 5, 0);
+    AddPickButton(u"btnDept1"_s, 5, 2, [this] { m_dept->PickDept(); });
+    std::tie(m_up, m_down) =
+        signRadios(GroupBox1(), u"增加"_s, u"减少"_s, 3, 4, [this] { EditCtrlChanged(); });
+    m_client->FillClients();
+    m_item->FillShldinItems();
+    m_handman->FillEmployees();
+    m_dept->FillDepts();
+    InitBill(nullptr);
+}
+
+bool TShldinBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return ShowBillWindow<TShldinBill>(new TShldinBillFrm(owner), id);
+}
+
+void TShldinBillFrm::writeHeader(const RShldin &b)
+{
+    m_client->SelectClient(VarToInt(b.ClientId));
+    m_item->SelectShldinItem(VarToInt(b.ItemId));
+    showAmount(m_fund, b.Fund);
+    m_handman->SelectEmployee(VarToInt(b.HandmanId));
+    m_dept->SelectDept(VarToInt(b.DeptId));
+    showRadioSign(m_up, m_down, b.Sign);
+    edtNote1()->setText(b.Note);
+}
+
+void TShldinBillFrm::readHeader(RShldin &b) const
+{
+    ReadChoice<RClient>(m_client, b.ClientId, b.ClientName);
+    ReadChoice<RShldinItem>(m_item, b.ItemId, b.ItemName);
+    ReadChoice<REmployee>(m_handman, b.HandmanId, b.HandmanName);
+    ReadChoice<RDept>(m_dept, b.DeptId, b.DeptName);
+    b.Fund = m_fund->GetAsDouble();
+    b.Sign = radioSign(m_up, m_down);
+    b.Note = edtNote1()->text();
+}
+
+void TShldinBillFrm::newDefaults(RShldin &b) const
+{
+    b.Sign = 1;
+}
+
+void TShldinBillFrm::copyDefaults(RShldin &b) const
+{
+    uncheckedCopy(b);
+}
+
+QList<QWidget *> TShldinBillFrm::requiredControls() const
+{
+    return {m_item, m_client, findChild<QWidget *>(u"rgSign1"_s), m_handman};
+}
+
+void TShldinBillFrm::printHeld()
+{
+    printOneRow<TShldinSet>(HeldBill().Id, 6);
+}
+
+void TShldinBillFrm::showFinder()
+{
+    if (!m_finder)
+        m_finder = std::make_unique<TShldinFinder>();
+    TFnBillFinderFrm::Execute(
+        m_finder.get(), m_finder.get(), [this](int id) { return LoadBill(id); }, 230);
+}
+
+int TShldinBillFrm::priorInOrder()
+{
+    return finderStep(m_finder.get(), -1, [this] { return TShldinBill::PriorId(HeldBill()); });
+}
+
+int TShldinBillFrm::nextInOrder()
+{
+    return finderStep(m_finder.get(), 1, [this] { return TShldinBill::NextId(HeldBill()); });
+}
+
+// --- expenses ------------------------------------------------------------------------------
+
+TOutlayBillFrm::TOutlayBillFrm(QWidget *owner)
+    : TDocBillFrm(owner, u"OutlayBillFrm"_s, oneRowKind(u"费用开支"_s, 63))
+{
+    resize(726, 441);
+    m_item = AddCombo(u"lkpItem1"_s, u"lblItem1"_s, u"项目"_s, 0, 0);
+    AddPickButton(u"btnItem1"_s, 0, 2, [this] { m_item->PickOutlayItem(); });
+    m_fund = amountEdit(AddEdit(u"edtFund1"_s, u"金额"_s, 1, 0));
+    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手人"_s, 2, 0);
+    AddPickButton(u"btnHandman1"_s, 2, 2, [this] { m_handman->PickEmployee(); });
+    m_bank = AddCombo(u"lkpBank1"_s, u"lblBank1"_s, u"帐户"_s, 3, 0);
+    AddPickButton(u"btnBank1"_s, 3, 2, [this] { m_bank->PickBank(); });
+    m_client = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"相关客户"_s, 5, 0);
+    AddPickButton(u"btnClient1"_s, 5, 2, [this] { m_client->PickClient(); });
+    m_saleman = AddCombo(u"lkpSaleman1"_s, u"lblSaleman1"_s, u"相关业务员"_s, 6, 0);
+    AddPickButton(u"btnSaleman1"_s, 6, 2, [this] { m_saleman->PickEmployee(); });
+    m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"相关部门"_s, 7, 0);
+    AddPickButton(u"btnDept1"_s, 7, 2, [this] { m_dept->PickDept(); });
+    m_sign = AddCombo(u"lkpSign1"_s, u"lblSign1"_s, u"方向"_s, 3, 4);
+    m_item->FillOutlayItems();
+    m_handman->FillEmployees();
+    m_bank->FillBanks();
+    m_client->FillClients();
+    m_saleman->FillEmployees();
+    m_dept->FillDepts();
+    m_sign->FillSigns();
+    InitBill(nullptr);
+}
+
+bool TOutlayBillFrm::OpenBill(QWidget *owner, int id)
+{
+    return ShowBillWindow<TOutlayBill>(new TOutlayBillFrm(owner), id);
+}
+
+void TOutlayBillFrm::writeHeader(const ROutlay &b)
+{
+    m_item->SelectOutlayItem(VarToInt(b.ItemId));
+    showAmount(m_fund, b.Fund);
+    m_handman->SelectEmployee(VarToInt(b.HandmanId));
+    m_bank->SelectBank(VarToInt(b.BankId));
+    m_client->SelectClient(VarToInt(b.ClientId));
+    m_saleman->SelectEmployee(VarToInt(b.SalemanId));
+    m_dept->SelectDept(VarToInt(b.DeptId));
+    if (b.Sign == 0)
+        m_sign->setCurrentIndex(-1);
+    else
+        m_sign->SelectSign(b.Sign);
+    edtNote1()->setText(b.Note);
+}
+
+void TOutlayBillFrm::readHeader(ROutlay &b) const
+{
+    ReadChoice<ROutlayItem>(m_item, b.ItemId, b.ItemName);
+    ReadChoice<REmployee>(m_handman, b.HandmanId, b.HandmanName);
+    ReadChoice<RBank>(m_bank, b.BankId, b.BankName);
+    ReadChoice<RClient>(m_client, b.ClientId, b.ClientName);
+    ReadChoice<REmployee>(m_saleman, b.SalemanId, b.SalemanName);
+    ReadChoice<RDept>(m_dept, b.DeptId, b.DeptName);
+    b.Fund = m_fund->GetAsDouble();
+    b.Sign = chosenSign(m_sign);
+    b.Note = edtNote1()->text();
+}
+
+void TOutlayBillFrm::newDefaults(ROutlay &b) const
+{
+    b.Sign = 0; // the direction is chosen, never assumed
+}
+
+void TOutlayBillFrm::copyDefaults(ROutlay &b) const
+{
+    uncheckedCopy(b);
+}
+
+QList<QWidget *> TOutlayBillFrm::requiredControls() const
+{
+    return {m_item, m_client, m_bank, m_handman, m_sign};
+}
+
+void TOutlayBillFrm::printHeld()
+{
+    printOneRow<TOutlaySet>(HeldBill().Id, 59);
+}
+
+void TOutlayBillFrm::showFinder()
+{
+    m_finder.Show(this, [this](int id) { return LoadBill(id); });
+}
+
+int TOutlayBillFrm::priorInOrder()
+{
+    return finderStep(m_finder.Finder(), -1, [this] { return TOutlayBill::PriorId(HeldBill()); });
+}
+
+int TOutlayBillFrm::nextInOrder()
+{
+    return finderStep(m_finder.Finder(), 1, [this] { return TOutlayBill::NextId(HeldBill()); });
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// The purchase invoice's business layer: the store (kind 7, "IV", buinvfrm/buinvfrmdl,
+// check right 1066), the line set of its window and the list of its finder.
+
+#include "core/QuerySet.h"
+#include "core/docs/DocStore.h"
+#include "purchasing/InvRecords.h"
+#include "purchasing/PurchaseLineSets.h"
+
+// A receipt line counts as invoiced while an invoice line names it; a save naming one that
+// another invoice holds is refused.
+class TbuInvBill2 : public TDocStore<RInv>
+{
+public:
+    // The refusal of a save whose lines name receipt lines of other invoices: the first
+    // such line (1-based) with the other invoice's number; empty when none.
+    static QString InvoicedElsewhere(TDatabase &db, const RInv &doc);
+};
+
+class TbuInvdlSet : public TPurchaseLineSet<RInvdl>
+{
+public:
+    TbuInvdlSet();
+    TField *MastIdFld() const { return Fld("MastId"); }
+    TField *BuydlIdFld() const { return Fld("BuydlId"); }
+    TField *PurePriceFld() const { return Fld("PurePrice"); }
+    TField *PlanCodeFld() const { return Fld("PlanCode"); }
+    TField *OrderCodeFld() const { return Fld("OrderCode"); }
+    TField *AppCodeFld() const { return Fld("AppCode"); }
+};
+
+class TbuInvSet : public TQuerySet
+{
+public:
+    TbuInvSet();
+    // The invoices under the criteria, in Id order.
+    void Query(const RInvWhere &where);
+};
+
+template <> const TDocDef<RInv> &TDocStore<RInv>::Def();
+extern template class TDocStore<RInv>;
+extern template struct TDocDef<RInv>;

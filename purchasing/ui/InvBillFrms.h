@@ -1,0 +1,74 @@
+#pragma once
+
+// The purchase invoice windows (kind 7): the bill window, its finder and the picker of the
+// supplier's receipt lines no invoice names yet, as kinds of the bill window, finder and
+// line picker schemes.
+
+#include "purchasing/InvBill2.h"
+#include "purchasing/ui/PurchaseFinders.h"
+#include "ui/bill/DocBillFrm.h"
+
+class TComboBox;
+class TEdit;
+class TbuInvPickerFrm;
+class TzdEdit;
+
+class TbuInvBillFrm : public TDocBillFrm<TbuInvBill2, TbuInvdlSet>
+{
+    Q_OBJECT
+
+public:
+    explicit TbuInvBillFrm(QWidget *owner);
+    static bool OpenBill(QWidget *owner, int id);
+
+    // A picked receipt line as a new line; false in state 审核.
+    bool AddBuyLine(const RBuyDetail &row);
+    TbuInvPickerFrm *Picker() const { return m_picker; }
+
+protected:
+    void writeHeader(const RInv &bill) override;
+    void readHeader(RInv &bill) const override;
+    void newDefaults(RInv &bill) const override;
+    QList<QWidget *> requiredControls() const override;
+    QString lineFindings() const override;
+    bool mayAddLines() override;
+    void pickLines() override;
+    void completeLine(TDataSet &) override {}
+    void printHeld() override;
+    TBillFinderFrm *makeFinder() override;
+
+private:
+    TComboBox *m_supplier, *m_handman;
+    TzdEdit *m_invCode, *m_invNo, *m_total;
+    TbuInvPickerFrm *m_picker = nullptr;
+};
+
+// The supplier's receipt lines that no invoice names, returns included, checked or not.
+class TbuInvPickerFrm : public TReceiptLinePickerFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TbuInvPickerFrm(QWidget *owner);
+    // Reads the lines of the supplier again and shows the picker.
+    void Open(int supplierId);
+};
+
+class TbuInvFinderFrm : public TBillFinderFrm
+{
+    Q_OBJECT
+
+public:
+    explicit TbuInvFinderFrm(QWidget *owner = nullptr);
+    TbuInvSet &List() const { return *m_list; }
+    const RInvWhere &Where() const { return m_where; }
+
+protected:
+    void openList(bool fromControls, int top) override;
+
+private:
+    TbuInvSet *m_list;
+    RInvWhere m_where;
+    TComboBox *m_handman, *m_checks;
+    TEdit *m_supplier;
+};

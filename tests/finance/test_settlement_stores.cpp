@@ -1,0 +1,503 @@
+#include "core/Messages.h"
+#include "core/docs/DocStore.h"
+#include "finance/FinanceBills.h"
+#include "purchasing/BuyQueries.h"
+#include "sales/SaleQueries.h"
+#include "tests/finance/FinanceFixture.h"
+#include "tests/support/ScriptedMessages.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace fintest;
+
+class TestSettlementStores : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { zdtest::addEngineRows(); }
+    void init()
+    {
+        ResetScratchRecordSet();
+        loginAs(u"sa"_s);
+    }
+    void paymentRoundTrip();
+    void balances_data();
+    void balances();
+    void saleBalances_data();
+    void saleBalances();
+    void repeatedLines_data();
+    void repeatedLines();
+    void headerOnlyGuards_data();
+    void headerOnlyGuards();
+    void twoConnections();
+    void listDates_data();
+    void listDates();
+    void outlayCriteria();
+    void finderSteps();
+    void shldinDeleteCurrent();
+};
+
+void TestSettlementStores::paymentRoundTrip()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    const RBuy r1 = purtest::savedReceipt({1});
+    RBuy gone = purtest::savedReceipt({2});
+    RPayment p = payment(1, {payLine(gone, 3.0), payLine(r1, 5.0, 1.0)});
+    p.Prefund = 0.1;
+    p.OtherFund = 0.2;
+    QString msg;
+    QVERIFY2(TPaymentSet::Save(p, msg), qPrintable(msg));
+    QVERIFY(p.Code.startsWith(u"FK"_s));
+    QVERIFY(p.Lines.at(0).dlId > 0);
+    // A payment that names a receipt keeps that receipt.
+    QVERIFY(!TBuyBill2::CanDelete(gone, msg));
+    t.db().ExecSQL(u"delete from buydl where MastId=%1"_s.arg(gone.Id));
+    t.db().ExecSQL(u"delete from buy where Id=%1"_s.arg(gone.Id));
+
+    RPayment back;
+    back.Id = p.Id;
+    QVERIFY(TPaymentSet::Load(back));
+    QCOMPARE(back.SupplierName, u"甲供"_s);
+    QCOMPARE(back.BankName, u"现金"_s);
+    QCOMPARE(back.TotalFund.toDouble(), 8.3); // 8 + 0.1 + 0.2 with no binary remainder
+    QCOMPARE(back.Lines.size(), 2);
+    QCOMPARE(back.Lines.at(0).BuyCode, gone.Code);
+    QVERIFY(VarIsClear(back.Lines.at(0).BuyDate)); // its receipt is gone
+    QCOMPARE(back.Lines.at(1).ShldFund.toDouble(), 20.0);
+    QCOMPARE(back.Lines.at(1).BuymanName, u"张三"_s);
+
+    // A bill with only an advance keeps no lines.
+    back.Lines.clear();
+    back.PayFund = 0.0;
+    QVERIFY(TPaymentSet::Save(back, msg));
+    QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from paymentdl"_s), 0);
+}
+
+void TestSettlementStores::balances_data()
+{
+    QTest::addColumn<int>("type");           // receipt type: 1 normal, 2 return
+    QTest::addColumn<double>("total");       // the receipt's stored total
+    QTest::addColumn<int>("sign");           // the payment's direction
+    QTest::addColumn<QList<double>>("pays"); // one payment each; empty: one pick
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<double>("balance");
+
+    QTest::newRow("picked exactly") << 1 << 20.0 << 1 << QList<double>{} << 0.0 << 0.0;
+    QTest::newRow("picked into a decrease") << 1 << 20.0 << -1 << QList<double>{} << 0.0 << 0.0;
+    QTest::newRow("return picked into an increase")
+        << 2 << 20.0 << 1 << QList<double>{} << 0.0 << 0.0;
+    QTest::newRow("return picked into a decrease")
+        << 2 << 20.0 << -1 << QList<double>{} << 0.0 << 0.0;
+    QTest::newRow("partial with discount") << 1 << 20.0 << 1 << QList<double>{5.0} << 1.0 << 14.0;
+    QTest::newRow("0.10 and 0.20 settle 0.30")
+        << 1 << 0.30 << 1 << QList<double>{0.10, 0.20} << 0.0 << 0.0;
+    QTest::newRow("over-settled shows negative")
+        << 1 << 20.0 << 1 << QList<double>{25.0} << 0.0 << -5.0;
+    QTest::newRow("return partly taken back")
+        << 2 << 20.0 << -1 << QList<double>{15.0} << 0.0 << -5.0;
+}
+
+void TestSettlementStores::balances()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(int, type);
+    QFETCH(double, total);
+    QFETCH(int, sign);
+    QFETCH(QList<double>, pays);
+    QFETCH(double, discount);
+    QFETCH(double, balance);
+    addRows(t.db());
+    RBuy r = purtest::receipt({1}, type);
+    r.TotalFund = total;
+    QString msg;
+    QVERIFY(TBuyBill2::Save(r, msg));
+
+    TBuyGathering g;
+    g.Where().SupplierIdFld()->SetAsInteger(1);
+    g.Execute();
+    g.FilterUnsettled();
+    QCOMPARE(g.RecordCount(), 1);
+    if (pays.isEmpty())
+        pays << SettlingAmount(sign, g.AsData().BalanceFund);
+    for (int i = 0; i < pays.size(); ++i) {
+        RPayment p =
+            payment(sign, {payLine(r, pays.at(i), i == 0 ? QVariant(discount) : QVariant())});
+        QVERIFY2(TPaymentSet::Save(p, msg), qPrintable(msg));
+    }
+    g.Execute();
+    QCOMPARE(g.AsData().BalanceFund.toDouble(), balance);
+    g.FilterUnsettled();
+    QCOMPARE(g.RecordCount(), balance == 0.0 ? 0 : 1);
+}
+
+void TestSettlementStores::saleBalances_data()
+{
+    QTest::addColumn<int>("type");           // sale type: 1 a sale, 2 a return
+    QTest::addColumn<double>("total");       // the sale's stored total
+    QTest::addColumn<int>("sign");           // the receipt's direction: 1 收入, -1 退回
+    QTest::addColumn<QList<double>>("pays"); // one receipt each; empty: one pick
+    QTest::addColumn<double>("balance");
+
+    QTest::newRow("picked exactly") << 1 << 100.0 << 1 << QList<double>{} << 0.0;
+    QTest::newRow("return picked into 收入") << 2 << 100.0 << 1 << QList<double>{} << 0.0;
+    QTest::newRow("return picked into 退回") << 2 << 100.0 << -1 << QList<double>{} << 0.0;
+    QTest::newRow("partial") << 1 << 100.0 << 1 << QList<double>{40.0} << 60.0;
+    QTest::newRow("0.10 and 0.20 settle 0.30")
+        << 1 << 0.30 << 1 << QList<double>{0.10, 0.20} << 0.0;
+    QTest::newRow("over-settled shows negative")
+        << 1 << 100.0 << 1 << QList<double>{130.0} << -30.0;
+}
+
+void TestSettlementStores::saleBalances()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(int, type);
+    QFETCH(double, total);
+    QFETCH(int, sign);
+    QFETCH(QList<double>, pays);
+    QFETCH(double, balance);
+    addRows(t.db());
+    t.db().ExecSQL(
+        u"insert into sale(Id, Code, BizDate, ClientId, TypeId, TotalFund, Billman) "
+        "values (1, 'CG24040001', :d, 1, :t, :f, 'sa')"_s,
+        {DBParam(u"d"_s, QDate(2024, 4, 1)), DBParam(u"t"_s, type), DBParam(u"f"_s, total)});
+    t.db().ExecSQL(u"insert into saledl(dlId, MastId, WareId, Qty, Price) values (1, 1, 1, 1, "
+                   ":f)"_s,
+                   {DBParam(u"f"_s, total)});
+    TSaleWhere where;
+    where.ClientIdFld()->SetAsInteger(1);
+    TSaleGathering g;
+    g.Execute(where);
+    g.FilterUnsettled();
+    QCOMPARE(g.RecordCount(), 1);
+    if (pays.isEmpty())
+        pays << SettlingAmount(sign, g.FieldByName(u"BalanceFund"_s)->AsVariant());
+    QString msg;
+    for (double pay : pays) {
+        RReceipt r;
+        r.BizDate = QDate(2024, 4, 2);
+        r.ClientId = r.BankId = r.HandmanId = 1;
+        r.Sign = sign;
+        r.Billman = u"sa"_s;
+        RReceiptdl l;
+        l.SaleId = 1;
+        l.SaleCode = u"CG24040001"_s;
+        l.dlPayFund = pay;
+        r.Lines << l;
+        r.PayFund = pay;
+        QVERIFY2(TReceiptBill::Save(r, msg), qPrintable(msg));
+    }
+    g.Execute(where);
+    QCOMPARE(g.FieldByName(u"BalanceFund"_s)->AsFloat(), balance);
+    g.FilterUnsettled();
+    QCOMPARE(g.RecordCount(), balance == 0.0 ? 0 : 1);
+}
+
+void TestSettlementStores::repeatedLines_data()
+{
+    QTest::addColumn<QList<int>>("ids");
+    QTest::addColumn<QString>("findings");
+    QTest::newRow("different") << QList<int>{1, 2} << QString();
+    QTest::newRow("twice")
+        << QList<int>{7, 7}
+        << u"\r\n明细第 1 行与第 2 行的记录重复\r\n明细第 2 行与第 1 行的记录重复"_s;
+    QTest::newRow("apart")
+        << QList<int>{3, 4, 3}
+        << u"\r\n明细第 1 行与第 3 行的记录重复\r\n明细第 3 行与第 1 行的记录重复"_s;
+    QTest::newRow("none named") << QList<int>{0, 0} << QString();
+}
+
+void TestSettlementStores::repeatedLines()
+{
+    QFETCH(QList<int>, ids);
+    QFETCH(QString, findings);
+    QCOMPARE(RepeatedLineFindings(ids), findings);
+}
+
+namespace {
+
+// One kind of one-row bill through its store, for the table below.
+struct TOneRow
+{
+    std::function<int(TDatabase &)> save;       // a new bill of the operator; its Id
+    std::function<bool(int, QString &)> update; // loads and saves it again
+    std::function<bool(int, QString &)> remove; // loads and deletes it
+    std::function<bool(int)> toggle;
+};
+
+template <class Store, class R> TOneRow oneRow(const std::function<R()> &make)
+{
+    TOneRow o;
+    o.save = [make](TDatabase &) {
+        R r = make();
+        QString msg;
+        if (!Store::Save(r, msg))
+            qFatal("save: %s", qPrintable(msg));
+        return r.Id;
+    };
+    o.update = [](int id, QString &msg) {
+        R r;
+        r.Id = id;
+        Store::Load(r);
+        r.Note = u"改过"_s;
+        return Store::Save(r, msg);
+    };
+    o.remove = [](int id, QString &msg) {
+        R r;
+        r.Id = id;
+        Store::Load(r);
+        return Store::Delete(r, msg);
+    };
+    o.toggle = [](int id) {
+        R r;
+        r.Id = id;
+        Store::Load(r);
+        return Store::ToggleCheck(r);
+    };
+    return o;
+}
+
+TOneRow oneRowOf(const QString &kind)
+{
+    if (kind == u"shouldout"_s)
+        return oneRow<TShldoutSet, RShldout>([] { return shldout(10); });
+    if (kind == u"shouldin"_s)
+        return oneRow<TShldinBill, RShldin>([] { return shldin(10); });
+    return oneRow<TOutlayBill, ROutlay>([] { return outlay(10); });
+}
+
+} // namespace
+
+void TestSettlementStores::headerOnlyGuards_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<bool>("othersUpdate"); // another operator may change it while unchecked
+    QTest::newRow("other payables") << u"shouldout"_s << u"YF"_s << false;
+    QTest::newRow("other receivables") << u"shouldin"_s << u"YS"_s << true;
+    QTest::newRow("expenses") << u"outlay"_s << u"FY"_s << true;
+}
+
+void TestSettlementStores::headerOnlyGuards()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(QString, kind);
+    QFETCH(QString, prefix);
+    QFETCH(bool, othersUpdate);
+    addRows(t.db());
+    zdtest::ScriptedMessages msgs;
+    const TOneRow o = oneRowOf(kind);
+    const int id = o.save(t.db());
+    QCOMPARE(zdtest::queryInt(
+                 t.db(),
+                 u"select count(*) from %1 where Id=%2 and Code like '%3%'"_s.arg(kind).arg(id).arg(
+                     prefix)),
+             1);
+
+    loginAs(u"lee"_s);
+    QString msg;
+    QCOMPARE(o.update(id, msg), othersUpdate);
+    if (!othersUpdate)
+        QCOMPARE(msg, DocMsg::NotMakerUpdate.arg(u"lee"_s, u"sa"_s));
+    // The maker stays the one who made it.
+    QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from %1 where Billman='sa'"_s.arg(kind)),
+             1);
+    QVERIFY(!o.remove(id, msg));
+    QCOMPARE(msg, DocMsg::NotMakerDelete.arg(u"lee"_s, u"sa"_s));
+
+    loginAs(u"sa"_s);
+    QVERIFY(o.toggle(id));
+    loginAs(u"lee"_s);
+    QVERIFY(!o.update(id, msg));
+    QVERIFY(msg.startsWith(u"单据已经被用户sa在"_s));
+    loginAs(u"sa"_s);
+    QVERIFY(!o.remove(id, msg));
+    QCOMPARE(msg, DocMsg::CheckedNoDelete.arg(u"sa"_s));
+    QVERIFY(o.toggle(id));
+    QVERIFY(o.remove(id, msg));
+    QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from %1"_s.arg(kind)), 0);
+}
+
+void TestSettlementStores::twoConnections()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages msgs;
+    RShldin in = shldin(10);
+    ROutlay out = outlay(20);
+    QString msg;
+    QVERIFY(TShldinBill::Save(in, msg));
+    QVERIFY(TOutlayBill::Save(out, msg));
+    // Another program checks both after this one loaded them.
+    auto other = t.secondConnection();
+    other->ExecSQL(u"update shouldin set Checkman='boss', CheckTime=%1"_s.arg(
+        other->Dialect().nowExpression()));
+    other->ExecSQL(
+        u"update outlay set Checkman='boss', CheckTime=%1"_s.arg(other->Dialect().nowExpression()));
+    in.Note = u"晚了"_s;
+    QVERIFY(!TShldinBill::Save(in, msg));
+    QVERIFY(msg.startsWith(u"单据已经被用户boss在"_s));
+    QVERIFY(!TShldinBill::Delete(in, msg));
+    QCOMPARE(msg, DocMsg::CheckedNoDelete.arg(u"boss"_s));
+    QVERIFY(!TOutlayBill::Save(out, msg));
+    QVERIFY(msg.startsWith(u"单据已经被用户boss在"_s));
+    QVERIFY(!TOutlayBill::Delete(out, msg));
+    QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from shouldin where Note is null"_s), 1);
+}
+
+void TestSettlementStores::listDates_data()
+{
+    QTest::addColumn<QString>("list");
+    for (const char *l : {"payment", "receipt", "shouldout", "shouldin", "outlay"})
+        QTest::newRow(l) << QString::fromLatin1(l);
+}
+
+void TestSettlementStores::listDates()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(QString, list);
+    addRows(t.db());
+    // Ids in reverse date order: the list still comes by Id.
+    const QDate days[] = {{2024, 4, 3}, {2024, 4, 2}, {2024, 4, 1}};
+    for (int i = 0; i < 3; ++i)
+        t.db().ExecSQL(u"insert into %1(Id, Code, BizDate, Sign, Billman) values (:Id, :Code, "
+                       ":BizDate, 1, 'sa')"_s.arg(list),
+                       {DBParam(u"Id"_s, i + 1), DBParam(u"Code"_s, u"X%1"_s.arg(i + 1)),
+                        DBParam(u"BizDate"_s, days[i])});
+    const QDate begin(2024, 4, 2), end(2024, 4, 2);
+    auto ids = [](TDataSet &set) {
+        QList<int> r;
+        for (int row = 0; row < set.RecordCount(); ++row)
+            r << set.ValueAt(row, set.FieldByName(u"Id"_s)).toInt();
+        return r;
+    };
+    const ROptionalDate b{QDateTime(begin, QTime(15, 0)), true},
+        e{QDateTime(end, QTime(0, 0)), true}, none;
+    QList<int> all, ranged, upTo;
+    if (list == u"payment"_s) {
+        TPaymentSet s;
+        s.Query({}, {});
+        all = ids(s);
+        s.Query(begin, end);
+        ranged = ids(s);
+        s.Query({}, end);
+        upTo = ids(s);
+    } else if (list == u"shouldout"_s) {
+        TShldoutSet s;
+        s.Query();
+        all = ids(s);
+        s.Where().FieldByName(u"BeginDate"_s)->SetAsVariant(begin);
+        s.Where().FieldByName(u"EndDate"_s)->SetAsVariant(end);
+        s.Query();
+        ranged = ids(s);
+        s.Where().Reset();
+        s.Where().FieldByName(u"EndDate"_s)->SetAsVariant(end);
+        s.Query();
+        upTo = ids(s);
+    } else {
+        std::unique_ptr<IBillFinder> f;
+        TDataSet *set = nullptr;
+        if (list == u"receipt"_s) {
+            auto *r = new TReceiptFinder;
+            set = r;
+            f.reset(r);
+        } else if (list == u"shouldin"_s) {
+            auto *r = new TShldinFinder;
+            set = r;
+            f.reset(r);
+        } else {
+            auto *r = new TOutlayFinder;
+            set = r;
+            f.reset(r);
+        }
+        QCOMPARE(f->Find(none, none), 3);
+        all = ids(*set);
+        // A begin date at 15:00 still takes its whole day, an end date at midnight too.
+        f->Find(b, e);
+        ranged = ids(*set);
+        f->Find(none, e);
+        upTo = ids(*set);
+    }
+    QCOMPARE(all, (QList<int>{1, 2, 3}));
+    QCOMPARE(ranged, (QList<int>{2}));
+    QCOMPARE(upTo, (QList<int>{2, 3}));
+}
+
+void TestSettlementStores::outlayCriteria()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    QString msg;
+    for (double fund : {99.99, 100.0, 150.0, 199.99, 200.0, 1234.5}) {
+        ROutlay o = outlay(fund);
+        QVERIFY(TOutlayBill::Save(o, msg));
+    }
+    TOutlaySet s;
+    s.Where().FieldByName(u"Fund1"_s)->SetAsFloat(100);
+    s.Where().FieldByName(u"Fund2"_s)->SetAsFloat(200);
+    QCOMPARE(s.Query(), 3);
+    // A typed number text stays a value, never part of the statement.
+    s.Where().Reset();
+    s.Where().FieldByName(u"Code"_s)->SetAsString(u"' or 1=1 --"_s);
+    QCOMPARE(s.Query(), 0);
+    s.Where().Reset();
+    s.Where().FieldByName(u"BillId"_s)->SetAsInteger(6);
+    QCOMPARE(s.Query(), 1);
+    QCOMPARE(s.FieldByName(u"FundCnCalc"_s)->AsString(), u"壹仟贰佰叁拾肆元伍角"_s);
+    QCOMPARE(s.FieldByName(u"ItemName"_s)->AsString(), u"差旅费"_s);
+}
+
+void TestSettlementStores::finderSteps()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    TOutlayFinder f;
+    int id = -1;
+    // Never searched: nothing to step through.
+    QVERIFY(!f.Prior(id));
+    QCOMPARE(id, 0);
+    QString msg;
+    for (int i = 0; i < 3; ++i) {
+        ROutlay o = outlay(10 + i);
+        QVERIFY(TOutlayBill::Save(o, msg));
+    }
+    QCOMPARE(f.Find({}, {}), 3);
+    QVERIFY(f.Current(id));
+    QCOMPARE(id, 1);
+    QVERIFY(f.Prior(id)); // the first row again
+    QCOMPARE(id, 1);
+    QVERIFY(f.Next(id));
+    QVERIFY(f.Next(id));
+    QVERIFY(f.Next(id)); // the last row again
+    QCOMPARE(id, 3);
+    f.Find({QDateTime(QDate(2030, 1, 1), QTime()), true}, {});
+    QVERIFY(!f.Next(id));
+}
+
+void TestSettlementStores::shldinDeleteCurrent()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages msgs;
+    QString msg;
+    RShldin a = shldin(1), b = shldin(2);
+    QVERIFY(TShldinBill::Save(a, msg));
+    QVERIFY(TShldinBill::Save(b, msg));
+    QVERIFY(TShldinBill::ToggleCheck(b));
+    TShldinSet s;
+    QCOMPARE(s.Query(), 2);
+    s.Last();
+    s.DeleteCurrent(); // checked: stays, with the reason
+    QCOMPARE(s.RecordCount(), 2);
+    QCOMPARE(msgs.last(), u"\r\n"_s + DocMsg::CheckedNoDelete.arg(u"sa"_s) + u"\t"_s);
+    s.First();
+    s.DeleteCurrent();
+    QCOMPARE(s.RecordCount(), 1);
+    QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from shouldin"_s), 1);
+}
+
+QTEST_MAIN(TestSettlementStores)
+#include "test_settlement_stores.moc"

@@ -1,0 +1,502 @@
+// The settlement windows offscreen: opening by kind, the New right and the required fields,
+// payments picking open receipts, receipts refusing a sale twice, the one-row bills saved,
+// checked and deleted, a bill checked by another program meanwhile, printing, the finders
+// and Prior/Next; every box answered by script.
+
+#include "core/Field.h"
+#include "core/Variants.h"
+#include "finance/ui/FinanceBillFrms.h"
+#include "finance/ui/FinanceWindows.h"
+#include "purchasing/BuyQueries.h"
+#include "report/DefaultReports.h"
+#include "sales/SaleQueries.h"
+#include "shell/Mall.h"
+#include "tests/finance/FinanceFixture.h"
+#include "tests/support/Children.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
+#include "ui/TzdEdit.h"
+#include "ui/lists/Grids.h"
+#include "ui/lists/LookupCombo.h"
+#include "ui/report/ReporterFrm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+using zdtest::actionEnabled;
+using zdtest::child;
+using namespace fintest;
+
+namespace {
+
+void trigger(QWidget *w, const char *action)
+{
+    child<QAction>(w, QLatin1String(action))->trigger();
+}
+
+void choose(QWidget *w, std::initializer_list<const char *> combos)
+{
+    for (const char *c : combos)
+        child<TComboBox>(w, QLatin1String(c))->setCurrentIndex(0);
+}
+
+TBillFrm *openedWindow()
+{
+    TBillFrm *frm = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *b = qobject_cast<TBillFrm *>(w); b && b->isVisible())
+            frm = b;
+    return frm;
+}
+
+// The report group Print offers, and whether a ready template is there.
+std::pair<int, int> printed(QWidget *frm)
+{
+    InsertDefaultReports(AppDatabase());
+    int group = 0, templates = 0;
+    zdtest::WhenModal<TReporterFrm> chooser([&](TReporterFrm *f) {
+        group = f->GroupId();
+        templates = f->findChild<QListWidget *>(u"ListBox1"_s)->count();
+    });
+    trigger(frm, "PrintAction1");
+    return {group, templates};
+}
+
+RBuyGathering openRow(const RBuy &r, double balance)
+{
+    RBuyGathering g;
+    g.BillId = r.Id;
+    g.Code = r.Code;
+    g.BizDate = r.BizDate;
+    g.TotalFund = r.TotalFund;
+    g.BalanceFund = balance;
+    return g;
+}
+
+} // namespace
+
+class TestFinanceWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { zdtest::addEngineRows(); }
+    void init()
+    {
+        loginAs(u"sa"_s);
+        CurrentOperator().Rights += u"10002,"_s;
+        Tmall::ClearOpeners();
+        RegisterFinanceWindows();
+    }
+    void cleanup()
+    {
+        QList<QPointer<TBillFrm>> open;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<TBillFrm *>(w))
+                open << b;
+        for (const QPointer<TBillFrm> &b : open)
+            delete b.data();
+    }
+
+    void newRightAndRequired_data();
+    void newRightAndRequired();
+    void paymentPicksOpenReceipts();
+    void receiptRefusesASaleTwice();
+    void receiptPicksOpenSales();
+    void oneRowBills_data();
+    void oneRowBills();
+    void expenseNeedsDirection();
+    void checkedMeanwhile_data();
+    void checkedMeanwhile();
+    void findersAndSteps();
+};
+
+void TestFinanceWindows::newRightAndRequired_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("right"); // 0: New needs none
+    QTest::addColumn<QString>("missing");
+    QTest::newRow("payment") << 2 << u"付款单"_s << 1024 << u"单位, 帐户, 经手人"_s;
+    QTest::newRow("other payables") << 3 << u"其他应付"_s << 0 << u"单位, 项目, 金额, 经手人"_s;
+    QTest::newRow("receipt") << 11 << u"收款单"_s << 24 << u"单位, 帐户, 经手人"_s;
+    QTest::newRow("other receivables") << 12 << u"其他应收"_s << 23 << u"项目, 单位, 经手人"_s;
+    QTest::newRow("expense") << 16 << u"费用开支"_s << 63
+                             << u"项目, 相关客户, 帐户, 经手人, 方向"_s;
+}
+
+void TestFinanceWindows::newRightAndRequired()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, caption);
+    QFETCH(int, right);
+    QFETCH(QString, missing);
+    ZD_FRESH_SCHEMA_DB(t);
+    zdtest::ScriptedMessages messages;
+    QVERIFY(Tmall::HasBillOpener(kind));
+    Tmall::OpenBill(kind, nullptr, 0);
+    TBillFrm *frm = openedWindow();
+    QVERIFY(frm);
+    QCOMPARE(frm->windowTitle(), caption + u" - 关闭"_s);
+
+    CurrentOperator().LoginId = u"lee"_s;
+    CurrentOperator().Rights = u","_s;
+    messages.clear();
+    trigger(frm, "NewAction1");
+    QCOMPARE(frm->BillState(), right ? int(bsClosed) : int(bsNew));
+    if (right)
+        QVERIFY(messages.last().contains(QString::number(right)));
+    loginAs(u"sa"_s);
+    trigger(frm, "NewAction1");
+    QCOMPARE(frm->BillState(), int(bsNew));
+    trigger(frm, "SaveAction1");
+    QCOMPARE(messages.last(), u"\r\n\r\n必须填写以下项目: %1\t"_s.arg(missing));
+    QCOMPARE(frm->BillState(), int(bsNew));
+}
+
+void TestFinanceWindows::paymentPicksOpenReceipts()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    const RBuy normal = purtest::savedReceipt({1});  // 20 to pay
+    const RBuy back = purtest::savedReceipt({2}, 2); // a return: 20 back
+    auto *frm = new TPayBillFrm(nullptr);
+    frm->show();
+    trigger(frm, "NewAction1");
+    trigger(frm, "DetailsAddAction1");
+    QCOMPARE(messages.last(), u"\r\n请先选择往来单位.\t"_s);
+    QVERIFY(!frm->Picker());
+
+    choose(frm, {"lkpClient1", "lkpSign1", "lkpBank1", "lkpHandman1"});
+    trigger(frm, "DetailsAddAction1");
+    QVERIFY(frm->Picker() && frm->Picker()->isVisible());
+    QCOMPARE(frm->Picker()->Rows().RecordCount(), 2);
+    frm->Picker()->Rows().Locate(u"Id"_s, back.Id);
+    frm->Picker()->PickCurrent();
+    QVERIFY(!frm->Picker()->isVisible()); // a taken pick hides it
+    frm->AddBuyLine(openRow(normal, 20));
+    child<TzdEdit>(frm, u"edtPrefund1"_s)->setText(u"0.1"_s);
+    child<TzdEdit>(frm, u"edtOtherFund1"_s)->setText(u"0.2"_s);
+    // The return's whole balance settles negative on an increasing payment.
+    QCOMPARE(frm->Lines().Totalfund(), 0.0);
+    QCOMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"0.3"_s);
+
+    // The same receipt twice would count twice against its balance.
+    frm->AddBuyLine(openRow(normal, 20));
+    trigger(frm, "SaveAction1");
+    QCOMPARE(messages.last(),
+             u"\r\n\r\n明细第 2 行与第 3 行的记录重复\r\n明细第 3 行与第 2 行的记录重复\t"_s);
+    QCOMPARE(frm->BillState(), int(bsNew));
+    trigger(frm, "DetailsDeleteAction1");
+    trigger(frm, "SaveAction1");
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    RPayment saved;
+    saved.Id = frm->HeldBill().Id;
+    QVERIFY(TPaymentSet::Load(saved));
+    QCOMPARE(saved.Lines.size(), 2);
+    QCOMPARE(saved.PayFund.toDouble(), 0.0);
+    QCOMPARE(saved.TotalFund.toDouble(), 0.3);
+    TBuyGathering g;
+    g.Execute();
+    g.FilterUnsettled();
+    QCOMPARE(g.RecordCount(), 0); // both settled exactly
+
+    // Changing 预付 of a stored bill makes it 修改 and the total follows at once.
+    child<TzdEdit>(frm, u"edtPrefund1"_s)->setText(u"1"_s);
+    QCOMPARE(frm->BillState(), int(bsModified));
+    QCOMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"1.2"_s);
+    trigger(frm, "SaveAction1");
+    trigger(frm, "CheckAction1");
+    QCOMPARE(frm->BillState(), int(bsChecked));
+    QVERIFY(!frm->AddBuyLine(openRow(normal, 1)));
+    const auto [group, templates] = printed(frm);
+    QCOMPARE(group, 1005);
+    QCOMPARE(templates, 1);
+}
+
+void TestFinanceWindows::receiptRefusesASaleTwice()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    auto *frm = new TReceiptBillFrm(nullptr);
+    frm->show();
+    trigger(frm, "NewAction1");
+    QVERIFY(child<QRadioButton>(frm, u"rbSignUp1"_s)->isChecked());
+    choose(frm, {"lkpClient1", "lkpBank1", "lkpHandman1"});
+    RReceiptdl sale;
+    sale.SaleId = 7;
+    sale.SaleCode = u"CG24040001"_s;
+    sale.dlPayFund = 0.1;
+    QVERIFY(frm->AddSaleLine(sale));
+    sale.dlPayFund = 0.2;
+    QVERIFY(frm->AddSaleLine(sale));
+    QCOMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"0.3"_s);
+    trigger(frm, "SaveAction1");
+    QCOMPARE(messages.last(),
+             u"\r\n\r\n明细第 1 行与第 2 行的记录重复\r\n明细第 2 行与第 1 行的记录重复\t"_s);
+    trigger(frm, "DetailsDeleteAction1");
+    trigger(frm, "SaveAction1");
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QVERIFY(frm->HeldBill().Code.startsWith(u"FK"_s));
+    const auto [group, templates] = printed(frm);
+    QCOMPARE(group, 5);
+    QCOMPARE(templates, 1);
+}
+
+void TestFinanceWindows::receiptPicksOpenSales()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    // A sale of 100 and a return of 40 to client 1.
+    for (const auto &[id, type, fund] : {std::tuple{1, 1, 100.0}, std::tuple{2, 2, 40.0}}) {
+        t.db().ExecSQL(u"insert into sale(Id, Code, BizDate, ClientId, TypeId, TotalFund, "
+                       "Billman) values (:i, :c, '2024-04-01', 1, :t, :f, 'sa')"_s,
+                       {DBParam(u"i"_s, id), DBParam(u"c"_s, u"CG2404000%1"_s.arg(id)),
+                        DBParam(u"t"_s, type), DBParam(u"f"_s, fund)});
+        t.db().ExecSQL(u"insert into saledl(dlId, MastId, WareId, Qty, Price) values (:i, :i, 1, "
+                       "1, :f)"_s,
+                       {DBParam(u"i"_s, id), DBParam(u"f"_s, fund)});
+    }
+    auto *frm = new TReceiptBillFrm(nullptr);
+    frm->show();
+    trigger(frm, "NewAction1");
+    trigger(frm, "DetailsAddAction1"); // no client: nothing listed
+    QCOMPARE(frm->Picker()->Rows().RecordCount(), 0);
+    choose(frm, {"lkpClient1", "lkpBank1", "lkpHandman1"});
+    trigger(frm, "DetailsAddAction1");
+    TReceiptPickerFrm *picker = frm->Picker();
+    QCOMPARE(picker->Rows().RecordCount(), 2);
+    picker->PickCurrent();
+    picker->Rows().Next();
+    child<QPushButton>(picker, u"btnSelect1"_s)->click();
+    QVERIFY(picker->isVisible()); // stays for more
+    const RReceiptdls lines = frm->Lines().AsDatas();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).dlPayFund.toDouble(), 100.0);
+    QCOMPARE(lines.at(1).dlPayFund.toDouble(), -40.0); // the return clears on 收入
+    QCOMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"60"_s);
+    trigger(frm, "SaveAction1");
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    trigger(frm, "DetailsAddAction1");
+    QCOMPARE(picker->Rows().RecordCount(), 0); // both settled
+}
+
+void TestFinanceWindows::oneRowBills_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("group");
+    QTest::newRow("other payables") << 3 << u"shouldout"_s << 1006;
+    QTest::newRow("other receivables") << 12 << u"shouldin"_s << 6;
+    QTest::newRow("expense") << 16 << u"outlay"_s << 59;
+}
+
+void TestFinanceWindows::oneRowBills()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, table);
+    QFETCH(int, group);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    Tmall::OpenBill(kind, nullptr, 0);
+    TBillFrm *frm = openedWindow();
+    QVERIFY(!frm->findChild<TzdBillGrid *>()); // no lines
+    trigger(frm, "NewAction1");
+    for (TComboBox *c : frm->findChildren<TComboBox *>())
+        c->setCurrentIndex(0);
+    if (auto *up = frm->findChild<QRadioButton *>(u"rbSignUp1"_s))
+        up->setChecked(true);
+    child<TzdEdit>(frm, u"edtFund1"_s)->setText(u"12.5"_s);
+    trigger(frm, "SaveAction1");
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from %1 where Fund=12.5 and Sign=1 and "
+                                      "Billman='sa' and ItemId=1"_s.arg(table)),
+             1);
+
+    // A second save updates the same row.
+    child<TzdEdit>(frm, u"edtNote1"_s)->setText(u"再存"_s);
+    QCOMPARE(frm->BillState(), int(bsModified));
+    trigger(frm, "SaveAction1");
+    QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from %1"_s.arg(table)), 1);
+
+    const auto [printedGroup, templates] = printed(frm);
+    QCOMPARE(printedGroup, group);
+    QCOMPARE(templates, 1);
+
+    // Only the maker deletes.
+    loginAs(u"lee"_s);
+    trigger(frm, "DropAction1");
+    QCOMPARE(messages.last(), u"\r\n对不起, 您不是该单据的编制人,不允许删除.\t"_s);
+    loginAs(u"sa"_s);
+    trigger(frm, "CheckAction1");
+    QCOMPARE(frm->BillState(), int(bsChecked));
+    QVERIFY(!actionEnabled(frm, "DropAction1"));
+    trigger(frm, "UnchkAction1");
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    messages.expect(MsgAnswer::Ok);
+    trigger(frm, "DropAction1");
+    QCOMPARE(frm->BillState(), int(bsClosed));
+    QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from %1"_s.arg(table)), 0);
+}
+
+void TestFinanceWindows::expenseNeedsDirection()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    auto *frm = new TOutlayBillFrm(nullptr);
+    frm->show();
+    trigger(frm, "NewAction1");
+    choose(frm, {"lkpItem1", "lkpClient1", "lkpBank1", "lkpHandman1"});
+    child<TzdEdit>(frm, u"edtFund1"_s)->setText(u"5"_s);
+    trigger(frm, "SaveAction1");
+    QCOMPARE(messages.last(), u"\r\n\r\n必须填写以下项目: 方向\t"_s);
+    child<TComboBox>(frm, u"lkpSign1"_s)->setCurrentIndex(1);
+    trigger(frm, "SaveAction1");
+    QCOMPARE(zdtest::queryInt(t.db(), u"select Sign from outlay"_s), -1);
+
+    // A changed direction of other payables is a change to save.
+    auto *out = new TShldoutBillFrm(nullptr);
+    out->show();
+    trigger(out, "NewAction1");
+    choose(out, {"lkpClient1", "lkpItem1", "lkpHandman1"});
+    child<TzdEdit>(out, u"edtFund1"_s)->setText(u"5"_s);
+    trigger(out, "SaveAction1");
+    QCOMPARE(out->BillState(), int(bsBrowse));
+    child<TComboBox>(out, u"lkpSign1"_s)->setCurrentIndex(1);
+    QCOMPARE(out->BillState(), int(bsModified));
+}
+
+void TestFinanceWindows::checkedMeanwhile_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("other receivables") << 12 << u"shouldin"_s;
+    QTest::newRow("expense") << 16 << u"outlay"_s;
+}
+
+void TestFinanceWindows::checkedMeanwhile()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, table);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    QString msg;
+    if (kind == 12) {
+        RShldin b = shldin(3);
+        QVERIFY(TShldinBill::Save(b, msg));
+    } else {
+        ROutlay b = outlay(3);
+        QVERIFY(TOutlayBill::Save(b, msg));
+    }
+    Tmall::OpenBill(kind, nullptr, 0);
+    TBillFrm *frm = openedWindow();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    auto other = t.secondConnection();
+    other->ExecSQL(u"update %1 set Checkman='boss', CheckTime=%2"_s.arg(
+        table, other->Dialect().nowExpression()));
+
+    child<TzdEdit>(frm, u"edtNote1"_s)->setText(u"晚了"_s);
+    trigger(frm, "SaveAction1");
+    QVERIFY2(messages.last().contains(u"单据已经被用户boss在"_s), qPrintable(messages.last()));
+    QVERIFY(messages.last().startsWith(u"\r\n对不起,保存操作失败"_s));
+    messages.expect(MsgAnswer::Ok);
+    trigger(frm, "CancelAction1");
+    messages.expect(MsgAnswer::Ok);
+    trigger(frm, "DropAction1");
+    QCOMPARE(messages.last(), u"\r\n单据已经被其他用户boss审核,不允许删除.\t"_s);
+    QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from %1 where Note is null"_s.arg(table)),
+             1);
+}
+
+void TestFinanceWindows::findersAndSteps()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    QString msg;
+    QList<int> ids;
+    for (const QDate &d : {QDate(2024, 4, 1), QDate(2024, 4, 2), QDate(2024, 4, 3)}) {
+        ROutlay b = outlay(1, d);
+        QVERIFY(TOutlayBill::Save(b, msg));
+        ids << b.Id;
+        RPayment p = payment(1, {}, d);
+        QVERIFY(TPaymentSet::Save(p, msg));
+        RShldin s = shldin(1, d);
+        QVERIFY(TShldinBill::Save(s, msg));
+    }
+
+    // Expense: a search from the second day, opened on its first row; Prior stays there.
+    auto *frm = new TOutlayBillFrm(nullptr);
+    frm->show();
+    frm->LoadBill(ids.last());
+    {
+        zdtest::WhenModal<TFnBillFinderFrm> finder([](TFnBillFinderFrm *f) {
+            auto *begin = child<TzdDateTimePicker>(f, u"dtpBeginDate1"_s);
+            begin->SetChecked(true);
+            begin->SetAsDate(QDate(2024, 4, 2));
+            child<QPushButton>(f, u"Button2"_s)->click();
+            QCOMPARE(f->DBGrid1()->DataSet()->RecordCount(), 2);
+            child<QPushButton>(f, u"btnOk1"_s)->click();
+        });
+        trigger(frm, "FindAction1");
+        QVERIFY(finder.seen());
+    }
+    QCOMPARE(frm->HeldBill().Id, ids.at(1));
+    trigger(frm, "PriorAction1");
+    QCOMPARE(frm->HeldBill().Id, ids.at(1));
+    trigger(frm, "NextAction1");
+    QCOMPARE(frm->HeldBill().Id, ids.at(2));
+
+    // Other receivables: before any search Prior walks the table.
+    auto *in = new TShldinBillFrm(nullptr);
+    in->show();
+    QVERIFY(in->LoadBill(3 - 0));
+    trigger(in, "PriorAction1");
+    QCOMPARE(in->HeldBill().Id, 2);
+    {
+        zdtest::WhenModal<TFnBillFinderFrm> finder([](TFnBillFinderFrm *f) {
+            child<QPushButton>(f, u"Button2"_s)->click();
+            child<QPushButton>(f, u"btnOk1"_s)->click();
+        });
+        trigger(in, "FindAction1");
+    }
+    QCOMPARE(in->HeldBill().Id, 1);
+    trigger(in, "NextAction1");
+    QCOMPARE(in->HeldBill().Id, 2);
+
+    // Payment: the kept finder's list drives Prior and Next from the bill shown.
+    auto *pay = new TPayBillFrm(nullptr);
+    pay->show();
+    pay->LoadBill(2);
+    {
+        zdtest::WhenModal<TPaymentFinderFrm> finder([](TPaymentFinderFrm *f) {
+            f->btnFind1Click();
+            QCOMPARE(f->List().RecordCount(), 3);
+            f->List().Last();
+            f->btnOk1Click();
+        });
+        trigger(pay, "FindAction1");
+    }
+    QCOMPARE(pay->HeldBill().Id, 3);
+    trigger(pay, "NextAction1");
+    QCOMPARE(pay->HeldBill().Id, 3);
+    trigger(pay, "PriorAction1");
+    QCOMPARE(pay->HeldBill().Id, 2);
+}
+
+QTEST_MAIN(TestFinanceWindows)
+#include "test_financewindows.moc"
