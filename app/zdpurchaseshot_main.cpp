@@ -1,12 +1,16 @@
 // Pictures of the purchase windows (scripts/screenshot-purchase) on a sample database: a
-// plan with lines and its ware picker with the purchase statistics; a receipt with lines
-// and the line picker it opens from 增加明细; an invoice on two of its lines and the picker
-// of the supplier's receipt lines.
+// receipt with lines and the line picker it opens from 增加明细, a plan with lines
+// and its ware picker with the purchase statistics, an order with lines and its picker on
+// the inquiry lines of the order's supplier (来自询价), and an invoice on two of the
+// receipt's lines with the picker of the supplier's receipt lines.
 #include "app/SaveShot.h"
+#include "core/Labels.h"
 #include "core/Operator.h"
 #include "purchasing/BuyQueries.h"
 #include "purchasing/PlanBill2.h"
 #include "purchasing/ui/InvBillFrms.h"
+#include "purchasing/ui/OrderBillFrms.h"
+#include "purchasing/ui/OrderPickers.h"
 #include "purchasing/ui/PlanBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "purchasing/ui/PurchasePickers.h"
@@ -31,6 +35,7 @@ void sampleRows(TDatabase &db)
         u"insert into supplier(Id, Name) values (1, '华东五金')"_s,
         u"insert into departments(Id, Name) values (1, '采购部')"_s,
         u"insert into employee(Id, Name) values (1, '张三')"_s,
+        u"insert into buordertype(Id, Name) values (1, '常规采购')"_s,
         u"insert into wareclass(Id, Code, Name) values (1, '01', '紧固件')"_s,
         u"insert into ware(Id, ClassId, Code, Name, LookId, PartNo, Unit) values "
         "(1, 1, 'LS-0408', '十字螺丝', 'SZLS', 'M4x8', '包')"_s,
@@ -52,6 +57,14 @@ int main(int argc, char *argv[])
     const TShotDatabase db;
     CurrentOperator().LoginId = u"sa"_s;
     sampleRows(AppDatabase());
+    // The inquiry's captions as a company would store them.
+    TLabels labels;
+    for (const auto &[key, caption] :
+         {std::pair{u"InquiryBillName"_s, u"询价单"_s}, std::pair{u"InquiryBillCode"_s, u"单号"_s},
+          std::pair{u"InquiryDate"_s, u"询价日期"_s}, std::pair{u"InquiryBuyman"_s, u"询价人"_s},
+          std::pair{u"InquiryNote"_s, u"备注"_s}})
+        labels.SetLabel(key, caption);
+    labels.Save();
 
     RBuy doc;
     doc.BizDate = QDate(2026, 12, 12);
@@ -117,8 +130,51 @@ int main(int argc, char *argv[])
     frm->show();
     SaveShot(*frm, out + u"/purchase-receipt.png"_s);
     frm->findChild<QAction *>(u"DetailsAddAction1"_s)->trigger();
+    // No order yet: the plan lines' page.
+    frm->Picker()->ShowPage(frm->Picker()->PlanPage());
     SaveShot(*frm->Picker(), out + u"/purchase-picker.png"_s);
     delete frm;
+
+    // A checked inquiry of the supplier, and an order made from it.
+    RInquiry inquiry;
+    inquiry.BizDate = QDate(2026, 12, 1);
+    inquiry.DeptId = inquiry.SupplierId = inquiry.BuymanId = 1;
+    inquiry.OldCode = u"XJ-1201"_s;
+    inquiry.Note = u"年末备货询价"_s;
+    inquiry.Billman = u"sa"_s;
+    const double asked[] = {40, 25, 60}, offered[] = {11.2, 5.6, 2.2};
+    for (int i = 0; i < 3; ++i) {
+        RInquirydl l;
+        l.WareId = i + 1;
+        l.Qty = asked[i];
+        l.Price = offered[i];
+        l.Fund = asked[i] * offered[i];
+        inquiry.Lines << l;
+    }
+    if (!TInquiryBill2::Save(inquiry, msg) || !TInquiryBill2::ToggleCheck(inquiry))
+        return 1;
+    RbuOrder order;
+    TOrderBill2::MakeFromInquiry(inquiry, order);
+    order.TaxRate = 13;
+    order.OldCode = u"DD-1212"_s;
+    order.Paymethod = u"月结30天"_s;
+    order.TimeLimit = QDate(2026, 12, 28);
+    order.Lines[1].Discount = 0.95;
+    for (RbuOrderdl &l : order.Lines)
+        l.Fund = l.Qty.toDouble() * l.Price.toDouble();
+    if (!TOrderBill2::Save(order, msg))
+        return 1;
+    auto *orderFrm = new TbuOrderBillFrm(nullptr);
+    orderFrm->resize(900, 560);
+    orderFrm->LoadBill(order.Id);
+    orderFrm->show();
+    SaveShot(*orderFrm, out + u"/purchase-order.png"_s);
+    orderFrm->findChild<QAction *>(u"DetailsAddAction1"_s)->trigger();
+    if (TbuOrderPickerFrm *picker = orderFrm->Picker()) {
+        QApplication::processEvents();
+        SaveShot(*picker, out + u"/purchase-order-picker.png"_s);
+    }
+    delete orderFrm;
 
     auto *inv = new TbuInvBillFrm(nullptr);
     inv->resize(900, 560);

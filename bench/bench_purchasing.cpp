@@ -10,8 +10,13 @@
 //   invoice list (TbuInvSet) against their statements run bare, and saving a 300-line
 //   invoice with its check of lines other invoices hold against bare prepared inserts; the plan
 //   progress of one department's checked plans and of all plans and the open lines of checked
-//   applications, each against one bare grouped statement computing the same sums.
+//   applications, each against one bare grouped statement computing the same sums;
+//   over the orders of OrderChainData.h in a database of its own, the open order lines of
+//   one supplier and of all suppliers (TbuOrderProgress), the order list without criteria
+//   (TbuOrderSet) and one supplier's inquiry lines (TInquiryDetails), each against a bare
+//   statement giving the same rows and sums.
 #include "BenchSupport.h"
+#include "OrderChainData.h"
 #include "PlanChainData.h"
 #include "PurchasingData.h"
 
@@ -19,6 +24,7 @@
 #include "purchasing/BuyBill2.h"
 #include "purchasing/BuyQueries.h"
 #include "purchasing/InvBill2.h"
+#include "purchasing/OrderQueries.h"
 #include "purchasing/PlanQueries.h"
 #include "tests/support/TestDb.h"
 
@@ -247,6 +253,91 @@ void runProgress(TDatabase &db)
     queryRow("application progress, checked, open lines", rows, ms, bare);
     ownRow("  its own statement, bare", bare);
     std::printf("   progress reports reaching the window: %d over %d runs\n", reports, 3 * kRuns);
+}
+
+// The tracking's rows and sums as one bare statement: open, not terminated lines.
+double bareOrderProgress(TDatabase &db, const QString &where, int *rows)
+{
+    return bareRead(
+        db,
+        QStringLiteral("select d.dlId, d.Qty, ar.Qty, coalesce(d.Qty,0)-coalesce(ar.Qty,0), "
+                       "ar.ArrDate, d.Qty*d.Price*coalesce(d.Discount,1) from buorderfrmdl d "
+                       "inner join buorderfrm m on m.Id=d.MastId left join buordercom c on "
+                       "c.OrdlId=d.dlId left join (select l.OrdlId, sum(l.Qty*t.Sign) as Qty, "
+                       "max(s.BizDate) as ArrDate from buydl l inner join buy s on s.Id=l.MastId "
+                       "left join buytype t on t.Id=s.TypeId where l.OrdlId is not null group by "
+                       "l.OrdlId) ar on ar.OrdlId=d.dlId where c.OrdlId is null and "
+                       "coalesce(d.Qty,0)-coalesce(ar.Qty,0)>0") +
+            where,
+        {}, rows);
+}
+
+void runOrders(const QString &engine)
+{
+    zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
+    TDatabase &db = t.db();
+    std::printf("\n   loading 400,000 receipt lines, 200,000 order lines and 50,000 inquiry "
+                "lines...\n");
+    std::fflush(stdout);
+    const double loadMs = timeMs([&] {
+        TPurchasingSize size;
+        size.receipts = 40000;
+        loadPurchasing(db, size);
+        loadOrderChain(db);
+    });
+    std::printf("   (%.1f s)\n", loadMs / 1000);
+    printTableHeader();
+    int rows = 0, bareRows = 0;
+    auto progress = [&](int supplier) {
+        TbuOrderProgress p;
+        if (supplier > 0)
+            p.Where().SupplierIdFld()->SetAsInteger(supplier);
+        p.Where().FinishedFld()->SetAsInteger(1);
+        const double m = timeMs([&] { p.Execute(); });
+        rows = p.RecordCount();
+        return m;
+    };
+    double ms = best(kRuns, [&] { return progress(1); });
+    double bare = best(kRuns, [&] {
+        return bareOrderProgress(db, QStringLiteral(" and m.SupplierId=1"), &bareRows);
+    });
+    queryRow("order tracking, open lines, one supplier", rows, ms, bare);
+    ms = best(kRuns, [&] { return progress(0); });
+    bare = best(kRuns, [&] { return bareOrderProgress(db, QString(), &bareRows); });
+    queryRow("order tracking, all open lines", rows, ms, bare);
+    ms = best(kRuns, [&] {
+        TbuOrderSet list;
+        const double m = timeMs([&] { list.Query(); });
+        rows = list.RecordCount();
+        return m;
+    });
+    bare = best(kRuns, [&] {
+        return bareRead(db,
+                        QStringLiteral("select m.Id, sum(d.Qty), "
+                                       "sum(d.Qty*d.Price*coalesce(d.Discount,1)), count(*) from "
+                                       "buorderfrm m inner join buorderfrmdl d on m.Id=d.MastId "
+                                       "group by m.Id"),
+                        {}, &bareRows);
+    });
+    queryRow("order list, no criteria (TbuOrderSet)", rows, ms, bare);
+    ms = best(kRuns, [&] {
+        TInquiryDetails d;
+        d.Where().Edit();
+        d.Where().SupplierIdFld()->SetAsInteger(1);
+        d.Where().Post();
+        const double m = timeMs([&] { d.Query(); });
+        rows = d.RecordCount();
+        return m;
+    });
+    bare = best(kRuns, [&] {
+        return bareRead(db,
+                        QStringLiteral("select m.Id, d.dlId, d.Qty, d.Price, d.Fund, w.Code from "
+                                       "buinquiryfrm m inner join buinquiryfrmdl d on "
+                                       "m.Id=d.MastId inner join ware w on w.Id=d.WareId where "
+                                       "m.SupplierId=1"),
+                        {}, &bareRows);
+    });
+    queryRow("inquiry lines, one supplier (TInquiryDetails)", rows, ms, bare);
 }
 
 // A second invoice on every 4th receipt (index 4k+2) beside the data set's (4k): 150,000
@@ -485,6 +576,11 @@ int main(int argc, char **argv)
     for (const QString &engine : engines()) {
         zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
         run(t, engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite");
+    }
+    for (const QString &engine : engines()) {
+        std::printf("\n%s, orders and inquiries:\n",
+                    engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite");
+        runOrders(engine);
     }
     return 0;
 }

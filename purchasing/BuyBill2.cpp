@@ -1,6 +1,7 @@
 #include "purchasing/BuyBill2.h"
 
 #include "core/docs/DocStoreImpl.h"
+#include "purchasing/OrderRecords.h"
 #include "purchasing/PurchaseKinds.h"
 
 using namespace Qt::StringLiterals;
@@ -224,4 +225,42 @@ void TQuaBill2::MakeFromBuy(const RBuy &source, RQua &doc, TDatabase *db)
         q.Lines << l;
     }
     doc = q;
+}
+
+void TBuyBill2::MakeFromOrder(const RbuOrder &source, RBuy &doc, TDatabase *db)
+{
+    const QDateTime now = docstore::dbOf(db).ServerNow();
+    RBuy b;
+    b.BizDate = now.date();
+    b.Billman = docstore::loginId();
+    b.BillTime = now;
+    b.CheckTime = Null();
+    b.TypeId = 1;
+    b.DeptId = source.DeptId;
+    b.BuymanId = source.BuymanId;
+    b.SupplierId = source.SupplierId;
+    b.TaxRate = source.TaxRate;
+    b.TotalFund = source.TotalFund;
+    b.Note = source.Note;
+    for (const RbuOrderdl &o : source.Lines) {
+        RBuydl l;
+        static_cast<RWareTexts &>(l) = o;
+        l.WareId = o.WareId;
+        l.WareColor = o.WareColor;
+        l.WareSize = o.WareSize;
+        l.WareProp = o.WareProp;
+        l.Qty = o.Qty;
+        l.Price = o.Price;
+        l.Fund = Null();
+        l.Tax = 0;
+        l.dlNote = o.dlNote;
+        l.PlanCode = o.PlanCode;
+        l.PlandlId = o.PlandlId;
+        l.AppCode = o.AppCode;
+        l.AppdlId = o.AppdlId;
+        l.OrderCode = source.Code;
+        l.OrdlId = o.dlId;
+        b.Lines << l;
+    }
+    doc = b;
 }

@@ -3,6 +3,9 @@
 #include "core/docs/DocStore.h"
 #include "purchasing/PlanRecords.h"
 #include "purchasing/PurchaseKinds.h"
+#include "purchasing/PurchaseRecords.h"
+
+struct RbuOrder;
 
 // The purchase receipt store (kind 1, "AR", buy/buydl, check right 1017). A receipt moves
 // no stock.
@@ -13,6 +16,10 @@ public:
     // earlier receipts); each line names the plan or application line it answers.
     static void MakeFromPlan(const RPlan &source, RBuy &doc, TDatabase *db = nullptr);
     static void MakeFromApp(const RApp &source, RBuy &doc, TDatabase *db = nullptr);
+    // A new, unsaved receipt of the whole order: each line names its order line and the
+    // plan and application lines the order line answers; nothing received before is
+    // deducted.
+    static void MakeFromOrder(const RbuOrder &source, RBuy &doc, TDatabase *db = nullptr);
 };
 
 // The quality-check store (kind 8, "QA", buqualifrm/buqualifrmdl, check right 1070).

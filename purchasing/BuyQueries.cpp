@@ -7,6 +7,7 @@
 #include "core/masterdata/SqlCriteria.h"
 #include "core/masterdata/WareSet.h"
 #include "purchasing/PurchaseKinds.h"
+#include "purchasing/QueryParts.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -15,6 +16,8 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
+
+using purchasequery::readWareTexts;
 
 namespace {
 
@@ -55,17 +58,6 @@ std::vector<TDef> receiptColumns()
             {T::WideString, "BuymanName", u"采购员"_s, true, 30},
             {T::Integer, "TypeId", u"TypeId"_s, false},
             {T::WideString, "TypeName", u"类别"_s, true, 30}};
-}
-
-// The ware texts of the current row.
-void readWareTexts(const TDataSet &set, RWareTexts &r)
-{
-    QString RWareTexts::*const texts[] = {
-        &RWareTexts::WareS01, &RWareTexts::WareS02, &RWareTexts::WareS03, &RWareTexts::WareS04,
-        &RWareTexts::WareS05, &RWareTexts::WareS06, &RWareTexts::WareS07, &RWareTexts::WareS08,
-        &RWareTexts::WareS09, &RWareTexts::WareS10, &RWareTexts::WareS11, &RWareTexts::WareS12};
-    for (int i = 0; i < 12; ++i)
-        r.*texts[i] = set.FieldByName(u"WareS%1"_s.arg(i + 1, 2, 10, QLatin1Char('0')))->AsString();
 }
 
 // The dates and the supplier, department and buyer of the receipt criteria.

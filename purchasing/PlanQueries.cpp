@@ -7,41 +7,17 @@
 #include "core/masterdata/SqlCriteria.h"
 #include "purchasing/BuyQueries.h"
 #include "purchasing/PurchaseKinds.h"
+#include "purchasing/QueryParts.h"
 
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
+using namespace purchasequery;
+
 namespace {
 
 using T = TFieldType;
-
-using TDef = TLineProgress::TFieldDefText;
-
-void define(TZdClientDataSet &set, std::initializer_list<TDef> defs)
-{
-    for (const TDef &d : defs)
-        set.AddFieldDef(d.type, QLatin1String(d.name), d.label, d.visible, d.size);
-}
-
-void defineQuery(TQuerySet &set, std::initializer_list<TDef> defs)
-{
-    for (const TDef &d : defs)
-        set.AddField(d.type, QLatin1String(d.name), d.label, d.visible, d.size > 0 ? d.size : -1);
-}
-
-const QList<const QString *> &wareLabels()
-{
-    static const QList<const QString *> labels{&LblWareS01, &LblWareS02, &LblWareS03, &LblWareS04,
-                                               &LblWareS05, &LblWareS06, &LblWareS07, &LblWareS08,
-                                               &LblWareS09, &LblWareS10, &LblWareS11, &LblWareS12};
-    return labels;
-}
-
-QString wareName(int i)
-{
-    return u"WareS%1"_s.arg(i + 1, 2, 10, QLatin1Char('0'));
-}
 
 // The ware texts and the line's free attributes.
 void wareFields(TZdClientDataSet &set)
@@ -59,33 +35,6 @@ void rangeConditions(TSqlCriteria &c, const TPurchaseWhere &w, const QString &da
         c.add(date + u">="_s + c.param(w.Value("BeginDate").toDate()));
     if (VarHasValue(w.Value("EndDate")))
         c.add(date + u"<="_s + c.param(w.Value("EndDate").toDate()));
-}
-
-void checkCondition(TSqlCriteria &c, const QVariant &checked, const QString &head)
-{
-    if (VarHasValue(checked))
-        c.add(checked.toBool() ? u"(not %1.CheckTime is null)"_s.arg(head)
-                               : u"%1.CheckTime is null"_s.arg(head));
-}
-
-void containsIfSet(TSqlCriteria &c, const TPurchaseWhere &w, const char *name,
-                   const QString &column)
-{
-    const QString text = w.Text(name);
-    if (!text.isEmpty())
-        c.contains(column, text);
-}
-
-void idIfSet(TSqlCriteria &c, const TPurchaseWhere &w, const char *name, const QString &column)
-{
-    if (VarToInt(w.Value(name)) > 0)
-        c.equals(column, VarToInt(w.Value(name)));
-}
-
-QString codePrefix(TSqlCriteria &c, const QString &column, const QString &code)
-{
-    return u"%1 like %2 escape '!'"_s.arg(column,
-                                          c.param(TSqlCriteria::likeEscaped(code) + u"%"_s));
 }
 
 // The ware criteria of a finder: documents with a line of a ware whose code, name or

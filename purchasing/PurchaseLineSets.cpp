@@ -5,6 +5,7 @@
 #include "core/FormatFloat.h"
 #include "core/Variants.h"
 #include "purchasing/InvRecords.h"
+#include "purchasing/OrderRecords.h"
 #include "purchasing/PlanRecords.h"
 
 #include <QSqlQuery>
@@ -79,6 +80,8 @@ bool TPurchaseLineSet<L>::noLineReferrer(const QList<std::pair<QString, QString>
 
 template class TPurchaseLineSet<RBuydl>;
 template class TPurchaseLineSet<RQuadl>;
+template class TPurchaseLineSet<RbuOrderdl>;
+template class TPurchaseLineSet<RInquirydl>;
 template class TPurchaseLineSet<RPlandl>;
 template class TPurchaseLineSet<RAppdl>;
 template class TPurchaseLineSet<RInvdl>;

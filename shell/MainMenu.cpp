@@ -79,6 +79,8 @@ const ActionDef kActions[] = {
     {"BuQualiAction1", u"采购质检", u'检', 0xff4e9a06},
     {"BuPlanAction1", u"采购计划", u'计', 0xff4e9a06},
     {"BuAppAction1", u"采购申请", u'申', 0xff4e9a06},
+    {"BuInquiryAction1", u"询价单", u'询', 0xff4e9a06},
+    {"BuOrderAction1", u"采购订单", u'订', 0xff4e9a06},
     {"BuInvAction1", u"采购发票", u'票', 0xff4e9a06},
     {"QuotAction1", u"销售报价", u'报', 0xffc17d11},
     {"OrderAction1", u"销售订单", u'订', 0xffc17d11},
@@ -170,6 +172,8 @@ void TmainCkFrm::createActions()
     bill("BuQualiAction1", 8);
     bill("BuPlanAction1", 4);
     bill("BuAppAction1", 6);
+    bill("BuInquiryAction1", 5);
+    bill("BuOrderAction1", 0);
     bill("BuInvAction1", 7);
     bill("QuotAction1", 14);
     bill("OrderAction1", 9);
@@ -236,9 +240,9 @@ void TmainCkFrm::createMenus()
     actionMenu("BizMenu1", QStringLiteral("业务(&B)"), 7, 11);
     actionMenu("QueryMenu1", QStringLiteral("查询(&L)"), 12, 19);
     actionMenu("ReportMenu1", QStringLiteral("报表(&R)"), 20, 25);
-    actionMenu("PurchaseMenu1", QStringLiteral("采购(&P)"), 26, 30);
-    actionMenu("SalesMenu1", QStringLiteral("销售(&S)"), 31, 34);
-    actionMenu("FinanceMenu1", QStringLiteral("财务(&C)"), 35, 39);
+    actionMenu("PurchaseMenu1", QStringLiteral("采购(&P)"), 26, 32);
+    actionMenu("SalesMenu1", QStringLiteral("销售(&S)"), 33, 36);
+    actionMenu("FinanceMenu1", QStringLiteral("财务(&C)"), 37, 41);
 
     m_toolsMenu = menu("ToolsMenu1", QStringLiteral("工具(&T)"));
     const QString editor = FindTextEditor();

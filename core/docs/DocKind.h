@@ -6,6 +6,10 @@
 #include <QList>
 #include <QString>
 
+// Stored operator rights give this one number the check of purchase orders and of sales
+// orders alike.
+inline constexpr int RightCheckOrders = 1055;
+
 struct TDocKind
 {
     int id = 0;          // kind number, also the navigation code of its window

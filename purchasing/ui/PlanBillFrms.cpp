@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/Variants.h"
 #include "purchasing/SuppwareSet.h"
+#include "purchasing/ui/OrderBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "purchasing/ui/PurchaseFinders.h"
 #include "purchasing/ui/PurchasePickers.h"
@@ -105,6 +106,9 @@ TbuPlanBillFrm::TbuPlanBillFrm(QWidget *owner)
             this, &TbuPlanBillFrm::MakeApplication);
     connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
             &QAction::triggered, this, &TbuPlanBillFrm::MakeReceipt);
+    AddFollowUps(
+        this, m_generateMenu, [this](RInquiry &q) { TInquiryBill2::MakeFromPlan(HeldBill(), q); },
+        [this](RbuOrder &o) { TOrderBill2::MakeFromPlan(HeldBill(), o); });
     InitBill(&m_lineSet);
 }
 
@@ -238,6 +242,9 @@ TAppBillFrm::TAppBillFrm(QWidget *owner)
     m_generateMenu = new QMenu(this);
     connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
             &QAction::triggered, this, &TAppBillFrm::MakeReceipt);
+    AddFollowUps(
+        this, m_generateMenu, [this](RInquiry &q) { TInquiryBill2::MakeFromApp(HeldBill(), q); },
+        [this](RbuOrder &o) { TOrderBill2::MakeFromApp(HeldBill(), o); });
     InitBill(&m_lineSet);
     findChild<QPushButton *>(u"btnWareInfos1"_s)->hide();
 }

@@ -1,5 +1,6 @@
 #include "purchasing/ui/PurchaseBillFrms.h"
 
+#include "purchasing/OrderRecords.h"
 #include "purchasing/ui/PurchaseFinders.h"
 #include "purchasing/ui/PurchasePickers.h"
 
@@ -178,6 +179,7 @@ void TBuyBillFrm::pickLines()
         m_picker = new TBuyPickerFrm(this);
         m_picker->OnPickWare = [this](const RWare &w) { return AddWareLine(w); };
         m_picker->OnPickPlan = [this](const RPlanProgress &row) { return AddPlanLine(row); };
+        m_picker->OnPickOrder = [this](const RbuOrderProgress &row) { return AddOrderLine(row); };
     }
     RSupplier supplier;
     m_supplier->GetSupplier(supplier);
@@ -206,6 +208,25 @@ bool TBuyBillFrm::AddWareLine(const RWare &w)
 bool TBuyBillFrm::AddPlanLine(const RPlanProgress &row)
 {
     return addLine(LineFromPlanRow<RBuydl>(row));
+}
+
+bool TBuyBillFrm::AddOrderLine(const RbuOrderProgress &row)
+{
+    RBuydl l;
+    static_cast<RWareTexts &>(l) = row;
+    l.WareId = row.WareId;
+    l.WareColor = row.WareColor;
+    l.WareSize = row.WareSize;
+    l.WareProp = row.WareProp;
+    l.Qty = row.ResidualQty;
+    l.Price = row.Price;
+    l.OrderCode = row.Code;
+    l.OrdlId = row.OrderdlId;
+    l.PlanCode = row.PlanCode;
+    l.PlandlId = row.PlandlId;
+    l.AppCode = row.AppCode;
+    l.AppdlId = row.AppdlId;
+    return addLine(l);
 }
 
 void TBuyBillFrm::TaxRateChanged()

@@ -13,6 +13,7 @@
 
 class QPushButton;
 class TBuyPickerFrm;
+struct RbuOrderProgress;
 class TbuQualiPickerFrm;
 class TComboBox;
 class TProjRep;
@@ -39,6 +40,9 @@ public:
     bool AddWareLine(const RWare &ware);
     // A plan line at its planned quantity, naming the line; false in state 审核.
     bool AddPlanLine(const RPlanProgress &row);
+    // An order line at its open quantity and price, naming the order line and its sources;
+    // false in state 审核.
+    bool AddOrderLine(const RbuOrderProgress &row);
     TBuyPickerFrm *Picker() const { return m_picker; }
     // Whether the line set should take a rate typed in the header.
     void TaxRateChanged();

@@ -1,5 +1,7 @@
 #include "purchasing/ui/PurchasePickers.h"
 
+#include "purchasing/ui/OrderPickers.h"
+
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
 #include "core/SettingsKeys.h"
@@ -62,7 +64,9 @@ QWidget *TProgressPage::Build(QWidget *parent)
         box->addLayout(row);
     }
     m_grid = new TzdDBGrid(panel);
-    m_grid->setObjectName(m_layout == 1275 ? u"grdPlan1"_s : u"grdApp1"_s);
+    m_grid->setObjectName(m_layout == 1275   ? u"grdPlan1"_s
+                          : m_layout == 1255 ? u"grdOrder1"_s
+                                             : u"grdApp1"_s);
     m_grid->SetTag(m_layout);
     box->addWidget(m_grid, 1);
     Refresh();
@@ -151,6 +155,15 @@ void TAppPickerFrm::Open()
 
 TBuyPickerFrm::TBuyPickerFrm(QWidget *owner) : TPagedPickerFrm(owner, u"BuyPickerFrm"_s)
 {
+    // Open lines of the receipt's supplier, checked or not, until the user chooses otherwise.
+    auto order = std::make_unique<TOrderProgressPage>();
+    order->Prepare = [this](TPurchaseWhere &w) {
+        if (m_supplier.Id > 0)
+            w.Fld("SupplierId")->SetAsInteger(m_supplier.Id);
+    };
+    order->OnPick = [this](const RbuOrderProgress &r) { return OnPickOrder && OnPickOrder(r); };
+    m_orderPage = 0;
+    AddPage(std::move(order), u"订单到货"_s, u"RadioButton1"_s);
     auto plan = std::make_unique<TPlanProgressPage>();
     // Lines of checked plans of the receipt's department.
     plan->Prepare = [this](TPurchaseWhere &w) {
@@ -160,16 +173,24 @@ TBuyPickerFrm::TBuyPickerFrm(QWidget *owner) : TPagedPickerFrm(owner, u"BuyPicke
     plan->OnPick = [this](const RPlanProgress &row) { return OnPickPlan && OnPickPlan(row); };
     auto wares = std::make_unique<TWarePage>();
     wares->OnPick = [this](const RWare &ware) { return OnPickWare && OnPickWare(ware); };
-    m_planPage = 0;
+    m_planPage = 1;
     AddPage(std::move(plan), u"计划到货"_s, u"RadioButton2"_s);
-    m_warePage = 1;
+    m_warePage = 2;
     AddPage(std::move(wares), u"其他到货"_s, u"RadioButton3"_s);
     InitPages(true);
 }
 
+TOrderProgressPage &TBuyPickerFrm::OrderPage1() const
+{
+    return PageAs<TOrderProgressPage>(m_orderPage);
+}
+
 void TBuyPickerFrm::Open(const RSupplier &supplier, const RDept &dept)
 {
+    const bool otherSupplier = supplier.Id != m_supplier.Id;
     m_supplier = supplier;
+    if (otherSupplier && Built(m_orderPage))
+        OrderPage1().Refresh();
     m_deptId = dept.Id;
     ShowPage(CheckedPage());
     ShowPicker();

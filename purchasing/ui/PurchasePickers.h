@@ -114,8 +114,11 @@ public:
     void Open();
 };
 
-// The receipt's picker: plan lines of the receipt's department (计划到货) and wares
-// (其他到货). The order lines' page (订单到货, RadioButton1) goes first once it exists.
+class TOrderProgressPage;
+struct RbuOrderProgress;
+
+// The receipt's picker: order lines of the receipt's supplier (订单到货), plan lines of its
+// department (计划到货) and wares (其他到货).
 class TBuyPickerFrm : public TPagedPickerFrm
 {
     Q_OBJECT
@@ -125,19 +128,23 @@ public:
 
     std::function<bool(const RWare &)> OnPickWare;
     std::function<bool(const RPlanProgress &)> OnPickPlan;
+    std::function<bool(const RbuOrderProgress &)> OnPickOrder;
 
+    int OrderPage() const { return m_orderPage; }
     int PlanPage() const { return m_planPage; }
     int WarePage() const { return m_warePage; }
     TPlanProgressPage &PlanPage1() const { return PageAs<TPlanProgressPage>(m_planPage); }
     TWarePage &WarePage1() const { return PageAs<TWarePage>(m_warePage); }
-    // Remembers the department (the plan page keeps the one it was first shown for),
+    TOrderProgressPage &OrderPage1() const;
+    // Remembers the supplier (the order page asks again for another one) and the
+    // department (the plan page keeps the one it was first shown for),
     // shows the checked page and the picker.
     void Open(const RSupplier &supplier, const RDept &dept);
     // The bill's supplier at the last Open.
     const RSupplier &Supplier() const { return m_supplier; }
 
 private:
-    int m_planPage = 0, m_warePage = 0;
+    int m_orderPage = 0, m_planPage = 0, m_warePage = 0;
     int m_deptId = 0;
     RSupplier m_supplier{};
 };

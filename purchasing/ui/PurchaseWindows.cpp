@@ -2,6 +2,7 @@
 
 #include "purchasing/PurchaseKinds.h"
 #include "purchasing/ui/InvBillFrms.h"
+#include "purchasing/ui/OrderBillFrms.h"
 #include "purchasing/ui/PlanBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "report/DefaultReports.h"
@@ -34,6 +35,16 @@ void RegisterPurchaseWindows()
     });
     Tmall::RegisterBillOpener(BillKindPlan, &TbuPlanBillFrm::OpenBill);
     Tmall::RegisterBillOpener(BillKindApp, &TAppBillFrm::OpenBill);
+    AddDefaultReport(1048, [] {
+        TbuOrderdlSet lines;
+        return ListTemplate(PurchaseKind(BillKindBuOrder).caption, ColumnsOf(lines));
+    });
+    AddDefaultReport(1055, [] {
+        TInquirydlSet lines;
+        return ListTemplate(PurchaseKind(BillKindInquiry).caption, ColumnsOf(lines));
+    });
+    Tmall::RegisterBillOpener(BillKindBuOrder, &TbuOrderBillFrm::OpenBill);
+    Tmall::RegisterBillOpener(BillKindInquiry, &TInquiryBillFrm::OpenBill);
     AddDefaultReport(1068, [] {
         TbuInvdlSet lines;
         return ListTemplate(PurchaseKind(BillKindInv).caption, ColumnsOf(lines));

@@ -124,11 +124,12 @@ private slots:
         QCOMPARE(captionsOf(menu("HelpMenu1")),
                  (QStringList{"首次使用", "-", "帮助文件", "常见问题", "每日一贴", "-", "自述文件",
                               "最新功能", "-", "关于..."}));
-        QCOMPARE(frm.ActionList1().size(), 40);
+        QCOMPARE(frm.ActionList1().size(), 42);
         QCOMPARE(frm.ActionList1().first()->objectName(), QStringLiteral("HouseAction1"));
         QCOMPARE(frm.ActionList1().last()->objectName(), QStringLiteral("OutlayAction1"));
         QCOMPARE(captionsOf(menu("PurchaseMenu1")),
-                 (QStringList{"采购收货", "采购质检", "采购计划", "采购申请", "采购发票"}));
+                 (QStringList{"采购收货", "采购质检", "采购计划", "采购申请", "询价单", "采购订单",
+                              "采购发票"}));
         QCOMPARE(captionsOf(menu("SalesMenu1")),
                  (QStringList{"销售报价", "销售订单", "销售发货", "销售发票"}));
         QCOMPARE(captionsOf(menu("FinanceMenu1")),
@@ -194,7 +195,7 @@ private slots:
                 namesIn(frm.ListView2()),
                 (QStringList{"WareAction1", "EmployeeAction1", "DeptAction1", "SupplierAction1",
                              "ClientAction1", "HouseAction1", "IoTypeAction1"}));
-            QCOMPARE(frm.ListView1()->count(), 33);
+            QCOMPARE(frm.ListView1()->count(), 35);
             QCOMPARE(TActionListView::ActionNameOf(frm.ListView1()->item(0)),
                      QStringLiteral("PutinAction1"));
             QCOMPARE(frm.ListView1()->item(18)->text(), QStringLiteral("部门收发明细表"));
@@ -229,7 +230,7 @@ private slots:
             QVERIFY(frm.IsShutDown());
         }
         // Closing stored one line for each of the 28 actions.
-        QCOMPARE(menusLines(QStringLiteral("sa")), 40);
+        QCOMPARE(menusLines(QStringLiteral("sa")), 42);
         QVERIFY(LoadOperatorMenus(QStringLiteral("sa"))
                     .contains(QStringLiteral("MoveAction1=140,35\r\n")));
         QVERIFY(LoadOperatorMenus(QStringLiteral("sa"))
@@ -279,12 +280,12 @@ private slots:
 
         frm.UpdatePopup(v);
         frm.findChild<QAction *>(QStringLiteral("RemoveItem1"))->trigger();
-        QCOMPARE(v->count(), 31);
+        QCOMPARE(v->count(), 33);
         QVERIFY(!v->ItemOf(QStringLiteral("MoveAction1")));
         v->SetItemPosition(v->ItemOf(QStringLiteral("PutinAction1")), QPoint(60, 70));
         // Logging in again brings removed icons back.
         QVERIFY(loginAs(frm, QStringLiteral("sa")));
-        QCOMPARE(v->count(), 33);
+        QCOMPARE(v->count(), 35);
         // Another operator's login keeps the desktop of the one before.
         QVERIFY(loginAs(frm, QStringLiteral("li")));
         QCOMPARE(frm.lblLoginId1()->text(), QStringLiteral("li"));
@@ -365,7 +366,7 @@ private slots:
         QCOMPARE(AppKeyValue2().GetInt(SettingsKey::Setting2037), 3);
         QCOMPARE(AppKeyValue2().GetInt(SettingsKey::ClientSearchItem), 4);
         QCOMPARE(AppKeyValue2().GetInt(SettingsKey::PickerSearchItem), 6);
-        QCOMPARE(menusLines(QStringLiteral("sa")), 40);
+        QCOMPARE(menusLines(QStringLiteral("sa")), 42);
         // The steps run once.
         frm.ShutDown();
         QCOMPARE(steps.count(QStringLiteral("backup")), 1);

@@ -192,7 +192,7 @@ private slots:
         QVERIFY(main->isVisible());
         QCOMPARE(CurrentOperator().LoginId, QStringLiteral("sa"));
         QCOMPARE(main->lblLoginId1()->text(), QStringLiteral("sa"));
-        QCOMPARE(main->ListView1()->count(), 33);
+        QCOMPARE(main->ListView1()->count(), 35);
         QCOMPARE(driver.names(), dialogs);
         QCOMPARE(AppMall(), startup.Mall());
         QCOMPARE(ProductTexts().BuildText, buildText);
@@ -238,7 +238,7 @@ private slots:
         main->close();
         QCOMPARE(driver.names().mid(seen), QStringList{"FeedbackFrm"});
         QVERIFY(!m_db->Connected());
-        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 40);
+        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 42);
         QCOMPARE(messages.count(), 0);
     }
 
@@ -264,6 +264,8 @@ private slots:
             {"BuQualiAction1", "buQualiBillFrm"},
             {"BuPlanAction1", "buPlanBillFrm"},
             {"BuAppAction1", "AppBillFrm"},
+            {"BuInquiryAction1", "InquiryBillFrm"},
+            {"BuOrderAction1", "buOrderBillFrm"},
             {"BuInvAction1", "buInvBillFrm"},
             {"BuyAction1", "BuyBillFrm"},
             {"PaymentAction1", "PayBillFrm"},
@@ -345,7 +347,7 @@ private slots:
         // The purchasing, sales and settlement windows opened on empty tables said so, all
         // but the plan's and the invoice's, which open without a word; then the rights
         // message.
-        QCOMPARE(messages.count(), 13);
+        QCOMPARE(messages.count(), 15);
         QVERIFY(messages.shown().at(0).contains(QStringLiteral("找不到单据(0)")));
         // Printing reaches the report windows.
         QVERIFY(TRep::Hooks().preview && TRep::Hooks().design);
@@ -579,7 +581,7 @@ private slots:
         main->close();
         QVERIFY(!m_db->Connected());
         m_db->Open(server.connectionString());
-        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 40);
+        QCOMPARE(LoadOperatorMenus(QStringLiteral("sa")).count(QLatin1Char('=')), 42);
         m_db->SetConnected(false);
         QCOMPARE(messages.count(), 0);
     }

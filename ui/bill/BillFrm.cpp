@@ -560,7 +560,7 @@ int TBillFrm::priorInOrder()
 {
     // The finder's list, once there is one, is the browsing order.
     int id = 0;
-    if (!m_finder || !m_finder->Prior(id))
+    if (!m_finder || (!m_finder->Prior(id) && !m_kind.finderOnly))
         id = priorId();
     return id;
 }
@@ -568,7 +568,7 @@ int TBillFrm::priorInOrder()
 int TBillFrm::nextInOrder()
 {
     int id = 0;
-    if (!m_finder || !m_finder->Next(id))
+    if (!m_finder || (!m_finder->Next(id) && !m_kind.finderOnly))
         id = nextId();
     return id;
 }

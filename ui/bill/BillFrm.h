@@ -35,6 +35,9 @@ struct TBillKind
     QString generateName = QStringLiteral("btnTakeout1"); // and object name
     QStringList readOnly; // grid columns besides the ones every bill has read-only
     QStringList sums;     // footer sums
+    // Once its finder exists, Prior and Next walk only the finder's list: on an empty or
+    // never opened list they do nothing.
+    bool finderOnly = false;
     bool userCode = true; // the header's own number (单号)
 };
 

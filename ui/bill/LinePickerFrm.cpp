@@ -163,7 +163,6 @@ void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &s
     hookGrid(grid);
     m_pages << TPage{m_source, grid, searchItems};
     connect(m_source, &QRadioButton::clicked, this, [this] { ChoosePage(0); });
-
     m_item->addItems(searchItems);
     m_item->setCurrentIndex(0);
     initChoices();
@@ -175,14 +174,13 @@ void TLinePickerFrm::InitPicker(QWidget *tree, TzdDBGrid *grid, const QString &s
 void TLinePickerFrm::InitPicker(QWidget *tree, QWidget *body, const QList<QRadioButton *> &sources)
 {
     placeBody(tree, body);
-    // The sources' own buttons stand where the first source's caption would.
-    QWidget *panel1 = m_source->parentWidget();
+    // The sources' own buttons stand where the one source's caption would.
     const int at = m_top->indexOf(m_source);
     m_source->hide();
-    m_source->setObjectName(QString());
+    m_source->setObjectName(QString()); // the pages' buttons carry the names
     for (int i = 0; i < sources.size(); ++i) {
-        sources.at(i)->setParent(panel1);
-        m_top->insertWidget(at + 1 + i, sources.at(i));
+        sources.at(i)->setParent(m_source->parentWidget());
+        m_top->insertWidget(at + i, sources.at(i));
     }
     initChoices();
 }

@@ -67,7 +67,7 @@ protected:
                  const QStringList &searchItems);
     // After a source was chosen, before its filter is applied.
     virtual void pageChosen(int) {}
-    // A picker whose sources build their grids when first chosen: `body` holds their pages,
+    // A picker of pages that make their grids when first shown: `body` holds the pages,
     // `sources` are the radio buttons that choose them. The grids come later (AttachGrid,
     // SetCurrentGrid).
     void InitPicker(QWidget *tree, QWidget *body, const QList<QRadioButton *> &sources);
@@ -93,9 +93,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void saveChoices();
     void placeBody(QWidget *tree, QWidget *body);
     void initChoices();
-    void saveChoices();
     void hookGrid(TzdDBGrid *grid);
 
     struct TPage

@@ -412,8 +412,12 @@ void TestPlanWindows::receiptPicker()
     frm->DetailsAddAction1Execute();
     TBuyPickerFrm *picker = frm->Picker();
     QVERIFY(picker && picker->isVisible());
+    // The order lines come first; the plan lines are the second page.
+    QCOMPARE(child<QRadioButton>(picker, u"RadioButton1"_s)->text(), u"订单到货"_s);
+    QVERIFY(child<QRadioButton>(picker, u"RadioButton1"_s)->isChecked());
     auto *planRadio = child<QRadioButton>(picker, u"RadioButton2"_s);
     QCOMPARE(planRadio->text(), u"计划到货"_s);
+    planRadio->click();
     QVERIFY(planRadio->isChecked());
     TPlanProgress &plans = picker->PlanPage1().Progress();
     QCOMPARE(plans.RecordCount(), 2); // checked, department 1

@@ -1,0 +1,292 @@
+#include "purchasing/ui/OrderPickers.h"
+
+#include "core/DisplaySettings.h"
+#include "core/Field.h"
+#include "core/Labels.h"
+#include "core/SettingsKeys.h"
+#include "core/Variants.h"
+#include "core/masterdata/RowFilter.h"
+#include "purchasing/BuyQueries.h"
+#include "purchasing/OrderQueries.h"
+#include "purchasing/PlanQueries.h"
+#include "ui/TzdDBGrid.h"
+#include "ui/TzdEdit.h"
+#include "ui/lists/LookupCombo.h"
+#include "ui/lists/LookupEdit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void setId(TField *f, int id)
+{
+    if (id > 0)
+        f->SetAsInteger(id);
+}
+
+} // namespace
+
+// --- order finder --------------------------------------------------------------------------
+
+TbuOrderFinderFrm::TbuOrderFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"buOrderFinderFrm"_s)
+{
+    AddDates(u"时间段"_s, u"至"_s);
+    m_userCode = AddEdit(u"edtUserCode1"_s, {}, u"单号"_s);
+    m_buyman = AddCombo(u"cmbBuyman1"_s, {}, u"采购员"_s);
+    m_dept = AddCombo(u"cmbDept1"_s, {}, u"部门"_s);
+    m_supplier =
+        AddPickEdit(u"edtSupplier1"_s, {}, u"供货商"_s, [](TEdit *e) { e->PickSupplier(); });
+    m_ware = AddPickEdit(u"edtWare1"_s, {}, u"货物"_s, [](TEdit *e) { e->PickWare(); });
+    m_cata = AddPickEdit(u"edtCata1"_s, {}, u"货品类别"_s, [](TEdit *e) { e->PickWareCata(); });
+    const TLabels labels;
+    m_wareS01 = AddEdit(u"edtWareS01"_s, {}, labels.GetLabel(u"WareS01"_s));
+    m_wareS02 = AddEdit(u"edtWareS02"_s, {}, labels.GetLabel(u"WareS02"_s));
+    m_wareS03 = AddEdit(u"edtWareS03"_s, {}, labels.GetLabel(u"WareS03"_s));
+    m_type = AddCombo(u"cmbType1"_s, {}, u"类别"_s);
+    m_checks = AddCombo(u"cmbChecks1"_s, {}, u"审核"_s);
+    m_buyman->FillEmployees();
+    m_dept->FillDepts();
+    m_type->FillBuOrderTypes();
+    m_checks->FillCheckTypes();
+    m_list = new TbuOrderSet;
+    InitFinder(m_list, 1253);
+}
+
+void TbuOrderFinderFrm::openList(bool fromControls, int)
+{
+    if (!fromControls)
+        return;
+    TbuOrderWhere &w = m_list->Where();
+    w.Reset();
+    w.BeginDateFld()->SetValue(BeginDate());
+    w.EndDateFld()->SetValue(EndDate());
+    w.UserCodeFld()->SetAsString(m_userCode->text().trimmed());
+    REmployee buyman;
+    m_buyman->GetEmployee(buyman);
+    setId(w.BuymanIdFld(), buyman.Id);
+    RDept dept;
+    m_dept->GetDept(dept);
+    setId(w.DeptIdFld(), dept.Id);
+    RSupplier supplier;
+    m_supplier->GetSupplier(supplier);
+    setId(w.SupplierIdFld(), supplier.Id);
+    RWare ware;
+    m_ware->GetWare(ware);
+    if (!m_ware->text().isEmpty())
+        setId(w.WareIdFld(), ware.Id);
+    RWareCata cata;
+    m_cata->GetWareCata(cata);
+    if (!m_cata->text().isEmpty())
+        w.CataCodeFld()->SetAsString(cata.Code);
+    w.Fld("WareS01")->SetAsString(m_wareS01->text().trimmed());
+    w.Fld("WareS02")->SetAsString(m_wareS02->text().trimmed());
+    w.Fld("WareS03")->SetAsString(m_wareS03->text().trimmed());
+    RbuOrderType type;
+    m_type->GetBuOrderType(type);
+    setId(w.OrderTypeIdFld(), type.Id);
+    w.CheckStatusFld()->SetValue(m_checks->GetCheckType());
+    w.Post();
+    m_list->Query();
+}
+
+// --- inquiry finder ------------------------------------------------------------------------
+
+TInquiryFinderFrm::TInquiryFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"InquiryFinderFrm"_s)
+{
+    const TLabels labels;
+    AddDates(u"时间段"_s, u"至"_s);
+    m_oldCode = AddEdit(u"edtOldCode1"_s, u"lblOldCode1"_s, labels.GetLabel(u"InquiryBillCode"_s));
+    m_code = AddEdit(u"edtCode1"_s, {}, u"编号"_s);
+    m_dept = AddCombo(u"cmbDept1"_s, {}, u"部门"_s);
+    m_supplier =
+        AddPickEdit(u"edtSupplier1"_s, {}, u"供货商"_s, [](TEdit *e) { e->PickSupplier(); });
+    m_checks = AddCombo(u"cmbChecks1"_s, {}, u"审核"_s);
+    m_wareS01 = AddEdit(u"edtWareS01"_s, {}, LblWareS01);
+    m_wareS02 = AddEdit(u"edtWareS02"_s, {}, LblWareS02);
+    m_wareS03 = AddEdit(u"edtWareS03"_s, {}, LblWareS03);
+    m_dept->FillDepts();
+    m_checks->FillCheckTypes();
+    m_list = new TInquirySet;
+    InitFinder(m_list, 1262);
+}
+
+void TInquiryFinderFrm::openList(bool fromControls, int)
+{
+    RInquiryWhere w;
+    if (fromControls) {
+        w.BeginDate = BeginDate();
+        w.EndDate = EndDate();
+        w.OldCode = m_oldCode->text().trimmed();
+        w.Code = m_code->text().trimmed();
+        RDept dept;
+        m_dept->GetDept(dept);
+        w.DeptId = dept.Id;
+        RSupplier supplier;
+        m_supplier->GetSupplier(supplier);
+        w.SupplierId = supplier.Id;
+        w.Checks = m_checks->GetCheckType();
+        w.WareS01 = m_wareS01->text().trimmed();
+        w.WareS02 = m_wareS02->text().trimmed();
+        w.WareS03 = m_wareS03->text().trimmed();
+    }
+    m_list->Query(w);
+}
+
+// --- pickers -------------------------------------------------------------------------------
+
+TInquiryPage::TInquiryPage() : m_rows(std::make_unique<TInquiryDetails>()) {}
+
+TInquiryPage::~TInquiryPage() = default;
+
+QWidget *TInquiryPage::Build(QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    auto *box = new QVBoxLayout(panel);
+    box->setContentsMargins(0, 0, 0, 0);
+    auto *row = new QHBoxLayout;
+    if (!m_supplier)
+        m_supplier = new TEdit(panel);
+    else
+        m_supplier->setParent(panel);
+    m_supplier->setObjectName(u"edtSupplier1"_s);
+    m_supplier->setReadOnly(true);
+    auto *pick = new QPushButton(u"..."_s, panel);
+    pick->setObjectName(u"btnSupplier1"_s);
+    pick->setFixedWidth(24);
+    QObject::connect(pick, &QPushButton::clicked, panel, [this] { m_supplier->PickSupplier(); });
+    auto *refresh = new QPushButton(u"刷新"_s, panel);
+    refresh->setObjectName(u"btnRefresh1"_s);
+    QObject::connect(refresh, &QPushButton::clicked, panel, [this] { Refresh(); });
+    row->addWidget(new QLabel(u"供货商"_s, panel));
+    row->addWidget(m_supplier, 1);
+    row->addWidget(pick);
+    row->addWidget(refresh);
+    box->addLayout(row);
+    m_grid = new TzdDBGrid(panel);
+    m_grid->setObjectName(u"grdInquiry1"_s);
+    m_grid->SetTag(1276);
+    box->addWidget(m_grid, 1);
+    Refresh();
+    m_grid->SetDataSet(m_rows.get());
+    m_grid->LoadLayout(1276);
+    return panel;
+}
+
+void TInquiryPage::SetSupplier(const RSupplier &supplier)
+{
+    if (!m_supplier)
+        m_supplier = new TEdit;
+    m_supplier->SetSupplier(supplier);
+    m_supplier->setText(supplier.Name);
+    // Only a shown page asks; a new supplier asks again.
+    if (m_grid && m_rows->Where().SupplierIdFld()->AsInteger() != std::max(supplier.Id, 0))
+        Refresh();
+}
+
+void TInquiryPage::Refresh()
+{
+    RSupplier supplier{};
+    if (m_supplier)
+        m_supplier->GetSupplier(supplier);
+    TInquiryDetailWhere &w = m_rows->Where();
+    w.Edit();
+    w.SupplierIdFld()->SetAsInteger(std::max(supplier.Id, 0));
+    w.Post();
+    m_rows->Query();
+    ApplyFilter(m_cata, m_searchItem, m_value);
+}
+
+QStringList TInquiryPage::SearchItems() const
+{
+    return {LblWareS01, LblWareS02, LblWareS03, u"编号"_s};
+}
+
+void TInquiryPage::ApplyFilter(const QString &cataCode, int searchItem, const QString &value)
+{
+    m_cata = cataCode;
+    m_searchItem = searchItem;
+    m_value = value;
+    TInquiryDetails &r = *m_rows;
+    if (!r.Active())
+        return;
+    TRowFilter f;
+    f.treeScope(cataCode, r.FieldByName(u"CataCode"_s), r.FieldByName(u"CataCode"_s));
+    AddSearchCondition(f, r, {u"WareS01"_s, u"WareS02"_s, u"WareS03"_s, u"Code"_s}, searchItem,
+                       value);
+    f.applyTo(r);
+}
+
+bool TInquiryPage::Pick()
+{
+    if (!OnPick)
+        return false;
+    RInquiryDetail row;
+    m_rows->GetAsData(row);
+    return OnPick(row);
+}
+
+TOrderProgressPage::TOrderProgressPage() : TProgressPage({true, false}, 1255, "Checks", "Finished")
+{
+}
+
+bool TOrderProgressPage::Pick()
+{
+    return OnPick && OnPick(m_rows.AsData());
+}
+
+TbuOrderPickerFrm::TbuOrderPickerFrm(QWidget *owner) : TPagedPickerFrm(owner, u"buOrderPickerFrm"_s)
+{
+    auto inquiry = std::make_unique<TInquiryPage>();
+    inquiry->OnPick = [this](const RInquiryDetail &r) { return OnPickInquiry && OnPickInquiry(r); };
+    // Open lines of checked plans and applications until the user chooses otherwise.
+    auto plan = std::make_unique<TPlanProgressPage>(TProgressPage::TChoices{true, true});
+    plan->OnPick = [this](const RPlanProgress &r) { return OnPickPlan && OnPickPlan(r); };
+    auto app = std::make_unique<TAppProgressPage>(TProgressPage::TChoices{true, true});
+    app->OnPick = [this](const RAppProgress &r) { return OnPickApp && OnPickApp(r); };
+    auto wares = std::make_unique<TWarePage>();
+    wares->OnPick = [this](const RWare &w) { return OnPickWare && OnPickWare(w); };
+    AddPage(std::move(inquiry), u"来自询价"_s, u"RadioButton1"_s);
+    AddPage(std::move(plan), u"来自计划"_s, u"RadioButton2"_s);
+    AddPage(std::move(app), u"来自申请"_s, u"RadioButton3"_s);
+    AddPage(std::move(wares), u"其他订货"_s, u"RadioButton4"_s);
+    InitPages(true);
+}
+
+void TbuOrderPickerFrm::Open(const RSupplier &supplier)
+{
+    InquiryPage1().SetSupplier(supplier);
+    ShowPage(CheckedPage());
+    ShowPicker();
+}
+
+TInquiryPickerFrm::TInquiryPickerFrm(QWidget *owner) : TPagedPickerFrm(owner, u"InquiryPickerFrm"_s)
+{
+    auto plan = std::make_unique<TPlanProgressPage>();
+    // Every line of checked plans.
+    plan->Prepare = [](TPurchaseWhere &w) { w.Fld("CheckStatus")->SetAsBoolean(true); };
+    plan->OnPick = [this](const RPlanProgress &r) { return OnPickPlan && OnPickPlan(r); };
+    auto app = std::make_unique<TAppProgressPage>();
+    // Open lines of checked applications.
+    app->Prepare = [](TPurchaseWhere &w) {
+        w.Fld("Checks")->SetAsBoolean(true);
+        w.Fld("Finished")->SetAsInteger(1);
+    };
+    app->OnPick = [this](const RAppProgress &r) { return OnPickApp && OnPickApp(r); };
+    auto wares = std::make_unique<TWarePage>();
+    wares->OnPick = [this](const RWare &w) { return OnPickWare && OnPickWare(w); };
+    AddPage(std::move(plan), u"来自计划"_s, u"RadioButton1"_s);
+    AddPage(std::move(app), u"来自申请"_s, u"RadioButton2"_s);
+    AddPage(std::move(wares), u"其他询价"_s, u"RadioButton3"_s);
+    InitPages(true);
+}
+
+void TInquiryPickerFrm::Open()
+{
+    ShowPage(CheckedPage());
+    ShowPicker();
+}

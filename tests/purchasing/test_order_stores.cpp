@@ -1,0 +1,570 @@
+// The purchase order and inquiry stores, their line sets, the order list and tracking, the
+// inquiry queries, and one chain plan → application → inquiry → order → receipt; on both
+// engines.
+
+#include "core/DisplaySettings.h"
+#include "core/Variants.h"
+#include "purchasing/OrderBill2.h"
+#include "purchasing/OrderLineSets.h"
+#include "purchasing/OrderQueries.h"
+#include "purchasing/PlanBill2.h"
+#include "tests/purchasing/PurchaseFixture.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace purtest;
+
+namespace {
+
+void loginBuyer()
+{
+    CurrentOperator().LoginId = u"amy"_s;
+    CurrentOperator().Rights = u",1017,1055,1056,1058,1064,"_s;
+}
+
+void exec(TDatabase &db, const QStringList &statements)
+{
+    for (const QString &sql : statements)
+        db.ExecSQL(sql);
+}
+
+RbuOrderdl orderLine(int ware, const QVariant &qty, const QVariant &price,
+                     const QVariant &discount = 1.0)
+{
+    RbuOrderdl l;
+    l.WareId = ware;
+    l.Qty = qty;
+    l.Price = price;
+    l.Discount = discount;
+    l.Fund = qty.toDouble() * price.toDouble();
+    return l;
+}
+
+// An order of supplier 1, department 1, buyer 1, type 1 with the lines.
+RbuOrder order(const RbuOrderdls &lines)
+{
+    RbuOrder o;
+    o.BizDate = QDate(2024, 3, 2);
+    o.DeptId = 1;
+    o.SupplierId = 1;
+    o.BuymanId = 1;
+    o.TypeId = 1;
+    o.TaxRate = 13;
+    o.TimeLimit = QDate(2024, 4, 1);
+    o.Paymethod = u"月结"_s;
+    o.OldCode = u"U-9"_s;
+    o.Note = u"订货"_s;
+    o.Billman = CurrentOperator().LoginId;
+    o.Lines = lines;
+    double total = 0;
+    for (const auto &l : lines)
+        total += l.Fund.toDouble();
+    o.TotalFund = total;
+    return o;
+}
+
+template <class Store, class R> R saved(R doc)
+{
+    QString msg;
+    if (!Store::Save(doc, msg))
+        qFatal("fixture: %s", qPrintable(msg));
+    return doc;
+}
+
+void addRows(TDatabase &db)
+{
+    addMasterRows(db);
+    exec(db, {u"insert into buordertype(Id, Name) values (1, '常规')"_s});
+}
+
+// Order lines 11 to 15, each of 10 of ware 1, and receipts pointing at them.
+void addTrackedOrder(TDatabase &db)
+{
+    exec(db,
+         {u"insert into buorderfrm(Id, Code, SupplierId, DeptId, BizDate) values "
+          "(1, 'OD1', 1, 1, '2024-03-01')"_s,
+          u"insert into buorderfrm(Id, Code, SupplierId, DeptId, BizDate) values "
+          "(2, 'OD2', 2, 1, '2024-03-02')"_s,
+          u"insert into buorderfrmdl(dlId, MastId, WareId, Qty, Price, Discount) values "
+          "(11, 1, 1, 10, 2, 1)"_s,
+          u"insert into buorderfrmdl(dlId, MastId, WareId, Qty, Price, Discount) values "
+          "(12, 1, 1, 10, 2, 1)"_s,
+          u"insert into buorderfrmdl(dlId, MastId, WareId, Qty, Price, Discount) values "
+          "(13, 1, 1, 10, 2, 1)"_s,
+          u"insert into buorderfrmdl(dlId, MastId, WareId, Qty, Price, Discount) values "
+          "(14, 1, 2, 10, 2, 1)"_s,
+          u"insert into buorderfrmdl(dlId, MastId, WareId, Qty, Price) values (15, 2, 3, 1, 1)"_s,
+          u"insert into buordercom(OrdlId) values (14)"_s,
+          // 11: 4 in, 1 returned; 12: 10 in three rough parts; 13: nothing; 14: terminated.
+          u"insert into buy(Id, Code, TypeId, BizDate) values (1, 'SH1', 1, '2024-03-05')"_s,
+          u"insert into buy(Id, Code, TypeId, BizDate) values (2, 'SH2', 2, '2024-03-09')"_s,
+          u"insert into buydl(dlId, MastId, WareId, Qty, OrdlId) values (1, 1, 1, 4, 11)"_s,
+          u"insert into buydl(dlId, MastId, WareId, Qty, OrdlId) values (2, 2, 1, 1, 11)"_s,
+          u"insert into buydl(dlId, MastId, WareId, Qty, OrdlId) values (3, 1, 1, 9.7, 12)"_s,
+          u"insert into buydl(dlId, MastId, WareId, Qty, OrdlId) values (4, 1, 1, 0.2, 12)"_s,
+          u"insert into buydl(dlId, MastId, WareId, Qty, OrdlId) values (5, 1, 1, 0.1, 12)"_s,
+          u"insert into buydl(dlId, MastId, WareId, Qty, OrdlId) values (6, 1, 2, 3, 14)"_s});
+}
+
+QString shown(const QVariant &v)
+{
+    return VarIsClear(v) ? u"Null"_s : QString::number(v.toDouble(), 'g', 17);
+}
+
+QList<int> column(TDataSet &set, const QString &field)
+{
+    QList<int> ids;
+    for (set.First(); !set.Eof(); set.Next())
+        ids << set.FieldByName(field)->AsInteger();
+    return ids;
+}
+
+} // namespace
+
+class TestOrderStores : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QtyFormat = u"0.00"_s; }
+    void initTestCase_data() { zdtest::addEngineRows(); }
+    void init() { loginBuyer(); }
+
+    void orderSavesAndLoads();
+    void receiptsGuardOrder();
+    void tracking_data();
+    void tracking();
+    void trackingFinished_data();
+    void trackingFinished();
+    void amounts();
+    void orderList_data();
+    void orderList();
+    void generatedOrders();
+    void inquirySavesAndLists();
+    void inquiryDetails_data();
+    void inquiryDetails();
+    void chainKeepsLinks();
+};
+
+void TestOrderStores::orderSavesAndLoads()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    RbuOrderdl linked = orderLine(2, 5, 3, 0.8);
+    linked.dlNote = u"急"_s;
+    RbuOrder o = saved<TOrderBill2>(order({orderLine(1, 2, 10), linked}));
+    QCOMPARE(o.Code, u"OD"_s + QDate::currentDate().toString(u"yyMM"_s) + u"0001"_s);
+
+    RbuOrder back;
+    back.Id = o.Id;
+    QVERIFY(TOrderBill2::Load(back));
+    QCOMPARE(back.SupplierName, u"甲供"_s);
+    QCOMPARE(back.DeptName, u"采购部"_s);
+    QCOMPARE(back.BuymanName, u"张三"_s);
+    QCOMPARE(back.TypeName, u"常规"_s);
+    QCOMPARE(back.Paymethod, u"月结"_s);
+    QCOMPARE(back.TaxRate, 13);
+    QCOMPARE(back.TimeLimit, QVariant(QDate(2024, 4, 1)));
+    QCOMPARE(back.Lines.size(), 2);
+    QCOMPARE(back.Lines[1].Discount.toDouble(), 0.8);
+    QCOMPARE(back.Lines[1].dlNote, u"急"_s);
+    QCOMPARE(back.Lines[1].WareS02, u"电容"_s);
+    QVERIFY(VarIsClear(back.Lines[0].PlandlId));
+}
+
+void TestOrderStores::receiptsGuardOrder()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    RbuOrder o = saved<TOrderBill2>(order({orderLine(1, 2, 10), orderLine(2, 1, 1)}));
+    RBuy b = receipt({1});
+    b.Lines[0].OrdlId = o.Lines[0].dlId;
+    b = saved<TBuyBill2>(b);
+
+    QString msg;
+    QVERIFY(!TOrderBill2::CanDelete(o, msg));
+    QCOMPARE(msg,
+             u"收货单%1已经引用本订单明细,不允许删除,除非先删除相应的收货单记录."_s.arg(b.Code));
+
+    TbuOrderdlSet lines;
+    lines.SetAsDatas(o.Lines);
+    QVERIFY(!lines.CanDeleteLine(msg));
+    QVERIFY(msg.startsWith(u"收货单%1已引用此订单记录"_s.arg(b.Code)));
+    lines.Next();
+    QVERIFY(lines.CanDeleteLine(msg));
+
+    // Unchecked by its maker, the order goes with its lines once the receipt is gone.
+    QVERIFY(TBuyBill2::Delete(b, msg));
+    QVERIFY(TOrderBill2::CanDelete(o, msg));
+    QVERIFY(TOrderBill2::Delete(o, msg));
+    QCOMPARE(count(t.db(), u"select count(*) from buorderfrmdl"_s), 0);
+}
+
+void TestOrderStores::tracking_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("complete");
+    QTest::addColumn<QString>("residual");
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QVariant>("arrDate");
+    QTest::newRow("a return subtracts")
+        << 11 << u"3"_s << u"7"_s << QString() << QVariant(QDate(2024, 3, 9));
+    QTest::newRow("parts summing exactly")
+        << 12 << u"10"_s << u"Null"_s << u"√"_s << QVariant(QDate(2024, 3, 5));
+    QTest::newRow("nothing arrived") << 13 << u"Null"_s << u"10"_s << QString() << Null();
+    QTest::newRow("terminated") << 14 << u"3"_s << u"7"_s << u"中止"_s
+                                << QVariant(QDate(2024, 3, 5));
+}
+
+void TestOrderStores::tracking()
+{
+    QFETCH(int, line);
+    QFETCH(QString, complete);
+    QFETCH(QString, residual);
+    QFETCH(QString, flag);
+    QFETCH(QVariant, arrDate);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    addTrackedOrder(t.db());
+    TbuOrderProgress p;
+    p.Execute();
+    QCOMPARE(p.RecordCount(), 5);
+    bool found = false;
+    for (p.First(); !p.Eof() && !found; p.Next())
+        found = p.Fld("OrderdlId")->AsInteger() == line;
+    QVERIFY(found);
+    p.Prior();
+    const RbuOrderProgress r = p.AsData();
+    QCOMPARE(shown(r.OrderQty), u"10"_s);
+    QCOMPARE(shown(r.CompleteQty), complete);
+    QCOMPARE(shown(r.ResidualQty), residual);
+    QCOMPARE(p.Fld("ComFlag")->AsString(), flag);
+    QCOMPARE(p.Fld("ArrDate")->AsVariant().toDate(), arrDate.toDate());
+    QCOMPARE(r.Code, u"OD1"_s);
+}
+
+void TestOrderStores::trackingFinished_data()
+{
+    QTest::addColumn<QVariant>("finished");
+    QTest::addColumn<int>("supplier");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::newRow("every line") << QVariant() << 0 << QList<int>{11, 12, 13, 14, 15};
+    QTest::newRow("open") << QVariant(1) << 0 << QList<int>{11, 13, 15};
+    QTest::newRow("received") << QVariant(2) << 0 << QList<int>{12};
+    QTest::newRow("terminated") << QVariant(3) << 0 << QList<int>{14};
+    QTest::newRow("other value") << QVariant(7) << 0 << QList<int>{11, 12, 13, 14, 15};
+    QTest::newRow("open of one supplier") << QVariant(1) << 2 << QList<int>{15};
+}
+
+void TestOrderStores::trackingFinished()
+{
+    QFETCH(QVariant, finished);
+    QFETCH(int, supplier);
+    QFETCH(QList<int>, lines);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    addTrackedOrder(t.db());
+    TbuOrderProgress p;
+    TbuOrderWhere &w = p.Where();
+    w.Edit();
+    w.FinishedFld()->SetValue(finished.isValid() ? finished : Null());
+    if (supplier > 0)
+        w.SupplierIdFld()->SetAsInteger(supplier);
+    w.Post();
+    p.Execute();
+    QCOMPARE(column(p, u"OrderdlId"_s), lines);
+}
+
+void TestOrderStores::amounts()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    // The line set makes the amount without the discount; the order total follows it.
+    TbuOrderdlSet set;
+    set.AddLine(orderLine(1, 3, 2.5, 0.9));
+    QCOMPARE(set.FundFld()->AsFloat(), 7.5);
+    RbuOrderdl noPrice = orderLine(2, 0, 4);
+    set.AddLine(noPrice);
+    QVERIFY(set.FundFld()->IsNull());
+    set.Edit();
+    set.QtyFld()->SetAsFloat(3);
+    set.PriceFld()->SetValue(Null());
+    set.Post();
+    QVERIFY(set.FundFld()->IsNull());
+
+    RbuOrder o = order(set.AsDatas());
+    o.Lines << orderLine(2, 4, 1, Null());
+    o.TotalFund = set.SumColumn(set.FundFld()) + 4;
+    o = saved<TOrderBill2>(o);
+    RbuOrder back;
+    back.Id = o.Id;
+    QVERIFY(TOrderBill2::Load(back));
+    QCOMPARE(back.Lines[0].Fund.toDouble(), 7.5);
+    QCOMPARE(back.TotalFund.toDouble(), 11.5);
+
+    // The list applies the discount, an empty one as 1; the quantity counts every line.
+    TbuOrderSet list;
+    list.Query();
+    QCOMPARE(list.RecordCount(), 1);
+    QCOMPARE(list.FieldByName(u"Fund"_s)->AsFloat(), 6.75 + 4);
+    QCOMPARE(list.FieldByName(u"Qty"_s)->AsFloat(), 10.0);
+    QCOMPARE(list.FieldByName(u"DetailCount"_s)->AsInteger(), 3);
+
+    TbuOrderProgress p;
+    p.Execute();
+    QList<double> funds;
+    for (p.First(); !p.Eof(); p.Next())
+        funds << p.Fld("Fund")->AsFloat();
+    QCOMPARE(funds, (QList<double>{6.75, 0, 4}));
+}
+
+void TestOrderStores::orderList_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QList<int>>("orders");
+    QTest::addColumn<QList<int>>("lineCounts");
+    QTest::newRow("no criteria") << QString() << QVariant() << QList<int>{1, 2} << QList<int>{4, 1};
+    QTest::newRow("category before grouping")
+        << u"CataCode"_s << QVariant(u"01"_s) << QList<int>{1} << QList<int>{4};
+    QTest::newRow("ware name before grouping")
+        << u"WareS02"_s << QVariant(u"电容"_s) << QList<int>{1} << QList<int>{1};
+    QTest::newRow("ware code") << u"WareS01"_s << QVariant(u"W3"_s) << QList<int>{2}
+                               << QList<int>{1};
+    QTest::newRow("supplier") << u"SupplierId"_s << QVariant(2) << QList<int>{2} << QList<int>{1};
+    QTest::newRow("user's number")
+        << u"UserCode"_s << QVariant(u"x"_s) << QList<int>{} << QList<int>{};
+}
+
+void TestOrderStores::orderList()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QList<int>, orders);
+    QFETCH(QList<int>, lineCounts);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    addTrackedOrder(t.db());
+    t.db().ExecSQL(u"insert into buorderfrm(Id, Code) values (3, 'OD3')"_s); // no lines
+    TbuOrderSet list;
+    TbuOrderWhere &w = list.Where();
+    w.Edit();
+    if (!field.isEmpty())
+        w.FieldByName(field)->SetValue(value);
+    w.Post();
+    list.Query();
+    QCOMPARE(column(list, u"Id"_s), orders);
+    QCOMPARE(column(list, u"DetailCount"_s), lineCounts);
+}
+
+void TestOrderStores::generatedOrders()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    RInquiry q;
+    q.Id = 5;
+    q.DeptId = 1;
+    q.SupplierId = 2;
+    q.BuymanId = 1;
+    q.TaxRate = 17;
+    q.TotalFund = 30.0;
+    q.Note = u"询"_s;
+    RInquirydl l;
+    l.WareId = 1;
+    l.Qty = 3;
+    l.Price = 10;
+    l.PlanCode = u"PL1"_s;
+    l.PlandlId = 7;
+    l.AppCode = u"AP1"_s;
+    l.AppdlId = 8;
+    q.Lines << l;
+    RbuOrder o;
+    TOrderBill2::MakeFromInquiry(q, o);
+    QCOMPARE(o.Id, 0);
+    QCOMPARE(o.SupplierId, QVariant(2));
+    QCOMPARE(o.BuymanId, QVariant(1));
+    QCOMPARE(o.DeptId, QVariant(1));
+    QCOMPARE(o.TaxRate, 0);
+    QCOMPARE(o.TotalFund, QVariant(30.0));
+    QCOMPARE(o.Note, u"询"_s);
+    QCOMPARE(o.Billman, u"amy"_s);
+    QVERIFY(VarIsNull(o.CheckTime));
+    QCOMPARE(o.Lines.size(), 1);
+    QCOMPARE(o.Lines[0].Discount, QVariant(1.0));
+    QCOMPARE(o.Lines[0].PlandlId, QVariant(7));
+    QCOMPARE(o.Lines[0].AppdlId, QVariant(8));
+    QCOMPARE(o.Lines[0].Price, QVariant(10));
+}
+
+void TestOrderStores::inquirySavesAndLists()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    auto inquiry = [](const QDate &date, int supplier) {
+        RInquiry q;
+        q.BizDate = date;
+        q.DeptId = 1;
+        q.SupplierId = supplier;
+        q.BuymanId = 1;
+        q.Note = u"比价"_s;
+        q.Billman = CurrentOperator().LoginId;
+        RInquirydl l;
+        l.WareId = supplier;
+        l.Qty = 2;
+        l.Price = 4;
+        l.Fund = 8;
+        q.Lines << l;
+        return saved<TInquiryBill2>(q);
+    };
+    const RInquiry a = inquiry({2024, 3, 1}, 1);
+    const RInquiry b = inquiry({2024, 3, 10}, 2);
+    inquiry({2024, 3, 11}, 1);
+    QVERIFY(a.Code.startsWith(u"IQ"_s));
+    RInquiry back;
+    back.Id = b.Id;
+    QVERIFY(TInquiryBill2::Load(back));
+    QCOMPARE(back.SupplierName, u"乙供"_s);
+    QCOMPARE(back.Lines.size(), 1);
+    QCOMPARE(back.Lines[0].WareS01, u"W2"_s);
+
+    // No stored captions: the keys themselves.
+    TInquirySet list;
+    QCOMPARE(list.FieldByName(u"BizDate"_s)->DisplayLabel(), u"InquiryDate"_s);
+    QCOMPARE(list.FieldByName(u"OldCode"_s)->DisplayLabel(), u"InquiryBillCode"_s);
+    RInquiryWhere w;
+    w.BeginDate = QDate(2024, 3, 1);
+    w.EndDate = QDate(2024, 3, 10);
+    list.Query(w);
+    QCOMPARE(column(list, u"Id"_s), (QList<int>{a.Id, b.Id}));
+    w = {};
+    w.WareS02 = u"电容"_s;
+    list.Query(w);
+    QCOMPARE(column(list, u"Id"_s), QList<int>{b.Id});
+
+    // Checking takes the inquiry's right.
+    RInquiry c = back;
+    QVERIFY(TInquiryBill2::ToggleCheck(c));
+    QVERIFY(!VarIsClear(c.CheckTime));
+    w = {};
+    w.Checks = true;
+    list.Query(w);
+    QCOMPARE(column(list, u"Id"_s), QList<int>{b.Id});
+}
+
+void TestOrderStores::inquiryDetails_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("all") << QString() << QVariant() << 3;
+    QTest::newRow("supplier") << u"SupplierId"_s << QVariant(2) << 1;
+    QTest::newRow("note in head and line") << u"Notes"_s << QVariant(u"急"_s) << 1;
+    QTest::newRow("category") << u"WareCataCode"_s << QVariant(u"01"_s) << 2;
+    QTest::newRow("plan number") << u"PlanCode"_s << QVariant(u"PL"_s) << 0;
+}
+
+void TestOrderStores::inquiryDetails()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(int, rows);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    // Inquiry 1 (note 急件): line of ware 1 noted 急, line of ware 3; inquiry 2: ware 2
+    // noted 急 under a plain note.
+    exec(
+        t.db(),
+        {u"insert into buinquiryfrm(Id, Code, SupplierId, Note) values (1, 'IQ1', 1, '急件')"_s,
+         u"insert into buinquiryfrm(Id, Code, SupplierId, Note) values (2, 'IQ2', 2, '常规')"_s,
+         u"insert into buinquiryfrmdl(dlId, MastId, WareId, Qty, dlNote) values (1, 1, 1, 1, '急')"_s,
+         u"insert into buinquiryfrmdl(dlId, MastId, WareId, Qty) values (2, 1, 3, 1)"_s,
+         u"insert into buinquiryfrmdl(dlId, MastId, WareId, Qty, dlNote) values (3, 2, 2, 1, '急')"_s});
+    TInquiryDetails d;
+    TInquiryDetailWhere &w = d.Where();
+    w.Edit();
+    if (!field.isEmpty())
+        w.FieldByName(field)->SetValue(value);
+    d.Query();
+    QCOMPARE(d.RecordCount(), rows);
+    if (field == u"Notes"_s) {
+        RInquiryDetail r;
+        d.GetAsData(r);
+        QCOMPARE(r.Code, u"IQ1"_s);
+        QCOMPARE(r.WareS01, u"W1"_s);
+    }
+}
+
+void TestOrderStores::chainKeepsLinks()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    t.db().ExecSQL(u"insert into buplantype(Id, Name) values (1, '年度')"_s);
+    RPlan plan;
+    plan.BizDate = QDate(2024, 3, 1);
+    plan.DeptId = 1;
+    plan.TypeId = 1;
+    plan.Billman = CurrentOperator().LoginId;
+    RPlandl pl;
+    pl.WareId = 1;
+    pl.Qty = 10;
+    plan.Lines << pl;
+    plan = saved<TPlanBill2>(plan);
+    const int plandl = plan.Lines[0].dlId;
+
+    RApp app;
+    TAppBill2::MakeFromPlan(plan, app);
+    app.AppmanId = 1;
+    app = saved<TAppBill2>(app);
+    const int appdl = app.Lines[0].dlId;
+
+    RInquiry inq;
+    TInquiryBill2::MakeFromApp(app, inq);
+    QCOMPARE(inq.Lines[0].PlandlId, QVariant(plandl));
+    QCOMPARE(inq.Lines[0].AppdlId, QVariant(appdl));
+    inq.SupplierId = 1;
+    inq.BuymanId = 1;
+    inq.Lines[0].Price = 3;
+    inq = saved<TInquiryBill2>(inq);
+    QVERIFY(TInquiryBill2::Load(inq));
+    QCOMPARE(inq.Lines[0].PlanCode, plan.Code);
+    QCOMPARE(inq.Lines[0].AppCode, app.Code);
+
+    RbuOrder ord;
+    TOrderBill2::MakeFromInquiry(inq, ord);
+    ord.Lines[0].Qty = 6;
+    ord = saved<TOrderBill2>(ord);
+    QVERIFY(TOrderBill2::Load(ord));
+    QCOMPARE(ord.Lines[0].PlandlId, QVariant(plandl));
+    QCOMPARE(ord.Lines[0].AppdlId, QVariant(appdl));
+
+    RBuy buy;
+    TBuyBill2::MakeFromOrder(ord, buy);
+    QCOMPARE(buy.SupplierId, QVariant(1));
+    buy.BuymanId = 1;
+    buy.Lines[0].Qty = 4;
+    buy = saved<TBuyBill2>(buy);
+    QVERIFY(TBuyBill2::Load(buy));
+    QCOMPARE(buy.Lines[0].OrdlId, QVariant(ord.Lines[0].dlId));
+    QCOMPARE(buy.Lines[0].PlandlId, QVariant(plandl));
+    QCOMPARE(buy.Lines[0].AppdlId, QVariant(appdl));
+    QCOMPARE(buy.Lines[0].OrderCode, ord.Code);
+
+    // Every tracker counts the order and the receipt.
+    TPlanProgress pp;
+    pp.Execute();
+    QCOMPARE(pp.RecordCount(), 1);
+    QCOMPARE(pp.AsData().OrderQty.toDouble(), 6.0);
+    QCOMPARE(pp.AsData().ArriveQty.toDouble(), 4.0);
+    TAppProgress ap;
+    ap.Execute();
+    QCOMPARE(ap.AsData().OrderQty.toDouble(), 6.0);
+    QCOMPARE(ap.AsData().ArriveQty.toDouble(), 4.0);
+    TbuOrderProgress op;
+    op.Execute();
+    QCOMPARE(op.AsData().CompleteQty.toDouble(), 4.0);
+    QCOMPARE(op.AsData().ResidualQty.toDouble(), 2.0);
+}
+
+QTEST_GUILESS_MAIN(TestOrderStores)
+#include "test_order_stores.moc"

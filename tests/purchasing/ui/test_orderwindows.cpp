@@ -1,0 +1,439 @@
+// The order and inquiry windows offscreen: captions from the stored labels, supplier and
+// department before Add line, the kept finder's Prior and Next, the picker's sources, and
+// orders and receipts generated into new windows that leave nothing when closed unsaved.
+
+#include "core/Labels.h"
+#include "core/Variants.h"
+#include "purchasing/OrderQueries.h"
+#include "purchasing/ui/OrderBillFrms.h"
+#include "purchasing/ui/OrderPickers.h"
+#include "purchasing/ui/PlanBillFrms.h"
+#include "purchasing/ui/PurchaseBillFrms.h"
+#include "purchasing/ui/PurchasePickers.h"
+#include "purchasing/ui/PurchaseWindows.h"
+#include "shell/Mall.h"
+#include "tests/purchasing/PurchaseFixture.h"
+#include "tests/support/Children.h"
+#include "tests/support/ScriptedMessages.h"
+#include "ui/TzdDBGrid.h"
+#include "ui/bill/BillFinderFrm.h"
+#include "ui/lists/LookupCombo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace purtest;
+using zdtest::child;
+
+namespace {
+
+template <class F> QList<F *> windows()
+{
+    QList<F *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<F *>(w))
+            out << f;
+    return out;
+}
+
+RWare ware(int id)
+{
+    RWare w{};
+    w.Id = id;
+    w.Code = u"W%1"_s.arg(id);
+    w.Name = id == 1 ? u"电阻"_s : u"电容"_s;
+    w.LookId = id == 1 ? u"DZ"_s : u"DR"_s;
+    return w;
+}
+
+void choose(QWidget *frm, const QStringList &combos)
+{
+    for (const QString &c : combos)
+        child<TComboBox>(frm, c)->setCurrentIndex(0);
+}
+
+// A saved order (type, supplier, department, buyer chosen) with a line of 5 per ware.
+TbuOrderBillFrm *savedOrder(const QList<int> &wares)
+{
+    auto *frm = new TbuOrderBillFrm(nullptr);
+    frm->NewAction1Execute();
+    choose(frm, {u"lkpType1"_s, u"lkpSupplier1"_s, u"lkpDept1"_s, u"lkpBuyman1"_s});
+    for (int w : wares) {
+        frm->AddWareLine(ware(w));
+        frm->Lines().Edit();
+        frm->Lines().QtyFld()->SetAsFloat(5);
+        frm->Lines().PriceFld()->SetAsFloat(2);
+        frm->Lines().Post();
+    }
+    frm->SaveAction1Execute();
+    return frm;
+}
+
+void addRows(TDatabase &db)
+{
+    addMasterRows(db);
+    db.ExecSQL(u"insert into buordertype(Id, Name) values (1, '常规')"_s);
+}
+
+} // namespace
+
+class TestOrderWindows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { zdtest::addEngineRows(); }
+    void init()
+    {
+        CurrentOperator().LoginId = u"amy"_s;
+        CurrentOperator().Rights = u",1017,1055,1056,1058,1064,"_s;
+        Tmall::ClearOpeners();
+        RegisterPurchaseWindows();
+    }
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> open;
+        for (TBillFrm *b : windows<TBillFrm>())
+            open << b;
+        for (const QPointer<QWidget> &b : open)
+            delete b.data();
+    }
+
+    void inquiryCaptions();
+    void addLineAsksFirst_data();
+    void addLineAsksFirst();
+    void orderSavesPaymethodAndLines();
+    void keptFinderEnds_data();
+    void keptFinderEnds();
+    void orderFromCheckedInquiry();
+    void receiptFromCheckedOrder();
+    void pickerSources();
+    void receiptPicksOrderLines();
+    void planMakesInquiryAndOrder();
+};
+
+void TestOrderWindows::inquiryCaptions()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    // Without stored captions the keys stand in.
+    t.db().ExecSQL(u"insert into buinquiryfrm(Id, Code, SupplierId, DeptId, BuymanId, BizDate) "
+                   "values (1, 'IQ1', 1, 1, 1, '2024-03-01')"_s);
+    QVERIFY(Tmall::HasBillOpener(5));
+    Tmall::OpenBill(5, nullptr, 0);
+    auto *frm = windows<TInquiryBillFrm>().first();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(frm->windowTitle(), u"InquiryBillName - 浏览"_s);
+    QVERIFY(child<QLabel>(frm, u"lblBuyman1"_s)->text() == u"InquiryBuyman"_s);
+    delete frm;
+
+    TLabels labels;
+    labels.SetLabel(u"InquiryBillName"_s, u"询价单"_s);
+    labels.SetLabel(u"InquiryBuyman"_s, u"询价人"_s);
+    QVERIFY(labels.Save());
+    frm = new TInquiryBillFrm(nullptr);
+    frm->LoadBill(1);
+    QCOMPARE(frm->windowTitle(), u"询价单 - 浏览"_s);
+    QCOMPARE(child<QLabel>(frm, u"lblBuyman1"_s)->text(), u"询价人"_s);
+
+    // Required: supplier, department, the inquiring employee, in that order.
+    frm->NewAction1Execute();
+    frm->SaveAction1Execute();
+    QVERIFY2(messages.last().contains(u"供货商, 部  门, 询价人"_s), qPrintable(messages.last()));
+}
+
+void TestOrderWindows::addLineAsksFirst_data()
+{
+    QTest::addColumn<bool>("inquiry");
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("order: supplier first")
+        << false << QStringList{} << u"请先选择供货商."_s << u"lkpSupplier1"_s;
+    QTest::newRow("order: then department")
+        << false << QStringList{u"lkpSupplier1"_s} << u"请先选择部门."_s << u"lkpDept1"_s;
+    QTest::newRow("inquiry: department")
+        << true << QStringList{u"lkpSupplier1"_s} << u"请先选择部门."_s << u"lkpDept1"_s;
+}
+
+void TestOrderWindows::addLineAsksFirst()
+{
+    QFETCH(bool, inquiry);
+    QFETCH(QStringList, chosen);
+    QFETCH(QString, told);
+    QFETCH(QString, focus);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TBillFrm *frm = inquiry ? static_cast<TBillFrm *>(new TInquiryBillFrm(nullptr))
+                            : new TbuOrderBillFrm(nullptr);
+    frm->show();
+    frm->activateWindow();
+    frm->NewAction1Execute();
+    choose(frm, chosen);
+    frm->DetailsAddAction1Execute();
+    QVERIFY2(messages.last().contains(told), qPrintable(messages.last()));
+    QCOMPARE(frm->focusWidget() ? frm->focusWidget()->objectName() : QString(), focus);
+    QVERIFY(windows<TLinePickerFrm>().isEmpty());
+}
+
+void TestOrderWindows::orderSavesPaymethodAndLines()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    auto *frm = new TbuOrderBillFrm(nullptr);
+    frm->NewAction1Execute();
+    choose(frm, {u"lkpType1"_s, u"lkpSupplier1"_s, u"lkpDept1"_s, u"lkpBuyman1"_s});
+    child<TComboBox>(frm, u"cmbPaymethod1"_s)->setEditText(u"月结"_s);
+    QVERIFY(frm->AddWareLine(ware(2)));
+    frm->Lines().Edit();
+    frm->Lines().QtyFld()->SetAsFloat(3);
+    frm->Lines().PriceFld()->SetAsFloat(2.5);
+    frm->Lines().Post();
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+
+    auto *again = new TbuOrderBillFrm(nullptr);
+    QVERIFY(again->LoadBill(frm->HeldBill().Id));
+    QCOMPARE(child<TComboBox>(again, u"cmbPaymethod1"_s)->currentText(), u"月结"_s);
+    const RbuOrderdls lines = again->Lines().AsDatas();
+    QCOMPARE(lines.size(), 1);
+    // The picked ware's texts as they showed before the save; undiscounted.
+    QCOMPARE(lines[0].WareS01, u"W2"_s);
+    QCOMPARE(lines[0].WareS02, u"电容"_s);
+    QCOMPARE(lines[0].WareS03, u"DR"_s);
+    QCOMPARE(lines[0].Discount.toDouble(), 1.0);
+    QCOMPARE(lines[0].Fund.toDouble(), 7.5);
+    QCOMPARE(again->HeldBill().TotalFund.toDouble(), 7.5);
+}
+
+void TestOrderWindows::keptFinderEnds_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("shownIndex"); // index into the saved orders; -1: the window stays
+    QTest::newRow("never queried: Prior stays") << u"none"_s << u"prior"_s << -1;
+    QTest::newRow("empty list: Next stays") << u"empty"_s << u"next"_s << -1;
+    QTest::newRow("first row: Prior keeps it") << u"all"_s << u"prior"_s << 0;
+    QTest::newRow("first row: Next moves") << u"all"_s << u"next"_s << 1;
+}
+
+void TestOrderWindows::keptFinderEnds()
+{
+    QFETCH(QString, run);
+    QFETCH(QString, step);
+    QFETCH(int, shownIndex);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    QList<int> ids;
+    for (int i = 0; i < 2; ++i) {
+        TbuOrderBillFrm *o = savedOrder({1});
+        ids << o->HeldBill().Id;
+        delete o;
+    }
+    auto *frm = new TbuOrderBillFrm(nullptr);
+    QVERIFY(frm->LoadBill(ids.last()));
+    // The finder comes up modal: close it from inside.
+    QTimer::singleShot(0, [run] {
+        auto *finder = windows<TbuOrderFinderFrm>().value(0);
+        if (!finder)
+            return;
+        if (run == u"empty"_s) {
+            child<QLineEdit>(finder, u"edtUserCode1"_s)->setText(u"none"_s);
+            finder->btnFind1Click();
+        } else if (run == u"all"_s) {
+            finder->btnFind1Click();
+        }
+        finder->close();
+    });
+    frm->FindAction1Execute();
+    if (step == u"prior"_s)
+        frm->PriorAction1Execute();
+    else
+        frm->NextAction1Execute();
+    QCOMPARE(frm->HeldBill().Id, shownIndex < 0 ? ids.last() : ids.at(shownIndex));
+    if (run == u"all"_s) {
+        // At the last row Next stays there.
+        frm->NextAction1Execute();
+        frm->NextAction1Execute();
+        QCOMPARE(frm->HeldBill().Id, ids.last());
+    }
+}
+
+void TestOrderWindows::orderFromCheckedInquiry()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    auto *inq = new TInquiryBillFrm(nullptr);
+    inq->NewAction1Execute();
+    choose(inq, {u"lkpSupplier1"_s, u"lkpDept1"_s, u"lkpBuyman1"_s});
+    RPlanProgress row;
+    row.WareId = 1;
+    row.WareS01 = u"W1"_s;
+    row.PlanQty = 6.0;
+    row.Code = u"PL1"_s;
+    row.PlandlId = 44;
+    QVERIFY(inq->AddPlanLine(row));
+    QVERIFY(inq->AddPlanLine(row)); // the same plan line twice
+    inq->SaveAction1Execute();
+    QCOMPARE(inq->BillState(), int(bsBrowse));
+    inq->MakeOrder();
+    QVERIFY(messages.last().contains(u"必须审核后才能生成订单"_s));
+    QVERIFY(windows<TbuOrderBillFrm>().isEmpty());
+
+    inq->CheckAction1Execute();
+    QCOMPARE(inq->BillState(), int(bsChecked));
+    QVERIFY(!inq->AddWareLine(ware(2)));
+    child<QPushButton>(inq, u"btnOrder1"_s)->click();
+    QCOMPARE(windows<TbuOrderBillFrm>().size(), 1);
+    auto *order = windows<TbuOrderBillFrm>().first();
+    QCOMPARE(order->BillState(), int(bsNew));
+    QCOMPARE(order->windowTitle(), u"采购订单 - 新建"_s);
+    const RbuOrderdls lines = order->Lines().AsDatas();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[1].PlandlId, QVariant(44));
+    QCOMPARE(child<TComboBox>(order, u"lkpSupplier1"_s)->currentText(), u"甲供"_s);
+    delete order;
+    QCOMPARE(count(t.db(), u"select count(*) from buorderfrm"_s), 0);
+    QCOMPARE(inq->BillState(), int(bsChecked));
+}
+
+void TestOrderWindows::receiptFromCheckedOrder()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TbuOrderBillFrm *order = savedOrder({1, 2});
+    QCOMPARE(order->BillState(), int(bsBrowse));
+    order->MakeReceipt();
+    QVERIFY(messages.last().contains(u"订单必须审核后才能生成收货单"_s));
+    order->CheckAction1Execute();
+    QCOMPARE(order->BillState(), int(bsChecked));
+    child<QPushButton>(order, u"btnArrive1"_s)->click();
+    QCOMPARE(windows<TBuyBillFrm>().size(), 1);
+    auto *buy = windows<TBuyBillFrm>().first();
+    QCOMPARE(buy->BillState(), int(bsNew));
+    const RBuydls lines = buy->Lines().AsDatas();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0].OrdlId, QVariant(order->HeldBill().Lines[0].dlId));
+    QCOMPARE(lines[0].OrderCode, order->HeldBill().Code);
+    delete buy;
+    QCOMPARE(count(t.db(), u"select count(*) from buy"_s), 0);
+}
+
+void TestOrderWindows::pickerSources()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    // A checked inquiry of supplier 2 and one of supplier 1.
+    for (const QString &sql :
+         {u"insert into buinquiryfrm(Id, Code, SupplierId, CheckTime) values "
+          "(1, 'IQ1', 1, '2024-03-01 10:00:00')"_s,
+          u"insert into buinquiryfrm(Id, Code, SupplierId) values (2, 'IQ2', 2)"_s,
+          u"insert into buinquiryfrmdl(dlId, MastId, WareId, Qty, Price, PlandlId) "
+          "values (1, 1, 1, 4, 3, 77)"_s,
+          u"insert into buinquiryfrmdl(dlId, MastId, WareId, Qty) values (2, 2, 2, 1)"_s})
+        t.db().ExecSQL(sql);
+    auto *frm = new TbuOrderBillFrm(nullptr);
+    frm->NewAction1Execute();
+    choose(frm, {u"lkpSupplier1"_s, u"lkpDept1"_s});
+    frm->DetailsAddAction1Execute();
+    TbuOrderPickerFrm *picker = frm->Picker();
+    QVERIFY(picker);
+    QVERIFY(child<QRadioButton>(picker, u"RadioButton1"_s)->isChecked());
+    TInquiryDetails &inquiries = picker->InquiryPage1().Details();
+    QCOMPARE(inquiries.RecordCount(), 1);
+    picker->PickCurrent();
+    RbuOrderdls lines = frm->Lines().AsDatas();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0].Price.toDouble(), 3.0);
+    QCOMPARE(lines[0].PlandlId, QVariant(77));
+    QCOMPARE(lines[0].Discount.toDouble(), 1.0);
+
+    // Another supplier and Add line again: the inquiry page follows it.
+    child<TComboBox>(frm, u"lkpSupplier1"_s)->setCurrentIndex(1);
+    frm->DetailsAddAction1Execute();
+    QCOMPARE(inquiries.RecordCount(), 1);
+    QCOMPARE(inquiries.FieldByName(u"Code"_s)->AsString(), u"IQ2"_s);
+
+    picker->ShowPage(TbuOrderPickerFrm::WarePage);
+    QVERIFY(picker->WarePage1().Wares().RecordCount() >= 3);
+    picker->ShowPage(TbuOrderPickerFrm::PlanPage);
+    QVERIFY(picker->PlanPage1().Progress().Active());
+    QCOMPARE(picker->PlanPage1().cmbArrive1()->currentText(), u"未完成"_s);
+}
+
+void TestOrderWindows::receiptPicksOrderLines()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TbuOrderBillFrm *order = savedOrder({1, 2});
+    const RbuOrder held = order->HeldBill();
+    auto *buy = new TBuyBillFrm(nullptr);
+    buy->NewAction1Execute();
+    choose(buy, {u"lkpSupplier1"_s, u"lkpDept1"_s});
+    buy->DetailsAddAction1Execute();
+    TBuyPickerFrm *picker = buy->Picker();
+    QVERIFY(picker);
+    QCOMPARE(picker->CurrentPage(), picker->OrderPage());
+    TbuOrderProgress &rows = picker->OrderPage1().Progress();
+    QCOMPARE(rows.RecordCount(), 2);
+    rows.Last();
+    picker->PickCurrent();
+    const RBuydls lines = buy->Lines().AsDatas();
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0].OrdlId, QVariant(held.Lines[1].dlId));
+    QCOMPARE(lines[0].OrderCode, held.Code);
+    QCOMPARE(lines[0].Qty.toDouble(), 5.0);
+    QCOMPARE(lines[0].Price.toDouble(), 2.0);
+    // Another supplier's receipt sees none of them.
+    child<TComboBox>(buy, u"lkpSupplier1"_s)->setCurrentIndex(1);
+    buy->DetailsAddAction1Execute();
+    QCOMPARE(rows.RecordCount(), 0);
+}
+
+void TestOrderWindows::planMakesInquiryAndOrder()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    auto *plan = new TbuPlanBillFrm(nullptr);
+    plan->NewAction1Execute();
+    child<TComboBox>(plan, u"lkpHouse1"_s)->setCurrentIndex(0);
+    plan->AddWareLine(ware(1));
+    plan->Lines().Edit();
+    plan->Lines().QtyFld()->SetAsFloat(5);
+    plan->Lines().Post();
+    plan->SaveAction1Execute();
+    plan->CheckAction1Execute();
+    QCOMPARE(plan->BillState(), int(bsChecked));
+    child<QAction>(plan->GenerateMenu(), u"mniMakeInquiry1"_s)->trigger();
+    QCOMPARE(windows<TInquiryBillFrm>().size(), 1);
+    auto *inq = windows<TInquiryBillFrm>().first();
+    QCOMPARE(inq->BillState(), int(bsNew));
+    QCOMPARE(inq->Lines().AsDatas().value(0).PlandlId, QVariant(plan->HeldBill().Lines[0].dlId));
+    delete inq;
+    child<QAction>(plan->GenerateMenu(), u"mniMakeOrder1"_s)->trigger();
+    QCOMPARE(windows<TbuOrderBillFrm>().size(), 1);
+    auto *order = windows<TbuOrderBillFrm>().first();
+    QCOMPARE(order->Lines().AsDatas().value(0).Discount.toDouble(), 1.0);
+    delete order;
+    QCOMPARE(count(t.db(), u"select count(*) from buinquiryfrm"_s) +
+                 count(t.db(), u"select count(*) from buorderfrm"_s),
+             0);
+}
+
+QTEST_MAIN(TestOrderWindows)
+#include "test_orderwindows.moc"
