@@ -261,6 +261,11 @@ QLabel *TBillFrm::LabelOf(QWidget *control) const
     return nullptr;
 }
 
+void TBillFrm::FocusGrid()
+{
+    m_grid->setFocus();
+}
+
 void TBillFrm::InitBill(TDataSet *lines)
 {
     m_lines = lines;

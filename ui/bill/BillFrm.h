@@ -75,6 +75,8 @@ public:
     void EditCtrlChanged();
 
 protected:
+    // Puts the input focus on the line grid (callable where the grid's class is not known).
+    void FocusGrid();
     TBillFrm(QWidget *owner, const QString &name, const TBillKind &kind);
     // The kind calls it at the end of its constructor, once the header and lines exist
     // (nullptr: a one-row kind, without grid and line buttons).

@@ -106,7 +106,7 @@ protected:
         m_lineSet.Append();
         m_lineSet.SetLine(line);
         m_lineSet.Post();
-        Grid()->setFocus();
+        FocusGrid();
         return true;
     }
 
