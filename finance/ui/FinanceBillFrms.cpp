@@ -355,8 +355,28 @@ bool TPayPickerFrm::pickCurrent()
     return true;
 }
 
+template <class Store, class TLineSet>
+void TSettleBillFrm<Store, TLineSet>::addSettleFields(const std::function<void()> &amountsChanged)
+{
+    m_prefund = amountEdit(this->AddEdit(u"edtPrefund1"_s, u"预付"_s, 2, 0));
+    m_otherFund = amountEdit(this->AddEdit(u"edtOtherFund1"_s, u"其他款"_s, 3, 0));
+    m_dept = this->AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 0, 6);
+    this->AddPickButton(u"btnDept1"_s, 0, 8, [this] { m_dept->PickDept(); });
+    m_bank = this->AddCombo(u"lkpBank1"_s, u"lblBank1"_s, u"帐户"_s, 1, 6);
+    this->AddPickButton(u"btnBank1"_s, 1, 8, [this] { m_bank->PickBank(); });
+    m_handman = this->AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手人"_s, 2, 6);
+    this->AddPickButton(u"btnHandman1"_s, 2, 8, [this] { m_handman->PickEmployee(); });
+    m_total = amountEdit(this->AddEdit(u"edtTotalFund1"_s, u"合计"_s, 3, 6));
+    m_total->setReadOnly(true);
+    m_dept->FillDepts();
+    m_bank->FillBanks();
+    m_handman->FillEmployees();
+    QObject::connect(m_prefund, &QLineEdit::textChanged, this, amountsChanged);
+    QObject::connect(m_otherFund, &QLineEdit::textChanged, this, amountsChanged);
+}
+
 TPayBillFrm::TPayBillFrm(QWidget *owner)
-    : TDocBillFrm(owner, u"PayBillFrm"_s, [] {
+    : TSettleBillFrm(owner, u"PayBillFrm"_s, [] {
           TBillKind k;
           k.title = u"付款单"_s;
           k.newRight = 1024;
@@ -370,23 +390,9 @@ TPayBillFrm::TPayBillFrm(QWidget *owner)
     m_supplier = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"单位"_s, 0, 0);
     AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_supplier->PickSupplier(); });
     m_sign = AddCombo(u"lkpSign1"_s, u"lblSign1"_s, u"方向"_s, 1, 0);
-    m_prefund = amountEdit(AddEdit(u"edtPrefund1"_s, u"预付"_s, 2, 0));
-    m_otherFund = amountEdit(AddEdit(u"edtOtherFund1"_s, u"其他款"_s, 3, 0));
-    m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 0, 6);
-    AddPickButton(u"btnDept1"_s, 0, 8, [this] { m_dept->PickDept(); });
-    m_bank = AddCombo(u"lkpBank1"_s, u"lblBank1"_s, u"帐户"_s, 1, 6);
-    AddPickButton(u"btnBank1"_s, 1, 8, [this] { m_bank->PickBank(); });
-    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手人"_s, 2, 6);
-    AddPickButton(u"btnHandman1"_s, 2, 8, [this] { m_handman->PickEmployee(); });
-    m_total = amountEdit(AddEdit(u"edtTotalFund1"_s, u"合计"_s, 3, 6));
-    m_total->setReadOnly(true);
+    addSettleFields([this] { UpdateTotal(); });
     m_supplier->FillSuppliers();
     m_sign->FillSigns();
-    m_dept->FillDepts();
-    m_bank->FillBanks();
-    m_handman->FillEmployees();
-    connect(m_prefund, &QLineEdit::textChanged, this, &TPayBillFrm::UpdateTotal);
-    connect(m_otherFund, &QLineEdit::textChanged, this, &TPayBillFrm::UpdateTotal);
     m_lineSet.OnTotalfundChanged = [this] { UpdateTotal(); };
     InitBill(&m_lineSet);
     auto *open = new QPushButton(u"调出单据"_s, this);
@@ -580,7 +586,7 @@ void showRadioSign(QRadioButton *up, QRadioButton *down, int sign)
 } // namespace
 
 TReceiptBillFrm::TReceiptBillFrm(QWidget *owner)
-    : TDocBillFrm(owner, u"ReceiptBillFrm"_s, [] {
+    : TSettleBillFrm(owner, u"ReceiptBillFrm"_s, [] {
           TBillKind k;
           k.title = u"收款单"_s;
           k.newRight = 24;
@@ -596,22 +602,8 @@ TReceiptBillFrm::TReceiptBillFrm(QWidget *owner)
     AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_client->PickClient(); });
     std::tie(m_in, m_back) =
         signRadios(GroupBox1(), u"收入"_s, u"退回"_s, 1, 0, [this] { EditCtrlChanged(); });
-    m_prefund = amountEdit(AddEdit(u"edtPrefund1"_s, u"预付"_s, 2, 0));
-    m_otherFund = amountEdit(AddEdit(u"edtOtherFund1"_s, u"其他款"_s, 3, 0));
-    m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 0, 6);
-    AddPickButton(u"btnDept1"_s, 0, 8, [this] { m_dept->PickDept(); });
-    m_bank = AddCombo(u"lkpBank1"_s, u"lblBank1"_s, u"帐户"_s, 1, 6);
-    AddPickButton(u"btnBank1"_s, 1, 8, [this] { m_bank->PickBank(); });
-    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手人"_s, 2, 6);
-    AddPickButton(u"btnHandman1"_s, 2, 8, [this] { m_handman->PickEmployee(); });
-    m_total = amountEdit(AddEdit(u"edtTotalFund1"_s, u"合计"_s, 3, 6));
-    m_total->setReadOnly(true);
+    addSettleFields([this] { UpdateTotal(); });
     m_client->FillClients();
-    m_dept->FillDepts();
-    m_bank->FillBanks();
-    m_handman->FillEmployees();
-    connect(m_prefund, &QLineEdit::textChanged, this, &TReceiptBillFrm::UpdateTotal);
-    connect(m_otherFund, &QLineEdit::textChanged, this, &TReceiptBillFrm::UpdateTotal);
     InitBill(&m_lineSet);
     m_lineSet.AfterPost = [this](TDataSet &) { UpdateTotal(); };
     m_lineSet.AfterDelete = [this](TDataSet &) { UpdateTotal(); };

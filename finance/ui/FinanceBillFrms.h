@@ -161,7 +161,20 @@ private:
     TBuyGathering *m_rows;
 };
 
-class TPayBillFrm : public TDocBillFrm<TPaymentSet, TPaymentdlSet>
+// The header that payments and receipts share beside their partner and direction: the
+// amounts outside the lines, department, account, handler and the read-only total, which
+// follows the two amounts.
+template <class Store, class TLineSet> class TSettleBillFrm : public TDocBillFrm<Store, TLineSet>
+{
+protected:
+    using TDocBillFrm<Store, TLineSet>::TDocBillFrm;
+    void addSettleFields(const std::function<void()> &amountsChanged);
+
+    TComboBox *m_dept = nullptr, *m_bank = nullptr, *m_handman = nullptr;
+    TzdEdit *m_prefund = nullptr, *m_otherFund = nullptr, *m_total = nullptr;
+};
+
+class TPayBillFrm : public TSettleBillFrm<TPaymentSet, TPaymentdlSet>
 {
     Q_OBJECT
 
@@ -190,8 +203,7 @@ protected:
     int nextInOrder() override;
 
 private:
-    TComboBox *m_supplier, *m_sign, *m_dept, *m_bank, *m_handman;
-    TzdEdit *m_prefund, *m_otherFund, *m_total;
+    TComboBox *m_supplier, *m_sign;
     TPayPickerFrm *m_picker = nullptr;
 };
 
@@ -216,7 +228,7 @@ private:
     TSaleGathering *m_rows;
 };
 
-class TReceiptBillFrm : public TDocBillFrm<TReceiptBill, TReceiptdlSet>
+class TReceiptBillFrm : public TSettleBillFrm<TReceiptBill, TReceiptdlSet>
 {
     Q_OBJECT
 
@@ -247,9 +259,8 @@ protected:
     int nextInOrder() override;
 
 private:
-    TComboBox *m_client, *m_dept, *m_bank, *m_handman;
+    TComboBox *m_client;
     QRadioButton *m_in, *m_back;
-    TzdEdit *m_prefund, *m_otherFund, *m_total;
     TKeptFnFinder<TReceiptFinderFrm> m_finder;
     TReceiptPickerFrm *m_picker = nullptr;
 };
