@@ -10,13 +10,13 @@
 #include "shell/BackupFrm.h"
 #include "shell/ClearDataFrm.h"
 #include "shell/FeedbackFrm.h"
-#include "shell/Mall.h"
 #include "shell/ShellHooks.h"
 #include "shell/TipsFrm.h"
 #include "shell/ToolsFrm.h"
 #include "shell/UpgradeFrm.h"
 #include "shell/WelcomeFrm.h"
 #include "shell/mainCkFrm.h"
+#include "ui/Mall.h"
 
 void RegisterAdminWindows()
 {

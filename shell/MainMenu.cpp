@@ -6,8 +6,8 @@
 #include "core/Operator.h"
 #include "shell/ActionListView.h"
 #include "shell/DesktopPrograms.h"
-#include "shell/Mall.h"
 #include "shell/ShellHooks.h"
+#include "ui/Mall.h"
 
 #include <QAction>
 #include <QDesktopServices>

@@ -7,13 +7,13 @@
 #include "purchasing/ui/PurchaseWindows.h"
 #include "sales/ui/SalesWindows.h"
 #include "shell/AdminWindows.h"
-#include "shell/Mall.h"
 #include "shell/admin/InfoListFrm.h"
 #include "shell/admin/OperatorsFrm.h"
 #include "shell/admin/SupplierEditorFrm.h"
 #include "shell/admin/TreeEditFrm.h"
 #include "ui/BugReport.h"
 #include "ui/GridHooks.h"
+#include "ui/Mall.h"
 #include "warehouse/ui/WarehouseWindows.h"
 
 void RegisterWindowOpeners()

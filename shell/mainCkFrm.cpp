@@ -9,9 +9,9 @@
 #include "core/SettingsKeys.h"
 #include "shell/ActionListView.h"
 #include "shell/LoginFrm.h"
-#include "shell/Mall.h"
 #include "shell/ProductTexts.h"
 #include "shell/ShellHooks.h"
+#include "ui/Mall.h"
 #include "ui/ZdApplication.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "core/Variants.h"
 #include "purchasing/BuyQueries.h"
 #include "sales/SaleQueries.h"
-#include "shell/Mall.h"
+#include "ui/Mall.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdDateTimePicker.h"

@@ -4,7 +4,7 @@
 #include "finance/ui/FinanceBillFrms.h"
 #include "report/DefaultReports.h"
 #include "report/ReportTemplates.h"
-#include "shell/Mall.h"
+#include "ui/Mall.h"
 
 using namespace Qt::StringLiterals;
 

@@ -7,7 +7,7 @@
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "report/DefaultReports.h"
 #include "report/ReportTemplates.h"
-#include "shell/Mall.h"
+#include "ui/Mall.h"
 
 using namespace Qt::StringLiterals;
 

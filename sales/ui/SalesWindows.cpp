@@ -6,7 +6,7 @@
 #include "sales/ui/SaleBillFrms.h"
 #include "sales/ui/SalePricePickFrm.h"
 #include "sales/ui/SalesBillFrms.h"
-#include "shell/Mall.h"
+#include "ui/Mall.h"
 
 void RegisterSalesWindows()
 {

@@ -5,7 +5,7 @@
 #include "core/DataSet.h"
 #include "core/Field.h"
 #include "core/Operator.h"
-#include "shell/Mall.h"
+#include "ui/Mall.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/lists/Grids.h"
 #include "ui/lists/Importers.h"

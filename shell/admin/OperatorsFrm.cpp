@@ -3,10 +3,10 @@
 #include "shell/admin/Tell.h"
 
 #include "core/masterdata/OperatorSet.h"
-#include "shell/Mall.h"
 #include "shell/admin/HouseRightsFrm.h"
 #include "shell/admin/IotypeListFrm.h"
 #include "shell/admin/OptionEdtFrm.h"
+#include "ui/Mall.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
 

@@ -2,8 +2,8 @@
 #include "core/Company.h"
 #include "core/Errors.h"
 #include "core/Operator.h"
-#include "shell/Mall.h"
 #include "tests/support/ScriptedMessages.h"
+#include "ui/Mall.h"
 #include "warehouse/WhKinds.h"
 
 #include <QApplication>

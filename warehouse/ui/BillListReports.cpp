@@ -3,7 +3,7 @@
 #include "core/DataSet.h"
 #include "core/DisplaySettings.h"
 #include "core/Operator.h"
-#include "shell/Mall.h"
+#include "ui/Mall.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/lists/LookupCombo.h"

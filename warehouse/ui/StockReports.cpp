@@ -6,7 +6,7 @@
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/masterdata/WareSet.h"
-#include "shell/Mall.h"
+#include "ui/Mall.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/lists/LookupCombo.h"

@@ -3,7 +3,7 @@
 #include "core/Field.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
-#include "shell/Mall.h"
+#include "ui/Mall.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/lists/LookupCombo.h"
 #include "warehouse/stock/HouseTotalSet.h"

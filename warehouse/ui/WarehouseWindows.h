@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/Mall.h"
+#include "ui/Mall.h"
 
 #include <functional>
 

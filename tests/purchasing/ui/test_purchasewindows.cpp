@@ -8,10 +8,10 @@
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "purchasing/ui/PurchaseFinders.h"
 #include "purchasing/ui/PurchaseWindows.h"
-#include "shell/Mall.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Children.h"
 #include "tests/support/ScriptedMessages.h"
+#include "ui/Mall.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
 

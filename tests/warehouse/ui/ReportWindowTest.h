@@ -6,7 +6,7 @@
 #include "core/AppSettings.h"
 #include "core/Company.h"
 #include "core/Operator.h"
-#include "shell/Mall.h"
+#include "ui/Mall.h"
 #include "warehouse/ui/ReportFrm.h"
 #include "warehouse/ui/WarehouseWindows.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/AppSettings.h"
 #include "core/Operator.h"
-#include "shell/Mall.h"
+#include "ui/Mall.h"
 #include "ui/bill/BillFrm.h"
 #include "warehouse/ui/WarehouseWindows.h"
 

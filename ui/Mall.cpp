@@ -1,4 +1,4 @@
-#include "shell/Mall.h"
+#include "ui/Mall.h"
 
 #include "core/Company.h"
 #include "core/Operator.h"
