@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/SettingsKeys.h"
 #include "core/Variants.h"
+#include "finance/ui/FinanceLists.h"
 #include "purchasing/BuyQueries.h"
 #include "sales/SaleQueries.h"
 #include "ui/Mall.h"
@@ -803,7 +804,7 @@ TShldoutFinderFrm::TShldoutFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"S
     m_item = AddCombo(u"cmbItem1"_s, {}, u"项目"_s);
     m_dept = AddCombo(u"cmbDept1"_s, {}, u"部门"_s);
     m_supplier->FillSuppliers();
-    m_item->FillShldoutItems();
+    m_item->FillFrom<TShldoutItemSet>();
     m_dept->FillDepts();
     m_list = new TShldoutSet;
     InitFinder(m_list, 1230);
@@ -852,7 +853,8 @@ TShldoutBillFrm::TShldoutBillFrm(QWidget *owner)
     m_supplier = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"单位"_s, 0, 0);
     AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_supplier->PickSupplier(); });
     m_item = AddCombo(u"lkpItem1"_s, u"lblItem1"_s, u"项目"_s, 1, 0);
-    AddPickButton(u"btnItem1"_s, 1, 2, [this] { m_item->PickShldoutItem(); });
+    AddPickButton(u"btnItem1"_s, 1, 2,
+                  [this] { m_item->PickWith<TShldoutItemList>(1296, false, EmptyShldoutItem); });
     m_fund = amountEdit(AddEdit(u"edtFund1"_s, u"金额"_s, 2, 0));
     m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手人"_s, 3, 0);
     AddPickButton(u"btnHandman1"_s, 3, 2, [this] { m_handman->PickEmployee(); });
@@ -860,7 +862,7 @@ TShldoutBillFrm::TShldoutBillFrm(QWidget *owner)
     m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 5, 0);
     AddPickButton(u"btnDept1"_s, 5, 2, [this] { m_dept->PickDept(); });
     m_supplier->FillSuppliers();
-    m_item->FillShldoutItems();
+    m_item->FillFrom<TShldoutItemSet>();
     m_handman->FillEmployees();
     m_sign->FillSigns();
     m_dept->FillDepts();
@@ -875,7 +877,7 @@ bool TShldoutBillFrm::OpenBill(QWidget *owner, int id)
 void TShldoutBillFrm::writeHeader(const RShldout &b)
 {
     m_supplier->SelectSupplier(VarToInt(b.SupplierId));
-    m_item->SelectShldoutItem(VarToInt(b.ItemId));
+    m_item->SelectRecord<RShldoutItem>(VarToInt(b.ItemId));
     m_fund->setText(text(b.Fund));
     m_handman->SelectEmployee(VarToInt(b.HandmanId));
     m_sign->SelectSign(b.Sign);
@@ -950,7 +952,9 @@ TShldinBillFrm::TShldinBillFrm(QWidget *owner)
     m_client = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"单位"_s, 0, 0);
     AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_client->PickClient(); });
     m_item = AddCombo(u"lkpItem1"_s, u"lblItem1"_s, u"项目"_s, 1, 0);
-    AddPickButton(u"btnItem1"_s, 1, 2, [this] { m_item->PickShldinItem(); });
+    AddPickButton(u"btnItem1"_s, 1, 2, [this] {
+        m_item->PickWith<TShldinItemList>(1296, false, TComboBox::idMinusOne);
+    });
     m_fund = amountEdit(AddEdit(u"edtFund1"_s, u"金额"_s, 2, 0));
     m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手人"_s, 3, 0);
     AddPickButton(u"btnHandman1"_s, 3, 2, [this] { m_handman->PickEmployee(); });
@@ -959,7 +963,7 @@ TShldinBillFrm::TShldinBillFrm(QWidget *owner)
     std::tie(m_up, m_down) =
         signRadios(GroupBox1(), u"增加"_s, u"减少"_s, 3, 4, [this] { EditCtrlChanged(); });
     m_client->FillClients();
-    m_item->FillShldinItems();
+    m_item->FillFrom<TShldinItemSet>();
     m_handman->FillEmployees();
     m_dept->FillDepts();
     InitBill(nullptr);
@@ -973,7 +977,7 @@ bool TShldinBillFrm::OpenBill(QWidget *owner, int id)
 void TShldinBillFrm::writeHeader(const RShldin &b)
 {
     m_client->SelectClient(VarToInt(b.ClientId));
-    m_item->SelectShldinItem(VarToInt(b.ItemId));
+    m_item->SelectRecord<RShldinItem>(VarToInt(b.ItemId));
     showAmount(m_fund, b.Fund);
     m_handman->SelectEmployee(VarToInt(b.HandmanId));
     m_dept->SelectDept(VarToInt(b.DeptId));
@@ -1037,7 +1041,8 @@ TOutlayBillFrm::TOutlayBillFrm(QWidget *owner)
 {
     resize(726, 441);
     m_item = AddCombo(u"lkpItem1"_s, u"lblItem1"_s, u"项目"_s, 0, 0);
-    AddPickButton(u"btnItem1"_s, 0, 2, [this] { m_item->PickOutlayItem(); });
+    AddPickButton(u"btnItem1"_s, 0, 2,
+                  [this] { m_item->PickWith<TOutlayItemList>(1296, true, TComboBox::idMinusOne); });
     m_fund = amountEdit(AddEdit(u"edtFund1"_s, u"金额"_s, 1, 0));
     m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手人"_s, 2, 0);
     AddPickButton(u"btnHandman1"_s, 2, 2, [this] { m_handman->PickEmployee(); });
@@ -1050,7 +1055,7 @@ TOutlayBillFrm::TOutlayBillFrm(QWidget *owner)
     m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"相关部门"_s, 7, 0);
     AddPickButton(u"btnDept1"_s, 7, 2, [this] { m_dept->PickDept(); });
     m_sign = AddCombo(u"lkpSign1"_s, u"lblSign1"_s, u"方向"_s, 3, 4);
-    m_item->FillOutlayItems();
+    m_item->FillFrom<TOutlayItemSet>();
     m_handman->FillEmployees();
     m_bank->FillBanks();
     m_client->FillClients();
@@ -1067,7 +1072,7 @@ bool TOutlayBillFrm::OpenBill(QWidget *owner, int id)
 
 void TOutlayBillFrm::writeHeader(const ROutlay &b)
 {
-    m_item->SelectOutlayItem(VarToInt(b.ItemId));
+    m_item->SelectRecord<ROutlayItem>(VarToInt(b.ItemId));
     showAmount(m_fund, b.Fund);
     m_handman->SelectEmployee(VarToInt(b.HandmanId));
     m_bank->SelectBank(VarToInt(b.BankId));

@@ -6,6 +6,7 @@
 #include "core/Variants.h"
 #include "purchasing/ui/OrderPickers.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
+#include "purchasing/ui/PurchaseLists.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/report/ProjRep.h"
@@ -168,7 +169,8 @@ TbuOrderBillFrm::TbuOrderBillFrm(QWidget *owner)
       }())
 {
     m_type = AddCombo(u"lkpType1"_s, u"lblType1"_s, u"类别"_s, 0, 0);
-    AddPickButton(u"btnType1"_s, 0, 2, [this] { m_type->PickBuOrderType(); });
+    AddPickButton(u"btnType1"_s, 0, 2,
+                  [this] { m_type->PickWith<TbuOrderTypeList>(1292, true, EmptybuOrderType); });
     m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 1, 0);
     AddPickButton(u"btnDept1"_s, 1, 2, [this] { m_dept->PickDept(); });
     m_supplier = AddCombo(u"lkpSupplier1"_s, u"lblSupplier1"_s, u"供货商"_s, 2, 0);
@@ -182,7 +184,7 @@ TbuOrderBillFrm::TbuOrderBillFrm(QWidget *owner)
     m_paymethod->setEditable(true);
     connect(m_paymethod, &QComboBox::editTextChanged, this, &TBillFrm::EditCtrlChanged);
     m_timeLimit = AddDate(u"edtTimeLimit1"_s, u"交货期"_s, 1, 6);
-    m_type->FillBuOrderTypes();
+    m_type->FillFrom<TbuOrderTypeSet>();
     m_dept->FillDepts();
     m_supplier->FillSuppliers();
     m_buyman->FillEmployees();

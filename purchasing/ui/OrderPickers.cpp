@@ -9,6 +9,7 @@
 #include "purchasing/BuyQueries.h"
 #include "purchasing/OrderQueries.h"
 #include "purchasing/PlanQueries.h"
+#include "purchasing/PurchaseTypeSets.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
@@ -51,7 +52,7 @@ TbuOrderFinderFrm::TbuOrderFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"b
     m_checks = AddCombo(u"cmbChecks1"_s, {}, u"审核"_s);
     m_buyman->FillEmployees();
     m_dept->FillDepts();
-    m_type->FillBuOrderTypes();
+    m_type->FillFrom<TbuOrderTypeSet>();
     m_checks->FillCheckTypes();
     m_list = new TbuOrderSet;
     InitFinder(m_list, 1253);
@@ -87,7 +88,7 @@ void TbuOrderFinderFrm::openList(bool fromControls, int)
     w.Fld("WareS02")->SetAsString(m_wareS02->text().trimmed());
     w.Fld("WareS03")->SetAsString(m_wareS03->text().trimmed());
     RbuOrderType type;
-    m_type->GetBuOrderType(type);
+    m_type->GetRecord(type, EmptybuOrderType);
     setId(w.OrderTypeIdFld(), type.Id);
     w.CheckStatusFld()->SetValue(m_checks->GetCheckType());
     w.Post();

@@ -2,6 +2,7 @@
 
 #include "core/Messages.h"
 #include "core/Variants.h"
+#include "purchasing/PurchaseTypeSets.h"
 #include "purchasing/SuppwareSet.h"
 #include "purchasing/ui/OrderBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"

@@ -9,6 +9,7 @@
 #include "core/FormatFloat.h"
 #include "core/Messages.h"
 #include "core/Variants.h"
+#include "purchasing/PurchaseTypeSets.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/Lists.h"
 #include "ui/lists/LookupCombo.h"
@@ -111,7 +112,7 @@ TBuyBillFrm::TBuyBillFrm(QWidget *owner)
     m_taxRate->SetAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(m_taxRate, &QLineEdit::textChanged, this, &TBuyBillFrm::TaxRateChanged);
     m_dept->FillDepts();
-    m_type->FillBuyTypes();
+    m_type->FillFrom<TBuyTypeSet>();
     m_supplier->FillSuppliers();
     m_buyman->FillEmployees();
     InitBill(&m_lineSet);
@@ -125,7 +126,7 @@ bool TBuyBillFrm::OpenBill(QWidget *owner, int id)
 void TBuyBillFrm::writeHeader(const RBuy &b)
 {
     m_dept->SelectDept(VarToInt(b.DeptId));
-    m_type->SelectBuyType(VarToInt(b.TypeId));
+    m_type->SelectRecord<RBuyType>(VarToInt(b.TypeId));
     m_supplier->SelectSupplier(VarToInt(b.SupplierId));
     m_buyman->SelectEmployee(VarToInt(b.BuymanId));
     m_taxRate->SetAsInteger(b.TaxRate);

@@ -5,6 +5,7 @@
 #include "core/SettingsKeys.h"
 #include "purchasing/BuyQueries.h"
 #include "purchasing/PlanQueries.h"
+#include "purchasing/PurchaseTypeSets.h"
 #include "purchasing/QuaQueries.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdEdit.h"
@@ -45,7 +46,7 @@ TBuyFinderFrm::TBuyFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"BuyFinder
     m_wareS01 = AddEdit(u"edtWareS01"_s, {}, LblWareS01);
     m_wareS02 = AddEdit(u"edtWareS02"_s, {}, LblWareS02);
     m_wareS03 = AddEdit(u"edtWareS03"_s, {}, LblWareS03);
-    m_type->FillBuyTypes();
+    m_type->FillFrom<TBuyTypeSet>();
     m_dept->FillDepts();
     m_buyman->FillEmployees();
     m_checks->FillCheckTypes();
@@ -61,7 +62,7 @@ void TBuyFinderFrm::openList(bool fromControls, int)
         w.BeginDateFld()->SetValue(BeginDate());
         w.EndDateFld()->SetValue(EndDate());
         RBuyType type;
-        m_type->GetBuyType(type);
+        m_type->GetRecord(type, EmptyBuyType);
         setId(w.TypeIdFld(), type.Id);
         RSupplier supplier;
         m_supplier->GetSupplier(supplier);
@@ -131,7 +132,7 @@ TbuPlanFinderFrm::TbuPlanFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"buP
     m_wareS02 = AddEdit(u"edtWareS02"_s, u"LblWareS02"_s, LblWareS02);
     m_wareS03 = AddEdit(u"edtWareS03"_s, u"LblWareS03"_s, LblWareS03);
     m_dept->FillDepts();
-    m_type->FillBuPlanTypes();
+    m_type->FillFrom<TbuPlanTypeSet>();
     m_checks->FillCheckTypes();
     m_list = new TPlanSet;
     InitFinder(m_list, 1260);
@@ -151,7 +152,7 @@ void TbuPlanFinderFrm::openList(bool fromControls, int)
             w.Fld("DeptName")->SetAsString(dept.Name);
         }
         RbuPlanType type;
-        m_type->GetBuPlanType(type);
+        m_type->GetRecord(type, EmptybuPlanType);
         if (type.Id > 0) {
             w.Fld("TypeId")->SetAsInteger(type.Id);
             w.Fld("TypeName")->SetAsString(type.Name);

@@ -7,6 +7,7 @@
 #include "core/Operator.h"
 #include "core/Variants.h"
 #include "sales/SaleQueries.h"
+#include "sales/SalesTypeSets.h"
 #include "sales/ui/SaleFinders.h"
 #include "ui/CursorGuard.h"
 #include "ui/TzdBillGrid.h"
@@ -44,7 +45,7 @@ TSaleBillFrm::TSaleBillFrm(QWidget *owner)
     }
     connect(m_transcosts, &QLineEdit::textChanged, this, [this] { ShowTotal(); });
     connect(m_discount, &QLineEdit::textChanged, this, [this] { ShowTotal(); });
-    m_type->FillSaleTypes();
+    m_type->FillFrom<TSaleTypeSet>();
     m_conveyancer->FillPickList(2);
     m_lineSet.FundFld()->SetDisplayFormat(MoneyFormat);
     // Typing a price needs its right; a price chosen from the history does not.
@@ -63,7 +64,7 @@ bool TSaleBillFrm::OpenBill(QWidget *owner, int id)
 void TSaleBillFrm::writeHeader(const RSale &b)
 {
     TSalesBillFrm::writeHeader(b);
-    m_type->SelectSaleType(VarToInt(b.TypeId));
+    m_type->SelectRecord<RSaleType>(VarToInt(b.TypeId));
     m_conveyancer->setEditText(b.Conveyancer);
     m_transcode->setText(b.Transcode);
     m_transcosts->SetAsDouble(b.Transcosts);

@@ -7,6 +7,7 @@
 #include "core/masterdata/RowFilter.h"
 #include "sales/SaleQueries.h"
 #include "sales/SalesQueries.h"
+#include "sales/SalesTypeSets.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdPopupMenu.h"
@@ -70,7 +71,7 @@ TSaleFinderFrm::TSaleFinderFrm(QWidget *owner)
     m_lookId = AddEdit(u"edtLookId1"_s, {}, u"助查码"_s);
     m_name = AddEdit(u"edtWareName1"_s, {}, LblWareS02);
     m_code = AddEdit(u"edtWareCode1"_s, {}, u"货号"_s);
-    m_type->FillSaleTypes();
+    m_type->FillFrom<TSaleTypeSet>();
     m_saleman->FillEmployees();
     m_dept->FillDepts();
     m_list = new TSaleSet;
@@ -87,7 +88,7 @@ void TSaleFinderFrm::openList(bool fromControls, int)
         w.BeginDateFld()->SetValue(BeginDate());
         w.EndDateFld()->SetValue(EndDate());
         RSaleType type;
-        m_type->GetSaleType(type);
+        m_type->GetRecord(type, TComboBox::idMinusOne);
         setId(w.TypeIdFld(), type.Id);
         REmployee saleman;
         m_saleman->GetEmployee(saleman);

@@ -11,6 +11,7 @@
 #include "sales/ui/SaleBillFrms.h"
 #include "sales/ui/SalePricePickFrm.h"
 #include "sales/ui/SalesFinders.h"
+#include "sales/ui/SalesLists.h"
 #include "sales/ui/SalesPickers.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/Lists.h"
@@ -345,8 +346,9 @@ TOrderBillFrm::TOrderBillFrm(QWidget *owner)
           u"经手人"_s, u"交货期"_s, u"合计"_s)
 {
     m_type = AddCombo(u"lkpType1"_s, u"lblType1"_s, u"类别"_s, 3, 0);
-    AddPickButton(u"btnType1"_s, 3, 2, [this] { m_type->PickSlOrderType(); });
-    m_type->FillSlOrderTypes();
+    AddPickButton(u"btnType1"_s, 3, 2,
+                  [this] { m_type->PickWith<TslOrderTypeList>(289, true, TComboBox::idMinusOne); });
+    m_type->FillFrom<TOrderTypeSet>();
     // Typing a price needs its right; a price chosen from the history does not.
     if (!HasRight(67))
         Grid()->SetColumnReadOnly(u"Price"_s, true);
@@ -361,7 +363,7 @@ bool TOrderBillFrm::OpenBill(QWidget *owner, int id)
 void TOrderBillFrm::writeHeader(const ROrder &b)
 {
     TSalesBillFrm::writeHeader(b);
-    m_type->SelectSlOrderType(VarToInt(b.TypeId));
+    m_type->SelectRecord<RslOrderType>(VarToInt(b.TypeId));
 }
 
 void TOrderBillFrm::readHeader(ROrder &b) const

@@ -3,6 +3,7 @@
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
 #include "sales/SalesQueries.h"
+#include "sales/SalesTypeSets.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
@@ -97,7 +98,7 @@ TOrderFinderFrm::TOrderFinderFrm(QWidget *owner)
     m_limit = AddDate(u"dtpTimeLimit1"_s, u"交货期"_s);
     m_type = AddCombo(u"lkpType1"_s, {}, u"类别"_s);
     m_saleman->FillEmployees();
-    m_type->FillSlOrderTypes();
+    m_type->FillFrom<TOrderTypeSet>();
     m_list = new TOrderSet;
     InitFinder(m_list, 253);
 }
@@ -124,7 +125,7 @@ void TOrderFinderFrm::openList(bool fromControls, int)
     w.WareClassIdFld()->SetAsString(cata.Code);
     w.TimeLimitFld()->SetValue(m_limit->GetAsDate());
     RslOrderType type;
-    m_type->GetSlOrderType(type);
+    m_type->GetRecord(type, TComboBox::idMinusOne);
     w.TypeIdFld()->SetAsInteger(type.Id > 0 ? type.Id : -1);
     w.Post();
     m_list->Query(w);

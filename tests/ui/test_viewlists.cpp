@@ -1,5 +1,8 @@
 #include "core/Errors.h"
 #include "core/Operator.h"
+#include "finance/ui/FinanceLists.h"
+#include "purchasing/ui/PurchaseLists.h"
+#include "sales/ui/SalesLists.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/ui/PickerDriver.h"

@@ -9,30 +9,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The six name-and-note dictionaries: one shared editor, Edit on an empty list adds.
-template <class R> TListKind<R> fnItemKind(int right, int reportGroup, int layout)
-{
-    TListKind<R> k;
-    k.right = right;
-    k.fnItem = true;
-    k.editOnEmpty = true;
-    k.reportGroup = reportGroup;
-    k.pickerLayout = layout;
-    return k;
-}
-
-template <class R>
-TListKind<R> editorKind(int right, const QString &editor, R (*blank)(), int reportGroup, int layout)
-{
-    TListKind<R> k;
-    k.right = right;
-    k.editor = editor;
-    k.blank = blank;
-    k.reportGroup = reportGroup;
-    k.pickerLayout = layout;
-    return k;
-}
-
 RUnit blankUnit()
 {
     RUnit u;
@@ -42,17 +18,7 @@ RUnit blankUnit()
 
 } // namespace
 
-TbuPlanTypeList::TbuPlanTypeList() : TViewList(fnItemKind<RbuPlanType>(1008, 1070, 1294)) {}
-
-TbuOrderTypeList::TbuOrderTypeList() : TViewList(fnItemKind<RbuOrderType>(1008, 1069, 1292)) {}
-
-TShldoutItemList::TShldoutItemList() : TViewList(fnItemKind<RShldoutItem>(1062, 1060, 1296)) {}
-
-TShldinItemList::TShldinItemList() : TViewList(fnItemKind<RShldinItem>(61, 57, 1296)) {}
-
-TOutlayItemList::TOutlayItemList() : TViewList(fnItemKind<ROutlayItem>(61, 57, 1296)) {}
-
-TBankList::TBankList() : TViewList(fnItemKind<RBank>(1052, 1045, 1293)) {}
+TBankList::TBankList() : TViewList(FnItemListKind<RBank>(1052, 1045, 1293)) {}
 
 bool DeleteWareAsked(const RWare &w)
 {
@@ -77,7 +43,7 @@ void EditWareWith(RWare &ware, const std::function<bool(RWare &)> &save)
 
 TWareList::TWareList()
     : TViewList([] {
-          auto k = editorKind<RWare>(1014, ListEditors::Ware, EmptyWare, 1027, 1219);
+          auto k = EditorListKind<RWare>(1014, ListEditors::Ware, EmptyWare, 1027, 1219);
           k.editOnEmpty = true;
           k.namedDelete = false;
           k.searchFields = {u"LookId"_s, u"Code"_s, u"Name"_s, u"PartNo"_s, u"Barcode"_s};
@@ -102,29 +68,32 @@ QString TWareList4Ck::EditorName() const
 }
 
 TDeptList::TDeptList()
-    : TViewList(editorKind<RDept>(1012, ListEditors::Dept, EmptyDept, 1030, 1213))
+    : TViewList(EditorListKind<RDept>(1012, ListEditors::Dept, EmptyDept, 1030, 1213))
 {
 }
 
 THouseList::THouseList()
-    : TViewList(editorKind<RHouse>(2013, ListEditors::House, EmptyHouse, 2320, 2201))
+    : TViewList(EditorListKind<RHouse>(2013, ListEditors::House, EmptyHouse, 2320, 2201))
 {
 }
 
 TEmployeeList::TEmployeeList()
     : TViewList([] {
-          auto k = editorKind<REmployee>(1011, ListEditors::Employee, EmptyEmployee, 1029, 1214);
+          auto k =
+              EditorListKind<REmployee>(1011, ListEditors::Employee, EmptyEmployee, 1029, 1214);
           k.import = RunEmployeeImport;
           return k;
       }())
 {
 }
 
-TUnitList::TUnitList() : TViewList(editorKind<RUnit>(62, ListEditors::Unit, blankUnit, 58, 280)) {}
+TUnitList::TUnitList() : TViewList(EditorListKind<RUnit>(62, ListEditors::Unit, blankUnit, 58, 280))
+{
+}
 
 TClientList::TClientList()
     : TViewList([] {
-          auto k = editorKind<RClient>(10, ListEditors::Client, EmptyClient, 28, 286);
+          auto k = EditorListKind<RClient>(10, ListEditors::Client, EmptyClient, 28, 286);
           k.import = RunClientImport;
           return k;
       }())
@@ -140,15 +109,10 @@ RClient TClientList::BlankRecord() const
     return c;
 }
 
-TslOrderTypeList::TslOrderTypeList()
-    // Sales order types have no editor: Add and Edit stop after the rights check.
-    : TViewList(editorKind<RslOrderType>(1008, QString(), EmptyslOrderType, 64, 289))
-{
-}
-
 TSupplierList::TSupplierList()
     : TViewList([] {
-          auto k = editorKind<RSupplier>(1010, ListEditors::Supplier, EmptySupplier, 1028, 1295);
+          auto k =
+              EditorListKind<RSupplier>(1010, ListEditors::Supplier, EmptySupplier, 1028, 1295);
           k.editorDeletes = true;
           k.loadForEdit = true;
           k.searchFields = {u"LookId"_s, u"Name"_s, u"Tel"_s};

@@ -1,45 +1,13 @@
 #pragma once
 
-// The list of every master-data kind that a user picks or maintains from a generic window.
+// The list of every shared master-data kind that a user picks or maintains from a generic
+// window; a subsystem states the lists of its own dictionaries beside its windows.
 
 #include "core/masterdata/ClientSet.h"
 #include "core/masterdata/DictionarySets.h"
 #include "core/masterdata/SupplierSet.h"
 #include "core/masterdata/WareSet.h"
-#include "finance/FinanceItemSets.h"
-#include "purchasing/PurchaseTypeSets.h"
-#include "sales/SalesTypeSets.h"
 #include "ui/lists/ViewList.h"
-
-class TbuPlanTypeList : public TViewList<TbuPlanTypeSet>
-{
-public:
-    TbuPlanTypeList();
-};
-
-class TbuOrderTypeList : public TViewList<TbuOrderTypeSet>
-{
-public:
-    TbuOrderTypeList();
-};
-
-class TShldoutItemList : public TViewList<TShldoutItemSet>
-{
-public:
-    TShldoutItemList();
-};
-
-class TShldinItemList : public TViewList<TShldinItemSet>
-{
-public:
-    TShldinItemList();
-};
-
-class TOutlayItemList : public TViewList<TOutlayItemSet>
-{
-public:
-    TOutlayItemList();
-};
 
 class TBankList : public TViewList<TBankSet>
 {
@@ -105,12 +73,6 @@ public:
 
 protected:
     RClient BlankRecord() const override;
-};
-
-class TslOrderTypeList : public TViewList<TOrderTypeSet>
-{
-public:
-    TslOrderTypeList();
 };
 
 class TSupplierList : public TViewList<TSupplierSet>

@@ -98,7 +98,11 @@ public:
         TPickerFrm::Execute(&list, &list, layoutId, window());
     }
 
+    // The empty choice of the kinds that answer Id -1.
+    template <class R> static void idMinusOne(R &r) { r.Id = -1; }
+
     // --- the kinds --------------------------------------------------------------------
+    // The shared master data; a subsystem's own dictionaries go through the scheme.
     void FillHouses(bool withAll = false) { FillFrom<THouseSet>(withAll); }
     void GetHouse(RHouse &r) const { GetRecord(r, idMinusOne); }
     void SelectHouse(int id) { SelectRecord<RHouse>(id); }
@@ -140,61 +144,12 @@ public:
     bool ClientPicked(const RClient &r) { return RecordPicked(r); }
     void PickClient() { PickWith<TClientList>(286, true, idMinusOne); }
 
-    void FillSlOrderTypes() { FillFrom<TOrderTypeSet>(); }
-    void GetSlOrderType(RslOrderType &r) const { GetRecord(r, idMinusOne); }
-    void SetSlOrderType(const RslOrderType &r) { SetRecord(r); }
-    void SelectSlOrderType(int id) { SelectRecord<RslOrderType>(id); }
-    bool SlOrderTypePicked(const RslOrderType &r) { return RecordPicked(r); }
-    void PickSlOrderType() { PickWith<TslOrderTypeList>(289, true, idMinusOne); }
-
-    void FillSaleTypes() { FillFrom<TSaleTypeSet>(); }
-    void GetSaleType(RSaleType &r) const { GetRecord(r, idMinusOne); }
-    void SelectSaleType(int id) { SelectRecord<RSaleType>(id); }
-
-    void FillOutlayItems() { FillFrom<TOutlayItemSet>(); }
-    void GetOutlayItem(ROutlayItem &r) const { GetRecord(r, idMinusOne); }
-    void SetOutlayItem(const ROutlayItem &r) { SetRecord(r); }
-    void SelectOutlayItem(int id) { SelectRecord<ROutlayItem>(id); }
-    bool OutlayItemPicked(const ROutlayItem &r) { return RecordPicked(r); }
-    void PickOutlayItem() { PickWith<TOutlayItemList>(1296, true, idMinusOne); }
-
-    void FillShldinItems() { FillFrom<TShldinItemSet>(); }
-    void GetShldinItem(RShldinItem &r) const { GetRecord(r, idMinusOne); }
-    void SetShldinItem(const RShldinItem &r) { SetRecord(r); }
-    void SelectShldinItem(int id) { SelectRecord<RShldinItem>(id); }
-    bool ShldinItemPicked(const RShldinItem &r) { return RecordPicked(r); }
-    void PickShldinItem() { PickWith<TShldinItemList>(1296, false, idMinusOne); }
-
     void FillSuppliers() { FillFrom<TSupplierSet>(); }
     void GetSupplier(RSupplier &r) const { GetRecord(r, NullSupplier); }
     void SetSupplier(const RSupplier &r) { SetRecord(r); }
     void SelectSupplier(int id) { SelectRecord<RSupplier>(id); }
     bool SupplierPicked(const RSupplier &r) { return RecordPicked(r); }
     void PickSupplier() { PickWith<TSupplierList>(1295, true, NullSupplier); }
-
-    void FillBuyTypes() { FillFrom<TBuyTypeSet>(); }
-    void GetBuyType(RBuyType &r) const { GetRecord(r, EmptyBuyType); }
-    void SelectBuyType(int id) { SelectRecord<RBuyType>(id); }
-
-    void FillBuOrderTypes() { FillFrom<TbuOrderTypeSet>(); }
-    void GetBuOrderType(RbuOrderType &r) const { GetRecord(r, EmptybuOrderType); }
-    void SetBuOrderType(const RbuOrderType &r) { SetRecord(r); }
-    bool BuOrderTypePicked(const RbuOrderType &r) { return RecordPicked(r); }
-    void PickBuOrderType() { PickWith<TbuOrderTypeList>(1292, true, EmptybuOrderType); }
-
-    void FillBuPlanTypes() { FillFrom<TbuPlanTypeSet>(); }
-    void GetBuPlanType(RbuPlanType &r) const { GetRecord(r, EmptybuPlanType); }
-    void SetBuPlanType(const RbuPlanType &r) { SetRecord(r); }
-    void SelectBuPlanType(int id) { SelectRecord<RbuPlanType>(id); }
-    bool BuPlanTypePicked(const RbuPlanType &r) { return RecordPicked(r); }
-    void PickBuPlanType() { PickWith<TbuPlanTypeList>(1294, true, EmptybuPlanType); }
-
-    void FillShldoutItems() { FillFrom<TShldoutItemSet>(); }
-    void GetShldoutItem(RShldoutItem &r) const { GetRecord(r, EmptyShldoutItem); }
-    void SetShldoutItem(const RShldoutItem &r) { SetRecord(r); }
-    void SelectShldoutItem(int id) { SelectRecord<RShldoutItem>(id); }
-    bool ShldoutItemPicked(const RShldoutItem &r) { return RecordPicked(r); }
-    void PickShldoutItem() { PickWith<TShldoutItemList>(1296, false, EmptyShldoutItem); }
 
     void FillBanks() { FillFrom<TBankSet>(); }
     void GetBank(RBank &r) const { GetRecord(r, NullBank); }
@@ -228,7 +183,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    template <class R> static void idMinusOne(R &r) { r.Id = -1; }
     static QStandardItem *item(const QString &text, const QVariant &data);
     void appendItems(const QList<QStandardItem *> &items);
     // ItemIndex := -1, then the first item whose data equals the value (none for Null).

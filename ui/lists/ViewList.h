@@ -92,6 +92,31 @@ template <class R> struct TListKind
     std::function<bool()> import; // empty: no importer
 };
 
+// The name-and-note dictionaries: one shared editor, Edit on an empty list adds.
+template <class R> TListKind<R> FnItemListKind(int right, int reportGroup, int layout)
+{
+    TListKind<R> k;
+    k.right = right;
+    k.fnItem = true;
+    k.editOnEmpty = true;
+    k.reportGroup = reportGroup;
+    k.pickerLayout = layout;
+    return k;
+}
+
+template <class R>
+TListKind<R> EditorListKind(int right, const QString &editor, R (*blank)(), int reportGroup,
+                            int layout)
+{
+    TListKind<R> k;
+    k.right = right;
+    k.editor = editor;
+    k.blank = blank;
+    k.reportGroup = reportGroup;
+    k.pickerLayout = layout;
+    return k;
+}
+
 // The list scheme over a master-data set.
 template <class Set> class TViewList : public Set, public IViewList
 {
