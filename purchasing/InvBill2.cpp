@@ -1,37 +1,26 @@
 #include "purchasing/InvBill2.h"
 
 #include "core/docs/DocStoreImpl.h"
+#include "core/docs/InvoiceDef.h"
 #include "core/masterdata/SqlCriteria.h"
 #include "purchasing/BuyBill2.h"
 #include "purchasing/PurchaseKinds.h"
-
-#include <QHash>
 
 using namespace Qt::StringLiterals;
 
 template <> const TDocDef<RInv> &TDocStore<RInv>::Def()
 {
     static const TDocDef<RInv> def = [] {
-        TDocDef<RInv> d;
-        d.setKind(PurchaseKind(BillKindInv));
-        d.refs = {{u"SupplierId"_s, u"supplier"_s, u"s"_s, u"SupplierName"_s, &RInv::SupplierId,
-                   &RInv::SupplierName, true},
-                  {u"HandmanId"_s, u"employee"_s, u"e"_s, u"HandmanName"_s, &RInv::HandmanId,
-                   &RInv::HandmanName, true}};
-        d.head = {DocColumn<RInv>(u"InvCode"_s, &RInv::InvCode, TFieldType::WideString),
-                  DocColumn<RInv>(u"InvNo"_s, &RInv::InvNo, TFieldType::WideString),
-                  DocColumn<RInv>(u"InvDate"_s, &RInv::InvDate, TFieldType::Date),
-                  DocColumn<RInv>(u"TotalFund"_s, &RInv::TotalFund, TFieldType::Float),
-                  DocColumn<RInv>(u"Note"_s, &RInv::Note, TFieldType::WideString)};
-        using L = RInvdl;
+        // A refused save names the first receipt line that another invoice holds.
+        const TDocDef<RInv>::Ref supplier{
+            u"SupplierId"_s,   u"supplier"_s,       u"s"_s, u"SupplierName"_s,
+            &RInv::SupplierId, &RInv::SupplierName, true};
+        TDocDef<RInv> d = InvoiceDef<RInv>(
+            {PurchaseKind(BillKindInv), supplier, u"BuydlId"_s, &RInvdl::BuydlId, u"收货记录"_s});
         // The receipt line as it is now, quantity and amount in the direction of its type
         // as the picker shows them, so that saving a loaded invoice again keeps its total.
-        d.lines = {DocColumn<L>(u"BuydlId"_s, &L::BuydlId, TFieldType::Integer),
-                   DocColumn<L>(u"dlNote"_s, &L::dlNote, TFieldType::WideString)};
-        d.lines << ReceiptLineColumns<L>(true);
+        d.lines << ReceiptLineColumns<RInvdl>(true);
         d.lineJoins = ReceiptLineJoins(true);
-        // Under the kind's lock no other invoice save can slip in between.
-        d.refuseSave = &TbuInvBill2::InvoicedElsewhere;
         return d;
     }();
     return def;
@@ -39,28 +28,6 @@ template <> const TDocDef<RInv> &TDocStore<RInv>::Def()
 
 template struct TDocDef<RInv>;
 template class TDocStore<RInv>;
-
-QString TbuInvBill2::InvoicedElsewhere(TDatabase &db, const RInv &doc)
-{
-    QStringList named;
-    for (const RInvdl &l : doc.Lines)
-        named << QString::number(l.BuydlId);
-    if (named.isEmpty())
-        return {};
-    QSqlQuery q = db.OpenQuery(u"select d.BuydlId, m.Code from buinvfrmdl d inner join buinvfrm "
-                               "m on m.Id=d.MastId where d.MastId<>:Id and d.BuydlId in (%1)"_s.arg(
-                                   named.join(QLatin1Char(','))),
-                               {DBParam(u"Id"_s, doc.Id)});
-    QHash<int, QString> held;
-    while (q.next())
-        held.insert(q.value(0).toInt(), q.value(1).toString());
-    for (int i = 0; i < doc.Lines.size(); ++i) {
-        const auto it = held.constFind(doc.Lines.at(i).BuydlId);
-        if (it != held.constEnd())
-            return u"明细第 %1 行的收货记录已被发票单%2引用."_s.arg(i + 1).arg(it.value());
-    }
-    return {};
-}
 
 TbuInvdlSet::TbuInvdlSet()
 {

@@ -9,13 +9,9 @@
 #include "purchasing/PurchaseLineSets.h"
 
 // A receipt line counts as invoiced while an invoice line names it; a save naming one that
-// another invoice holds is refused.
+// another invoice holds is refused, naming the first such line.
 class TbuInvBill2 : public TDocStore<RInv>
 {
-public:
-    // The refusal of a save whose lines name receipt lines of other invoices: the first
-    // such line (1-based) with the other invoice's number; empty when none.
-    static QString InvoicedElsewhere(TDatabase &db, const RInv &doc);
 };
 
 class TbuInvdlSet : public TPurchaseLineSet<RInvdl>

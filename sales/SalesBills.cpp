@@ -2,6 +2,7 @@
 
 #include "core/FormatFloat.h"
 #include "core/docs/DocStoreImpl.h"
+#include "core/docs/InvoiceDef.h"
 
 #include <QHash>
 
@@ -135,22 +136,18 @@ template <> const TDocDef<RSale> &TDocStore<RSale>::Def()
 template <> const TDocDef<RSlInv> &TDocStore<RSlInv>::Def()
 {
     static const TDocDef<RSlInv> def = [] {
-        TDocDef<RSlInv> d;
-        d.setKind(SalesKind(BillKindSlInv));
-        d.refs = {{u"ClientId"_s, u"client"_s, u"c"_s, u"ClientName"_s, &RSlInv::ClientId,
-                   &RSlInv::ClientName, true},
-                  {u"HandmanId"_s, u"employee"_s, u"e"_s, u"HandmanName"_s, &RSlInv::HandmanId,
-                   &RSlInv::HandmanName, true}};
-        d.head = {DocColumn<RSlInv>(u"InvCode"_s, &RSlInv::InvCode, TFieldType::WideString),
-                  DocColumn<RSlInv>(u"InvNo"_s, &RSlInv::InvNo, TFieldType::WideString),
-                  DocColumn<RSlInv>(u"InvDate"_s, &RSlInv::InvDate, TFieldType::Date),
-                  DocColumn<RSlInv>(u"TotalFund"_s, &RSlInv::TotalFund, TFieldType::Float),
-                  DocColumn<RSlInv>(u"Note"_s, &RSlInv::Note, TFieldType::WideString)};
+        // A refused save names every sale line that another invoice holds.
+        TDocDef<RSlInv> d =
+            InvoiceDef<RSlInv>({SalesKind(BillKindSlInv),
+                                {u"ClientId"_s, u"client"_s, u"c"_s, u"ClientName"_s,
+                                 &RSlInv::ClientId, &RSlInv::ClientName, true},
+                                u"SaledlId"_s,
+                                &RSlInvdl::SaledlId,
+                                u"发货记录"_s,
+                                true});
         using L = RSlInvdl;
         // The sale line's values with its type's sign, as the picker gives them, so that a
         // re-saved invoice keeps its total; a line whose sale line is gone loads empty.
-        d.lines = {DocColumn<L>(u"SaledlId"_s, &L::SaledlId, TFieldType::Integer),
-                   DocColumn<L>(u"dlNote"_s, &L::dlNote, TFieldType::WideString)};
         const std::pair<const char *, const char *> shown[] = {
             {"WareSize", "b.WareSize"}, {"WareColor", "b.WareColor"}, {"WareProp", "b.WareProp"},
             {"WareLookId", "w.LookId"}, {"WareName", "w.Name"},       {"WareCode", "w.Code"},
@@ -169,31 +166,6 @@ template <> const TDocDef<RSlInv> &TDocStore<RSlInv>::Def()
         d.lineJoins =
             u" left join saledl b on d.SaledlId=b.dlId left join ware w on b.WareId=w.Id"
             " left join sale sm on sm.Id=b.MastId left join saletype t on t.Id=sm.TypeId"_s;
-        // One sale line stands on one invoice. Invoices are saved one at a time (the
-        // allocation lock), so the lines of the others are committed when read here.
-        d.refuseSave = [](TDatabase &db, const RSlInv &doc) {
-            QStringList ids;
-            for (const RSlInvdl &l : doc.Lines)
-                ids << QString::number(l.SaledlId);
-            if (ids.isEmpty())
-                return QString();
-            QSqlQuery q = db.OpenQuery(
-                u"select o.SaledlId, m.Code from slinvfrmdl o inner join slinvfrm m on "
-                "m.Id=o.MastId where o.MastId<>:Id and o.SaledlId in (%1) order by m.Id"_s.arg(
-                    ids.join(u","_s)),
-                {DBParam(u"Id"_s, doc.Id)});
-            QHash<int, QString> taken;
-            while (q.next())
-                if (!taken.contains(q.value(0).toInt()))
-                    taken.insert(q.value(0).toInt(), q.value(1).toString());
-            QString msg;
-            for (int i = 0; i < doc.Lines.size(); ++i) {
-                const auto it = taken.constFind(doc.Lines.at(i).SaledlId);
-                if (it != taken.constEnd())
-                    msg += u"明细第 %1 行的发货记录已被发票单%2引用."_s.arg(i + 1).arg(*it);
-            }
-            return msg;
-        };
         return d;
     }();
     return def;

@@ -1,0 +1,78 @@
+#pragma once
+
+// An invoice: its own code, number and date, a party, a handler, and lines that each name
+// one line of an earlier document of the party, which no other invoice may name. A kind
+// states only the party, the line it names and the words of the refusal.
+
+#include "core/Database.h"
+#include "core/docs/DocStore.h"
+
+#include <QHash>
+#include <QStringList>
+
+template <class R> struct TInvoiceKind
+{
+    using Line = typename TDocDef<R>::Line;
+
+    TDocKind kind;
+    typename TDocDef<R>::Ref party;
+    QString sourceColumn; // the line's column naming the source line
+    int Line::*sourceId = nullptr;
+    QString sourceName;     // 收货记录: what the refusal calls the source line
+    bool everyLine = false; // the refusal names every taken line, else the first
+};
+
+// The refusal of a save whose lines name source lines that other invoices hold: each such
+// line (1-based) with the other invoice's number, the oldest first; empty when none. Under
+// the kind's lock no other invoice save can slip in between.
+template <class R> QString InvoicedElsewhere(TDatabase &db, const R &doc, const TInvoiceKind<R> &k)
+{
+    QStringList ids;
+    for (const auto &l : doc.Lines)
+        ids << QString::number(l.*k.sourceId);
+    if (ids.isEmpty())
+        return {};
+    QSqlQuery q = db.OpenQuery(
+        QStringLiteral("select d.%1, m.Code from %2 d inner join %3 m on m.Id=d.MastId where "
+                       "d.MastId<>:Id and d.%1 in (%4) order by m.Id")
+            .arg(k.sourceColumn, k.kind.lineTable(), k.kind.table, ids.join(QLatin1Char(','))),
+        {DBParam(QStringLiteral("Id"), doc.Id)});
+    QHash<int, QString> taken;
+    while (q.next())
+        if (!taken.contains(q.value(0).toInt()))
+            taken.insert(q.value(0).toInt(), q.value(1).toString());
+    QString msg;
+    for (int i = 0; i < doc.Lines.size(); ++i) {
+        const auto it = taken.constFind(doc.Lines.at(i).*k.sourceId);
+        if (it == taken.constEnd())
+            continue;
+        msg += QStringLiteral("明细第 %1 行的%2已被发票单%3引用.")
+                   .arg(i + 1)
+                   .arg(k.sourceName, it.value());
+        if (!k.everyLine)
+            break;
+    }
+    return msg;
+}
+
+// The store definition of an invoice kind; the kind adds the columns it reads through the
+// source line.
+template <class R> TDocDef<R> InvoiceDef(const TInvoiceKind<R> &k)
+{
+    using L = typename TInvoiceKind<R>::Line;
+    using T = TFieldType;
+    TDocDef<R> d;
+    d.setKind(k.kind);
+    d.refs = {k.party,
+              {QStringLiteral("HandmanId"), QStringLiteral("employee"), QStringLiteral("e"),
+               QStringLiteral("HandmanName"), &R::HandmanId, &R::HandmanName, true}};
+    d.head = {DocColumn<R>(QStringLiteral("InvCode"), &R::InvCode, T::WideString),
+              DocColumn<R>(QStringLiteral("InvNo"), &R::InvNo, T::WideString),
+              DocColumn<R>(QStringLiteral("InvDate"), &R::InvDate, T::Date),
+              DocColumn<R>(QStringLiteral("TotalFund"), &R::TotalFund, T::Float),
+              DocColumn<R>(QStringLiteral("Note"), &R::Note, T::WideString)};
+    d.lines = {DocColumn<L>(k.sourceColumn, k.sourceId, T::Integer),
+               DocColumn<L>(QStringLiteral("dlNote"), &L::dlNote, T::WideString)};
+    d.refuseSave = [k](TDatabase &db, const R &doc) { return InvoicedElsewhere(db, doc, k); };
+    return d;
+}
