@@ -19,7 +19,7 @@ void setId(TField *f, int id)
         f->SetAsInteger(id);
 }
 
-void setText(TField *f, const TzdEdit *e)
+void setTrimmed(TField *f, const TzdEdit *e)
 {
     f->SetAsString(e->text().trimmed());
 }
@@ -51,9 +51,9 @@ void TSalesFinderFrm::ReadShared(TSalesWhere &w) const
     RDept dept;
     m_dept->GetDept(dept);
     setId(w.DeptIdFld(), dept.Id);
-    setText(w.WareCodeXFld(), m_wareCode);
-    setText(w.WareLookIdXFld(), m_wareLookId);
-    setText(w.WareNameXFld(), m_wareName);
+    setTrimmed(w.WareCodeXFld(), m_wareCode);
+    setTrimmed(w.WareLookIdXFld(), m_wareLookId);
+    setTrimmed(w.WareNameXFld(), m_wareName);
 }
 
 // --- quotations ----------------------------------------------------------------------------
@@ -79,8 +79,8 @@ void TQuotationFinderFrm::openList(bool fromControls, int)
     w.Clear();
     w.Edit();
     ReadShared(w);
-    setText(w.CodeFld(), m_code);
-    setText(w.BillCodeFld(), m_billCode);
+    setTrimmed(w.CodeFld(), m_code);
+    setTrimmed(w.BillCodeFld(), m_billCode);
     w.Post();
     m_list->Query(&w);
 }
@@ -113,7 +113,7 @@ void TOrderFinderFrm::openList(bool fromControls, int)
     w.Reset();
     w.UnFinishedFld()->SetAsBoolean(false);
     ReadShared(w);
-    setText(w.UserCodeFld(), m_userCode);
+    setTrimmed(w.UserCodeFld(), m_userCode);
     REmployee saleman;
     m_saleman->GetEmployee(saleman);
     setId(w.SalemanIdFld(), saleman.Id);
