@@ -36,7 +36,8 @@ TWareStockSet::TWareStockSet(bool allHouses) : m_where(std::make_unique<TWareSto
 
 TWareStockSet::~TWareStockSet() = default;
 
-int TWareStockSet::openRows(const QString &figures, const QStringList &figureColumns)
+int TWareStockSet::openRows(const QString &figures, const QStringList &figureColumns,
+                            const std::function<void(TReadRow &)> &fill)
 {
     RWareWhere ww = EmptyWareWhere();
     ww.Cata.Code = m_where->WareCataCodeFld()->AsString();
@@ -51,30 +52,22 @@ int TWareStockSet::openRows(const QString &figures, const QStringList &figureCol
     TDatabase &db = AppDatabase();
     const TWareStatement st = WareFiguresStatement(ww, figures, figureColumns, nulls, db.Dialect());
     QSqlQuery q = OpenStockQuery(db, st.sql, st.params);
-    openFrom(q);
-    return RecordCount();
-}
-
-void TWareStockSet::filterRows()
-{
     const bool hideZero = m_where->HideZeroFld()->AsBoolean();
     const bool warning = m_where->WarningFld()->AsBoolean();
-    if (!hideZero && !warning)
-        return;
-    int row = 0;
-    while (row < RecordCount()) {
-        SetRecNo(row + 1);
-        const double qty = m_stock->AsFloat(); // empty counts as 0
-        bool keep = true;
+    int read = 0;
+    // The figures are set as each ware is read, and the HideZero and Warning criteria
+    // leave rows out there: no edit and post per row.
+    openFrom(q, [&](TReadRow &row) {
+        ++read;
+        fill(row);
+        const double qty = row.AsFloat(m_stock); // empty counts as 0
         if (qty == 0 && hideZero)
-            keep = false;
-        else if (warning)
-            keep = m_ware.WareMinQty->AsFloat() > qty && m_ware.WareMaxQty->AsFloat() >= qty;
-        if (keep)
-            ++row;
-        else
-            Delete();
-    }
+            return false;
+        if (warning)
+            return row.AsFloat(m_ware.WareMinQty) > qty && row.AsFloat(m_ware.WareMaxQty) >= qty;
+        return true;
+    });
+    return read;
 }
 
 void TWareStockSet::finish(qint64 start)
@@ -92,31 +85,25 @@ void TWareStockSetH::Query(const RWareStockHWhere &w)
     f.key = TSumKey::Ware;
     f.houseId = w.House.Id >= 1 ? w.House.Id : -1;
     f.endDates = {w.EndDate};
-    const int n = openRows(StockSumStatement(f, AppDatabase()), {u"Qty1"_s, u"Fund1"_s});
-
     const TStockRounding r;
-    TField *qtySum = FieldByName(u"Qty1"_s);
-    TField *fundSum = FieldByName(u"Fund1"_s);
-    int pos = 0;
-    for (First(); !Eof(); Next()) {
-        ++pos;
-        if (qtySum->IsNull() && fundSum->IsNull()) {
-            DoProgress(2 * n, 2 * pos);
-            continue;
-        }
-        const double qty = r.Q(qtySum->AsFloat());
-        const double fund = r.M(fundSum->AsFloat());
-        Edit();
-        if (qty != 0)
-            m_stock->SetAsFloat(qty);
-        if (fund != 0)
-            m_fund->SetAsFloat(fund);
-        if (qty != 0)
-            m_price->SetAsFloat(r.P(fund / qty));
-        Post();
+    const TField *qtySum = nullptr, *fundSum = nullptr;
+    const int n = openRows(StockSumStatement(f, AppDatabase()), {u"Qty1"_s, u"Fund1"_s},
+                           [&](TReadRow &row) {
+                               if (!qtySum) {
+                                   qtySum = FieldByName(u"Qty1"_s);
+                                   fundSum = FieldByName(u"Fund1"_s);
+                               }
+                               const double qty = r.Q(row.AsFloat(qtySum));
+                               const double fund = r.M(row.AsFloat(fundSum));
+                               if (qty != 0)
+                                   row.Set(m_stock, qty);
+                               if (fund != 0)
+                                   row.Set(m_fund, fund);
+                               if (qty != 0)
+                                   row.Set(m_price, r.P(fund / qty));
+                           });
+    for (int pos = 1; pos <= n; ++pos)
         DoProgress(2 * n, 2 * pos);
-    }
-    filterRows();
     finish(start);
 }
 
@@ -125,9 +112,8 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     m_where->SetAsData(w);
     TBatchGuard batch(*this);
-    const int n = openRows(QString(), {});
-    // Every warehouse and ware in one pass over the lines; then one look-up per ware row
-    // for the warehouses it has figures in (no price per warehouse: none is shown).
+    // Every warehouse and ware in one pass over the balances; then one look-up per ware
+    // row for the warehouses it has figures in (no price per warehouse: none is shown).
     const TStockRounding r;
     TWareCalc calc;
     calc.OpenHouseWares(w.EndDate);
@@ -135,45 +121,31 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
     for (int i = 0; i < m_houses.size(); ++i)
         columns.insert(m_houses[i].id, i);
     const auto byWare = calc.SumsByWare(columns);
-    int pos = 0;
-    for (First(); !Eof(); Next()) {
-        ++pos;
-        const auto sums = byWare.constFind(m_ware.WareId->AsInteger());
-        if (sums == byWare.cend()) {
-            DoProgress(n, pos);
-            continue;
-        }
+    const int n = openRows(QString(), {}, [&](TReadRow &row) {
+        const auto sums = byWare.constFind(row.Value(m_ware.WareId).toInt());
+        if (sums == byWare.cend())
+            return;
         double stock = 0, value = 0;
-        bool edited = false;
         for (const TWareCalc::THouseSums &s : *sums) {
             const House &h = m_houses[s.column];
             const double qty = r.Q(s.qty);
             const double fund = r.M(s.fund);
-            if (qty == 0 && fund == 0)
-                continue;
-            if (!edited) {
-                Edit();
-                edited = true;
-            }
             if (qty != 0)
-                h.stock->SetAsFloat(qty);
+                row.Set(h.stock, qty);
             if (fund != 0)
-                h.fund->SetAsFloat(fund);
+                row.Set(h.fund, fund);
             stock += qty;
             value += fund;
         }
-        if (edited) {
-            // Like the per-warehouse figures, totals of 0 stay empty.
-            if (stock != 0)
-                m_stock->SetAsFloat(stock);
-            if (value != 0)
-                m_fund->SetAsFloat(value);
-            if (stock != 0)
-                m_price->SetAsFloat(r.P(value / stock));
-            Post();
-        }
+        // Like the per-warehouse figures, totals of 0 stay empty.
+        if (stock != 0)
+            row.Set(m_stock, stock);
+        if (value != 0)
+            row.Set(m_fund, value);
+        if (stock != 0)
+            row.Set(m_price, r.P(value / stock));
+    });
+    for (int pos = 1; pos <= n; ++pos)
         DoProgress(n, pos);
-    }
-    filterRows();
     finish(start);
 }
