@@ -373,7 +373,9 @@ void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> 
     }
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const TField *f = m_fields[i].get();
-        if (!f->IsCalculated() && !bound[i]) {
+        // With a fill, a persistent field without a column starts empty for the fill
+        // to set.
+        if (!f->IsCalculated() && !bound[i] && !fill) {
             const QString name = f->FieldName();
             removeDynamicFields();
             throw EDatabaseError(QStringLiteral("没有找到字段 '%1'").arg(name));

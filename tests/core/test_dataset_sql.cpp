@@ -64,7 +64,8 @@ public:
     TField *IdFld, *CodeFld, *NameFld, *PriceFld, *DateFld, *StampFld, *ActiveFld;
 };
 
-// The wares with a price, each with its price doubled, set as the rows are read.
+// The wares with a price, each with its price doubled (a field the statement lacks), set
+// as the rows are read.
 class TDoubledPrices : public TWareList
 {
 public:
@@ -75,8 +76,7 @@ public:
     int Open(TDatabase &db)
     {
         QSqlQuery q = db.OpenQuery(QStringLiteral(
-            "select Id, Code, Name, Price, BizDate, Stamp, Active, "
-            "cast(null as double precision) as Doubled from ware order by Id"));
+            "select Id, Code, Name, Price, BizDate, Stamp, Active from ware order by Id"));
         openFrom(q, [this](TReadRow &row) {
             if (row.Value(PriceFld).isNull())
                 return false;

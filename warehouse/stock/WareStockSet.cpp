@@ -45,12 +45,9 @@ int TWareStockSet::openRows(const QString &figures, const QStringList &figureCol
     ww.WareCode = m_where->WareCodeFld()->AsString();
     ww.WareName = m_where->WareNameFld()->AsString();
     ww.PartNo = m_where->WarePartNoFld()->AsString();
-    QStringList nulls;
-    for (const House &h : m_houses)
-        nulls << h.stock->FieldName() << h.fund->FieldName();
-    nulls << m_stock->FieldName() << m_fund->FieldName() << m_price->FieldName();
+    // The figure fields have no column: they start empty for fill.
     TDatabase &db = AppDatabase();
-    const TWareStatement st = WareFiguresStatement(ww, figures, figureColumns, nulls, db.Dialect());
+    const TWareStatement st = WareFiguresStatement(ww, figures, figureColumns, {}, db.Dialect());
     QSqlQuery q = OpenStockQuery(db, st.sql, st.params);
     const bool hideZero = m_where->HideZeroFld()->AsBoolean();
     const bool warning = m_where->WarningFld()->AsBoolean();
