@@ -5,7 +5,8 @@
 // S: 2,000 wares, 3 warehouses, 50,000 lines over 12 months.
 // M: 20,000 wares, 10 warehouses, 100,000 bills, 1,000,000 lines over 36 months.
 // L: 20,000 wares, 10 warehouses, 500,000 bills, 5,000,000 lines over 60 months.
-//   bench_warehouse M stock     only the stock reports and the stock-out save (best of 5)
+//   bench_warehouse M stock     only the stock reports and the stock-out save (best of 5;
+//                               or ZD_BENCH_ONLY=stock)
 // The stock reports are also printed beside their floor: the narrow grouped statement of
 // the figures by key read bare, plus one read of the ware columns the report shows.
 // SQLite always; PostgreSQL too when ZD_TEST_PG_HOST is set (scripts/bench starts one).
@@ -573,7 +574,8 @@ int main(int argc, char **argv)
         size = zdbench::kSizeM;
     else if (sizeName.compare(u"L"_s, Qt::CaseInsensitive) == 0)
         size = zdbench::kSizeL;
-    const bool stockOnly = argc > 2 && qstrcmp(argv[2], "stock") == 0;
+    const bool stockOnly = (argc > 2 && qstrcmp(argv[2], "stock") == 0) ||
+                           qEnvironmentVariable("ZD_BENCH_ONLY") == u"stock"_s;
     std::printf("Warehouse benchmark, size %s (best of 3 runs; the stock reports and the save "
                 "best of 5; the carry-forward and the consistency check once)\n",
                 size.name);

@@ -5,11 +5,12 @@
 #include "warehouse/stock/StockRound.h"
 #include "warehouse/stock/StockSumSql.h"
 #include "warehouse/stock/StockWhere.h"
-#include "warehouse/stock/WareCalc.h"
 #include "warehouse/stock/WareFiguresSql.h"
 #include "warehouse/stock/WareStockWhere.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -109,24 +110,46 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     m_where->SetAsData(w);
     TBatchGuard batch(*this);
-    // Every warehouse and ware in one pass over the balances; then one look-up per ware
-    // row for the warehouses it has figures in (no price per warehouse: none is shown).
+    // Every warehouse and ware in one pass over the balances, into one flat table of a
+    // quantity and an amount per warehouse column for each ware; then one look-up per ware
+    // row (no price per warehouse: none is shown).
     const TStockRounding r;
-    TWareCalc calc;
-    calc.OpenHouseWares(w.EndDate);
+    const int houses = int(m_houses.size());
     QHash<int, int> columns;
-    for (int i = 0; i < m_houses.size(); ++i)
+    for (int i = 0; i < houses; ++i)
         columns.insert(m_houses[i].id, i);
-    const auto byWare = calc.SumsByWare(columns);
+    QHash<int, size_t> slotOf;
+    std::vector<double> sums;
+    {
+        TSumFilter f;
+        f.key = TSumKey::HouseWare;
+        f.endDates = {w.EndDate};
+        TDatabase &db = AppDatabase();
+        QSqlQuery q = OpenStockQuery(db, StockSumStatement(f, db));
+        q.setForwardOnly(true);
+        while (q.next()) {
+            const auto column = columns.constFind(q.value(0).toInt());
+            if (column == columns.cend())
+                continue;
+            auto slot = slotOf.constFind(q.value(1).toInt());
+            if (slot == slotOf.cend()) {
+                slot = slotOf.insert(q.value(1).toInt(), sums.size());
+                sums.resize(sums.size() + size_t(2 * houses), 0.0);
+            }
+            sums[*slot + size_t(2 * *column)] += q.value(2).toDouble();
+            sums[*slot + size_t(2 * *column) + 1] += q.value(3).toDouble();
+        }
+    }
     const int n = openRows(QString(), {}, [&](TReadRow &row) {
-        const auto sums = byWare.constFind(row.Value(m_ware.WareId).toInt());
-        if (sums == byWare.cend())
+        const auto slot = slotOf.constFind(row.Value(m_ware.WareId).toInt());
+        if (slot == slotOf.cend())
             return;
+        const double *s = sums.data() + *slot;
         double stock = 0, value = 0;
-        for (const TWareCalc::THouseSums &s : *sums) {
-            const House &h = m_houses[s.column];
-            const double qty = r.Q(s.qty);
-            const double fund = r.M(s.fund);
+        for (int c = 0; c < houses; ++c) {
+            const House &h = m_houses[c];
+            const double qty = r.Q(s[2 * c]);
+            const double fund = r.M(s[2 * c + 1]);
             if (qty != 0)
                 row.Set(h.stock, qty);
             if (fund != 0)
