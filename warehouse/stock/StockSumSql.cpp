@@ -110,6 +110,18 @@ QString StockSumFromLines(const TSumFilter &f, const TDatabase &db)
 
 namespace {
 
+// The conditions of a movement's lines of the filter after a date.
+QStringList movedAfter(const TSumFilter &f, const TStockMove &m, const QDate &after,
+                       const TDatabase &db)
+{
+    QStringList w{u"m.Id=d.MastId"_s, u"m.BizDate>"_s + db.DateLiteral(after)};
+    if (f.wareId > 0)
+        w << u"d.WareId=%1"_s.arg(f.wareId);
+    if (f.houseId > 0)
+        w << u"%1=%2"_s.arg(m.house).arg(f.houseId);
+    return w;
+}
+
 // The balances of the filter as rows t (HouseId, WareId, BizDate Null, Qty, Fund, Kind -1,
 // Lines), then, when a date is given, the movements after it (Kind of the movement, Lines
 // 0), read through the date index. Without transfers the balance rows still hold them:
@@ -136,11 +148,7 @@ QString balanceRows(const TSumFilter &f, const QDate &after, const TDatabase &db
     for (const TStockMove &m : Movements()) {
         if (m.carry() || (m.transfer() && !transfers))
             continue;
-        QStringList w{u"m.Id=d.MastId"_s, u"m.BizDate>"_s + db.DateLiteral(after)};
-        if (f.wareId > 0)
-            w << u"d.WareId=%1"_s.arg(f.wareId);
-        if (f.houseId > 0)
-            w << u"%1=%2"_s.arg(m.house).arg(f.houseId);
+        const QStringList w = movedAfter(f, m, after, db);
         rows += u" union all select %1, d.WareId, m.BizDate, %2, %3, %4, 0 from %5 m, %6 d "
                 "where "_s.arg(m.house, m.signedQty(), m.signedFund(), QString::number(int(m.part)),
                                m.master, m.lines) +
@@ -197,11 +205,7 @@ QString pairStatement(const TSumFilter &f, const QDate &first, const QDate &last
         for (const TStockMove &m : Movements()) {
             if (m.carry())
                 continue;
-            QStringList w{u"m.Id=d.MastId"_s, u"m.BizDate>"_s + db.DateLiteral(first)};
-            if (f.wareId > 0)
-                w << u"d.WareId=%1"_s.arg(f.wareId);
-            if (f.houseId > 0)
-                w << u"%1=%2"_s.arg(m.house).arg(f.houseId);
+            const QStringList w = movedAfter(f, m, first, db);
             members << u"select coalesce(%1, 0) as HouseId, coalesce(d.WareId, 0) as WareId, "
                        "m.BizDate as BizDate, %2 as Qty, %3 as Fund from %4 m, %5 d where "_s
                                .arg(m.house, m.signedQty(), m.signedFund(), m.master, m.lines) +

@@ -68,6 +68,17 @@ int TWareStockSet::openRows(const QString &figures, const QStringList &figureCol
     return read;
 }
 
+void TWareStockSet::setTotals(TReadRow &row, double qty, double fund, const TStockRounding &r) const
+{
+    // Like the per-warehouse figures, figures of 0 stay empty.
+    if (qty != 0)
+        row.Set(m_stock, qty);
+    if (fund != 0)
+        row.Set(m_fund, fund);
+    if (qty != 0)
+        row.Set(m_price, r.P(fund / qty));
+}
+
 void TWareStockSet::finish(qint64 start)
 {
     First();
@@ -91,14 +102,8 @@ void TWareStockSetH::Query(const RWareStockHWhere &w)
                                    qtySum = FieldByName(u"Qty1"_s);
                                    fundSum = FieldByName(u"Fund1"_s);
                                }
-                               const double qty = r.Q(row.AsFloat(qtySum));
-                               const double fund = r.M(row.AsFloat(fundSum));
-                               if (qty != 0)
-                                   row.Set(m_stock, qty);
-                               if (fund != 0)
-                                   row.Set(m_fund, fund);
-                               if (qty != 0)
-                                   row.Set(m_price, r.P(fund / qty));
+                               setTotals(row, r.Q(row.AsFloat(qtySum)), r.M(row.AsFloat(fundSum)),
+                                         r);
                            });
     for (int pos = 1; pos <= n; ++pos)
         DoProgress(2 * n, 2 * pos);
@@ -157,13 +162,7 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
             stock += qty;
             value += fund;
         }
-        // Like the per-warehouse figures, totals of 0 stay empty.
-        if (stock != 0)
-            row.Set(m_stock, stock);
-        if (value != 0)
-            row.Set(m_fund, value);
-        if (stock != 0)
-            row.Set(m_price, r.P(value / stock));
+        setTotals(row, stock, value, r);
     });
     for (int pos = 1; pos <= n; ++pos)
         DoProgress(n, pos);

@@ -9,6 +9,7 @@
 #include <memory>
 
 class TWareStockWhere;
+struct TStockRounding;
 struct RWareStockWhere;
 struct RWareStockHWhere;
 
@@ -49,6 +50,8 @@ protected:
     // that the HideZero and Warning criteria leave out are dropped. The number of wares read.
     int openRows(const QString &figures, const QStringList &figureColumns,
                  const std::function<void(TReadRow &)> &fill);
+    // The quantity, amount and price of a row, each left empty at 0.
+    void setTotals(TReadRow &row, double qty, double fund, const TStockRounding &r) const;
     void finish(qint64 start);
 
     std::unique_ptr<TWareStockWhere> m_where;
