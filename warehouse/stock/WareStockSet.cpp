@@ -152,6 +152,8 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
         const double *s = sums.data() + *slot;
         double stock = 0, value = 0;
         for (int c = 0; c < houses; ++c) {
+            if (s[2 * c] == 0 && s[2 * c + 1] == 0)
+                continue; // most wares lie in few warehouses
             const House &h = m_houses[c];
             const double qty = r.Q(s[2 * c]);
             const double fund = r.M(s[2 * c + 1]);
