@@ -5,6 +5,10 @@
 // S: 2,000 wares, 3 warehouses, 50,000 lines over 12 months.
 // M: 20,000 wares, 10 warehouses, 100,000 bills, 1,000,000 lines over 36 months.
 // L: 20,000 wares, 10 warehouses, 500,000 bills, 5,000,000 lines over 60 months.
+//   bench_warehouse M stock     only the stock reports and the stock-out save (best of 5;
+//                               or ZD_BENCH_ONLY=stock)
+// The stock reports are also printed beside their floor: the narrow grouped statement of
+// the figures by key read bare, plus one read of the ware columns the report shows.
 // SQLite always; PostgreSQL too when ZD_TEST_PG_HOST is set (scripts/bench starts one).
 #include "bench/WarehouseData.h"
 #include "core/AppSettings.h"
@@ -17,9 +21,11 @@
 #include "warehouse/stock/HouseTotalSet.h"
 #include "warehouse/stock/NegativeStockCheck.h"
 #include "warehouse/stock/StockCarrier.h"
+#include "warehouse/stock/StockSumSql.h"
 #include "warehouse/stock/StockWhere.h"
 #include "warehouse/stock/WareCalc.h"
 #include "warehouse/stock/WareDetailSetH.h"
+#include "warehouse/stock/WareFiguresSql.h"
 #include "warehouse/stock/WareInoutSet.h"
 #include "warehouse/stock/WareStockSet.h"
 #include "warehouse/stock/WareTotalSet.h"
@@ -90,6 +96,31 @@ Bare bare(TDatabase &db, const QString &sql, const QList<int> &sumColumns, int r
         }
     }
     return result;
+}
+
+// The floor of a stock report: its grouped figures by key read bare, then the ware
+// columns it shows read once per ware; each part the best of its runs.
+struct Floor
+{
+    Bare figures, wares;
+    double ms() const { return figures.ms + wares.ms; }
+    QString note() const
+    {
+        return u"floor: %1 key rows %2 ms + %3 wares %4 ms"_s.arg(figures.rows)
+            .arg(figures.ms, 0, 'f', 1)
+            .arg(wares.rows)
+            .arg(wares.ms, 0, 'f', 1);
+    }
+};
+
+Floor stockFloor(TDatabase &db, const TSumFilter &f, int runs)
+{
+    Floor fl;
+    fl.figures = bare(db, StockSumStatement(f, db), {f.key == TSumKey::HouseWare ? 2 : 1}, runs);
+    const TWareStatement st =
+        WareFiguresStatement(EmptyWareWhere(), QString(), {}, {}, db.Dialect());
+    fl.wares = bare(db, st.sql, {}, runs);
+    return fl;
 }
 
 QString lit(const TDatabase &db, const QDate &d)
@@ -181,7 +212,7 @@ bool near(double a, double b, double tolerance = 0.01)
     return std::fabs(a - b) <= tolerance * std::max(1.0, std::fabs(b) * 1e-6);
 }
 
-void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
+void runEngine(const QString &engine, const zdbench::TWarehouseSize &size, bool stockOnly)
 {
     zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
     TDatabase &db = t.db();
@@ -193,6 +224,7 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
         db.ExecSQL(u"vacuum into '%1'"_s.arg(qEnvironmentVariable("ZD_BENCH_COPY")));
     printHeader(qPrintable(engine), d);
     const int runs = 3;
+    const int stockRuns = 5;
     const QDate end = d.last;
     // The month and the year of the period reports: month 24 (the last month at size S).
     const int monthNo = std::min(24, size.months);
@@ -217,12 +249,18 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
         RWareStockHWhere w;
         w.House.Id = 1;
         w.EndDate = end;
-        const double ms = best(runs, [&] { set.Query(w); });
+        const double ms = best(stockRuns, [&] { set.Query(w); });
         const double qty = set.SumColumn(set.StockFld());
         const double fund = set.SumColumn(set.FundFld());
         print({u"stock of all wares in warehouse 1"_s, ms, b.ms,
                near(qty, b.sums[0]) && near(fund, b.sums[1], 0.01 * b.rows), u"<= 1.5 x"_s,
                u"%1 wares"_s.arg(set.RecordCount())});
+        TSumFilter f;
+        f.houseId = 1;
+        f.endDates = {end};
+        const Floor fl = stockFloor(db, f, stockRuns);
+        print({u"  the same beside its floor"_s, ms, fl.ms(), near(qty, fl.figures.sums[0]),
+               u"<= 1.3 x"_s, fl.note()});
         const Bare kept = bare(db,
                                u"select s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
                                "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, "
@@ -244,10 +282,16 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
         TWareStockSetAll set;
         RWareStockWhere w;
         w.EndDate = end;
-        const double ms = best(runs, [&] { set.Query(w); });
+        const double ms = best(stockRuns, [&] { set.Query(w); });
         const double qty = set.SumColumn(set.StockFld());
         print({u"stock of all wares across warehouses"_s, ms, b.ms, near(qty, b.sums[0]),
-               u"<= 1.5 x"_s, QString()});
+               u"<= 1.5 x"_s, u"%1 wares"_s.arg(set.RecordCount())});
+        TSumFilter f;
+        f.key = TSumKey::HouseWare;
+        f.endDates = {end};
+        const Floor fl = stockFloor(db, f, stockRuns);
+        print({u"  the same beside its floor"_s, ms, fl.ms(), near(qty, fl.figures.sums[0]),
+               u"<= 1.3 x"_s, fl.note()});
         const Bare kept =
             bare(db, u"select HouseId, WareId, Qty, Fund from stockbalance"_s, {2, 3}, runs);
         print({u"  the same beside reading the balances"_s, ms, kept.ms, near(qty, kept.sums[0]),
@@ -264,118 +308,120 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
         print({u"  the same beside the wares and balances"_s, ms, listed.ms,
                near(qty, listed.sums[0]), u"<= 1.2 x"_s, u"one row per warehouse and ware"_s});
     }
-    // 3. Ware totals of one month (all warehouses).
     const QString b1 = lit(db, monthBegin), e1 = lit(db, monthEnd);
-    {
-        const QString sql =
-            u"select WareId, sum(case when BizDate<%1 or Kind=9 then Qty else 0 end), "
-            "sum(case when BizDate<%1 or Kind=9 then Fund else 0 end), "
-            "sum(case when Kind=0 and BizDate>=%1 then Qty else 0 end), "
-            "sum(case when Kind=0 and BizDate>=%1 then Fund else 0 end), "
-            "sum(case when Kind=1 and BizDate>=%1 then Qty else 0 end), "
-            "sum(case when Kind=1 and BizDate>=%1 then Fund else 0 end), "
-            "sum(case when Kind=4 and BizDate>=%1 then Qty else 0 end), "
-            "sum(case when Kind=4 and BizDate>=%1 then Fund else 0 end), sum(Qty), sum(Fund) from ("_s
-                .arg(b1) +
-            movements(db, QString(), -1, monthEnd, false) + u") t group by WareId"_s;
-        // One row per ware, as the report has them.
-        const QString perWare =
-            u"select w.Id, s.* from ware w left join ("_s + sql + u") s on s.WareId=w.Id"_s;
-        const Bare b = bare(db, perWare, {10, 11}, runs);
-        TWareTotalSet set;
-        RWareTotalWhere w;
-        w.House.Id = -1;
-        w.BeginDate = monthBegin;
-        w.EndDate = monthEnd;
-        const double ms = best(runs, [&] { set.Query(w); });
-        const double qty = set.SumColumn(set.FieldByName(u"StockZ"_s));
-        print({u"ware totals of month %1"_s.arg(monthNo), ms, b.ms, near(qty, b.sums[0]),
-               u"<= 1.5 x"_s, QString()});
-    }
-    // 4. Warehouse totals of the month.
-    {
-        const QString sql =
-            u"select House, sum(case when BizDate<%1 or Kind=9 then Fund else 0 end), "
-            "sum(case when Kind=0 and SignId=1 and BizDate>=%1 then Fund else 0 end), "
-            "sum(case when Kind=0 and SignId=-1 and BizDate>=%1 then Fund else 0 end), "
-            "sum(case when Kind=1 and SignId=1 and BizDate>=%1 then Fund else 0 end), "
-            "sum(case when Kind=1 and SignId=-1 and BizDate>=%1 then Fund else 0 end), "
-            "sum(case when Kind=2 and BizDate>=%1 then Fund else 0 end), "
-            "sum(case when Kind=3 and BizDate>=%1 then Fund else 0 end), "
-            "sum(case when Kind=4 and Fund>=0 and BizDate>=%1 then Fund else 0 end), "
-            "sum(case when Kind=4 and Fund<0 and BizDate>=%1 then Fund else 0 end), "
-            "sum(Fund) from ("_s.arg(b1) +
-            movements(db, QString(), -1, monthEnd, true) + u") t group by House"_s;
-        const Bare b = bare(db, sql, {10}, runs);
-        THouseTotalSet set;
-        const double ms = best(runs, [&] { set.Query({monthBegin, monthEnd}); });
-        const double fund = set.SumColumn(set.FieldByName(u"EndFund"_s));
-        print({u"warehouse totals of month %1"_s.arg(monthNo), ms, b.ms, near(fund, b.sums[0], 1),
-               u"<= 1.5 x"_s, QString()});
-    }
-    // 5. Class totals of the month.
-    {
-        QString lines = movements(db, QString(), -1, monthEnd, false);
-        const QString sql =
-            u"select c.Code, sum(case when BizDate<%1 or Kind=9 then Fund else 0 end), "
-            "sum(case when Kind=0 and SignId=1 and BizDate>=%1 then Fund else 0 end), "
-            "sum(case when Kind=0 and SignId=-1 and BizDate>=%1 then Fund else 0 end), "
-            "sum(case when Kind=1 and SignId=1 and BizDate>=%1 then Fund else 0 end), "
-            "sum(case when Kind=1 and SignId=-1 and BizDate>=%1 then Fund else 0 end), "
-            "sum(case when Kind=4 and Fund>=0 and BizDate>=%1 then Fund else 0 end), "
-            "sum(case when Kind=4 and Fund<0 and BizDate>=%1 then Fund else 0 end), "
-            "sum(Fund) from (("_s.arg(b1) +
-            lines +
-            u") t inner join ware w on t.WareId=w.Id) left join wareclass c on w.ClassId=c.Id "
-            "group by c.Code"_s;
-        const Bare b = bare(db, sql, {8}, runs);
-        TWclassTotalSet set;
-        const double ms = best(runs, [&] { set.Query({monthBegin, monthEnd}); });
-        set.First();
-        const double fund = set.FieldByName(u"EndFund"_s)->AsFloat();
-        print({u"class totals of month %1"_s.arg(monthNo), ms, b.ms, near(fund, b.sums[0], 1),
-               u"<= 1.5 x"_s, QString()});
-    }
-    // 6. Ledger of the busiest ware over a year, all warehouses.
-    const QString busiest = u"="_s + QString::number(d.busiestWare);
-    {
-        const QString sql = u"select * from ("_s + movements(db, busiest, -1, monthEnd, false) +
-                            u") t"_s + kListOrder;
-        const Bare b = bare(db, sql, {5}, runs);
-        TWareDetailSetH set;
-        RWareDetailWhereH w;
-        w.House.Id = -1;
-        w.BeginDate = yearBegin;
-        w.EndDate = monthEnd;
-        w.Ware = EmptyWare();
-        w.Ware.Id = d.busiestWare;
-        const double ms = best(runs, [&] { set.Query(w); });
-        set.Last();
-        print({u"ledger of the busiest ware over a year"_s, ms, b.ms,
-               near(set.StockQtyFld()->AsFloat(), b.sums[0]), u"<= 1.5 x"_s,
-               u"%1 rows"_s.arg(set.RecordCount())});
-    }
-    // 7. FIFO layers of the busiest ware, all warehouses.
-    {
-        const QString sql = u"select * from ("_s + movements(db, busiest, -1, QDate(), true) +
-                            u") t"_s + kListOrder;
-        const Bare b = bare(db, sql, {5}, runs);
-        TCostCalc calc;
-        const double ms = best(runs, [&] {
-            calc.InoutSet().OpenWare(d.busiestWare);
-            calc.Calc(-1, d.busiestWare, 2);
-        });
-        print({u"FIFO layers of the busiest ware (OpenWare)"_s, ms, b.ms,
-               near(calc.StockQty(), b.sums[0]), u"<= 1.5 x"_s,
-               u"%1 layers"_s.arg(calc.RecordCount())});
-        TCostCalc direct;
-        const double loaded = best(runs, [&] {
-            direct.LoadWare(d.busiestWare);
-            direct.Calc(-1, d.busiestWare, 2);
-        });
-        print({u"FIFO layers of the busiest ware (LoadWare)"_s, loaded, b.ms,
-               near(direct.StockQty(), b.sums[0]) && direct.RecordCount() == calc.RecordCount(),
-               u"<= 1.5 x"_s, u"%1 layers"_s.arg(direct.RecordCount())});
+    if (!stockOnly) {
+        // 3. Ware totals of one month (all warehouses).
+        {
+            const QString sql =
+                u"select WareId, sum(case when BizDate<%1 or Kind=9 then Qty else 0 end), "
+                "sum(case when BizDate<%1 or Kind=9 then Fund else 0 end), "
+                "sum(case when Kind=0 and BizDate>=%1 then Qty else 0 end), "
+                "sum(case when Kind=0 and BizDate>=%1 then Fund else 0 end), "
+                "sum(case when Kind=1 and BizDate>=%1 then Qty else 0 end), "
+                "sum(case when Kind=1 and BizDate>=%1 then Fund else 0 end), "
+                "sum(case when Kind=4 and BizDate>=%1 then Qty else 0 end), "
+                "sum(case when Kind=4 and BizDate>=%1 then Fund else 0 end), sum(Qty), sum(Fund) from ("_s
+                    .arg(b1) +
+                movements(db, QString(), -1, monthEnd, false) + u") t group by WareId"_s;
+            // One row per ware, as the report has them.
+            const QString perWare =
+                u"select w.Id, s.* from ware w left join ("_s + sql + u") s on s.WareId=w.Id"_s;
+            const Bare b = bare(db, perWare, {10, 11}, runs);
+            TWareTotalSet set;
+            RWareTotalWhere w;
+            w.House.Id = -1;
+            w.BeginDate = monthBegin;
+            w.EndDate = monthEnd;
+            const double ms = best(runs, [&] { set.Query(w); });
+            const double qty = set.SumColumn(set.FieldByName(u"StockZ"_s));
+            print({u"ware totals of month %1"_s.arg(monthNo), ms, b.ms, near(qty, b.sums[0]),
+                   u"<= 1.5 x"_s, QString()});
+        }
+        // 4. Warehouse totals of the month.
+        {
+            const QString sql =
+                u"select House, sum(case when BizDate<%1 or Kind=9 then Fund else 0 end), "
+                "sum(case when Kind=0 and SignId=1 and BizDate>=%1 then Fund else 0 end), "
+                "sum(case when Kind=0 and SignId=-1 and BizDate>=%1 then Fund else 0 end), "
+                "sum(case when Kind=1 and SignId=1 and BizDate>=%1 then Fund else 0 end), "
+                "sum(case when Kind=1 and SignId=-1 and BizDate>=%1 then Fund else 0 end), "
+                "sum(case when Kind=2 and BizDate>=%1 then Fund else 0 end), "
+                "sum(case when Kind=3 and BizDate>=%1 then Fund else 0 end), "
+                "sum(case when Kind=4 and Fund>=0 and BizDate>=%1 then Fund else 0 end), "
+                "sum(case when Kind=4 and Fund<0 and BizDate>=%1 then Fund else 0 end), "
+                "sum(Fund) from ("_s.arg(b1) +
+                movements(db, QString(), -1, monthEnd, true) + u") t group by House"_s;
+            const Bare b = bare(db, sql, {10}, runs);
+            THouseTotalSet set;
+            const double ms = best(runs, [&] { set.Query({monthBegin, monthEnd}); });
+            const double fund = set.SumColumn(set.FieldByName(u"EndFund"_s));
+            print({u"warehouse totals of month %1"_s.arg(monthNo), ms, b.ms,
+                   near(fund, b.sums[0], 1), u"<= 1.5 x"_s, QString()});
+        }
+        // 5. Class totals of the month.
+        {
+            QString lines = movements(db, QString(), -1, monthEnd, false);
+            const QString sql =
+                u"select c.Code, sum(case when BizDate<%1 or Kind=9 then Fund else 0 end), "
+                "sum(case when Kind=0 and SignId=1 and BizDate>=%1 then Fund else 0 end), "
+                "sum(case when Kind=0 and SignId=-1 and BizDate>=%1 then Fund else 0 end), "
+                "sum(case when Kind=1 and SignId=1 and BizDate>=%1 then Fund else 0 end), "
+                "sum(case when Kind=1 and SignId=-1 and BizDate>=%1 then Fund else 0 end), "
+                "sum(case when Kind=4 and Fund>=0 and BizDate>=%1 then Fund else 0 end), "
+                "sum(case when Kind=4 and Fund<0 and BizDate>=%1 then Fund else 0 end), "
+                "sum(Fund) from (("_s.arg(b1) +
+                lines +
+                u") t inner join ware w on t.WareId=w.Id) left join wareclass c on w.ClassId=c.Id "
+                "group by c.Code"_s;
+            const Bare b = bare(db, sql, {8}, runs);
+            TWclassTotalSet set;
+            const double ms = best(runs, [&] { set.Query({monthBegin, monthEnd}); });
+            set.First();
+            const double fund = set.FieldByName(u"EndFund"_s)->AsFloat();
+            print({u"class totals of month %1"_s.arg(monthNo), ms, b.ms, near(fund, b.sums[0], 1),
+                   u"<= 1.5 x"_s, QString()});
+        }
+        // 6. Ledger of the busiest ware over a year, all warehouses.
+        const QString busiest = u"="_s + QString::number(d.busiestWare);
+        {
+            const QString sql = u"select * from ("_s + movements(db, busiest, -1, monthEnd, false) +
+                                u") t"_s + kListOrder;
+            const Bare b = bare(db, sql, {5}, runs);
+            TWareDetailSetH set;
+            RWareDetailWhereH w;
+            w.House.Id = -1;
+            w.BeginDate = yearBegin;
+            w.EndDate = monthEnd;
+            w.Ware = EmptyWare();
+            w.Ware.Id = d.busiestWare;
+            const double ms = best(runs, [&] { set.Query(w); });
+            set.Last();
+            print({u"ledger of the busiest ware over a year"_s, ms, b.ms,
+                   near(set.StockQtyFld()->AsFloat(), b.sums[0]), u"<= 1.5 x"_s,
+                   u"%1 rows"_s.arg(set.RecordCount())});
+        }
+        // 7. FIFO layers of the busiest ware, all warehouses.
+        {
+            const QString sql = u"select * from ("_s + movements(db, busiest, -1, QDate(), true) +
+                                u") t"_s + kListOrder;
+            const Bare b = bare(db, sql, {5}, runs);
+            TCostCalc calc;
+            const double ms = best(runs, [&] {
+                calc.InoutSet().OpenWare(d.busiestWare);
+                calc.Calc(-1, d.busiestWare, 2);
+            });
+            print({u"FIFO layers of the busiest ware (OpenWare)"_s, ms, b.ms,
+                   near(calc.StockQty(), b.sums[0]), u"<= 1.5 x"_s,
+                   u"%1 layers"_s.arg(calc.RecordCount())});
+            TCostCalc direct;
+            const double loaded = best(runs, [&] {
+                direct.LoadWare(d.busiestWare);
+                direct.Calc(-1, d.busiestWare, 2);
+            });
+            print({u"FIFO layers of the busiest ware (LoadWare)"_s, loaded, b.ms,
+                   near(direct.StockQty(), b.sums[0]) && direct.RecordCount() == calc.RecordCount(),
+                   u"<= 1.5 x"_s, u"%1 layers"_s.arg(direct.RecordCount())});
+        }
     }
     // 8. Save of a 20-line stock-out with the negative-stock check: wares drawn by their
     // popularity, as a bill would have them.
@@ -436,6 +482,8 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size)
         print({u"save of a 20-line stock-out with the check"_s, save, b.ms, true, u"< 50 ms"_s,
                u"%1 short wares, %2"_s.arg(shortWares).arg(allowed ? u"saved"_s : u"refused"_s)});
     }
+    if (stockOnly)
+        return;
     // 9. 1,000 stock-in bills of 5 lines written (and rolled back), with the balances kept
     // and with the triggers dropped for the run.
     {
@@ -526,12 +574,14 @@ int main(int argc, char **argv)
         size = zdbench::kSizeM;
     else if (sizeName.compare(u"L"_s, Qt::CaseInsensitive) == 0)
         size = zdbench::kSizeL;
-    std::printf("Warehouse benchmark, size %s (best of 3 runs; the save best of 5; the "
-                "carry-forward and the consistency check once)\n",
+    const bool stockOnly = (argc > 2 && qstrcmp(argv[2], "stock") == 0) ||
+                           qEnvironmentVariable("ZD_BENCH_ONLY") == u"stock"_s;
+    std::printf("Warehouse benchmark, size %s (best of 3 runs; the stock reports and the save "
+                "best of 5; the carry-forward and the consistency check once)\n",
                 size.name);
-    runEngine(u"sqlite"_s, size);
+    runEngine(u"sqlite"_s, size, stockOnly);
     if (zdtest::pgConfigured())
-        runEngine(u"pg"_s, size);
+        runEngine(u"pg"_s, size, stockOnly);
     else
         std::printf("\n(PostgreSQL skipped: ZD_TEST_PG_HOST is not set)\n");
     return 0;

@@ -312,7 +312,22 @@ void TDataSet::openEmpty()
     finishOpen();
 }
 
+QVariant TDataSet::TReadRow::Value(const TField *field) const
+{
+    return m_cells[field->m_column];
+}
+
+void TDataSet::TReadRow::Set(const TField *field, const QVariant &value)
+{
+    m_cells[field->m_column] = field->Normalize(value);
+}
+
 void TDataSet::openFrom(QSqlQuery &query)
+{
+    openFrom(query, {});
+}
+
+void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill)
 {
     Close();
     notify([](TDataLink *l) { l->BeginReset(); });
@@ -358,7 +373,9 @@ void TDataSet::openFrom(QSqlQuery &query)
     }
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const TField *f = m_fields[i].get();
-        if (!f->IsCalculated() && !bound[i]) {
+        // With a fill, a persistent field without a column starts empty for the fill
+        // to set.
+        if (!f->IsCalculated() && !bound[i] && !fill) {
             const QString name = f->FieldName();
             removeDynamicFields();
             throw EDatabaseError(QStringLiteral("没有找到字段 '%1'").arg(name));
@@ -368,11 +385,20 @@ void TDataSet::openFrom(QSqlQuery &query)
     clearRows();
 
     // One pass: every value of every row goes straight into its cell.
+    TReadRow read;
     while (query.next()) {
         const int r = newRow();
         QVariant *row = &cell(r, 0);
         for (int i = 0; i < n; ++i)
             row[map[size_t(i)]] = query.value(i);
+        read.m_cells = row;
+        if (fill && !fill(read)) {
+            // The row's place is taken by the next one.
+            for (int c = 0; c < m_colCount; ++c)
+                row[c] = QVariant();
+            --m_rowCount;
+            m_deleted.pop_back();
+        }
     }
     if (query.lastError().isValid()) {
         const QString msg = query.lastError().text();

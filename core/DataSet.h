@@ -213,6 +213,21 @@ protected:
     // to result columns by name, other columns get hidden fields of their own
     // (visible ones when the set has no persistent fields).
     void openFrom(QSqlQuery &query);
+    // A row openFrom has just read: its values by field, before any view is built.
+    class TReadRow
+    {
+    public:
+        QVariant Value(const TField *field) const;
+        double AsFloat(const TField *field) const { return Value(field).toDouble(); }
+        void Set(const TField *field, const QVariant &value);
+
+    private:
+        friend class TDataSet;
+        QVariant *m_cells = nullptr;
+    };
+    // The same, with the figures a row's values give set as each row is read (no edit,
+    // post or events per row); a row for which fill answers false is left out.
+    void openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill);
     void removeDynamicFields();
 
 private:

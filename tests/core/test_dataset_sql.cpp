@@ -8,6 +8,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -63,6 +64,30 @@ public:
     TField *IdFld, *CodeFld, *NameFld, *PriceFld, *DateFld, *StampFld, *ActiveFld;
 };
 
+// The wares with a price, each with its price doubled (a field the statement lacks), set
+// as the rows are read.
+class TDoubledPrices : public TWareList
+{
+public:
+    TDoubledPrices()
+    {
+        DoubledFld = AddField<TFloatField>(QStringLiteral("Doubled"), QStringLiteral("双价"), true);
+    }
+    int Open(TDatabase &db)
+    {
+        QSqlQuery q = db.OpenQuery(QStringLiteral(
+            "select Id, Code, Name, Price, BizDate, Stamp, Active from ware order by Id"));
+        openFrom(q, [this](TReadRow &row) {
+            if (row.Value(PriceFld).isNull())
+                return false;
+            row.Set(DoubledFld, row.AsFloat(PriceFld) * 2);
+            return true;
+        });
+        return RecordCount();
+    }
+    TField *DoubledFld;
+};
+
 } // namespace
 
 class TestDataSetSql : public QObject
@@ -83,6 +108,7 @@ private slots:
     void reopenKeepsStatementAndParameters();
     void scratchIsSharedAndResettable();
     void queryFieldsAreSeventyFiveWide();
+    void figuresSetWhileReading();
 };
 
 void TestDataSetSql::openWithParameters()
@@ -257,6 +283,24 @@ void TestDataSetSql::queryFieldsAreSeventyFiveWide()
     QCOMPARE(q.OpenSql(QStringLiteral("select Id, Code from ware")), 3);
     q.SetTag(7);
     QCOMPARE(q.Tag(), 7);
+}
+
+void TestDataSetSql::figuresSetWhileReading()
+{
+    ZD_FRESH_DB(t);
+    makeWares(t.db());
+    TDoubledPrices w;
+    w.SetSort(QStringLiteral("Doubled DESC"));
+    QCOMPARE(w.Open(t.db()), 2);
+    // The row left out leaves no trace; the sort sees the figures set.
+    QStringList rows;
+    for (w.First(); !w.Eof(); w.Next())
+        rows << QStringLiteral("%1:%2").arg(w.CodeFld->AsString(), w.DoubledFld->AsString());
+    QCOMPARE(rows.join(u' '), QStringLiteral("C03:20 A01:5"));
+    w.Append();
+    w.CodeFld->SetAsString(QStringLiteral("D04"));
+    w.Post();
+    QCOMPARE(w.RecordCount(), 3);
 }
 
 QTEST_GUILESS_MAIN(TestDataSetSql)

@@ -110,6 +110,18 @@ QString StockSumFromLines(const TSumFilter &f, const TDatabase &db)
 
 namespace {
 
+// The conditions of a movement's lines of the filter after a date.
+QStringList movedAfter(const TSumFilter &f, const TStockMove &m, const QDate &after,
+                       const TDatabase &db)
+{
+    QStringList w{u"m.Id=d.MastId"_s, u"m.BizDate>"_s + db.DateLiteral(after)};
+    if (f.wareId > 0)
+        w << u"d.WareId=%1"_s.arg(f.wareId);
+    if (f.houseId > 0)
+        w << u"%1=%2"_s.arg(m.house).arg(f.houseId);
+    return w;
+}
+
 // The balances of the filter as rows t (HouseId, WareId, BizDate Null, Qty, Fund, Kind -1,
 // Lines), then, when a date is given, the movements after it (Kind of the movement, Lines
 // 0), read through the date index. Without transfers the balance rows still hold them:
@@ -136,11 +148,7 @@ QString balanceRows(const TSumFilter &f, const QDate &after, const TDatabase &db
     for (const TStockMove &m : Movements()) {
         if (m.carry() || (m.transfer() && !transfers))
             continue;
-        QStringList w{u"m.Id=d.MastId"_s, u"m.BizDate>"_s + db.DateLiteral(after)};
-        if (f.wareId > 0)
-            w << u"d.WareId=%1"_s.arg(f.wareId);
-        if (f.houseId > 0)
-            w << u"%1=%2"_s.arg(m.house).arg(f.houseId);
+        const QStringList w = movedAfter(f, m, after, db);
         rows += u" union all select %1, d.WareId, m.BizDate, %2, %3, %4, 0 from %5 m, %6 d "
                 "where "_s.arg(m.house, m.signedQty(), m.signedFund(), QString::number(int(m.part)),
                                m.master, m.lines) +
@@ -168,6 +176,65 @@ QString movedBy(const QDate &d, const TDatabase &db)
            "end)>0"_s.arg(db.DateLiteral(d));
 }
 
+// One balance row per key (a warehouse and ware): the balances are read as they stand
+// and only the movements after the earliest date are grouped, then joined to them.
+QString pairStatement(const TSumFilter &f, const QDate &first, const QDate &last, bool unbounded,
+                      const TDatabase &db)
+{
+    QStringList where;
+    if (f.wareId > 0)
+        where << u"b.WareId=%1"_s.arg(f.wareId);
+    if (f.houseId > 0)
+        where << u"b.HouseId=%1"_s.arg(f.houseId);
+    // Cast: see balanceRows.
+    QStringList columns;
+    if (f.key == TSumKey::HouseWare)
+        columns << u"cast(nullif(b.HouseId, 0) as integer) as HouseId"_s;
+    columns << u"cast(nullif(b.WareId, 0) as integer) as WareId"_s;
+    for (int i = 0; i < f.endDates.size(); ++i) {
+        const bool later = f.endDates.at(i).isValid();
+        for (const QString &c : {u"Qty"_s, u"Fund"_s})
+            columns << (later ? u"b.%1-coalesce(a.%1%2, 0) as %1%2"_s
+                              : u"b.%1 as %1%2"_s)
+                           .arg(c)
+                           .arg(i + 1);
+    }
+    QString from = u"stockbalance b"_s;
+    if (first.isValid()) {
+        QStringList members;
+        for (const TStockMove &m : Movements()) {
+            if (m.carry())
+                continue;
+            const QStringList w = movedAfter(f, m, first, db);
+            members << u"select coalesce(%1, 0) as HouseId, coalesce(d.WareId, 0) as WareId, "
+                       "m.BizDate as BizDate, %2 as Qty, %3 as Fund from %4 m, %5 d where "_s
+                               .arg(m.house, m.signedQty(), m.signedFund(), m.master, m.lines) +
+                           w.join(u" and "_s);
+        }
+        QStringList sums;
+        for (int i = 0; i < f.endDates.size(); ++i) {
+            const QDate &d = f.endDates.at(i);
+            if (!d.isValid())
+                continue;
+            const QString after = db.DateLiteral(d);
+            sums << u"sum(case when t.BizDate>%1 then t.Qty else 0 end) as Qty%2, "
+                    "sum(case when t.BizDate>%1 then t.Fund else 0 end) as Fund%2"_s.arg(after)
+                        .arg(i + 1);
+        }
+        sums << u"sum(case when t.BizDate>%1 then 1 else 0 end) as Lines"_s.arg(
+            db.DateLiteral(last.isValid() ? last : first));
+        from += u" left join (select t.HouseId, t.WareId, "_s + sums.join(u", "_s) +
+                u" from ("_s + members.join(u" union all "_s) +
+                u") t group by t.HouseId, t.WareId) a on a.HouseId=b.HouseId and "
+                "a.WareId=b.WareId"_s;
+    }
+    // Only the pairs with a movement up to the date are rows, as with the lines summed.
+    where << (first.isValid() && !unbounded ? u"b.Lines-coalesce(a.Lines, 0)>0"_s
+                                            : u"b.Lines>0"_s);
+    return u"select "_s + columns.join(u", "_s) + u" from "_s + from + u" where "_s +
+           where.join(u" and "_s);
+}
+
 } // namespace
 
 QString StockSumStatement(const TSumFilter &f, const TDatabase &db)
@@ -185,6 +252,8 @@ QString StockSumStatement(const TSumFilter &f, const TDatabase &db)
         if (!last.isValid() || d > last)
             last = d;
     }
+    if (f.key == TSumKey::HouseWare || (f.key == TSumKey::Ware && f.houseId > 0))
+        return pairStatement(f, first, last, unbounded, db);
     QStringList sums;
     for (int i = 0; i < f.endDates.size(); ++i) {
         const QDate &d = f.endDates.at(i);

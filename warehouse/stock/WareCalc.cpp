@@ -41,22 +41,6 @@ void TWareCalc::HouseWareStock(int houseId, int wareId, double &qty, double &fun
     figures(sumOf(key, 1), sumOf(key, 2), qty, fund, price);
 }
 
-QHash<int, std::vector<TWareCalc::THouseSums>>
-TWareCalc::SumsByWare(const QHash<int, int> &columns) const
-{
-    QHash<int, std::vector<THouseSums>> byWare;
-    for (auto it = intSums().cbegin(); it != intSums().cend(); ++it) {
-        const auto column = columns.constFind(int(it.key() >> 32));
-        if (column == columns.cend())
-            continue;
-        byWare[int(quint32(it.key()))].push_back({*column, (*it)[1], (*it)[2]});
-    }
-    for (auto &sums : byWare)
-        std::sort(sums.begin(), sums.end(),
-                  [](const THouseSums &a, const THouseSums &b) { return a.column < b.column; });
-    return byWare;
-}
-
 void TWareCalc::figures(double qtySum, double fundSum, double &qty, double &fund,
                         double &price) const
 {

@@ -21,14 +21,6 @@ public:
 
     // One row per warehouse and ware, all warehouses, in one pass.
     int OpenHouseWares(const QDate &endDate);
-    // After OpenHouseWares: per ware, the unrounded sums of the warehouses that have a
-    // column (their index in `columns`, by warehouse id), in column order.
-    struct THouseSums
-    {
-        int column;
-        double qty, fund;
-    };
-    QHash<int, std::vector<THouseSums>> SumsByWare(const QHash<int, int> &columns) const;
     void HouseWareStock(int houseId, int wareId, double &qty, double &fund, double &price) const;
 
     // The sums of one ware (with a ware opened: of that ware over the open warehouses).

@@ -5,11 +5,12 @@
 #include "warehouse/stock/StockRound.h"
 #include "warehouse/stock/StockSumSql.h"
 #include "warehouse/stock/StockWhere.h"
-#include "warehouse/stock/WareCalc.h"
 #include "warehouse/stock/WareFiguresSql.h"
 #include "warehouse/stock/WareStockWhere.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +37,8 @@ TWareStockSet::TWareStockSet(bool allHouses) : m_where(std::make_unique<TWareSto
 
 TWareStockSet::~TWareStockSet() = default;
 
-int TWareStockSet::openRows(const QString &figures, const QStringList &figureColumns)
+int TWareStockSet::openRows(const QString &figures, const QStringList &figureColumns,
+                            const std::function<void(TReadRow &)> &fill)
 {
     RWareWhere ww = EmptyWareWhere();
     ww.Cata.Code = m_where->WareCataCodeFld()->AsString();
@@ -44,37 +46,37 @@ int TWareStockSet::openRows(const QString &figures, const QStringList &figureCol
     ww.WareCode = m_where->WareCodeFld()->AsString();
     ww.WareName = m_where->WareNameFld()->AsString();
     ww.PartNo = m_where->WarePartNoFld()->AsString();
-    QStringList nulls;
-    for (const House &h : m_houses)
-        nulls << h.stock->FieldName() << h.fund->FieldName();
-    nulls << m_stock->FieldName() << m_fund->FieldName() << m_price->FieldName();
+    // The figure fields have no column: they start empty for fill.
     TDatabase &db = AppDatabase();
-    const TWareStatement st = WareFiguresStatement(ww, figures, figureColumns, nulls, db.Dialect());
+    const TWareStatement st = WareFiguresStatement(ww, figures, figureColumns, {}, db.Dialect());
     QSqlQuery q = OpenStockQuery(db, st.sql, st.params);
-    openFrom(q);
-    return RecordCount();
-}
-
-void TWareStockSet::filterRows()
-{
     const bool hideZero = m_where->HideZeroFld()->AsBoolean();
     const bool warning = m_where->WarningFld()->AsBoolean();
-    if (!hideZero && !warning)
-        return;
-    int row = 0;
-    while (row < RecordCount()) {
-        SetRecNo(row + 1);
-        const double qty = m_stock->AsFloat(); // empty counts as 0
-        bool keep = true;
+    int read = 0;
+    // The figures are set as each ware is read, and the HideZero and Warning criteria
+    // leave rows out there: no edit and post per row.
+    openFrom(q, [&](TReadRow &row) {
+        ++read;
+        fill(row);
+        const double qty = row.AsFloat(m_stock); // empty counts as 0
         if (qty == 0 && hideZero)
-            keep = false;
-        else if (warning)
-            keep = m_ware.WareMinQty->AsFloat() > qty && m_ware.WareMaxQty->AsFloat() >= qty;
-        if (keep)
-            ++row;
-        else
-            Delete();
-    }
+            return false;
+        if (warning)
+            return row.AsFloat(m_ware.WareMinQty) > qty && row.AsFloat(m_ware.WareMaxQty) >= qty;
+        return true;
+    });
+    return read;
+}
+
+void TWareStockSet::setTotals(TReadRow &row, double qty, double fund, const TStockRounding &r) const
+{
+    // Like the per-warehouse figures, figures of 0 stay empty.
+    if (qty != 0)
+        row.Set(m_stock, qty);
+    if (fund != 0)
+        row.Set(m_fund, fund);
+    if (qty != 0)
+        row.Set(m_price, r.P(fund / qty));
 }
 
 void TWareStockSet::finish(qint64 start)
@@ -92,31 +94,19 @@ void TWareStockSetH::Query(const RWareStockHWhere &w)
     f.key = TSumKey::Ware;
     f.houseId = w.House.Id >= 1 ? w.House.Id : -1;
     f.endDates = {w.EndDate};
-    const int n = openRows(StockSumStatement(f, AppDatabase()), {u"Qty1"_s, u"Fund1"_s});
-
     const TStockRounding r;
-    TField *qtySum = FieldByName(u"Qty1"_s);
-    TField *fundSum = FieldByName(u"Fund1"_s);
-    int pos = 0;
-    for (First(); !Eof(); Next()) {
-        ++pos;
-        if (qtySum->IsNull() && fundSum->IsNull()) {
-            DoProgress(2 * n, 2 * pos);
-            continue;
-        }
-        const double qty = r.Q(qtySum->AsFloat());
-        const double fund = r.M(fundSum->AsFloat());
-        Edit();
-        if (qty != 0)
-            m_stock->SetAsFloat(qty);
-        if (fund != 0)
-            m_fund->SetAsFloat(fund);
-        if (qty != 0)
-            m_price->SetAsFloat(r.P(fund / qty));
-        Post();
+    const TField *qtySum = nullptr, *fundSum = nullptr;
+    const int n = openRows(StockSumStatement(f, AppDatabase()), {u"Qty1"_s, u"Fund1"_s},
+                           [&](TReadRow &row) {
+                               if (!qtySum) {
+                                   qtySum = FieldByName(u"Qty1"_s);
+                                   fundSum = FieldByName(u"Fund1"_s);
+                               }
+                               setTotals(row, r.Q(row.AsFloat(qtySum)), r.M(row.AsFloat(fundSum)),
+                                         r);
+                           });
+    for (int pos = 1; pos <= n; ++pos)
         DoProgress(2 * n, 2 * pos);
-    }
-    filterRows();
     finish(start);
 }
 
@@ -125,55 +115,58 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     m_where->SetAsData(w);
     TBatchGuard batch(*this);
-    const int n = openRows(QString(), {});
-    // Every warehouse and ware in one pass over the lines; then one look-up per ware row
-    // for the warehouses it has figures in (no price per warehouse: none is shown).
+    // Every warehouse and ware in one pass over the balances, into one flat table of a
+    // quantity and an amount per warehouse column for each ware; then one look-up per ware
+    // row (no price per warehouse: none is shown).
     const TStockRounding r;
-    TWareCalc calc;
-    calc.OpenHouseWares(w.EndDate);
+    const int houses = int(m_houses.size());
     QHash<int, int> columns;
-    for (int i = 0; i < m_houses.size(); ++i)
+    for (int i = 0; i < houses; ++i)
         columns.insert(m_houses[i].id, i);
-    const auto byWare = calc.SumsByWare(columns);
-    int pos = 0;
-    for (First(); !Eof(); Next()) {
-        ++pos;
-        const auto sums = byWare.constFind(m_ware.WareId->AsInteger());
-        if (sums == byWare.cend()) {
-            DoProgress(n, pos);
-            continue;
-        }
-        double stock = 0, value = 0;
-        bool edited = false;
-        for (const TWareCalc::THouseSums &s : *sums) {
-            const House &h = m_houses[s.column];
-            const double qty = r.Q(s.qty);
-            const double fund = r.M(s.fund);
-            if (qty == 0 && fund == 0)
+    QHash<int, size_t> slotOf;
+    std::vector<double> sums;
+    {
+        TSumFilter f;
+        f.key = TSumKey::HouseWare;
+        f.endDates = {w.EndDate};
+        TDatabase &db = AppDatabase();
+        QSqlQuery q = OpenStockQuery(db, StockSumStatement(f, db));
+        q.setForwardOnly(true);
+        while (q.next()) {
+            const auto column = columns.constFind(q.value(0).toInt());
+            if (column == columns.cend())
                 continue;
-            if (!edited) {
-                Edit();
-                edited = true;
+            auto slot = slotOf.constFind(q.value(1).toInt());
+            if (slot == slotOf.cend()) {
+                slot = slotOf.insert(q.value(1).toInt(), sums.size());
+                sums.resize(sums.size() + size_t(2 * houses), 0.0);
             }
+            sums[*slot + size_t(2 * *column)] += q.value(2).toDouble();
+            sums[*slot + size_t(2 * *column) + 1] += q.value(3).toDouble();
+        }
+    }
+    const int n = openRows(QString(), {}, [&](TReadRow &row) {
+        const auto slot = slotOf.constFind(row.Value(m_ware.WareId).toInt());
+        if (slot == slotOf.cend())
+            return;
+        const double *s = sums.data() + *slot;
+        double stock = 0, value = 0;
+        for (int c = 0; c < houses; ++c) {
+            if (s[2 * c] == 0 && s[2 * c + 1] == 0)
+                continue; // most wares lie in few warehouses
+            const House &h = m_houses[c];
+            const double qty = r.Q(s[2 * c]);
+            const double fund = r.M(s[2 * c + 1]);
             if (qty != 0)
-                h.stock->SetAsFloat(qty);
+                row.Set(h.stock, qty);
             if (fund != 0)
-                h.fund->SetAsFloat(fund);
+                row.Set(h.fund, fund);
             stock += qty;
             value += fund;
         }
-        if (edited) {
-            // Like the per-warehouse figures, totals of 0 stay empty.
-            if (stock != 0)
-                m_stock->SetAsFloat(stock);
-            if (value != 0)
-                m_fund->SetAsFloat(value);
-            if (stock != 0)
-                m_price->SetAsFloat(r.P(value / stock));
-            Post();
-        }
+        setTotals(row, stock, value, r);
+    });
+    for (int pos = 1; pos <= n; ++pos)
         DoProgress(n, pos);
-    }
-    filterRows();
     finish(start);
 }

@@ -5,9 +5,11 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TWareStockWhere;
+struct TStockRounding;
 struct RWareStockWhere;
 struct RWareStockHWhere;
 
@@ -44,10 +46,12 @@ protected:
     // allHouses: a quantity and an amount column per warehouse as they are now.
     explicit TWareStockSet(bool allHouses);
     // One row per ware that the criteria row selects, with the columns of a statement of
-    // figures per ware (hidden); the number of wares.
-    int openRows(const QString &figures, const QStringList &figureColumns);
-    // Deletes the rows that the HideZero and Warning criteria leave out.
-    void filterRows();
+    // figures per ware (hidden) and the figures fill sets as each row is read; the rows
+    // that the HideZero and Warning criteria leave out are dropped. The number of wares read.
+    int openRows(const QString &figures, const QStringList &figureColumns,
+                 const std::function<void(TReadRow &)> &fill);
+    // The quantity, amount and price of a row, each left empty at 0.
+    void setTotals(TReadRow &row, double qty, double fund, const TStockRounding &r) const;
     void finish(qint64 start);
 
     std::unique_ptr<TWareStockWhere> m_where;
