@@ -2,7 +2,10 @@
 #include "setup/MainFrm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ZdApplication.h"
+#include "warehouse/DemoData.h"
 #include "warehouse/WhReports.h"
+
+#include <QDate>
 
 int main(int argc, char *argv[])
 {
@@ -13,7 +16,11 @@ int main(int argc, char *argv[])
     RegisterWarehouseReports();
     InstallDefaultReports();
 
-    const auto frm = TmainFrm::Create(TSetupEnv::ForApplication());
+    TSetupEnv env = TSetupEnv::ForApplication();
+    // A new company database comes with the demonstration set, as the program's own file
+    // does: every choice a document needs has rows, and the clearing tools remove them.
+    env.loadSchema = [](TDatabase &db) { InstallSchemaWithDemoData(db, QDate::currentDate()); };
+    const auto frm = TmainFrm::Create(env);
     if (!frm)
         return 0;
     frm->show();

@@ -5,14 +5,17 @@
 #include "core/SettingsKeys.h"
 #include "core/Upsert.h"
 #include "core/schema/SchemaInstaller.h"
+#include "core/schema/SchemaModel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QUuid>
 
 namespace {
@@ -22,6 +25,46 @@ const QString kBackupFailed =
 const QString kRestoreCopyFailed =
     QStringLiteral("恢复时,复制文件失败,请检查数据文件是否正在使用.");
 const QString kNotABackup = QStringLiteral("恢复时,备份文件无法读取或已损坏,数据库没有改变.");
+const QString kNotOurBackup =
+    QStringLiteral("恢复时,备份文件不是本系统的数据库备份,数据库没有改变.");
+const QString kRestoredUnreadable =
+    QStringLiteral("恢复后,数据库中本系统的数据表无法读取,已恢复为原来的数据.");
+const QString kTargetIsDatabase =
+    QStringLiteral("备份文件不能是正在使用的数据库文件,请另选备份文件.");
+
+// Tables every database of this program has had; a backup must hold them, readable with
+// the columns the program uses.
+const QStringList &keyTables()
+{
+    static const QStringList tables{QStringLiteral("operator"), QStringLiteral("keyvalue"),
+                                    QStringLiteral("warehouse"), QStringLiteral("ware")};
+    return tables;
+}
+
+// Whether the connection reads every key table with the program's columns.
+bool keyTablesReadable(QSqlDatabase &db)
+{
+    for (const QString &name : keyTables()) {
+        const SchemaTable *table = FindSchemaTable(name);
+        QStringList columns;
+        for (const SchemaColumn &c : table->columns())
+            columns << c.name;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("select %1 from %2 where 1=0").arg(columns.join(u','), name)))
+            return false;
+    }
+    return true;
+}
+
+// The path the file system resolves, also for a file that is not there yet.
+QString resolvedPath(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString dir = info.absoluteDir().canonicalPath();
+    return dir.isEmpty() ? info.absoluteFilePath() : dir + QLatin1Char('/') + info.fileName();
+}
 
 // The temporary name beside a file that is renamed into place when complete.
 QString partName(const QString &fileName)
@@ -43,6 +86,18 @@ void replaceWith(const QString &part, const QString &fileName, const QString &fa
 
 // --- SQLite ---------------------------------------------------------------------------
 
+// Whether writing fileName or its temporary companion would touch the open SQLite file
+// or one of its journals.
+bool touchesDatabaseFile(TDatabase &db, const QString &fileName)
+{
+    const QString source = db.DataSource();
+    QStringList live;
+    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
+                                  QStringLiteral("-shm")})
+        live << resolvedPath(source) + suffix << resolvedPath(source + suffix);
+    return live.contains(resolvedPath(fileName)) || live.contains(resolvedPath(partName(fileName)));
+}
+
 // Whether the file is a sound SQLite database that holds this program's tables.
 bool isSQLiteBackup(const QString &fileName)
 {
@@ -57,8 +112,7 @@ bool isSQLiteBackup(const QString &fileName)
         if (check.open()) {
             QSqlQuery q(check);
             ok = q.exec(QStringLiteral("pragma integrity_check")) && q.next() &&
-                 q.value(0).toString() == QStringLiteral("ok") &&
-                 check.tables().contains(QStringLiteral("operator"), Qt::CaseInsensitive);
+                 q.value(0).toString() == QStringLiteral("ok") && keyTablesReadable(check);
         }
         check.close();
     }
@@ -68,6 +122,8 @@ bool isSQLiteBackup(const QString &fileName)
 
 void backupSQLite(TDatabase &db, const QString &fileName)
 {
+    if (touchesDatabaseFile(db, fileName))
+        throw EDatabaseError(kTargetIsDatabase);
     const QString part = partName(fileName);
     QFile::remove(part);
     try {
@@ -149,9 +205,10 @@ PgTarget pgTarget(const TDatabase &db)
     return t;
 }
 
-// Runs the program with its arguments (no shell); the error output on failure.
+// Runs the program with its arguments (no shell); the error output on failure, and its
+// output when asked for.
 bool runTool(const QString &program, const QStringList &arguments,
-             const QProcessEnvironment &environment, QString *errors)
+             const QProcessEnvironment &environment, QString *errors, QString *output = nullptr)
 {
     QProcess p;
     p.setProcessEnvironment(environment);
@@ -162,6 +219,8 @@ bool runTool(const QString &program, const QStringList &arguments,
     }
     p.closeWriteChannel();
     p.waitForFinished(-1);
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput());
     *errors = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
@@ -181,18 +240,23 @@ void backupPostgres(TDatabase &db, const QString &fileName)
     replaceWith(part, fileName, kBackupFailed);
 }
 
-void restorePostgres(TDatabase &db, const QString &fileName)
+// The tables of the public schema that a dump's table of contents creates.
+QStringList dumpedTables(const QString &contents)
+{
+    static const QRegularExpression entry(QStringLiteral("^\\d+; \\d+ \\d+ TABLE public (\\S+) "),
+                                          QRegularExpression::MultilineOption);
+    QStringList tables;
+    for (const QRegularExpressionMatch &m : entry.globalMatch(contents))
+        tables << m.captured(1).toLower();
+    return tables;
+}
+
+// Replaces the database with the dump, reconnecting afterwards. One transaction: a dump
+// that breaks off half way leaves the database as it was.
+bool pgRestoreFile(TDatabase &db, const QString &fileName, QString *errors)
 {
     const PgTarget t = pgTarget(db);
     const QString restore = pgTool(db, QStringLiteral("pg_restore"));
-    QString errors;
-    // The table of contents first: a file that is no dump is refused before anything runs.
-    if (!QFileInfo(fileName).isFile() ||
-        !runTool(restore, {QStringLiteral("-l"), fileName}, t.environment, &errors))
-        throw EDatabaseError(kNotABackup);
-    const QString connStr = db.ConnectionString();
-    db.SetConnected(false);
-    // One transaction: a dump that breaks off half way leaves the database as it was.
     const QStringList args = t.connection + QStringList{QStringLiteral("--single-transaction"),
                                                         QStringLiteral("--clean"),
                                                         QStringLiteral("--if-exists"),
@@ -201,10 +265,40 @@ void restorePostgres(TDatabase &db, const QString &fileName)
                                                         QStringLiteral("-d"),
                                                         t.database,
                                                         fileName};
-    const bool ok = runTool(restore, args, t.environment, &errors);
+    const QString connStr = db.ConnectionString();
+    db.SetConnected(false);
+    const bool ok = runTool(restore, args, t.environment, errors);
     db.Open(connStr);
-    if (!ok)
+    return ok;
+}
+
+void restorePostgres(TDatabase &db, const QString &fileName)
+{
+    const PgTarget t = pgTarget(db);
+    QString errors, contents;
+    // The table of contents first: a file that is no dump, or the dump of some other
+    // database, is refused before anything runs.
+    if (!QFileInfo(fileName).isFile() ||
+        !runTool(pgTool(db, QStringLiteral("pg_restore")), {QStringLiteral("-l"), fileName},
+                 t.environment, &errors, &contents))
+        throw EDatabaseError(kNotABackup);
+    const QStringList tables = dumpedTables(contents);
+    for (const QString &table : keyTables())
+        if (!tables.contains(table))
+            throw EDatabaseError(kNotOurBackup);
+    // Today's data, put back should the restored tables not read as this program's.
+    QTemporaryDir keep;
+    if (!keep.isValid())
+        throw EDatabaseError(kRestoreCopyFailed);
+    const QString before = keep.filePath(QStringLiteral("before.bak"));
+    backupPostgres(db, before);
+    if (!pgRestoreFile(db, fileName, &errors))
         throw EDatabaseError(kNotABackup + QStringLiteral("\r\n") + errors);
+    if (!keyTablesReadable(db.Db())) {
+        if (!pgRestoreFile(db, before, &errors))
+            throw EDatabaseError(kRestoreCopyFailed + QStringLiteral("\r\n") + errors);
+        throw EDatabaseError(kRestoredUnreadable);
+    }
 }
 
 } // namespace

@@ -30,12 +30,14 @@ bool BackupDueOn(int typeId, const QDate &day);
 // Writes a backup of the whole database to fileName, replacing a file of that name only
 // once the backup is complete. SQLite: a compacted copy of the file; PostgreSQL: pg_dump
 // in its custom format. Raises EDatabaseError when it fails; the old file then stays.
+// The open SQLite file and its journals are refused as the target before anything is written.
 void BackupDatabase(TDatabase &db, const QString &fileName);
 
 // Checks the backup file and then replaces the database with it; the connection is open
-// again afterwards. A file that is not a readable backup of this program is refused
-// before anything changes, and so is a SQLite file that another program holds open.
-// Raises EDatabaseError with the reason.
+// again afterwards. A file that is not a readable backup of this program (its tables
+// missing or of other columns) is refused before anything changes, and so is a SQLite
+// file that another program holds open. A PostgreSQL restore whose tables then do not
+// read as this program's is undone. Raises EDatabaseError with the reason.
 void RestoreDatabase(TDatabase &db, const QString &fileName);
 
 // The close step's backup by the stored schedule; returns the file written, or empty when

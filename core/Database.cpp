@@ -467,6 +467,7 @@ void TDatabase::RollbackTrans()
     if (m_transLevel <= 0)
         throw EDatabaseError(QStringLiteral("没有活动的事务"));
     const int level = m_transLevel--;
+    ++m_rollbacks;
     if (level == 1) {
         --OpenTransactionCount();
         rawExec(QStringLiteral("rollback"));

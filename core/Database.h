@@ -86,6 +86,9 @@ public:
     void CommitTrans();
     void RollbackTrans();
     int TransLevel() const { return m_transLevel; }
+    // How many transactions and savepoints were rolled back on this connection: caches of
+    // values written inside one compare it to tell whether their writes still stand.
+    quint64 RollbackCount() const { return m_rollbacks; }
 
     QString ConnProperty(const QString &item) const;
     QString Provider() const { return ConnProperty(QStringLiteral("Provider")); }
@@ -113,6 +116,7 @@ private:
     QSqlDatabase m_db;
     SqlDialect m_dialect;
     int m_transLevel = 0;
+    quint64 m_rollbacks = 0;
     struct Prepared
     {
         QSqlQuery query;

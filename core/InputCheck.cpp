@@ -156,8 +156,10 @@ const QList<Target> &cachedTargets(const QString &sql)
 QString fieldName(const QList<Target> &targets, int k, const QString &marker)
 {
     const QString column = k < targets.size() ? targets.at(k).column : QString();
-    return column.isEmpty() ? marker : column;
+    return TFieldCaptions::Of(column.isEmpty() ? marker : column);
 }
+
+thread_local TFieldCaptions *innermostCaptions = nullptr;
 
 } // namespace
 
@@ -204,4 +206,24 @@ void CheckInputValues(const QString &sql, const QStringList &markers, const TDBP
                            .arg(length));
         }
     }
+}
+
+TFieldCaptions::TFieldCaptions(const QHash<QString, QString> &captions)
+    : m_outer(innermostCaptions)
+{
+    for (auto it = captions.cbegin(); it != captions.cend(); ++it)
+        if (!it.value().isEmpty())
+            m_captions.insert(it.key().toLower(), it.value());
+    innermostCaptions = this;
+}
+
+TFieldCaptions::~TFieldCaptions()
+{
+    innermostCaptions = m_outer;
+}
+
+QString TFieldCaptions::Of(const QString &column)
+{
+    return innermostCaptions ? innermostCaptions->m_captions.value(column.toLower(), column)
+                             : column;
 }

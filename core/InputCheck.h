@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 
+#include <QHash>
 #include <QStringList>
 
 // Values that neither engine would take as given are refused before the statement runs,
@@ -14,3 +15,21 @@ void CheckInputValues(const QString &sql, const QStringList &markers, const TDBP
 
 // The length of a text as the engines count it: characters, not UTF-16 units.
 int TextLength(const QString &text);
+
+// While one lives, the refusals above name a field by the caption its window shows (keys:
+// column names, any case) instead of by the column. The innermost one of a thread counts.
+class TFieldCaptions
+{
+public:
+    explicit TFieldCaptions(const QHash<QString, QString> &captions);
+    ~TFieldCaptions();
+    TFieldCaptions(const TFieldCaptions &) = delete;
+    TFieldCaptions &operator=(const TFieldCaptions &) = delete;
+
+    // The caption of the column, or the column itself.
+    static QString Of(const QString &column);
+
+private:
+    QHash<QString, QString> m_captions; // by lower-case column
+    TFieldCaptions *m_outer;
+};

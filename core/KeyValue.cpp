@@ -172,6 +172,7 @@ void TKeyValue2::OpenAll()
     m_rows = std::move(rows);
     m_connection = db.ConnectionName();
     m_active = true;
+    m_uncommitted = false;
 }
 
 void TKeyValue2::Close()
@@ -182,9 +183,25 @@ void TKeyValue2::Close()
 
 void TKeyValue2::ensureOpen()
 {
-    // A cache read from another connection (a test's previous database) is stale.
-    if (!m_active || m_connection != AppDatabase().ConnectionName())
+    TDatabase &db = AppDatabase();
+    if (m_uncommitted && db.RollbackCount() != m_rollbacks) {
         OpenAll();
+        return;
+    }
+    if (m_uncommitted && db.TransLevel() == 0)
+        m_uncommitted = false; // committed
+    // A cache read from another connection (a test's previous database) is stale.
+    if (!m_active || m_connection != db.ConnectionName())
+        OpenAll();
+}
+
+void TKeyValue2::noteWrite()
+{
+    TDatabase &db = AppDatabase();
+    if (db.TransLevel() > 0 && !m_uncommitted) {
+        m_uncommitted = true;
+        m_rollbacks = db.RollbackCount();
+    }
 }
 
 const KeyData &TKeyValue2::locateKey(int key)
@@ -197,6 +214,7 @@ const KeyData &TKeyValue2::locateKey(int key)
     AppDatabase().Execute(UpsertStatement(QStringLiteral("keyvalue"), kKeyId, {}),
                           {DBParam(kKeyId, key)});
     OpenAll();
+    noteWrite();
     return m_rows[key];
 }
 
@@ -232,6 +250,7 @@ bool TKeyValue2::SetValues(int key, const QString &vstr, int vint, double vfloat
     if (!WriteValues(key, vstr, vint, vfloat, vbool))
         return false;
     ensureOpen();
+    noteWrite();
     KeyData &d = m_rows[key];
     d.Vstr = vstr;
     d.Vint = vint;

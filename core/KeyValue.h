@@ -62,8 +62,13 @@ private:
     // The cached row of the key, made in the table first when missing.
     const KeyData &locateKey(int key);
     void ensureOpen();
+    // Marks the cache as holding values of an open transaction.
+    void noteWrite();
 
     bool m_active = false;
+    // Values written inside a transaction follow it: a rollback makes the cache read afresh.
+    bool m_uncommitted = false;
+    quint64 m_rollbacks = 0;
     QString m_connection; // the connection the cache was read from
     QHash<int, KeyData> m_rows;
 };

@@ -21,12 +21,19 @@ QByteArray ScrambleText(const QByteArray &value, const QByteArray &key)
 
 QString ReadScrambled(const TIniFile &ini, const QString &section, const QString &key)
 {
+    const QByteArray bytes = ScrambleText(ini.ReadBytes(section, key));
+    QStringDecoder gb18030("GB18030");
+    const QString text = gb18030(bytes);
+    if (!gb18030.hasError())
+        return text;
+    // GBK's single-byte euro sign, which GB18030 codes otherwise, from files of other tools.
     QStringDecoder gbk("GBK");
-    return gbk(ScrambleText(ini.ReadBytes(section, key)));
+    return gbk(bytes);
 }
 
 void WriteScrambled(TIniFile &ini, const QString &section, const QString &key, const QString &value)
 {
-    QStringEncoder gbk("GBK");
-    ini.WriteBytes(section, key, ScrambleText(gbk(value)));
+    // GB18030 is GBK for every GBK character and holds every other one.
+    QStringEncoder gb18030("GB18030");
+    ini.WriteBytes(section, key, ScrambleText(gb18030(value)));
 }

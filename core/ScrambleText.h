@@ -14,8 +14,8 @@ inline constexpr char kCfgScrambleKey[] = "quobrastel";
 QByteArray ScrambleText(const QByteArray &value,
                         const QByteArray &key = QByteArray(kCfgScrambleKey));
 
-// A secret value of an ini file: stored scrambled as GBK bytes (the files other tools
-// write), handed out in clear.
+// A secret value of an ini file: stored scrambled as GB18030 bytes (GBK, as the files of
+// other tools, for every GBK character), handed out in clear.
 QString ReadScrambled(const TIniFile &ini, const QString &section, const QString &key);
 void WriteScrambled(TIniFile &ini, const QString &section, const QString &key,
                     const QString &value);

@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 namespace {
@@ -26,6 +27,27 @@ bool namesFile(const QString &firstLine)
 {
     const QString suffix = QFileInfo(firstLine.trimmed()).suffix().toLower();
     return suffix == QStringLiteral("mdb") || suffix == QStringLiteral("db");
+}
+
+// Whether a statement of the script reads the old database that line 1 names: by attaching
+// it, or by a name qualified with it ("old.public.ware"). Quoted texts do not count.
+bool readsOldDatabase(const QStringList &lines)
+{
+    const QString old = QFileInfo(lines.first().trimmed()).completeBaseName();
+    const QRegularExpression qualified(
+        QStringLiteral("(^|[^A-Za-z0-9_\"])\"?%1\"?\\s*\\.").arg(QRegularExpression::escape(old)),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression attach(QStringLiteral("^\\s*attach\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression quoted(QStringLiteral("'[^']*'"));
+    for (int i = 1; i < lines.size(); ++i) {
+        if (kindOf(lines.at(i)) != LineKind::Statement)
+            continue;
+        const QString code = QString(lines.at(i)).remove(quoted);
+        if (attach.match(code).hasMatch() || (!old.isEmpty() && qualified.match(code).hasMatch()))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -96,6 +118,14 @@ bool TUpgradeRunner::RunScript(const QString &script, bool commit)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
     const QString first = lines.first();
+    // The server reads one database per statement: a script that reads the old one would
+    // stop half way, so it is refused before anything runs.
+    if (m_db.Dialect().isPostgres() && readsOldDatabase(lines)) {
+        ShowText(QStringLiteral("升级脚本要读取旧版数据库 %1,PostgreSQL 数据库的语句不能读取另一个"
+                                "数据库,升级没有执行.\r\n请先把旧版数据导入本数据库,再执行升级.")
+                     .arg(first.trimmed()));
+        return false;
+    }
     if (namesFile(first)) {
         const QString path = m_dir + QLatin1Char('/') + first.trimmed();
         if (!QFileInfo::exists(path)) {

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Errors.h"
 #include "core/Operator.h"
+#include "core/schema/SchemaInstaller.h"
 #include "warehouse/MoveBill2.h"
 #include "warehouse/PutinBill2.h"
 #include "warehouse/RegulateBill2.h"
@@ -22,26 +23,29 @@ const char *const kMasterData[] = {
     "insert into employee(Id, Name, Sex, Tel) values (4, '赵敏', '女', '13800010004')",
     "insert into warehouse(Id, Name, Mgr, Tel) values (1, '总仓', '陈刚', '021-62501003')",
     "insert into warehouse(Id, Name, Mgr, Tel) values (2, '门市仓', '赵敏', '021-62501004')",
-    "insert into wareclass(Id, Code, Name, SlfId, PrtId) values (1, '01', '五金工具', 1, 0)",
-    "insert into wareclass(Id, Code, Name, SlfId, PrtId) values (2, '02', '电工器材', 2, 0)",
-    "insert into wareclass(Id, Code, Name, SlfId, PrtId) values (3, '03', '劳保用品', 3, 0)",
+    // Coded as the category tree numbers its nodes (its order number, after the parent's
+    // code), so that choosing a category shows the wares under it.
+    "insert into wareclass(Id, Code, Name, SlfId, PrtId) values (1, '1.', '五金工具', 1, 0)",
+    "insert into wareclass(Id, Code, Name, SlfId, PrtId) values (2, '1.2.', '手动工具', 2, 1)",
+    "insert into wareclass(Id, Code, Name, SlfId, PrtId) values (3, '3.', '电工器材', 3, 0)",
+    "insert into wareclass(Id, Code, Name, SlfId, PrtId) values (4, '4.', '劳保用品', 4, 0)",
     "insert into ware(Id, ClassId, Code, Name, LookId, PartNo, Brand, Unit, InPrice, OutPrice, "
-    "CostId, Location) values (1, 1, 'WJ001', '内六角扳手套装', 'NLJBS', '9件套', '世达', '套', "
+    "CostId, Location) values (1, 2, 'WJ001', '内六角扳手套装', 'NLJBS', '9件套', '世达', '套', "
     "45, 68, 1, 'A-01')",
     "insert into ware(Id, ClassId, Code, Name, LookId, PartNo, Brand, Unit, InPrice, OutPrice, "
     "CostId, Location) values (2, 1, 'WJ002', '十字螺丝刀', 'SZLSD', 'PH2x150', '长城', '把', "
     "6.5, 12, 1, 'A-02')",
     "insert into ware(Id, ClassId, Code, Name, LookId, PartNo, Brand, Unit, InPrice, OutPrice, "
-    "CostId, Location) values (3, 2, 'DG001', '电线', 'DX', 'BV2.5', '熊猫', '卷', 168, 215, 1, "
+    "CostId, Location) values (3, 3, 'DG001', '电线', 'DX', 'BV2.5', '熊猫', '卷', 168, 215, 1, "
     "'B-01')",
     "insert into ware(Id, ClassId, Code, Name, LookId, PartNo, Brand, Unit, InPrice, OutPrice, "
-    "CostId, Location) values (4, 2, 'DG002', '五孔插座', 'WKCZ', '86型', '公牛', '个', 8.8, 15, "
+    "CostId, Location) values (4, 3, 'DG002', '五孔插座', 'WKCZ', '86型', '公牛', '个', 8.8, 15, "
     "1, 'B-02')",
     "insert into ware(Id, ClassId, Code, Name, LookId, PartNo, Brand, Unit, InPrice, OutPrice, "
-    "CostId, Location) values (5, 3, 'LB001', '劳保手套', 'LBST', '加厚', '星宇', '双', 2.2, 4, 1, "
+    "CostId, Location) values (5, 4, 'LB001', '劳保手套', 'LBST', '加厚', '星宇', '双', 2.2, 4, 1, "
     "'C-01')",
     "insert into ware(Id, ClassId, Code, Name, LookId, PartNo, Brand, Unit, InPrice, OutPrice, "
-    "CostId, Location) values (6, 3, 'LB002', '安全帽', 'AQM', 'ABS', '代尔塔', '顶', 25, 39, 1, "
+    "CostId, Location) values (6, 4, 'LB002', '安全帽', 'AQM', 'ABS', '代尔塔', '顶', 25, 39, 1, "
     "'C-02')",
     "insert into supplier(Id, Name, LookId, Linkman, Tel, Addr) values (1, '上海恒通五金有限公司', "
     "'SHHT', '孙立', '021-58880001', '上海市浦东新区川沙路100号')",
@@ -55,6 +59,20 @@ const char *const kMasterData[] = {
     "insert into putintype(Id, Name, Corp, Dept) values (2, '退料入库', 0, 1)",
     "insert into takeoutype(Id, Name, Corp, Dept) values (1, '销售出库', 1, 1)",
     "insert into takeoutype(Id, Name, Corp, Dept) values (2, '领用出库', 0, 1)",
+    // The choices the purchasing and settlement documents require.
+    "insert into buplantype(Id, Name, Note) values (1, '月度采购计划', '')",
+    "insert into buplantype(Id, Name, Note) values (2, '临时采购计划', '')",
+    "insert into buordertype(Id, Name, Note) values (1, '普通采购', '')",
+    "insert into buordertype(Id, Name, Note) values (2, '紧急采购', '')",
+    "insert into fn_bank(Id, Name, Note) values (1, '现金', '')",
+    "insert into fn_bank(Id, Name, Note) values (2, '工商银行基本户', '')",
+    "insert into shouldout_item(Id, Name, Note) values (1, '货款', '')",
+    "insert into shouldout_item(Id, Name, Note) values (2, '运费', '')",
+    "insert into shouldin_item(Id, Name, Note) values (1, '货款', '')",
+    "insert into shouldin_item(Id, Name, Note) values (2, '服务费', '')",
+    "insert into outlay_item(Id, Name, Note) values (1, '办公费', '')",
+    "insert into outlay_item(Id, Name, Note) values (2, '差旅费', '')",
+    "insert into outlay_item(Id, Name, Note) values (3, '运输费', '')",
 };
 
 struct Line
@@ -175,4 +193,10 @@ void InstallDemoData(TDatabase &db, const QDate &today)
         throw;
     }
     op = previous;
+}
+
+void InstallSchemaWithDemoData(TDatabase &db, const QDate &today)
+{
+    InstallSchema(db);
+    InstallDemoData(db, today);
 }

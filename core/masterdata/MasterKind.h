@@ -3,6 +3,7 @@
 // A master-data kind: its table, key, record fields and fixed statements. The set classes
 // and their class functions are written once over this description.
 
+#include "core/InputCheck.h"
 #include "core/masterdata/MasterTable.h"
 #include "core/masterdata/RecordMap.h"
 
@@ -30,6 +31,11 @@ template <class R> struct TMasterKind
     // The save rule: update or insert, one row; the record then carries the stored key.
     bool save(R &r) const
     {
+        // A refused entry is named as the editor shows it.
+        QHash<QString, QString> captions;
+        for (const auto &f : fields)
+            captions.insert(f.name, f.label);
+        const TFieldCaptions named(captions);
         int id = r.*this->id;
         if (!SaveMasterRow(storage(), id, StoredParams(fields, r) + fixed))
             return false;

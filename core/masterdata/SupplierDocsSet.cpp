@@ -83,7 +83,17 @@ bool TSupplierDocsSet::Save(RSupplierDoc &doc)
     QFile file(doc.DocFrom);
     if (!file.open(QIODevice::ReadOnly))
         throw EDatabaseError(u"无法打开文件 \"%1\": %2"_s.arg(doc.DocFrom, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    auto refuse = [&doc](qint64 size) {
+        throw ERefused(u"文件 \"%1\" 有 %2 MB, 资料文件最大 %3 MB, 不能保存."_s.arg(doc.DocFrom)
+                           .arg(double(size) / (1024 * 1024), 0, 'f', 1)
+                           .arg(MaxDocSize / (1024 * 1024)));
+    };
+    if (file.size() > MaxDocSize)
+        refuse(file.size());
+    // No more than the limit is read, should the file grow meanwhile.
+    const QByteArray bytes = file.read(MaxDocSize + 1);
+    if (bytes.size() > MaxDocSize)
+        refuse(bytes.size());
     const int rows = db.ExecSQL(
         u"insert into supplierdocs(dlId, SupplierId, BizDate, Handman, DocName, DocData, dlNotes, "
         "Billman, BillTime)values(:dlId,:SupplierId,:BizDate,:Handman,:DocName,:DocData,:dlNotes,"

@@ -24,8 +24,12 @@ public:
     // The supplier's documents in dlId order (DocFrom empty; no bytes read).
     static void LoadDocs(int supplierId, RSupplierDocs &docs);
     // dlId > 0 updates the description (the stored bytes stay); otherwise inserts it with
-    // the bytes of the file DocFrom (an unreadable file throws before anything is stored).
+    // the bytes of the file DocFrom (an unreadable file throws before anything is stored, a file above MaxDocSize is refused
+    // before it is read).
     static bool Save(RSupplierDoc &doc);
+    // The largest file a new document may hold: a larger one is refused before it is read
+    // (the whole file goes into memory and into one database value).
+    static constexpr qint64 MaxDocSize = 20 * 1024 * 1024;
     static bool Delete(int dlId);
     // The stored bytes of a document; false when there is no such document.
     static bool LoadDocData(int dlId, QByteArray &data);

@@ -132,6 +132,90 @@ private slots:
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     }
 
+    // The open database file, or one of its journals, as the backup's target is refused
+    // before anything is written: the live file stays and takes what is written later.
+    void backupOntoTheDatabaseRefused_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("the file") << "test.db";
+        QTest::newRow("through a dot folder") << "./sub/../test.db";
+        QTest::newRow("through a link") << "link.db";
+        QTest::newRow("journal") << "test.db-journal";
+        QTest::newRow("write-ahead log") << "test.db-wal";
+        QTest::newRow("its temporary name is the file") << "test";
+    }
+    void backupOntoTheDatabaseRefused()
+    {
+        QFETCH(QString, target);
+        ZD_FRESH_SCHEMA_DB(t);
+        if (engine != QLatin1String("sqlite"))
+            QSKIP("the server's files are not the client's");
+        addSomeData(t.db());
+        const QString file = t.db().DataSource();
+        const QDir dir = QFileInfo(file).dir();
+        QVERIFY(dir.mkpath(QStringLiteral("sub")));
+        QVERIFY(QFile::link(file, dir.filePath(QStringLiteral("link.db"))));
+        const QString part = dir.filePath(QStringLiteral("test.part"));
+        if (target == QLatin1String("test")) // a database named like a backup's temporary file
+            QVERIFY(QFile::link(file, part));
+        try {
+            BackupDatabase(t.db(), dir.filePath(target));
+            QFAIL("backed up onto the database");
+        } catch (const EDatabaseError &e) {
+            QCOMPARE(e.message(),
+                     QStringLiteral("备份文件不能是正在使用的数据库文件,请另选备份文件."));
+        }
+        t.db().Execute(QStringLiteral("insert into warehouse(Id, Name) values (2, '分仓')"));
+        const QString connStr = t.db().ConnectionString();
+        t.db().SetConnected(false);
+        t.db().Open(connStr);
+        QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 2);
+        if (target != QLatin1String("test")) // there the database is the ".part" name
+            QVERIFY(!QFile::exists(dir.filePath(target + QStringLiteral(".part"))));
+    }
+
+    // The backup of some other database, or one whose tables have other columns, is not
+    // restored: the reason is told and the data stays as it was.
+    void foreignBackupRefused_data()
+    {
+        QTest::addColumn<bool>("withSchema");
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("another database")
+            << false << "create table goods(Id integer primary key, Name varchar(20))"
+            << "恢复时,备份文件不是本系统的数据库备份,数据库没有改变.";
+        QTest::newRow("a column missing") << true << "alter table ware drop column S11"
+                                          << "恢复后,数据库中本系统的数据表无法读取,已恢复为原来的数据.";
+    }
+    void foreignBackupRefused()
+    {
+        QFETCH(bool, withSchema);
+        QFETCH(QString, script);
+        QFETCH(QString, message);
+        QFETCH_GLOBAL(QString, engine);
+        ZD_REQUIRE_ENGINE(engine)
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("other.bak"));
+        {
+            zdtest::TestDb other(engine, withSchema ? zdtest::TestDb::WithSchema
+                                                    : zdtest::TestDb::Empty);
+            other.db().Execute(script);
+            BackupDatabase(other.db(), file);
+        }
+        zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
+        addSomeData(t.db());
+        const QStringList before = snapshot(t.db());
+        try {
+            RestoreDatabase(t.db(), file);
+            QFAIL("restored another database's backup");
+        } catch (const EDatabaseError &e) {
+            if (engine == QLatin1String("pg")) // SQLite checks the file once, before
+                QCOMPARE(e.message(), message);
+        }
+        QVERIFY(t.db().Connected());
+        QCOMPARE(snapshot(t.db()), before);
+    }
+
     // SQLite: a restore while another program has the file open fails and keeps the
     // program on the old data.
     void restoreWhileInUse()

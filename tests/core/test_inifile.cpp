@@ -21,6 +21,8 @@ private slots:
     void scrambleIsItsOwnInverse();
     void everyByteSurvivesTheFile();
     void scrambledValuesAreGbk();
+    void scrambledValuesKeepEveryCharacter_data();
+    void scrambledValuesKeepEveryCharacter();
     void typedValuesAreStoredUnescaped_data();
     void typedValuesAreStoredUnescaped();
     void namesIgnoreCase();
@@ -94,6 +96,35 @@ void TestIniFile::scrambledValuesAreGbk()
              QByteArray("pa55"));
     WriteScrambled(ini, QStringLiteral("db"), QStringLiteral("path"), chinese);
     QCOMPARE(ScrambleText(ini.ReadBytes(QStringLiteral("db"), QStringLiteral("path"))), gbk);
+    // The one byte GBK has and GB18030 lacks (the euro sign) reads as before.
+    ini.WriteBytes(QStringLiteral("db"), QStringLiteral("euro"), ScrambleText("\x80" "5"));
+    QCOMPARE(ReadScrambled(ini, QStringLiteral("db"), QStringLiteral("euro")),
+             QStringLiteral("\u20AC5"));
+}
+
+// Characters GBK lacks survive the file too, and a GBK character is stored as before.
+void TestIniFile::scrambledValuesKeepEveryCharacter_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("emoji") << QStringLiteral("pa\U0001F600ss") << QByteArray("pa\x94\x39\xfc\x36ss");
+    QTest::newRow("rare ideograph") << QStringLiteral("D:\\\U00020000\\a.db")
+                                    << QByteArray("D:\\\x95\x32\x82\x36\\a.db");
+    QTest::newRow("gbk") << QStringLiteral("库存") << QByteArray("\xbf\xe2\xb4\xe6");
+}
+
+void TestIniFile::scrambledValuesKeepEveryCharacter()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, stored);
+    {
+        TIniFile ini(path());
+        WriteScrambled(ini, QStringLiteral("db"), QStringLiteral("pwd"), value);
+        QVERIFY(ini.UpdateFile());
+    }
+    TIniFile ini(path());
+    QCOMPARE(ReadScrambled(ini, QStringLiteral("db"), QStringLiteral("pwd")), value);
+    QCOMPARE(ScrambleText(ini.ReadBytes(QStringLiteral("db"), QStringLiteral("pwd"))), stored);
 }
 
 void TestIniFile::everyByteSurvivesTheFile()

@@ -44,6 +44,8 @@ private slots:
     void emptyTableGivesIdOne();
     void loadAndOpenByIdOfMissingId();
     void employeeDeleteClearsReferences();
+    void overlongEntryNamedByCaption_data();
+    void overlongEntryNamedByCaption();
     void unitInUseIsRefusedWithBox();
     void typeSaveClearsFlags();
     void directionsAndCostingOrder();
@@ -117,6 +119,45 @@ void TestMasterdataSets::loadAndOpenByIdOfMissingId()
     again.Name = u"供2"_s;
     QVERIFY(TSupplierSet::Save(again));
     QCOMPARE(scalar(u"select Mobile from supplier where Id=%1"_s.arg(s.Id)).toString(), s.Mobile);
+}
+
+// An entry too long for its column is refused naming the field as the editor shows it.
+void TestMasterdataSets::overlongEntryNamedByCaption_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("employee phone") << u"employee"_s << u"\"联系电话\" 最多只能有 30 个字符,现在是 31 个."_s;
+    QTest::newRow("account name") << u"bank"_s << u"\"帐户名称\" 最多只能有 30 个字符,现在是 31 个."_s;
+}
+
+void TestMasterdataSets::overlongEntryNamedByCaption()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    ZD_FRESH_SCHEMA_DB(t);
+    const QString tooLong(31, u'8');
+    try {
+        if (kind == u"employee"_s) {
+            REmployee e;
+            e.Name = u"王"_s;
+            e.Tel = tooLong;
+            TEmployeeSet::Save(e);
+        } else {
+            RBank b;
+            b.Name = tooLong;
+            TBankSet::Save(b);
+        }
+        QFAIL("saved");
+    } catch (const ERefused &e) {
+        QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
+    }
+    // Outside a save the data layer still names the column.
+    try {
+        AppDatabase().Execute(u"update employee set Tel=:Tel"_s, {DBParam(u"Tel"_s, tooLong)});
+        QFAIL("written");
+    } catch (const ERefused &e) {
+        QVERIFY(e.message().startsWith(u"\"Tel\""_s));
+    }
 }
 
 void TestMasterdataSets::employeeDeleteClearsReferences()

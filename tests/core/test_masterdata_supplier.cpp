@@ -69,6 +69,7 @@ private slots:
     void documentEditKeepsBytes();
     void documentRows();
     void unreadableFileStoresNothing();
+    void oversizedFileRefused();
 };
 
 void TestMasterdataSupplier::deleteRemovesDocumentsAndPrices()
@@ -207,6 +208,29 @@ void TestMasterdataSupplier::unreadableFileStoresNothing()
     ZD_FRESH_SCHEMA_DB(t);
     RSupplierDoc d = doc(addSupplier(u"供"_s), u"/nonexistent/dir/x.pdf"_s);
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, TSupplierDocsSet::Save(d));
+    QCOMPARE(d.dlId, 0);
+    QCOMPARE(ScalarValue(u"select count(*) from supplierdocs"_s).toInt(), 0);
+}
+
+// A file above the stated size is refused with its size and the limit; nothing is stored.
+void TestMasterdataSupplier::oversizedFileRefused()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"big.pdf"_s);
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.resize(TSupplierDocsSet::MaxDocSize + 1)); // sparse: costs no disk
+    }
+    RSupplierDoc d = doc(addSupplier(u"供"_s), path);
+    try {
+        TSupplierDocsSet::Save(d);
+        QFAIL("stored");
+    } catch (const ERefused &e) {
+        QCOMPARE(e.message(),
+                 u"文件 \"%1\" 有 20.0 MB, 资料文件最大 20 MB, 不能保存."_s.arg(path));
+    }
     QCOMPARE(d.dlId, 0);
     QCOMPARE(ScalarValue(u"select count(*) from supplierdocs"_s).toInt(), 0);
 }

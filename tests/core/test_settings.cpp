@@ -71,6 +71,8 @@ private slots:
 
     void keyValue2Cache();
     void keyValue2IntAndBoolShareARow();
+    void keyValue2FollowsTheTransaction_data();
+    void keyValue2FollowsTheTransaction();
     void keyValueColumn_data();
     void keyValueColumn();
     void keyValueSetStrings();
@@ -110,6 +112,47 @@ void TestSettings::keyValue2Cache()
         ZD_FRESH_SCHEMA_DB(other);
         QCOMPARE(AppKeyValue2().GetInt(key), 0);
     }
+}
+
+// A value written inside a transaction that is rolled back is not read from the cache.
+void TestSettings::keyValue2FollowsTheTransaction_data()
+{
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<bool>("innerCommitted");
+    QTest::addColumn<bool>("outerCommitted");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("committed") << false << false << true << 2;
+    QTest::newRow("rolled back") << false << false << false << 1;
+    QTest::newRow("savepoint rolled back") << true << false << true << 1;
+    QTest::newRow("savepoint kept, outer rolled back") << true << true << false << 1;
+    QTest::newRow("both committed") << true << true << true << 2;
+}
+
+void TestSettings::keyValue2FollowsTheTransaction()
+{
+    QFETCH(bool, nested);
+    QFETCH(bool, innerCommitted);
+    QFETCH(bool, outerCommitted);
+    QFETCH(int, expected);
+    ZD_FRESH_SCHEMA_DB(t);
+    TKeyValue2 &kv = AppKeyValue2();
+    kv.SetInt(7003, 1);
+    {
+        Transaction outer(AppDatabase());
+        if (nested) {
+            Transaction inner(AppDatabase());
+            kv.SetInt(7003, 2);
+            QCOMPARE(kv.GetInt(7003), 2);
+            if (innerCommitted)
+                inner.commit();
+        } else {
+            kv.SetInt(7003, 2);
+        }
+        if (outerCommitted)
+            outer.commit();
+    }
+    QCOMPARE(stored(7003).Vint, expected);
+    QCOMPARE(kv.GetInt(7003), expected);
 }
 
 void TestSettings::keyValue2IntAndBoolShareARow()

@@ -126,6 +126,54 @@ private slots:
         QCOMPARE(warehouseNames(t.db()), QStringList{"x"});
     }
 
+    // A script that reads the old database runs on SQLite; on PostgreSQL, which reads one
+    // database per statement, it is refused before any box or statement.
+    void scriptReadingTheOldDatabase_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("attached file")
+            << "old.db\nmsg:开始\nattach '%mdb' as old\n"
+               "insert into warehouse(Id, Name) select Id, Name from old.warehouse";
+        QTest::newRow("qualified name") << "old.db\nmsg:开始\ninsert into warehouse(Id, Name) "
+                                           "select Id, Name from \"OLD\".warehouse";
+    }
+    void scriptReadingTheOldDatabase()
+    {
+        QFETCH(QString, script);
+        ZD_FRESH_SCHEMA_DB(t);
+        if (engine == QLatin1String("sqlite") && !script.contains(QLatin1String("attach")))
+            QSKIP("SQLite reads only an attached database");
+        QTemporaryDir dir;
+        {
+            const QString name = QStringLiteral("olddb");
+            {
+                QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                old.setDatabaseName(dir.filePath(QStringLiteral("old.db")));
+                QVERIFY(old.open());
+                QSqlQuery q(old);
+                QVERIFY(q.exec(QStringLiteral("create table warehouse(Id integer, Name text)")));
+                QVERIFY(q.exec(QStringLiteral("insert into warehouse values (1, 'old')")));
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+        zdtest::ScriptedMessages messages;
+        TUpgradeRunner runner(t.db(), dir.path());
+        const bool ok = runner.RunScript(script);
+        if (engine == QLatin1String("sqlite")) {
+            t.db().ExecIgnoringError(QStringLiteral("detach old"));
+            QVERIFY(ok);
+            QCOMPARE(warehouseNames(t.db()), QStringList{"old"});
+            QCOMPARE(messages.shown(), QStringList{"\r\n开始"});
+        } else {
+            QVERIFY(!ok);
+            QCOMPARE(warehouseNames(t.db()), QStringList{});
+            QCOMPARE(messages.shown(),
+                     QStringList{"升级脚本要读取旧版数据库 old.db,PostgreSQL 数据库的语句不能"
+                                 "读取另一个数据库,升级没有执行.\r\n请先把旧版数据导入本数据库,"
+                                 "再执行升级."});
+        }
+    }
+
     // The editor's list: new rows get max+1, renamed rows are updated, deleted ones go.
     void saveScripts()
     {

@@ -1,10 +1,12 @@
 #include "core/Configer.h"
 #include "core/Database.h"
 #include "core/IniFile.h"
+#include "setup/SetupInstaller.h"
 #include "setup/SetupScript.h"
 #include "setup/SetupSettings.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +23,7 @@ private slots:
     void scriptRead();
     void programPath_data();
     void programPath();
+    void scriptBesideTheBuiltWizard();
 };
 
 void TestSetupFiles::settingsDefaults()
@@ -199,6 +202,21 @@ void TestSetupFiles::programPath()
     QFETCH(QString, app);
     QFETCH(QString, expected);
     QCOMPARE(TSetupScript::ProgramPath(QStringLiteral("/opt/zd"), app), expected);
+}
+
+// The build puts the wizard's script file beside it: it names the program built in the same
+// folder and a database name the install accepts.
+void TestSetupFiles::scriptBesideTheBuiltWizard()
+{
+    const QString folder = QStringLiteral(QT_TESTCASE_BUILDDIR "/../../app");
+    const QString file = folder + QStringLiteral("/zdsetup.exf");
+    QVERIFY2(TSetupScript::Exists(file), qPrintable(file));
+    const TSetupScript s = TSetupScript::Read(file, folder);
+    QCOMPARE(s.app, QStringLiteral("zdstore"));
+    QVERIFY(TSetupInstaller::IsPlainIdentifier(s.db));
+    QVERIFY(QFileInfo(TSetupScript::ProgramPath(folder, s.app)).isFile());
+    QVERIFY(s.sql0.isEmpty());
+    QVERIFY(s.sql1.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSetupFiles)

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -448,6 +449,30 @@ QString TBillFrm::lineFindings() const
     return CheckLineFacts(LineFacts(), m_kind.checkQty, AllowRepeatWares);
 }
 
+// Whether a choice control has anything to choose (a blank entry does not count).
+bool TBillFrm::hasChoices(QWidget *control)
+{
+    auto *combo = qobject_cast<QComboBox *>(control);
+    if (!combo)
+        return true;
+    for (int i = 0; i < combo->count(); ++i)
+        if (!combo->itemText(i).trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// The "..." button in the cell right of a header control, through which its choices are made.
+QPushButton *TBillFrm::pickButtonBeside(QWidget *control) const
+{
+    const int index = m_headerGrid->indexOf(control);
+    if (index < 0)
+        return nullptr;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    m_headerGrid->getItemPosition(index, &row, &column, &rows, &columns);
+    QLayoutItem *beside = m_headerGrid->itemAtPosition(row, column + columns);
+    return beside ? qobject_cast<QPushButton *>(beside->widget()) : nullptr;
+}
+
 bool TBillFrm::checkRequired()
 {
     QList<TRequiredField> fields;
@@ -459,12 +484,16 @@ bool TBillFrm::checkRequired()
             p.setColor(QPalette::WindowText, ok ? palette().color(QPalette::WindowText) : Qt::red);
             label->setPalette(p);
         }
-        fields << TRequiredField{label ? label->text() : w->objectName(), ok};
+        TRequiredField f{label ? label->text() : w->objectName(), ok};
+        if (!ok && !hasChoices(w))
+            if (QPushButton *pick = pickButtonBeside(w))
+                f.createdWith = QStringLiteral("它右边的\"%1\"按钮").arg(pick->text());
+        fields << f;
     }
     const QString missing = MissingFields(fields);
     if (missing.isEmpty())
         return true;
-    ShowInfo(RequiredMessage(missing));
+    ShowInfo(RequiredMessage(missing) + NoChoicesHints(fields));
     return false;
 }
 

@@ -165,6 +165,8 @@ private:
     void buildActions();
     void setEditable(bool editable);
     bool checkRequired();
+    static bool hasChoices(QWidget *control);
+    QPushButton *pickButtonBeside(QWidget *control) const;
 
     TBillKind m_kind;
     int m_state = bsClosed;

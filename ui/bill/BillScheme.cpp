@@ -49,6 +49,16 @@ QString RequiredMessage(const QString &missing)
     return QStringLiteral("\r\n必须填写以下项目: %1").arg(missing);
 }
 
+QString NoChoicesHints(const QList<TRequiredField> &fields)
+{
+    QString hints;
+    for (const TRequiredField &f : fields)
+        if (!f.selected && !f.createdWith.isEmpty())
+            hints += QStringLiteral("\r\n\"%1\" 还没有可选的项目,请先用%2建立.")
+                         .arg(f.caption, f.createdWith);
+    return hints;
+}
+
 QString CheckLineFacts(const QList<TLineFacts> &lines, bool checkQty, bool allowRepeats)
 {
     if (lines.isEmpty())

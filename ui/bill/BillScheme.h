@@ -35,9 +35,13 @@ struct TRequiredField
 {
     QString caption;
     bool selected = false;
+    // Where a choice that has no rows yet is made ("它右边的"...""); empty when it has rows.
+    QString createdWith = {};
 };
 QString MissingFields(const QList<TRequiredField> &fields);
 QString RequiredMessage(const QString &missing);
+// One line for each missing field whose choices are still to be made, saying where.
+QString NoChoicesHints(const QList<TRequiredField> &fields);
 
 struct TLineFacts
 {

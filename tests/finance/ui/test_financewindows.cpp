@@ -125,12 +125,19 @@ void TestFinanceWindows::newRightAndRequired_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("right"); // 0: New needs none
     QTest::addColumn<QString>("missing");
-    QTest::newRow("payment") << 2 << u"付款单"_s << 1024 << u"单位, 帐户, 经手人"_s;
-    QTest::newRow("other payables") << 3 << u"其他应付"_s << 0 << u"单位, 项目, 金额, 经手人"_s;
-    QTest::newRow("receipt") << 11 << u"收款单"_s << 24 << u"单位, 帐户, 经手人"_s;
-    QTest::newRow("other receivables") << 12 << u"其他应收"_s << 23 << u"项目, 单位, 经手人"_s;
+    // The choices with no rows yet, each told where it is made (its "..." button).
+    QTest::addColumn<QStringList>("toCreate");
+    QTest::newRow("payment") << 2 << u"付款单"_s << 1024 << u"单位, 帐户, 经手人"_s
+                             << QStringList{u"单位"_s, u"帐户"_s, u"经手人"_s};
+    QTest::newRow("other payables") << 3 << u"其他应付"_s << 0 << u"单位, 项目, 金额, 经手人"_s
+                                    << QStringList{u"单位"_s, u"项目"_s, u"经手人"_s};
+    QTest::newRow("receipt") << 11 << u"收款单"_s << 24 << u"单位, 帐户, 经手人"_s
+                             << QStringList{u"单位"_s, u"帐户"_s, u"经手人"_s};
+    QTest::newRow("other receivables") << 12 << u"其他应收"_s << 23 << u"项目, 单位, 经手人"_s
+                                       << QStringList{u"项目"_s, u"单位"_s, u"经手人"_s};
     QTest::newRow("expense") << 16 << u"费用开支"_s << 63
-                             << u"项目, 相关客户, 帐户, 经手人, 方向"_s;
+                             << u"项目, 相关客户, 帐户, 经手人, 方向"_s
+                             << QStringList{u"项目"_s, u"相关客户"_s, u"帐户"_s, u"经手人"_s};
 }
 
 void TestFinanceWindows::newRightAndRequired()
@@ -139,6 +146,7 @@ void TestFinanceWindows::newRightAndRequired()
     QFETCH(QString, caption);
     QFETCH(int, right);
     QFETCH(QString, missing);
+    QFETCH(QStringList, toCreate);
     ZD_FRESH_SCHEMA_DB(t);
     zdtest::ScriptedMessages messages;
     QVERIFY(Tmall::HasBillOpener(kind));
@@ -158,7 +166,10 @@ void TestFinanceWindows::newRightAndRequired()
     trigger(frm, "NewAction1");
     QCOMPARE(frm->BillState(), int(bsNew));
     trigger(frm, "SaveAction1");
-    QCOMPARE(messages.last(), u"\r\n\r\n必须填写以下项目: %1\t"_s.arg(missing));
+    QString where;
+    for (const QString &field : toCreate)
+        where += u"\r\n\"%1\" 还没有可选的项目,请先用它右边的\"...\"按钮建立."_s.arg(field);
+    QCOMPARE(messages.last(), u"\r\n\r\n必须填写以下项目: %1%2\t"_s.arg(missing, where));
     QCOMPARE(frm->BillState(), int(bsNew));
 }
 
