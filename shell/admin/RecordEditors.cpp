@@ -1,5 +1,6 @@
 // The eight editor dialogs of the master-data lists, each stated as its fields.
 #include "core/DisplaySettings.h"
+#include "core/Rights.h"
 #include "shell/admin/RecordEditorFrm.h"
 #include "ui/lists/Lists.h"
 
@@ -61,7 +62,7 @@ TEditorKind<RClient> clientKind()
 {
     TEditorKind<RClient> k;
     k.caption = fixedCaption<RClient>(u"客户"_s);
-    k.right = 10;
+    k.right = Right::Clients;
     k.columns = 2;
     k.size = {560, 380};
     k.fields = {TextField(u"edtName1"_s, u"单位名称"_s, &RClient::Name),
@@ -99,7 +100,7 @@ TEditorKind<REmployee> employeeKind()
 {
     TEditorKind<REmployee> k;
     k.caption = fixedCaption<REmployee>(u"职员"_s);
-    k.right = 1011;
+    k.right = Right::Employees;
     k.fields = {TextField(u"edtName1"_s, u"姓名"_s, &REmployee::Name),
                 TextField(u"cmbSex1"_s, u"性别"_s, &REmployee::Sex, TEditorControl::Combo,
                           {u"男"_s, u"女"_s}),
@@ -127,7 +128,7 @@ TEditorKind<RWare> buWareKind()
 {
     TEditorKind<RWare> k;
     k.caption = [](const RWare &r) { return AddOrEditCaption(r.Id); };
-    k.right = 1014;
+    k.right = Right::Wares;
     k.columns = 2;
     k.size = {600, 470};
     k.fields = {{{u"edtClassName1"_s, u"类别"_s, TEditorControl::CataEdit, {}, 0},
@@ -214,11 +215,11 @@ template <class R> void install(const QString &name, TEditorKind<R> (*kind)())
 
 TEditorKind<RDept> deptKind()
 {
-    return contactKind<RDept>(u"部门"_s, 1012);
+    return contactKind<RDept>(u"部门"_s, Right::Depts);
 }
 TEditorKind<RHouse> houseKind()
 {
-    return contactKind<RHouse>(u"仓库"_s, 2013);
+    return contactKind<RHouse>(u"仓库"_s, Right::Houses);
 }
 
 } // namespace

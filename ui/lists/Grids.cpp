@@ -4,6 +4,7 @@
 #include "core/Operator.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/lists/ViewList.h"
+#include "core/Rights.h"
 
 using namespace Qt::StringLiterals;
 
@@ -64,7 +65,7 @@ void TWareGrid::PropClick()
 void TWareGrid::MoveClick()
 {
     // Moving wares changes them: the same right as adding, editing and deleting.
-    CheckRight(1014);
+    CheckRight(Right::Wares);
     if (WareGridHooks().pickClass)
         WareGridHooks().pickClass(QString(), [this](const RWareCata &c) { return CataPicked(c); });
 }
@@ -100,7 +101,7 @@ bool TWareGrid::deleteCurrent()
 
 void TWareGrid::ActionDeleteExecute()
 {
-    CheckRight(1014);
+    CheckRight(Right::Wares);
     QList<TBookmark> rows = SelectedRows();
     if (rows.isEmpty()) {
         if (!m_wareSet->Active() || m_wareSet->IsEmpty())
@@ -120,7 +121,7 @@ void TWareGrid::ActionDeleteExecute()
 
 void TWareGrid::ActionAddExecute()
 {
-    CheckRight(1014);
+    CheckRight(Right::Wares);
     m_prepared = EmptyWare();
     if (m_wareSet->Active() && !m_wareSet->IsEmpty())
         m_prepared.ClassId = m_wareSet->ClassIdFld()->AsVariant();
@@ -128,7 +129,7 @@ void TWareGrid::ActionAddExecute()
 
 void TWareGrid::ActionEditExecute()
 {
-    CheckRight(1014);
+    CheckRight(Right::Wares);
     for (const TBookmark &bm : targetRows())
         m_wareSet->GotoBookmark(bm);
 }

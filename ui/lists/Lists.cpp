@@ -4,6 +4,7 @@
 
 #include "core/Messages.h"
 #include "core/Operator.h"
+#include "core/Rights.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,21 +43,21 @@ RUnit blankUnit()
 
 } // namespace
 
-TbuPlanTypeList::TbuPlanTypeList() : TViewList(fnItemKind<RbuPlanType>(1008, 1070, 1294)) {}
+TbuPlanTypeList::TbuPlanTypeList() : TViewList(fnItemKind<RbuPlanType>(Right::Options, 1070, 1294)) {}
 
-TbuOrderTypeList::TbuOrderTypeList() : TViewList(fnItemKind<RbuOrderType>(1008, 1069, 1292)) {}
+TbuOrderTypeList::TbuOrderTypeList() : TViewList(fnItemKind<RbuOrderType>(Right::Options, 1069, 1292)) {}
 
-TShldoutItemList::TShldoutItemList() : TViewList(fnItemKind<RShldoutItem>(1062, 1060, 1296)) {}
+TShldoutItemList::TShldoutItemList() : TViewList(fnItemKind<RShldoutItem>(Right::PayableItems, 1060, 1296)) {}
 
-TShldinItemList::TShldinItemList() : TViewList(fnItemKind<RShldinItem>(61, 57, 1296)) {}
+TShldinItemList::TShldinItemList() : TViewList(fnItemKind<RShldinItem>(Right::IncomeItems, 57, 1296)) {}
 
-TOutlayItemList::TOutlayItemList() : TViewList(fnItemKind<ROutlayItem>(61, 57, 1296)) {}
+TOutlayItemList::TOutlayItemList() : TViewList(fnItemKind<ROutlayItem>(Right::IncomeItems, 57, 1296)) {}
 
-TBankList::TBankList() : TViewList(fnItemKind<RBank>(1052, 1045, 1293)) {}
+TBankList::TBankList() : TViewList(fnItemKind<RBank>(Right::Banks, 1045, 1293)) {}
 
 bool DeleteWareAsked(const RWare &w)
 {
-    CheckRight(1014);
+    CheckRight(Right::Wares);
     const QString question = u"\r\n确定需要删除吗?\t\t\r\n\t%1\r\n\t%2\r\n\t%3\r\n\t%4"_s.arg(
         w.Code, w.Name, w.PartNo, w.Brand);
     if (ShowMessage({MsgKind::Warning, MsgButtons::OkCancel, question, {}}) != MsgAnswer::Ok)
@@ -77,7 +78,7 @@ void EditWareWith(RWare &ware, const std::function<bool(RWare &)> &save)
 
 TWareList::TWareList()
     : TViewList([] {
-          auto k = editorKind<RWare>(1014, ListEditors::Ware, EmptyWare, 1027, 1219);
+          auto k = editorKind<RWare>(Right::Wares, ListEditors::Ware, EmptyWare, 1027, 1219);
           k.editOnEmpty = true;
           k.namedDelete = false;
           k.searchFields = {u"LookId"_s, u"Code"_s, u"Name"_s, u"PartNo"_s, u"Barcode"_s};
@@ -102,29 +103,29 @@ QString TWareList4Ck::EditorName() const
 }
 
 TDeptList::TDeptList()
-    : TViewList(editorKind<RDept>(1012, ListEditors::Dept, EmptyDept, 1030, 1213))
+    : TViewList(editorKind<RDept>(Right::Depts, ListEditors::Dept, EmptyDept, 1030, 1213))
 {
 }
 
 THouseList::THouseList()
-    : TViewList(editorKind<RHouse>(2013, ListEditors::House, EmptyHouse, 2320, 2201))
+    : TViewList(editorKind<RHouse>(Right::Houses, ListEditors::House, EmptyHouse, 2320, 2201))
 {
 }
 
 TEmployeeList::TEmployeeList()
     : TViewList([] {
-          auto k = editorKind<REmployee>(1011, ListEditors::Employee, EmptyEmployee, 1029, 1214);
+          auto k = editorKind<REmployee>(Right::Employees, ListEditors::Employee, EmptyEmployee, 1029, 1214);
           k.import = RunEmployeeImport;
           return k;
       }())
 {
 }
 
-TUnitList::TUnitList() : TViewList(editorKind<RUnit>(62, ListEditors::Unit, blankUnit, 58, 280)) {}
+TUnitList::TUnitList() : TViewList(editorKind<RUnit>(Right::Units, ListEditors::Unit, blankUnit, 58, 280)) {}
 
 TClientList::TClientList()
     : TViewList([] {
-          auto k = editorKind<RClient>(10, ListEditors::Client, EmptyClient, 28, 286);
+          auto k = editorKind<RClient>(Right::Clients, ListEditors::Client, EmptyClient, 28, 286);
           k.import = RunClientImport;
           return k;
       }())
@@ -142,13 +143,13 @@ RClient TClientList::BlankRecord() const
 
 TslOrderTypeList::TslOrderTypeList()
     // Sales order types have no editor: Add and Edit stop after the rights check.
-    : TViewList(editorKind<RslOrderType>(1008, QString(), EmptyslOrderType, 64, 289))
+    : TViewList(editorKind<RslOrderType>(Right::Options, QString(), EmptyslOrderType, 64, 289))
 {
 }
 
 TSupplierList::TSupplierList()
     : TViewList([] {
-          auto k = editorKind<RSupplier>(1010, ListEditors::Supplier, EmptySupplier, 1028, 1295);
+          auto k = editorKind<RSupplier>(Right::Suppliers, ListEditors::Supplier, EmptySupplier, 1028, 1295);
           k.editorDeletes = true;
           k.loadForEdit = true;
           k.searchFields = {u"LookId"_s, u"Name"_s, u"Tel"_s};
