@@ -140,8 +140,8 @@ TEditorKind<RWare> buWareKind()
                      w.CataName = c.Name;
                      w.CataPath = c.Path;
                  }},
-                TextField(u"edtS01"_s, LblWareS01, &RWare::LookId),
-                TextField(u"edtS02"_s, LblWareS03, &RWare::Code),
+                TextField(u"edtS01"_s, LblWareS03, &RWare::LookId),
+                TextField(u"edtS02"_s, LblWareS01, &RWare::Code),
                 TextField(u"edtS03"_s, LblWareS02, &RWare::Name),
                 TextField(u"edtS04"_s, LblWareS04, &RWare::PartNo),
                 TextField(u"edtS05"_s, LblWareS05, &RWare::Brand),
@@ -158,7 +158,7 @@ TEditorKind<RWare> buWareKind()
                 NumberField(u"edtF04"_s, LblWareF04, &RWare::F04),
                 NumberField(u"edtF05"_s, LblWareF05, &RWare::F05),
                 TextField(u"edtNote1"_s, u"备注"_s, &RWare::Note, TEditorControl::Memo)};
-    k.required = {{u"edtS02"_s, u"\r\n请填写%1.\t\t"_s.arg(LblWareS03), true},
+    k.required = {{u"edtS02"_s, u"\r\n请填写%1.\t\t"_s.arg(LblWareS01), true},
                   {u"edtS03"_s, u"\r\n请填写%1.\t\t"_s.arg(LblWareS02), true}};
     return k;
 }
