@@ -305,8 +305,4 @@ void RegisterTreeWindows()
     TTreePickers &pickers = TreePickers();
     pickers.pickWareCata = &TWarecataPickerFrm::PickClass;
     pickers.pickDistrict = &TDistPickerFrm::PickDistrict;
-    WareGridHooks().pickClass = [](const QString &code,
-                                   const std::function<bool(const RWareCata &)> &picked) {
-        TWarecataPickerFrm::PickClass(code, false, picked);
-    };
 }

@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "ui/TzdPopupMenu.h"
+#include "ui/lists/Lists.h"
 #include "ui/lists/ViewList.h"
 #include "core/Rights.h"
 
@@ -24,7 +25,7 @@ TWareGrid::TWareGrid(QWidget *owner) : TDBGrid(owner), m_wareSet(std::make_uniqu
     m_wareSet->Query();
     SetReadOnly(true);
     SetDataSet(m_wareSet.get());
-    setSelectionMode(ExtendedSelection);
+    SetMultiSelect(true);
     SetTag(2114);
     LoadLayout(2114);
     TzdPopupMenu *menu = PopupMenuZd();
@@ -125,11 +126,25 @@ void TWareGrid::ActionAddExecute()
     m_prepared = EmptyWare();
     if (m_wareSet->Active() && !m_wareSet->IsEmpty())
         m_prepared.ClassId = m_wareSet->ClassIdFld()->AsVariant();
+    RWare ware = m_prepared;
+    EditWareWith(ware, [this](RWare &w) { return wareSaved(w); });
 }
 
 void TWareGrid::ActionEditExecute()
 {
     CheckRight(Right::Wares);
-    for (const TBookmark &bm : targetRows())
-        m_wareSet->GotoBookmark(bm);
+    if (!m_wareSet->Active() || m_wareSet->IsEmpty())
+        return;
+    RWare ware;
+    if (TWareSet::Load(m_wareSet->IdFld()->AsInteger(), ware))
+        EditWareWith(ware, [this](RWare &w) { return wareSaved(w); });
+}
+
+bool TWareGrid::wareSaved(RWare &ware)
+{
+    if (!TWareSet::Save(ware))
+        return false;
+    ReopenClick();
+    m_wareSet->Locate(u"Id"_s, ware.Id);
+    return true;
 }
