@@ -14,11 +14,17 @@ TField::~TField() = default;
 
 void TField::SetVisible(bool visible)
 {
-    if (visible == m_visible)
+    if (visible == m_visible || (visible && m_withheld))
         return;
     m_visible = visible;
     if (m_dataSet)
         m_dataSet->fieldLayoutChanged();
+}
+
+void TField::Withhold()
+{
+    SetVisible(false);
+    m_withheld = true;
 }
 
 void TField::SetDisplayLabel(const QString &label)

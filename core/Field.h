@@ -55,6 +55,9 @@ public:
     bool Visible() const { return m_visible; }
     // Grids bound to the data set follow changes of visibility, label and format.
     void SetVisible(bool visible);
+    // Hidden for lack of a right: never shown again, printed or exported.
+    bool Withheld() const { return m_withheld; }
+    void Withhold();
     int Size() const { return m_size; }
     void SetSize(int size) { m_size = size; }
     // Pixels when set; otherwise the characters the field's type and size call for.
@@ -128,6 +131,7 @@ private:
     int m_size = 0;
     int m_displayWidth = -1;
     bool m_visible = true;
+    bool m_withheld = false;
     bool m_readOnly = false;
     TDataSet *m_dataSet = nullptr;
     int m_column = -1;      // storage column while the data set is open

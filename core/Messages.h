@@ -18,6 +18,7 @@ struct MsgRequest
     MsgButtons buttons = MsgButtons::Ok;
     QString text; // as the program framed it, "\r\n" and "\t" included
     QString title;
+    bool defaultNo = false; // the box offers No (or Cancel) first: a question that destroys
 };
 
 using MessageHandler = std::function<MsgAnswer(const MsgRequest &)>;

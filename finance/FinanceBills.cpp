@@ -83,11 +83,11 @@ template <class Set> int openList(Set &set, const QString &select, const TDocCon
 const TDocKind &FinanceKind(int id)
 {
     static const bool added = [] {
-        TDocKinds::Add({BillKindPayment, u"付款单"_s, u"FK"_s, u"payment"_s, {}, 1026, 0, 0});
+        TDocKinds::Add({BillKindPayment, u"付款单"_s, u"FK"_s, u"payment"_s, {}, 1026, 0, 0, 1024});
         TDocKinds::Add({BillKindShldout, u"其他应付"_s, u"YF"_s, u"shouldout"_s, {}, 1025, 0, 0});
-        TDocKinds::Add({BillKindReceipt, u"收款单"_s, u"FK"_s, u"receipt"_s, {}, 26, 0, 0});
-        TDocKinds::Add({BillKindShldin, u"其他应收"_s, u"YS"_s, u"shouldin"_s, {}, 25, 0, 0});
-        TDocKinds::Add({BillKindOutlay, u"费用开支"_s, u"FY"_s, u"outlay"_s, {}, 64, 0, 0});
+        TDocKinds::Add({BillKindReceipt, u"收款单"_s, u"FK"_s, u"receipt"_s, {}, 26, 0, 0, 24});
+        TDocKinds::Add({BillKindShldin, u"其他应收"_s, u"YS"_s, u"shouldin"_s, {}, 25, 0, 0, 23});
+        TDocKinds::Add({BillKindOutlay, u"费用开支"_s, u"FY"_s, u"outlay"_s, {}, 64, 0, 0, 63});
         return true;
     }();
     Q_UNUSED(added);

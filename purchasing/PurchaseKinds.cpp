@@ -16,7 +16,7 @@ const TDocKind &PurchaseKind(int id)
             {BillKindBuOrder, u"采购订单"_s, u"OD"_s, u"buorderfrm"_s, {}, RightCheckOrders, 0, 0});
         TDocKinds::Add({BillKindInquiry, u"询价单"_s, u"IQ"_s, u"buinquiryfrm"_s, {}, 1058, 0, 0});
         TDocKinds::Add({BillKindQua, u"采购质检单"_s, u"QA"_s, u"buqualifrm"_s, {}, 1070, 0, 0});
-        TDocKinds::Add({BillKindInv, u"发票"_s, u"IV"_s, u"buinvfrm"_s, {}, 1066, 0, 0});
+        TDocKinds::Add({BillKindInv, u"发票"_s, u"IV"_s, u"buinvfrm"_s, {}, 1066, 0, 0, 0, u"采购发票"_s});
         return true;
     }();
     Q_UNUSED(added);

@@ -17,26 +17,30 @@ namespace {
 class TDataSetData : public TReportData
 {
 public:
-    explicit TDataSetData(TDataSet *dataSet) : m_ds(dataSet) {}
+    // What the window withholds for lack of a right never reaches a report.
+    explicit TDataSetData(TDataSet *dataSet) : m_ds(dataSet)
+    {
+        for (TField *f : m_ds->Fields())
+            if (!f->Withheld())
+                m_fields << f;
+    }
     QStringList FieldNames() const override
     {
         QStringList names;
-        for (const TField *f : m_ds->Fields())
+        for (const TField *f : m_fields)
             names << f->FieldName();
         return names;
     }
     int RowCount() const override { return m_ds->Active() ? m_ds->RecordCount() : 0; }
-    QVariant Value(int row, int field) const override
-    {
-        return m_ds->ValueAt(row, m_ds->Field(field));
-    }
+    QVariant Value(int row, int field) const override { return m_ds->ValueAt(row, m_fields[field]); }
     QString Text(int row, int field) const override
     {
-        return m_ds->DisplayTextAt(row, m_ds->Field(field));
+        return m_ds->DisplayTextAt(row, m_fields[field]);
     }
 
 private:
     TDataSet *m_ds;
+    QList<TField *> m_fields;
 };
 
 void lockReportTable(TDatabase &db)

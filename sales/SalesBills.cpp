@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 const TDocKind &SalesKind(int id)
 {
     static const bool added = [] {
-        TDocKinds::Add({BillKindQuot, u"报价单"_s, u"CD"_s, u"slquotfrm"_s, {}, 58, 59, 0});
+        TDocKinds::Add({BillKindQuot, u"报价单"_s, u"CD"_s, u"slquotfrm"_s, {}, 58, 59, 0, 59});
         // The check right is the purchase order's: stored rights rely on it.
         TDocKinds::Add({BillKindOrder,
                         u"销售订单"_s,
@@ -20,10 +20,11 @@ const TDocKind &SalesKind(int id)
                         {},
                         RightCheckOrders,
                         1054,
-                        0});
-        TDocKinds::Add({BillKindSale, u"销售发货单"_s, u"CG"_s, u"sale"_s, {}, 17, 16, 0});
+                        0,
+                        1054});
+        TDocKinds::Add({BillKindSale, u"销售发货单"_s, u"CG"_s, u"sale"_s, {}, 17, 16, 0, 16});
         // Anyone may open the invoice window; making one needs right 70.
-        TDocKinds::Add({BillKindSlInv, u"发票"_s, u"IV"_s, u"slinvfrm"_s, {}, 69, 0, 0});
+        TDocKinds::Add({BillKindSlInv, u"发票"_s, u"IV"_s, u"slinvfrm"_s, {}, 69, 0, 0, 70, u"销售发票"_s});
         return true;
     }();
     Q_UNUSED(added);

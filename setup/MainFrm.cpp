@@ -284,6 +284,11 @@ void TmainFrm::Uninstall()
         ShowMessage({MsgKind::Information, MsgButtons::Ok, kNoScript, {}});
         return;
     }
+    const QString question = QStringLiteral("\r\n确定要从服务器 %1 上卸载数据库 %2 吗?\r\n"
+                                            "其中的全部数据将被删除, 无法恢复.")
+                                 .arg(m_settings.server, m_script.db);
+    if (ShowMessage({MsgKind::Warning, MsgButtons::YesNo, question, {}, true}) != MsgAnswer::Yes)
+        return;
     const TSetupScript script = TSetupScript::Read(m_env.scriptFile, m_env.folder);
     try {
         m_installer.Uninstall(m_script.db, script.sql1);

@@ -13,6 +13,7 @@
 #include "shell/ShellHooks.h"
 #include "ui/Mall.h"
 #include "ui/ZdApplication.h"
+#include "core/Rights.h"
 
 #include <QAction>
 #include <QApplication>
@@ -212,7 +213,7 @@ void TmainCkFrm::SaveDesktop(const QString &loginId)
 
 void TmainCkFrm::showCompany()
 {
-    CheckRight(10000);
+    CheckRight(Right::Company);
     AppCompany().Edit(false);
 }
 

@@ -4,6 +4,7 @@
 #include "core/Operator.h"
 #include "core/docs/DocKind.h"
 #include "ui/CursorGuard.h"
+#include "core/Rights.h"
 
 #include <QHash>
 
@@ -72,7 +73,7 @@ Tmall::~Tmall()
 
 void Tmall::AfterLogin()
 {
-    if (HasRight(10000) && !AppCompany().NameEntered())
+    if (HasRight(Right::Company) && !AppCompany().NameEntered())
         AppCompany().Edit(false);
 }
 
@@ -105,62 +106,52 @@ void Tmall::ClearOpeners()
 
 int Tmall::BillRight(int kind)
 {
-    if (const TDocKind *k = TDocKinds::Find(kind))
-        return k->openRight;
-    // Documents that are not kinds of the document scheme yet.
-    switch (kind) {
-    case 9:
-        return 1054;
-    case 10:
-        return 16;
-    case 14:
-        return 59;
-    default:
-        return RightNone;
-    }
+    // Every subsystem adds its kinds before it registers their openers.
+    const TDocKind *k = TDocKinds::Find(kind);
+    return k ? k->openRight : RightNone;
 }
 
 int Tmall::WindowRight(TMallWindow window)
 {
     switch (window) {
     case TMallWindow::Wares:
-        return 1014;
+        return Right::Wares;
     case TMallWindow::Clients:
-        return 10;
+        return Right::Clients;
     case TMallWindow::Depts:
-        return 1012;
+        return Right::Depts;
     case TMallWindow::Houses:
-        return 2013;
+        return Right::Houses;
     case TMallWindow::Employees:
-        return 1011;
+        return Right::Employees;
     case TMallWindow::Suppliers:
-        return 1010;
+        return Right::Suppliers;
     case TMallWindow::PutinSum:
     case TMallWindow::PutinDetail:
-        return 2032;
+        return Right::PutinReports;
     case TMallWindow::TakeoutSum:
     case TMallWindow::TakeoutDetail:
-        return 2033;
+        return Right::TakeoutReports;
     case TMallWindow::HouseDetail:
     case TMallWindow::WareDetail:
     case TMallWindow::DeptDetail:
-        return 2023;
+        return Right::Ledger;
     case TMallWindow::Options:
-        return 1008;
+        return Right::Options;
     case TMallWindow::Operators:
-        return 100001;
+        return Right::Operators;
     case TMallWindow::HouseRights:
-        return 2030;
+        return Right::HouseRights;
     case TMallWindow::Backup:
     case TMallWindow::ClearData:
     case TMallWindow::Upgrade:
         return RightSa;
     case TMallWindow::Tools:
-        return 10007;
+        return Right::MyTools;
     case TMallWindow::IotypeList:
-        return 2015;
+        return Right::Iotypes;
     case TMallWindow::Carrier:
-        return 2020;
+        return Right::Carrier;
     default:
         return RightNone; // the window checks its own right, or needs none
     }

@@ -45,6 +45,8 @@ MsgAnswer ShowMessageBox(const MsgRequest &request)
         request.title.isEmpty() ? QGuiApplication::applicationDisplayName() : request.title;
     QMessageBox box(icon, title, DisplayText(request.text), buttons, QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText); // driver messages and statements may hold '<'
+    if (request.defaultNo && escape != QMessageBox::Ok)
+        first = request.buttons == MsgButtons::YesNo ? QMessageBox::No : escape;
     box.setDefaultButton(first);
     box.setEscapeButton(escape);
     box.exec();

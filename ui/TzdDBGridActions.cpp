@@ -11,6 +11,7 @@
 #include "ui/TSortFrm.h"
 #include "ui/TxVisibleFrm.h"
 #include "ui/TzdPopupMenu.h"
+#include "core/Rights.h"
 
 #include <QMouseEvent>
 
@@ -34,7 +35,7 @@ void TzdDBGrid::FilterClick()
 
 void TzdDBGrid::PickColumnsClick()
 {
-    GridCheckRight(10008);
+    GridCheckRight(Right::GridColumns);
     RColItems items;
     for (int i = 0; i < m_columns.size(); ++i)
         items.append({i, m_columns.at(i).title, m_columns.at(i).visible});
@@ -48,7 +49,7 @@ void TzdDBGrid::PickColumnsClick()
 
 void TzdDBGrid::SaveLayoutClick()
 {
-    GridCheckRight(10006);
+    GridCheckRight(Right::SaveGridLayout);
     const int id = m_layoutId > 0 ? m_layoutId : m_tag;
     // Success is told only when the layout row was written.
     if (SaveLayout(id))
@@ -71,19 +72,19 @@ void TzdDBGrid::ExportToHtml()
 
 void TzdDBGrid::SaveToExcelClick()
 {
-    GridCheckRight(10004);
+    GridCheckRight(Right::Export);
     ExportToExcel();
 }
 
 void TzdDBGrid::SaveToHtmlClick()
 {
-    GridCheckRight(10004);
+    GridCheckRight(Right::Export);
     ExportToHtml();
 }
 
 void TzdDBGrid::ExportClick()
 {
-    GridCheckRight(10004);
+    GridCheckRight(Right::Export);
     if (m_dataSet && m_dataSet->Active() && GridExportHooks().wizard)
         GridExportHooks().wizard(*this);
 }

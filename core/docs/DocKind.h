@@ -22,6 +22,10 @@ struct TDocKind
     // How a line moves stock: 1 adds, -1 takes (both times the direction), 0 moves none
     // by itself (a transfer moves both ways, a stocktake by its own sign).
     int stockSign = 0;
+    int makeRight = 0;  // to make a new one in its window (0: no right asked)
+    QString rightName{}; // what the operators editor calls it where the caption is ambiguous
+
+    QString rightsCaption() const { return rightName.isEmpty() ? caption : rightName; }
 
     QString lineTable() const
     {

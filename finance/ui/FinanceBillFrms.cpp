@@ -380,7 +380,7 @@ TPayBillFrm::TPayBillFrm(QWidget *owner)
     : TSettleBillFrm(owner, u"PayBillFrm"_s, [] {
           TBillKind k;
           k.title = u"付款单"_s;
-          k.newRight = 1024;
+          k.newRight = FinanceKind(BillKindPayment).makeRight;
           k.reportGroup = 1052;
           k.userCode = false;
           k.readOnly = {u"BuyId"_s, u"BuyCode"_s, u"BuyDate"_s, u"Buyman"_s, u"ShldFund"_s};
@@ -590,7 +590,7 @@ TReceiptBillFrm::TReceiptBillFrm(QWidget *owner)
     : TSettleBillFrm(owner, u"ReceiptBillFrm"_s, [] {
           TBillKind k;
           k.title = u"收款单"_s;
-          k.newRight = 24;
+          k.newRight = FinanceKind(BillKindReceipt).makeRight;
           k.reportGroup = 52;
           k.userCode = false;
           k.readOnly = {u"SaleCode"_s, u"SaleDate"_s, u"Saleman"_s, u"ShldFund"_s, u"RecpFund"_s};
@@ -848,7 +848,7 @@ TBillKind oneRowKind(const QString &title, int newRight)
 } // namespace
 
 TShldoutBillFrm::TShldoutBillFrm(QWidget *owner)
-    : TDocBillFrm(owner, u"ShldoutBillFrm"_s, oneRowKind(u"其他应付"_s, 0))
+    : TDocBillFrm(owner, u"ShldoutBillFrm"_s, oneRowKind(u"其他应付"_s, FinanceKind(BillKindShldout).makeRight))
 {
     m_supplier = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"单位"_s, 0, 0);
     AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_supplier->PickSupplier(); });
@@ -947,7 +947,7 @@ int TShldoutBillFrm::nextInOrder()
 // --- other receivables ---------------------------------------------------------------------
 
 TShldinBillFrm::TShldinBillFrm(QWidget *owner)
-    : TDocBillFrm(owner, u"ShldinBillFrm"_s, oneRowKind(u"其他应收"_s, 23))
+    : TDocBillFrm(owner, u"ShldinBillFrm"_s, oneRowKind(u"其他应收"_s, FinanceKind(BillKindShldin).makeRight))
 {
     m_client = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"单位"_s, 0, 0);
     AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_client->PickClient(); });
@@ -1037,7 +1037,7 @@ int TShldinBillFrm::nextInOrder()
 // --- expenses ------------------------------------------------------------------------------
 
 TOutlayBillFrm::TOutlayBillFrm(QWidget *owner)
-    : TDocBillFrm(owner, u"OutlayBillFrm"_s, oneRowKind(u"费用开支"_s, 63))
+    : TDocBillFrm(owner, u"OutlayBillFrm"_s, oneRowKind(u"费用开支"_s, FinanceKind(BillKindOutlay).makeRight))
 {
     resize(726, 441);
     m_item = AddCombo(u"lkpItem1"_s, u"lblItem1"_s, u"项目"_s, 0, 0);

@@ -1,7 +1,8 @@
 #include "finance/ui/FinanceLists.h"
+#include "core/Rights.h"
 
-TShldoutItemList::TShldoutItemList() : TViewList(FnItemListKind<RShldoutItem>(1062, 1060, 1296)) {}
+TShldoutItemList::TShldoutItemList() : TViewList(FnItemListKind<RShldoutItem>(Right::PayableItems, 1060, 1296)) {}
 
-TShldinItemList::TShldinItemList() : TViewList(FnItemListKind<RShldinItem>(61, 57, 1296)) {}
+TShldinItemList::TShldinItemList() : TViewList(FnItemListKind<RShldinItem>(Right::IncomeItems, 57, 1296)) {}
 
-TOutlayItemList::TOutlayItemList() : TViewList(FnItemListKind<ROutlayItem>(61, 57, 1296)) {}
+TOutlayItemList::TOutlayItemList() : TViewList(FnItemListKind<ROutlayItem>(Right::IncomeItems, 57, 1296)) {}

@@ -1,5 +1,6 @@
 #include "purchasing/ui/PurchaseLists.h"
+#include "core/Rights.h"
 
-TbuPlanTypeList::TbuPlanTypeList() : TViewList(FnItemListKind<RbuPlanType>(1008, 1070, 1294)) {}
+TbuPlanTypeList::TbuPlanTypeList() : TViewList(FnItemListKind<RbuPlanType>(Right::Options, 1070, 1294)) {}
 
-TbuOrderTypeList::TbuOrderTypeList() : TViewList(FnItemListKind<RbuOrderType>(1008, 1069, 1292)) {}
+TbuOrderTypeList::TbuOrderTypeList() : TViewList(FnItemListKind<RbuOrderType>(Right::Options, 1069, 1292)) {}

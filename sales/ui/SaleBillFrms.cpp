@@ -5,6 +5,7 @@
 #include "core/FormatFloat.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
+#include "core/Rights.h"
 #include "core/Variants.h"
 #include "sales/SaleQueries.h"
 #include "sales/SalesTypeSets.h"
@@ -26,7 +27,7 @@ TSaleBillFrm::TSaleBillFrm(QWidget *owner)
     : TSalesBillFrm(
           owner, u"SaleBillFrm"_s,
           [] {
-              TBillKind k = SalesBillKind(u"销售发货单"_s, 16, 2);
+              TBillKind k = SalesBillKind(u"销售发货单"_s, SalesKind(BillKindSale).makeRight, 2);
               k.readOnly << u"OrdCode"_s;
               return k;
           }(),
@@ -49,14 +50,14 @@ TSaleBillFrm::TSaleBillFrm(QWidget *owner)
     m_conveyancer->FillPickList(2);
     m_lineSet.FundFld()->SetDisplayFormat(MoneyFormat);
     // Typing a price needs its right; a price chosen from the history does not.
-    if (!HasRight(68))
+    if (!HasRight(Right::SalePrice))
         Grid()->SetColumnReadOnly(u"Price"_s, true);
     setWindowTitle(u"销售发货单"_s);
 }
 
 bool TSaleBillFrm::OpenBill(QWidget *owner, int id)
 {
-    CheckRight(16);
+    CheckRight(SalesKind(BillKindSale).openRight);
     const TCursorGuard busy(Qt::BusyCursor);
     return ShowBillWindow<TSaleBill>(new TSaleBillFrm(owner), id);
 }
@@ -192,7 +193,7 @@ TSlInvBillFrm::TSlInvBillFrm(QWidget *owner)
     : TDocBillFrm(owner, u"SlInvBillFrm"_s, [] {
           TBillKind k;
           k.title = u"发票"_s;
-          k.newRight = 70;
+          k.newRight = SalesKind(BillKindSlInv).makeRight;
           k.reportGroup = 295;
           k.readOnly = {u"WareId"_s,     u"WareCode"_s,    u"WareName"_s, u"WarePartNo"_s,
                         u"WareBrand"_s,  u"WarePackage"_s, u"WareUnit"_s, u"WareBarcode"_s,

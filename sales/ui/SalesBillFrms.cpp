@@ -5,6 +5,7 @@
 #include "core/FormatFloat.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
+#include "core/Rights.h"
 #include "core/Variants.h"
 #include "sales/SaleQueries.h"
 #include "sales/SalesQueries.h"
@@ -312,7 +313,7 @@ template class TSalesBillFrm<TSaleBill, TSaledlSet>;
 
 TQuotationBillFrm::TQuotationBillFrm(QWidget *owner)
     : TSalesBillFrm(owner, u"QuotationBillFrm"_s,
-                    generating(SalesBillKind(u"报价单"_s, 59, 263), u"生成订单"_s, u"btnOrder1"_s),
+                    generating(SalesBillKind(u"报价单"_s, SalesKind(BillKindQuot).makeRight, 263), u"生成订单"_s, u"btnOrder1"_s),
                     u"报价"_s, u"期限"_s, u"总计"_s)
 {
     setWindowTitle(u"销售报价"_s);
@@ -327,7 +328,7 @@ TOrderBillFrm *TQuotationBillFrm::btnOrder1Click()
 {
     if (BillState() != bsChecked)
         return nullptr;
-    CheckRight(1054);
+    CheckRight(SalesKind(BillKindOrder).makeRight);
     ROrder order;
     TOrderBill::MakeFromQuot(HeldBill(), order);
     auto *frm = new TOrderBillFrm(nullptr);
@@ -342,7 +343,7 @@ TOrderBillFrm *TQuotationBillFrm::btnOrder1Click()
 TOrderBillFrm::TOrderBillFrm(QWidget *owner)
     : TSalesBillFrm(
           owner, u"OrderBillFrm"_s,
-          generating(SalesBillKind(u"销售订单"_s, 1054, 254), u"生成发货"_s, u"btnSale1"_s),
+          generating(SalesBillKind(u"销售订单"_s, SalesKind(BillKindOrder).makeRight, 254), u"生成发货"_s, u"btnSale1"_s),
           u"经手人"_s, u"交货期"_s, u"合计"_s)
 {
     m_type = AddCombo(u"lkpType1"_s, u"lblType1"_s, u"类别"_s, 3, 0);
@@ -350,7 +351,7 @@ TOrderBillFrm::TOrderBillFrm(QWidget *owner)
                   [this] { m_type->PickWith<TslOrderTypeList>(289, true, TComboBox::idMinusOne); });
     m_type->FillFrom<TOrderTypeSet>();
     // Typing a price needs its right; a price chosen from the history does not.
-    if (!HasRight(67))
+    if (!HasRight(Right::OrderPrice))
         Grid()->SetColumnReadOnly(u"Price"_s, true);
     setWindowTitle(u"销售订单"_s);
 }
@@ -397,7 +398,7 @@ TSaleBillFrm *TOrderBillFrm::btnSale1Click()
 {
     if (BillState() != bsChecked)
         return nullptr;
-    CheckRight(16);
+    CheckRight(SalesKind(BillKindSale).makeRight);
     RSale sale;
     TSaleBill::MakeFromOrder(HeldBill(), sale);
     auto *frm = new TSaleBillFrm(nullptr);

@@ -19,6 +19,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kAllowed = u"√"_s;
+// Whether the operator is held to the ticked warehouses, apart from which are ticked.
+constexpr int kLimitedRole = Qt::UserRole + 1;
 
 } // namespace
 
@@ -61,6 +63,7 @@ THouseRightsFrm::THouseRightsFrm(QWidget *owner) : QDialog(owner)
     for (const RHouseRight &r : rights) {
         auto *node = new QTreeWidgetItem(m_tree, {r.LoginId});
         node->setData(0, Qt::UserRole, r.Houses);
+        node->setData(0, kLimitedRole, !r.Houses.isEmpty());
     }
     THouseSet houses;
     houses.OpenAll();
@@ -122,8 +125,9 @@ void THouseRightsFrm::showNode(QTreeWidgetItem *node)
             m_grid->item(row, kind)->setText(
                 houses.contains(THouseRightSet::Entry(id, kind)) ? kAllowed : QString());
     }
-    (houses.isEmpty() ? m_unlimited : m_limited)->setChecked(true);
-    m_grid->setEnabled(!houses.isEmpty());
+    const bool limited = node->data(0, kLimitedRole).toBool();
+    (limited ? m_limited : m_unlimited)->setChecked(true);
+    m_grid->setEnabled(limited);
 }
 
 void THouseRightsFrm::storeNode()
@@ -140,6 +144,7 @@ void THouseRightsFrm::storeNode()
                     houses += THouseRightSet::Entry(id, kind);
         }
     m_node->setData(0, Qt::UserRole, houses);
+    m_node->setData(0, kLimitedRole, m_limited->isChecked());
 }
 
 void THouseRightsFrm::ToggleCell(int row, int column)
@@ -156,6 +161,12 @@ void THouseRightsFrm::Button1Click()
     RHouseRights rights;
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem *node = m_tree->topLevelItem(i);
+        // Stored empty, a limit to no warehouse would read as no limit at all.
+        if (node->data(0, kLimitedRole).toBool() && node->data(0, Qt::UserRole).toString().isEmpty()) {
+            m_tree->setCurrentItem(node);
+            Tell(u"请为操作员 %1 勾选允许编制单据的仓库."_s.arg(node->text(0)));
+            return;
+        }
         rights.append({node->text(0), node->data(0, Qt::UserRole).toString()});
     }
     // Every operator's text in one transaction.

@@ -12,6 +12,7 @@
 #include "ui/lists/Lists.h"
 #include "ui/lists/LookupEdit.h"
 #include "ui/lists/Trees.h"
+#include "core/Rights.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -353,7 +354,7 @@ void TWareListFrm::importRows()
 
 void TWareListFrm::MoveClick()
 {
-    CheckRight(1014);
+    CheckRight(Right::Wares);
     RWareCata none;
     NullWareCata(none);
     m_oldCata->WareCataPicked(none);
@@ -443,7 +444,7 @@ void TClientListFrm::AddClick()
 
 void TClientListFrm::ImportClick()
 {
-    CheckRight(10);
+    CheckRight(Right::Clients);
     if (RunClientImport())
         m_clientList->Refresh();
 }

@@ -5,6 +5,7 @@
 #include "ui/TzdPopupMenu.h"
 #include "ui/lists/Grids.h"
 #include "ui/lists/ViewList.h"
+#include "core/Rights.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,7 +130,7 @@ void TIotypeListFrm::showDictionary()
 
 void TIotypeListFrm::Action1Execute()
 {
-    CheckRight(2015);
+    CheckRight(Right::Iotypes);
     m_type->setText((m_out->isChecked() ? m_out : m_in)->text());
     m_name->clear();
     m_editId = 0;
@@ -138,7 +139,7 @@ void TIotypeListFrm::Action1Execute()
 
 void TIotypeListFrm::Action2Execute()
 {
-    CheckRight(2015);
+    CheckRight(Right::Iotypes);
     m_type->setText((m_out->isChecked() ? m_out : m_in)->text());
     TDataSet &rows = current();
     const bool empty = rows.IsEmpty();
@@ -149,7 +150,7 @@ void TIotypeListFrm::Action2Execute()
 
 void TIotypeListFrm::Action3Execute()
 {
-    CheckRight(2015);
+    CheckRight(Right::Iotypes);
     TDataSet &rows = current();
     if (rows.IsEmpty() || !ConfirmDelete(rows.FieldByName(u"Name"_s)->AsString()))
         return;

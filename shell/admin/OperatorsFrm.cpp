@@ -2,6 +2,8 @@
 
 #include "shell/admin/Tell.h"
 
+#include "core/Rights.h"
+#include "core/docs/DocKind.h"
 #include "core/masterdata/OperatorSet.h"
 #include "shell/admin/HouseRightsFrm.h"
 #include "shell/admin/IotypeListFrm.h"
@@ -12,11 +14,13 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -41,47 +45,49 @@ QPushButton *button(const char *name, const QString &caption)
 
 } // namespace
 
-const TRightItems &OfferedRights()
+TRightItems OfferedRights()
 {
-    static const TRightItems items = {{2013, u"仓库设置"_s},
-                                      {1014, u"货品资料设置"_s},
-                                      {1010, u"供货单位资料设置"_s},
-                                      {10, u"收货单位资料设置"_s},
-                                      {1011, u"职员资料设置"_s},
-                                      {1012, u"部门或外加工户设置"_s},
-                                      {2015, u"出入库类型设置"_s},
-                                      {1008, u"选项与系统设置"_s},
-                                      {2030, u"操作员与仓库权限"_s},
-                                      {2034, u"入库单查阅"_s},
-                                      {2016, u"入库开单"_s},
-                                      {2026, u"入库审核"_s},
-                                      {2032, u"入库报表查阅"_s},
-                                      {2035, u"出库单查阅"_s},
-                                      {2017, u"出库开单"_s},
-                                      {2027, u"出库审核"_s},
-                                      {2033, u"出库报表查阅"_s},
-                                      {2018, u"调拨开单"_s},
-                                      {2028, u"调拨审核"_s},
-                                      {2036, u"调拨单查阅"_s},
-                                      {2019, u"盘点开单"_s},
-                                      {2029, u"盘点审核"_s},
-                                      {2020, u"库存结转"_s},
-                                      {2021, u"库存查询"_s},
-                                      {2023, u"收发明细表"_s},
-                                      {2024, u"汇总报表"_s},
-                                      {2031, u"允许查看库存数量"_s},
-                                      {2025, u"允许查看库存价格"_s},
-                                      // Rights the program checks beyond the warehouse list.
-                                      {10002, u"打印"_s},
-                                      {10003, u"设计报表"_s},
-                                      {10004, u"导出数据"_s},
-                                      {10006, u"保存表格布局"_s},
-                                      {10008, u"设置表格列"_s},
-                                      {10000, u"修改公司信息"_s},
-                                      {10007, u"设置我的工具"_s},
-                                      {1054, u"打开采购计划"_s},
-                                      {16, u"打开销售单据"_s},
-                                      {59, u"打开结算单据"_s}};
+    const QList<TNamedRight> &named = NamedRights();
+    // The warehouse rights keep their place and captions at the head of the list.
+    constexpr int kWarehouseRights = 28;
+    TRightItems items;
+    QSet<int> offered;
+    for (int i = 0; i < kWarehouseRights; ++i) {
+        items.append({named[i].right, named[i].caption});
+        offered.insert(named[i].right);
+    }
+    // Then the documents' own rights, named after the documents; one number guarding
+    // several documents or several acts names them all.
+    struct Guarded
+    {
+        QStringList documents, acts;
+    };
+    QList<int> order;
+    QHash<int, Guarded> guarded;
+    const auto add = [&](int right, const QString &document, const QString &act) {
+        if (right <= 0 || offered.contains(right))
+            return;
+        Guarded &g = guarded[right];
+        if (g.documents.isEmpty())
+            order.append(right);
+        if (!g.documents.contains(document))
+            g.documents.append(document);
+        if (!g.acts.contains(act))
+            g.acts.append(act);
+    };
+    for (const TDocKind &k : TDocKinds::All()) {
+        add(k.openRight, k.rightsCaption(), u"查阅"_s);
+        add(k.makeRight, k.rightsCaption(), u"开单"_s);
+        add(k.checkRight, k.rightsCaption(), u"审核"_s);
+    }
+    for (int right : std::as_const(order)) {
+        const Guarded &g = guarded[right];
+        items.append({right, g.documents.join(u"、"_s) + g.acts.join(u"与"_s)});
+        offered.insert(right);
+    }
+    for (int i = kWarehouseRights; i < named.size(); ++i)
+        if (!offered.contains(named[i].right))
+            items.append({named[i].right, named[i].caption});
     return items;
 }
 

@@ -22,8 +22,9 @@ struct RRightItem
 };
 using TRightItems = QList<RRightItem>;
 
-// The rights the editor offers, in the editor's order.
-const TRightItems &OfferedRights();
+// The rights the editor offers, in the editor's order: every right the program checks,
+// the document kinds' with the kinds added so far.
+TRightItems OfferedRights();
 
 class TOperatorEditorFrm : public QDialog
 {

@@ -49,6 +49,7 @@ TRecordEditorFrm::TRecordEditorFrm(const QList<TEditorControlDef> &controls, int
         const int r = row / columns;
         const int c = row % columns * 2;
         auto *label = new QLabel(def.label);
+        label->setBuddy(m_controls.value(def.name));
         grid->addWidget(label, r, c,
                         def.control == TEditorControl::Memo ? Qt::AlignTop : Qt::Alignment());
         if (def.control == TEditorControl::Memo) {

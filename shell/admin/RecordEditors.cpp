@@ -1,5 +1,6 @@
 // The eight editor dialogs of the master-data lists, each stated as its fields.
 #include "core/DisplaySettings.h"
+#include "core/Rights.h"
 #include "shell/admin/RecordEditorFrm.h"
 #include "ui/lists/Lists.h"
 
@@ -61,7 +62,7 @@ TEditorKind<RClient> clientKind()
 {
     TEditorKind<RClient> k;
     k.caption = fixedCaption<RClient>(u"客户"_s);
-    k.right = 10;
+    k.right = Right::Clients;
     k.columns = 2;
     k.size = {560, 380};
     k.fields = {TextField(u"edtName1"_s, u"单位名称"_s, &RClient::Name),
@@ -99,7 +100,7 @@ TEditorKind<REmployee> employeeKind()
 {
     TEditorKind<REmployee> k;
     k.caption = fixedCaption<REmployee>(u"职员"_s);
-    k.right = 1011;
+    k.right = Right::Employees;
     k.fields = {TextField(u"edtName1"_s, u"姓名"_s, &REmployee::Name),
                 TextField(u"cmbSex1"_s, u"性别"_s, &REmployee::Sex, TEditorControl::Combo,
                           {u"男"_s, u"女"_s}),
@@ -127,7 +128,7 @@ TEditorKind<RWare> buWareKind()
 {
     TEditorKind<RWare> k;
     k.caption = [](const RWare &r) { return AddOrEditCaption(r.Id); };
-    k.right = 1014;
+    k.right = Right::Wares;
     k.columns = 2;
     k.size = {600, 470};
     k.fields = {{{u"edtClassName1"_s, u"类别"_s, TEditorControl::CataEdit, {}, 0},
@@ -139,8 +140,8 @@ TEditorKind<RWare> buWareKind()
                      w.CataName = c.Name;
                      w.CataPath = c.Path;
                  }},
-                TextField(u"edtS01"_s, LblWareS01, &RWare::LookId),
-                TextField(u"edtS02"_s, LblWareS03, &RWare::Code),
+                TextField(u"edtS01"_s, LblWareS03, &RWare::LookId),
+                TextField(u"edtS02"_s, LblWareS01, &RWare::Code),
                 TextField(u"edtS03"_s, LblWareS02, &RWare::Name),
                 TextField(u"edtS04"_s, LblWareS04, &RWare::PartNo),
                 TextField(u"edtS05"_s, LblWareS05, &RWare::Brand),
@@ -157,7 +158,7 @@ TEditorKind<RWare> buWareKind()
                 NumberField(u"edtF04"_s, LblWareF04, &RWare::F04),
                 NumberField(u"edtF05"_s, LblWareF05, &RWare::F05),
                 TextField(u"edtNote1"_s, u"备注"_s, &RWare::Note, TEditorControl::Memo)};
-    k.required = {{u"edtS02"_s, u"\r\n请填写%1.\t\t"_s.arg(LblWareS03), true},
+    k.required = {{u"edtS02"_s, u"\r\n请填写%1.\t\t"_s.arg(LblWareS01), true},
                   {u"edtS03"_s, u"\r\n请填写%1.\t\t"_s.arg(LblWareS02), true}};
     return k;
 }
@@ -214,11 +215,11 @@ template <class R> void install(const QString &name, TEditorKind<R> (*kind)())
 
 TEditorKind<RDept> deptKind()
 {
-    return contactKind<RDept>(u"部门"_s, 1012);
+    return contactKind<RDept>(u"部门"_s, Right::Depts);
 }
 TEditorKind<RHouse> houseKind()
 {
-    return contactKind<RHouse>(u"仓库"_s, 2013);
+    return contactKind<RHouse>(u"仓库"_s, Right::Houses);
 }
 
 } // namespace

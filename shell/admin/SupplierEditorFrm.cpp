@@ -19,6 +19,7 @@
 #include "ui/lists/Grids.h"
 #include "ui/lists/Lists.h"
 #include "ui/lists/Trees.h"
+#include "core/Rights.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -259,7 +260,7 @@ void TSupplierEditorFrm::Execute(QWidget *owner, const RSupplier &supplier,
                                  const std::function<bool(int)> &onDelete,
                                  const std::function<bool(RSupplier &)> &onSave)
 {
-    CheckRight(1010);
+    CheckRight(Right::Suppliers);
     TSupplierEditorFrm frm(owner);
     frm.SetSupplier(supplier);
     frm.OnDelete = onDelete;

@@ -3,6 +3,7 @@
 #include "core/KeyValue.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
+#include "core/Rights.h"
 #include "ui/DialogButtons.h"
 #include "ui/Mall.h"
 #include "ui/TzdEdit.h"
@@ -241,12 +242,12 @@ void TTreePickerFrm::edtBtn1Click()
 TTreeEditKind WarecataEditKind()
 {
     return {
-        u"WarecataEditFrm"_s, u"分类"_s, u"分类名称"_s, 1014, 36, [] { return new TWarecataTree; }};
+        u"WarecataEditFrm"_s, u"分类"_s, u"分类名称"_s, Right::Wares, 36, [] { return new TWarecataTree; }};
 }
 
 TTreeEditKind DistrictEditKind()
 {
-    return {u"DistrictEditFrm"_s, u"区域"_s, u"区域名称"_s, 10, 24, [] { return new TDistTree; }};
+    return {u"DistrictEditFrm"_s, u"区域"_s, u"区域名称"_s, Right::Clients, 24, [] { return new TDistTree; }};
 }
 
 namespace {
@@ -304,8 +305,4 @@ void RegisterTreeWindows()
     TTreePickers &pickers = TreePickers();
     pickers.pickWareCata = &TWarecataPickerFrm::PickClass;
     pickers.pickDistrict = &TDistPickerFrm::PickDistrict;
-    WareGridHooks().pickClass = [](const QString &code,
-                                   const std::function<bool(const RWareCata &)> &picked) {
-        TWarecataPickerFrm::PickClass(code, false, picked);
-    };
 }

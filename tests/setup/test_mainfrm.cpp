@@ -307,9 +307,22 @@ void TestMainFrm::installAndUninstall()
     const TIniFile ini(folder.env.settingsFile);
     QCOMPARE(ini.ReadBool(QStringLiteral("db"), QStringLiteral("mssqlAsServer"), false), true);
 
+    // Asked first, naming the server and the database; No (the default) keeps it.
     msgs.clear();
+    msgs.expect(MsgAnswer::No);
     control<QPushButton>(frm.get(), "btnDetach1")->click();
-    QCOMPARE(msgs.shown(), QStringList{QStringLiteral("\r\n卸载成功! ")});
+    QCOMPARE(msgs.count(), 1);
+    const MsgRequest asked = msgs.lastRequest();
+    QVERIFY(asked.text.contains(folder.db));
+    QVERIFY(asked.text.contains(zdtest::pgLogin().server));
+    QCOMPARE(asked.buttons, MsgButtons::YesNo);
+    QVERIFY(asked.defaultNo);
+    QVERIFY(zdtest::pgDatabases().contains(folder.db));
+
+    msgs.clear();
+    msgs.expect(MsgAnswer::Yes);
+    control<QPushButton>(frm.get(), "btnDetach1")->click();
+    QCOMPARE(msgs.shown(), (QStringList{asked.text, QStringLiteral("\r\n卸载成功! ")}));
     QVERIFY(!zdtest::pgDatabases().contains(folder.db));
 }
 

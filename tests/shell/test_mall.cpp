@@ -4,6 +4,7 @@
 #include "core/Operator.h"
 #include "tests/support/ScriptedMessages.h"
 #include "ui/Mall.h"
+#include "sales/SalesBills.h"
 #include "warehouse/WhKinds.h"
 
 #include <QApplication>
@@ -46,7 +47,9 @@ class TestMall : public QObject
 private slots:
     void initTestCase()
     {
-        WhKinds(); // as the warehouse's registration does at start-up
+        // as the warehouse's and the sales' registrations do at start-up
+        WhKinds();
+        SalesKind(BillKindQuot);
     }
     void init()
     {

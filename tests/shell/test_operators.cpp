@@ -226,6 +226,41 @@ private slots:
         QCOMPARE(wang.Houses, QString());
     }
 
+    // Limited to no warehouse is refused with a word, never stored as "no limit".
+    void limitToNoHouseRefused()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        ScriptedMessages msgs;
+        RHouse h = EmptyHouse();
+        h.Name = u"东库"_s;
+        QVERIFY(THouseSet::Save(h));
+        ROperator op;
+        op.LoginId = u"li"_s;
+        QVERIFY(TOperatorSet::Save(op));
+        bool stayedOpen = false, reopenedLimited = false;
+        ModalDriver driver([&](QDialog *d, int call) {
+            auto *frm = static_cast<THouseRightsFrm *>(d);
+            if (call == 1) {
+                frm->RadioButton2()->click();
+                frm->Button1Click();
+                stayedOpen = frm->isVisible() && frm->result() != QDialog::Accepted;
+                frm->ToggleCell(0, 1);
+                frm->Button1Click();
+            } else {
+                reopenedLimited = frm->RadioButton2()->isChecked();
+                frm->reject();
+            }
+        });
+        QVERIFY(THouseRightsFrm::Execute(nullptr));
+        QVERIFY(stayedOpen);
+        QVERIFY(msgs.shown().first().contains(u"li"_s));
+        RHouseRight li;
+        QVERIFY(THouseRightSet::GetRight(u"li"_s, li));
+        QCOMPARE(li.Houses, THouseRightSet::Entry(h.Id, 1));
+        THouseRightsFrm::Execute(nullptr);
+        QVERIFY(reopenedLimited);
+    }
+
     // The new entries must agree; the dialog stays open with both emptied.
     void passwordDialog()
     {

@@ -7,8 +7,10 @@
 #include "ui/lists/Lists.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace zdtest;
@@ -98,7 +100,7 @@ private slots:
         // The code is tested first and trimmed; a look-up code may stay empty.
         QTest::newRow("buWare code")
             << u"Ware"_s << u"buWareEditorFrm"_s << QStringList{u"edtS02=  "_s, u"edtS03=螺丝"_s}
-            << u"edtS02"_s << u"\r\n请填写%1.\t\t"_s.arg(LblWareS03) << QStringList{u"edtS02=A1"_s}
+            << u"edtS02"_s << u"\r\n请填写%1.\t\t"_s.arg(LblWareS01) << QStringList{u"edtS02=A1"_s}
             << u"螺丝"_s;
         QTest::newRow("buWare name")
             << u"Ware"_s << u"buWareEditorFrm"_s << QStringList{u"edtS02=A1"_s, u"edtS03= "_s}
@@ -148,6 +150,30 @@ private slots:
         list->Refresh();
         QCOMPARE(list->Rows().RecordCount(), before + 1);
         QVERIFY(list->Rows().Locate(u"Name"_s, name));
+    }
+
+    // Each caption of the purchasing-side ware dialog stands beside the column it names.
+    void wareCaptionsNameTheirColumns()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        ScriptedMessages msgs;
+        TWareList list;
+        ModalDriver driver([&](QDialog *d, int) {
+            for (auto [caption, text] : {std::pair{LblWareS01, u"A-100"_s},
+                                         std::pair{LblWareS03, u"LS"_s},
+                                         std::pair{LblWareS02, u"M6 screw"_s}}) {
+                for (QLabel *l : d->findChildren<QLabel *>())
+                    if (l->text() == caption && l->buddy())
+                        QTest::keyClicks(l->buddy(), text);
+            }
+            d->findChild<QPushButton *>(u"OkBtn1"_s)->click();
+        }, 3);
+        list.Add();
+        QCOMPARE(msgs.shown(), QStringList());
+        list.Refresh();
+        QVERIFY(list.Rows().Locate(u"Code"_s, u"A-100"_s));
+        QCOMPARE(list.Rows().FieldByName(u"LookId"_s)->AsString(), u"LS"_s);
+        QCOMPARE(list.Rows().FieldByName(u"Name"_s)->AsString(), u"M6 screw"_s);
     }
 
     // A save that the list refuses keeps the dialog open with the input; fields the

@@ -2,12 +2,16 @@
 #include "core/KeyValue.h"
 #include "core/Operator.h"
 #include "core/masterdata/MasterTable.h"
+#include "shell/WindowOpeners.h"
 #include "shell/admin/TreeEditFrm.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/WhenModal.h"
 #include "ui/Mall.h"
 #include "ui/TzdEdit.h"
+#include "ui/ModalWindow.h"
 #include "ui/TzdMemo.h"
+#include "ui/lists/Grids.h"
 #include "ui/lists/LookupEdit.h"
 #include "ui/lists/Trees.h"
 
@@ -222,6 +226,20 @@ private slots:
         edit.GetDistrict(d);
         QCOMPARE(d.Id, -1);
         QCOMPARE(storedNames(u"districts"_s), QStringList{u"华东区"_s});
+    }
+
+    // With every window of the program registered, the ware grid's 归类 opens the
+    // class-ware dialog, not the category picker.
+    void wareGridMoveOpensClassWareDialog()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        addCata(1, 0, u"A"_s);
+        RegisterWindowOpeners();
+        TWareGrid grid;
+        QString opened;
+        WhenModal<TModalWindow> watch([&](TModalWindow *w) { opened = w->objectName(); });
+        grid.MoveClick();
+        QCOMPARE(opened, u"ClassWareDlgFrm"_s);
     }
 };
 

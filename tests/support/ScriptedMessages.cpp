@@ -8,6 +8,7 @@ ScriptedMessages::ScriptedMessages()
 {
     m_previous = SetMessageHandler([this](const MsgRequest &r) {
         m_shown << r.text;
+        m_lastRequest = r;
         if (!m_answers.isEmpty())
             return m_answers.takeFirst();
         if (m_autoOk && r.buttons == MsgButtons::Ok)

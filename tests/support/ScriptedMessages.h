@@ -26,6 +26,8 @@ public:
     int pending() const { return int(m_answers.size()); }
     bool unscripted() const { return m_unscripted; }
     void clear() { m_shown.clear(); }
+    // The last box as the program asked for it (kind, buttons, default).
+    MsgRequest lastRequest() const { return m_lastRequest; }
 
 private:
     QList<MsgAnswer> m_answers;
@@ -33,6 +35,7 @@ private:
     bool m_autoOk = true;
     bool m_unscripted = false;
     MessageHandler m_previous;
+    MsgRequest m_lastRequest;
 };
 
 } // namespace zdtest

@@ -1,3 +1,4 @@
+#include "core/Errors.h"
 #include "core/Operator.h"
 #include "core/exchange/Workbook.h"
 #include "tests/support/ScriptedMessages.h"
@@ -111,6 +112,7 @@ private slots:
     void refusedRowKeepsNone();
     void missingFile();
     void deleteAndBack();
+    void convertErrorThenNextReadsOnce();
 };
 
 void TestDataImport::roundTrip_data()
@@ -252,6 +254,32 @@ void TestDataImport::deleteAndBack()
     frm.Button6Click();
     const QList<QStringList> stored = storedRows(u"employee"_s, {u"Name"_s});
     QCOMPARE(stored, QList<QStringList>{QStringList{u"李四"_s}});
+}
+
+// A cell that does not convert ends the preview; mapping that column away and going on
+// again reads every row once.
+void TestDataImport::convertErrorThenNextReadsOnce()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    std::unique_ptr<IRecordImport> import = NewWareImport();
+    const QList<TValues> rows = {
+        {{u"Code"_s, u"A-01"_s}, {u"Name"_s, u"螺丝"_s}, {u"F01"_s, u"1.5"_s}},
+        {{u"Code"_s, u"A-02"_s}, {u"Name"_s, u"螺母"_s}, {u"F01"_s, u"十二"_s}}};
+    const QString path = makeWorkbook(sheetText(*import, rows), u"xlsx"_s);
+    if (path.isEmpty())
+        QSKIP("LibreOffice is not installed");
+    ScriptedMessages msgs;
+    TDataImportFrm frm;
+    frm.SetImport(import.get());
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, runWizard(frm, path));
+    const int f01 = import->Fields().indexOf(import->Rows().FindField(u"F01"_s));
+    QVERIFY(f01 >= 0);
+    frm.SetSourceOf(f01, QString());
+    frm.Button9Click();
+    QCOMPARE(import->Rows().RecordCount(), 2);
+    frm.Button6Click();
+    const QList<QStringList> stored = storedRows(u"ware"_s, {u"Code"_s});
+    QCOMPARE(stored, (QList<QStringList>{{u"A-01"_s}, {u"A-02"_s}}));
 }
 
 QTEST_MAIN(TestDataImport)

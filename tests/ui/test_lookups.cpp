@@ -6,12 +6,14 @@
 #include "tests/ui/PickerDriver.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/lists/Grids.h"
+#include "ui/lists/Lists.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/LookupEdit.h"
 #include "ui/lists/Trees.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace zdtest;
@@ -87,6 +89,8 @@ private slots:
     void wareGridMenuAndDelete();
     void wareGridMoveNeedsRight();
     void wareGridRefusalEndsLoop();
+    void wareGridActsOnClickedRows();
+    void wareGridAddAndEditOpenTheDialog();
 };
 
 void TestLookups::fillWithAll()
@@ -535,6 +539,67 @@ void TestLookups::wareGridRefusalEndsLoop()
     for (set->First(); !set->Eof(); set->Next())
         left << set->CodeFld()->AsString();
     QCOMPARE(left, (QStringList{u"B"_s, u"C"_s}));
+}
+
+// Rows picked with Ctrl and the mouse are what "删除..." and "归类" act on.
+void TestLookups::wareGridActsOnClickedRows()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    for (const QString &c : {u"A"_s, u"B"_s, u"C"_s})
+        QVERIFY(addWare(c) > 0);
+    TWareGrid grid;
+    grid.resize(600, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    const auto clickRow = [&grid](int row, Qt::KeyboardModifiers mods) {
+        const QRect r = grid.visualRect(grid.model()->index(row, 1));
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, mods, r.center());
+    };
+    clickRow(0, Qt::NoModifier);
+    clickRow(2, Qt::ControlModifier);
+    TWareSet *set = grid.WareSet();
+    addCata(1, 0, u"五金"_s);
+    RWareCata cata;
+    cata.Id = 1;
+    QVERIFY(grid.CataPicked(cata));
+    QStringList moved;
+    QSqlQuery q = AppDatabase().OpenQuery(u"select Code from ware where ClassId=1 order by Code"_s);
+    while (q.next())
+        moved << q.value(0).toString();
+    QCOMPARE(moved, (QStringList{u"A"_s, u"C"_s}));
+
+    ScriptedMessages msgs;
+    msgs.expect(MsgAnswer::Ok);
+    grid.ActionDeleteExecute();
+    QCOMPARE(msgs.shown(), QStringList{u"\r\n确定要删除以下 2 行记录吗?\t"_s});
+    QCOMPARE(set->RecordCount(), 1);
+    QCOMPARE(set->CodeFld()->AsString(), u"B"_s);
+}
+
+// "添加" opens the ware dialog on a blank ware of the current row's category, "修改" on the
+// current ware; what the dialog saves becomes the current row.
+void TestLookups::wareGridAddAndEditOpenTheDialog()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addCata(1, 0, u"五金"_s);
+    QVERIFY(addWare(u"A"_s) > 0);
+    AppDatabase().Execute(u"update ware set ClassId=1"_s);
+    TWareGrid grid;
+    QStringList opened;
+    SetRecordEditor<RWare>(ListEditors::Ware, [&](RWare &w, const TSaveRecord<RWare> &save,
+                                                  const std::function<bool(int)> &) {
+        opened << w.Code + u"/"_s + w.ClassId.toString();
+        w.Code = w.Code.isEmpty() ? u"N"_s : w.Code + u"2"_s;
+        w.Name = u"新件"_s;
+        QVERIFY(save(w));
+    });
+    grid.ActionAddExecute();
+    QCOMPARE(grid.WareSet()->CodeFld()->AsString(), u"N"_s);
+    grid.ActionEditExecute();
+    QCOMPARE(grid.WareSet()->CodeFld()->AsString(), u"N2"_s);
+    QCOMPARE(opened, (QStringList{u"/1"_s, u"N/1"_s}));
+    QCOMPARE(grid.WareSet()->RecordCount(), 2);
+    SetRecordEditor<RWare>(ListEditors::Ware, {});
 }
 
 QTEST_MAIN(TestLookups)

@@ -177,6 +177,8 @@ TDataExporterFrm::TDataExporterFrm(TDataSet *dataSet, QWidget *owner)
 
     if (m_dataSet)
         for (TField *f : m_dataSet->Fields()) {
+            if (f->Withheld())
+                continue;
             auto *item = new QListWidgetItem(f->DisplayLabel(), m_available);
             item->setData(Qt::UserRole, f->Index());
         }

@@ -321,6 +321,8 @@ void TDataImportFrm::Button9Click()
         if (!SourceOf(i).isEmpty() && c >= 0)
             map.append({fields.at(i), c});
     }
+    // Each run reads the sheet afresh: what a failed run appended goes first.
+    m_import->Reset();
     TDataSet &rows = m_import->Rows();
     {
         TCursorGuard wait;

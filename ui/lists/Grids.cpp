@@ -3,7 +3,9 @@
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "ui/TzdPopupMenu.h"
+#include "ui/lists/Lists.h"
 #include "ui/lists/ViewList.h"
+#include "core/Rights.h"
 
 using namespace Qt::StringLiterals;
 
@@ -23,7 +25,7 @@ TWareGrid::TWareGrid(QWidget *owner) : TDBGrid(owner), m_wareSet(std::make_uniqu
     m_wareSet->Query();
     SetReadOnly(true);
     SetDataSet(m_wareSet.get());
-    setSelectionMode(ExtendedSelection);
+    SetMultiSelect(true);
     SetTag(2114);
     LoadLayout(2114);
     TzdPopupMenu *menu = PopupMenuZd();
@@ -64,7 +66,7 @@ void TWareGrid::PropClick()
 void TWareGrid::MoveClick()
 {
     // Moving wares changes them: the same right as adding, editing and deleting.
-    CheckRight(1014);
+    CheckRight(Right::Wares);
     if (WareGridHooks().pickClass)
         WareGridHooks().pickClass(QString(), [this](const RWareCata &c) { return CataPicked(c); });
 }
@@ -100,7 +102,7 @@ bool TWareGrid::deleteCurrent()
 
 void TWareGrid::ActionDeleteExecute()
 {
-    CheckRight(1014);
+    CheckRight(Right::Wares);
     QList<TBookmark> rows = SelectedRows();
     if (rows.isEmpty()) {
         if (!m_wareSet->Active() || m_wareSet->IsEmpty())
@@ -120,15 +122,29 @@ void TWareGrid::ActionDeleteExecute()
 
 void TWareGrid::ActionAddExecute()
 {
-    CheckRight(1014);
+    CheckRight(Right::Wares);
     m_prepared = EmptyWare();
     if (m_wareSet->Active() && !m_wareSet->IsEmpty())
         m_prepared.ClassId = m_wareSet->ClassIdFld()->AsVariant();
+    RWare ware = m_prepared;
+    EditWareWith(ware, [this](RWare &w) { return wareSaved(w); });
 }
 
 void TWareGrid::ActionEditExecute()
 {
-    CheckRight(1014);
-    for (const TBookmark &bm : targetRows())
-        m_wareSet->GotoBookmark(bm);
+    CheckRight(Right::Wares);
+    if (!m_wareSet->Active() || m_wareSet->IsEmpty())
+        return;
+    RWare ware;
+    if (TWareSet::Load(m_wareSet->IdFld()->AsInteger(), ware))
+        EditWareWith(ware, [this](RWare &w) { return wareSaved(w); });
+}
+
+bool TWareGrid::wareSaved(RWare &ware)
+{
+    if (!TWareSet::Save(ware))
+        return false;
+    ReopenClick();
+    m_wareSet->Locate(u"Id"_s, ware.Id);
+    return true;
 }

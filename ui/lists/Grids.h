@@ -55,6 +55,8 @@ public:
 private:
     // False when the delete was refused (the remaining rows are left alone).
     bool deleteCurrent();
+    // The ware dialog's save: stores the ware and shows it as the current row.
+    bool wareSaved(RWare &ware);
     // The selected rows, or the current one when none is selected.
     QList<TBookmark> targetRows() const;
 

@@ -4,6 +4,7 @@
 
 #include "core/Messages.h"
 #include "core/Operator.h"
+#include "core/Rights.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,11 +19,11 @@ RUnit blankUnit()
 
 } // namespace
 
-TBankList::TBankList() : TViewList(FnItemListKind<RBank>(1052, 1045, 1293)) {}
+TBankList::TBankList() : TViewList(FnItemListKind<RBank>(Right::Banks, 1045, 1293)) {}
 
 bool DeleteWareAsked(const RWare &w)
 {
-    CheckRight(1014);
+    CheckRight(Right::Wares);
     const QString question = u"\r\n确定需要删除吗?\t\t\r\n\t%1\r\n\t%2\r\n\t%3\r\n\t%4"_s.arg(
         w.Code, w.Name, w.PartNo, w.Brand);
     if (ShowMessage({MsgKind::Warning, MsgButtons::OkCancel, question, {}}) != MsgAnswer::Ok)
@@ -43,7 +44,7 @@ void EditWareWith(RWare &ware, const std::function<bool(RWare &)> &save)
 
 TWareList::TWareList()
     : TViewList([] {
-          auto k = EditorListKind<RWare>(1014, ListEditors::Ware, EmptyWare, 1027, 1219);
+          auto k = EditorListKind<RWare>(Right::Wares, ListEditors::Ware, EmptyWare, 1027, 1219);
           k.editOnEmpty = true;
           k.namedDelete = false;
           k.searchFields = {u"LookId"_s, u"Code"_s, u"Name"_s, u"PartNo"_s, u"Barcode"_s};
@@ -68,32 +69,32 @@ QString TWareList4Ck::EditorName() const
 }
 
 TDeptList::TDeptList()
-    : TViewList(EditorListKind<RDept>(1012, ListEditors::Dept, EmptyDept, 1030, 1213))
+    : TViewList(EditorListKind<RDept>(Right::Depts, ListEditors::Dept, EmptyDept, 1030, 1213))
 {
 }
 
 THouseList::THouseList()
-    : TViewList(EditorListKind<RHouse>(2013, ListEditors::House, EmptyHouse, 2320, 2201))
+    : TViewList(EditorListKind<RHouse>(Right::Houses, ListEditors::House, EmptyHouse, 2320, 2201))
 {
 }
 
 TEmployeeList::TEmployeeList()
     : TViewList([] {
           auto k =
-              EditorListKind<REmployee>(1011, ListEditors::Employee, EmptyEmployee, 1029, 1214);
+              EditorListKind<REmployee>(Right::Employees, ListEditors::Employee, EmptyEmployee, 1029, 1214);
           k.import = RunEmployeeImport;
           return k;
       }())
 {
 }
 
-TUnitList::TUnitList() : TViewList(EditorListKind<RUnit>(62, ListEditors::Unit, blankUnit, 58, 280))
+TUnitList::TUnitList() : TViewList(EditorListKind<RUnit>(Right::Units, ListEditors::Unit, blankUnit, 58, 280))
 {
 }
 
 TClientList::TClientList()
     : TViewList([] {
-          auto k = EditorListKind<RClient>(10, ListEditors::Client, EmptyClient, 28, 286);
+          auto k = EditorListKind<RClient>(Right::Clients, ListEditors::Client, EmptyClient, 28, 286);
           k.import = RunClientImport;
           return k;
       }())
@@ -112,7 +113,7 @@ RClient TClientList::BlankRecord() const
 TSupplierList::TSupplierList()
     : TViewList([] {
           auto k =
-              EditorListKind<RSupplier>(1010, ListEditors::Supplier, EmptySupplier, 1028, 1295);
+              EditorListKind<RSupplier>(Right::Suppliers, ListEditors::Supplier, EmptySupplier, 1028, 1295);
           k.editorDeletes = true;
           k.loadForEdit = true;
           k.searchFields = {u"LookId"_s, u"Name"_s, u"Tel"_s};

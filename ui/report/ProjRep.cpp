@@ -6,6 +6,7 @@
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
+#include "core/Rights.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -79,10 +80,10 @@ TProjRep::TProjRep()
 
 void TProjRep::PrintDataSets(const QList<TDataSet *> &dataSets, int groupId)
 {
-    CheckRight(10002);
+    CheckRight(Right::Print);
     TProjRep rep;
     TReporterFrm frm(QApplication::activeWindow());
-    frm.SetCanDesign(HasRight(10003));
+    frm.SetCanDesign(HasRight(Right::DesignReport));
     rep.AddDataSets(dataSets);
     frm.SetGroupId(groupId);
     frm.SetReper(&rep);
@@ -91,9 +92,9 @@ void TProjRep::PrintDataSets(const QList<TDataSet *> &dataSets, int groupId)
 
 void TProjRep::ShowReports(TRep *rep, int groupId)
 {
-    CheckRight(10002);
+    CheckRight(Right::Print);
     TReporterFrm frm(QApplication::activeWindow());
-    frm.SetCanDesign(HasRight(10003));
+    frm.SetCanDesign(HasRight(Right::DesignReport));
     frm.SetGroupId(groupId);
     frm.SetReper(rep);
     frm.exec();

@@ -6,13 +6,14 @@
 #include "warehouse/stock/StockQuery.h"
 #include "warehouse/stock/StockRound.h"
 #include "warehouse/stock/WareCalc.h"
+#include "core/Rights.h"
 
 using namespace Qt::StringLiterals;
 
 THouseStockSet::THouseStockSet()
 {
-    const bool qtyRight = HasRight(2031);
-    const bool priceRight = HasRight(2025);
+    const bool qtyRight = HasRight(Right::SeeQty);
+    const bool priceRight = HasRight(Right::SeePrice);
     m_houseId = AddFieldDef<TIntegerField>(u"HouseId"_s, u"HouseId"_s, TFieldType::Integer, false);
     m_houseName = AddFieldDef<TWideStringField>(u"HouseName"_s, u"仓库名称"_s,
                                                 TFieldType::WideString, true, 50);
@@ -20,6 +21,12 @@ THouseStockSet::THouseStockSet()
     m_avgPrice =
         AddFieldDef<TFloatField>(u"AvgPrice"_s, u"平均价"_s, TFieldType::Float, priceRight);
     m_costFund = AddFieldDef<TFloatField>(u"CostFund"_s, u"金额"_s, TFieldType::Float, priceRight);
+    if (!qtyRight)
+        m_stockQty->Withhold();
+    if (!priceRight) {
+        m_avgPrice->Withhold();
+        m_costFund->Withhold();
+    }
     CreateDataSet();
 }
 

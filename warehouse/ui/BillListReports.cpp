@@ -10,6 +10,7 @@
 #include "ui/lists/LookupEdit.h"
 #include "warehouse/InOutLists.h"
 #include "warehouse/MoveLists.h"
+#include "core/Rights.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -343,7 +344,7 @@ TMoveReportFrm::TMoveReportFrm(QWidget *owner) : TBillListReportFrm(owner, u"调
 
 TMoveReportFrm *TMoveReportFrm::Create(QWidget *owner)
 {
-    if (!CurrentOperator().CheckRight(2023, false))
+    if (!CurrentOperator().CheckRight(Right::Ledger, false))
         return nullptr;
     return new TMoveReportFrm(owner);
 }

@@ -7,6 +7,7 @@
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/report/ProjRep.h"
+#include "core/Rights.h"
 
 #include <QAction>
 #include <QApplication>
@@ -219,12 +220,14 @@ void TWhReportFrm::applyRights()
 {
     if (!m_kind.figureRights)
         return;
-    const bool qty = HasRight(2031);
-    const bool money = HasRight(2025);
-    for (TField *f : ReportSet()->Fields()) {
-        if ((!qty && isQuantity(f->FieldName())) || (!money && isMoney(f->FieldName())))
-            f->SetVisible(false);
-    }
+    const bool qty = HasRight(Right::SeeQty);
+    const bool money = HasRight(Right::SeePrice);
+    // The criteria go to the printer too: a chosen ware's figures stay behind as well.
+    for (TDataSet *set : {ReportSet(), CriteriaSet()})
+        for (TField *f : set ? set->Fields() : QList<TField *>()) {
+            if ((!qty && isQuantity(f->FieldName())) || (!money && isMoney(f->FieldName())))
+                f->Withhold();
+        }
 }
 
 void TWhReportFrm::Find()

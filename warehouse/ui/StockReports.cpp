@@ -19,6 +19,7 @@
 #include "warehouse/stock/WareStockWhere.h"
 #include "warehouse/ui/WarePropFrm.h"
 #include "warehouse/ui/WhPickers.h"
+#include "core/Rights.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -355,7 +356,7 @@ void TWareDetailReportFrm::query()
 
 TWareDetailReportFrm *TWareDetailReportFrm::ShowWare(int houseId, int wareId)
 {
-    if (!CurrentOperator().CheckRight(2023, false))
+    if (!CurrentOperator().CheckRight(Right::Ledger, false))
         return nullptr;
     auto *frm = new TWareDetailReportFrm(nullptr);
     frm->m_house->SelectHouse(houseId);
@@ -378,13 +379,13 @@ void TWareDetailReportFrm::OpenRow()
 void RegisterStockReports(const TWindowRegistrar &registerWindow)
 {
     registerWindow(TMallWindow::StockAll, [](const TOpenRequest &r) {
-        if (!CurrentOperator().CheckRight(2021, false))
+        if (!CurrentOperator().CheckRight(Right::StockQuery, false))
             return false;
         (new TWareStockReportFrm(r.owner, false))->show();
         return true;
     });
     registerWindow(TMallWindow::StockH, [](const TOpenRequest &r) {
-        if (!CurrentOperator().CheckRight(2021, false))
+        if (!CurrentOperator().CheckRight(Right::StockQuery, false))
             return false;
         (new TWareStockReportFrm(r.owner, true))->show();
         return true;

@@ -12,6 +12,7 @@
 #include "warehouse/stock/WareTotalSet.h"
 #include "warehouse/stock/WclassTotalSet.h"
 #include "warehouse/ui/StockReports.h"
+#include "core/Rights.h"
 
 #include <QPushButton>
 
@@ -177,7 +178,7 @@ void TTotalReportFrm::OpenRow()
     if (m_by == ByClass || !CheckDataSetActive(Queried()) || set->IsEmpty())
         return;
     // The ledgers need their own right on this way too.
-    if (!CurrentOperator().CheckRight(2023, false))
+    if (!CurrentOperator().CheckRight(Right::Ledger, false))
         return;
     const TPeriodWhere *where = static_cast<TPeriodWhere *>(CriteriaSet());
     const QDate begin = where->BeginDateFld()->AsDate();
@@ -196,7 +197,7 @@ void RegisterTotalReports(const TWindowRegistrar &registerWindow)
                               std::pair{TMallWindow::WareTotal, TTotalReportFrm::ByWare},
                               std::pair{TMallWindow::WcataTotal, TTotalReportFrm::ByClass}}) {
         registerWindow(window, [by](const TOpenRequest &r) {
-            if (!CurrentOperator().CheckRight(2024, false))
+            if (!CurrentOperator().CheckRight(Right::Totals, false))
                 return false;
             (new TTotalReportFrm(by, r.owner))->show();
             return true;

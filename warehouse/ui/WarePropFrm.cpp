@@ -5,6 +5,7 @@
 #include "core/FormatFloat.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
+#include "core/Rights.h"
 #include "core/masterdata/WareSet.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/lists/Grids.h"
@@ -30,9 +31,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kQtyRight = 2031;
-constexpr int kPriceRight = 2025;
-constexpr int kLedgerRight = 2023;
+constexpr int kQtyRight = Right::SeeQty;
+constexpr int kPriceRight = Right::SeePrice;
+constexpr int kLedgerRight = Right::Ledger;
 
 // Quantities without their right, prices and amounts without theirs: hidden before the
 // grid sees the fields, so no layout can bring them back.
@@ -40,10 +41,10 @@ void hideByRights(const QList<TField *> &qty, const QList<TField *> &money)
 {
     if (!HasRight(kQtyRight))
         for (TField *f : qty)
-            f->SetVisible(false);
+            f->Withhold();
     if (!HasRight(kPriceRight))
         for (TField *f : money)
-            f->SetVisible(false);
+            f->Withhold();
 }
 
 QString figure(const QVariant &v, const QString &picture)

@@ -114,7 +114,7 @@ TBillKind kind(const QString &title, int newRight, int group, int ruleKey)
 
 TPutinBillFrm::TPutinBillFrm(QWidget *owner)
     : TWhBillFrm(owner, u"PutinBillFrm"_s, [] {
-          TBillKind k = kind(u"入库单"_s, 2016, 2004, 2008);
+          TBillKind k = kind(u"入库单"_s, WhKind(BillKindPutin).makeRight, 2004, 2008);
           k.generate = true;
           k.generateText = u"生成出库"_s;
           return k;
@@ -202,7 +202,7 @@ TBillFinderFrm *TPutinBillFrm::makeFinder()
 
 void TPutinBillFrm::btnTakeout1Click()
 {
-    if (!CurrentOperator().CheckRight(2017, false))
+    if (!CurrentOperator().CheckRight(WhKind(BillKindTakeout).makeRight, false))
         return;
     auto *out = new TTakeoutBillFrm(nullptr);
     out->move(x() + 30, y() + 30);
@@ -215,7 +215,7 @@ void TPutinBillFrm::btnTakeout1Click()
 // --- stock-out -----------------------------------------------------------------------
 
 TTakeoutBillFrm::TTakeoutBillFrm(QWidget *owner)
-    : TWhBillFrm(owner, u"TakeoutBillFrm"_s, kind(u"出库单"_s, 2017, 2005, 2009))
+    : TWhBillFrm(owner, u"TakeoutBillFrm"_s, kind(u"出库单"_s, WhKind(BillKindTakeout).makeRight, 2005, 2009))
 {
     m_type = AddCombo(u"lkpType1"_s, u"lblType1"_s, u"类型"_s, 0, 0);
     m_sign = AddCombo(u"lkpSign1"_s, u"lblSign1"_s, u"方向"_s, 0, 2);
@@ -306,7 +306,7 @@ TBillFinderFrm *TTakeoutBillFrm::makeFinder()
 // --- transfer ------------------------------------------------------------------------
 
 TMoveBillFrm::TMoveBillFrm(QWidget *owner)
-    : TWhBillFrm(owner, u"MoveBillFrm"_s, kind(u"调拨单"_s, 2018, 2013, 2018))
+    : TWhBillFrm(owner, u"MoveBillFrm"_s, kind(u"调拨单"_s, WhKind(BillKindMove).makeRight, 2013, 2018))
 {
     m_out = AddCombo(u"lkpHouse1"_s, u"lblHouse1"_s, u"调出"_s, 0, 0);
     m_in = AddCombo(u"lkpHouse2"_s, u"lblHouse2"_s, u"调入"_s, 0, 2);
@@ -394,7 +394,7 @@ TBillFinderFrm *TMoveBillFrm::makeFinder()
 
 TRegulateBillFrm::TRegulateBillFrm(QWidget *owner)
     : TWhBillFrm(owner, u"RegulateBillFrm"_s, [] {
-          TBillKind k = kind(u"盘点单"_s, 2019, 2015, 2019);
+          TBillKind k = kind(u"盘点单"_s, WhKind(BillKindRegulate).makeRight, 2015, 2019);
           k.checkQty = false;
           k.readOnly = {u"Fund"_s, u"BookQty"_s, u"Qty"_s};
           k.sums = {u"Fund"_s};

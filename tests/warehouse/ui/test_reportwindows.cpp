@@ -12,6 +12,7 @@
 #include "ui/GridHeader.h"
 #include "ui/Mall.h"
 #include "ui/TzdDBGrid.h"
+#include "ui/lists/DataExporterFrm.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/report/ProjRep.h"
 #include "ui/report/ReportPreviewFrm.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -93,6 +95,8 @@ private slots:
     void windowsQueryFooterPrintOpen();
     void rightsHideColumns_data();
     void rightsHideColumns();
+    void printAndExportWithholdHiddenFigures_data() { windowsQueryFooterPrintOpen_data(); }
+    void printAndExportWithholdHiddenFigures();
     void ledgerNeedsItsRightOnEveryPath();
     void wareLedgerOpeningRowOpensNothing();
     void progressDialogFollowsTheSet();
@@ -250,6 +254,70 @@ void TestReportWindows::rightsHideColumns()
     }
     QCOMPARE(shown(ShownReport(u"WareStockReportFrm"_s)->DBGrid1(), u"Stock%1"_s.arg(data.house)),
              qtyShown);
+}
+
+// What a window hides without the quantity and price rights reaches neither the printer
+// nor the export wizard.
+void TestReportWindows::printAndExportWithholdHiddenFigures()
+{
+    QFETCH(int, window);
+    QFETCH(QString, name);
+    ZD_FRESH_SCHEMA_DB(t);
+    Data data(t.db());
+    ScriptedMessages msgs;
+    msgs.autoOkInformation(true);
+    CurrentOperator().LoginId = u"op"_s;
+    const QString open = u",2021,2023,2024,10002,"_s;
+
+    // Shown columns with every right, then without the figure rights.
+    const auto query = [&](const QString &rights) {
+        CloseReportWindows();
+        RegisterWarehouseWindows(&Tmall::RegisterWindowOpener, &Tmall::OpenBill);
+        CurrentOperator().Rights = rights;
+        TWhReportFrm *frm = Tmall::Open(TMallWindow(window)) ? ShownReport(name) : nullptr;
+        if (frm && window == int(TMallWindow::WareDetail)) {
+            RWare w = EmptyWare();
+            TWareSet::Load(data.ware, w);
+            static_cast<TWareDetailReportFrm *>(frm)->WarePicked(w);
+        }
+        if (frm)
+            frm->findChild<QPushButton *>(u"btnFind1"_s)->click();
+        return frm;
+    };
+    const auto shownFields = [](TWhReportFrm *frm) {
+        QStringList names;
+        for (const TField *f : frm->DBGrid1()->DataSet()->Fields())
+            if (f->Visible())
+                names << f->FieldName();
+        return names;
+    };
+    TWhReportFrm *frm = query(open + u"2025,2031,"_s);
+    QVERIFY(frm);
+    const QStringList all = shownFields(frm);
+    frm = query(open);
+    QVERIFY(frm);
+    QStringList hidden;
+    for (const QString &f : all)
+        if (!shownFields(frm).contains(f))
+            hidden << f;
+    QVERIFY(!hidden.isEmpty());
+
+    QStringList printed;
+    WhenModal<TReporterFrm> chooser([&](TReporterFrm *f) {
+        const TReportEngine &report = f->Reper()->Report();
+        for (const QString &set : report.DataSetNames())
+            printed << report.FieldsOf(set);
+    });
+    frm->findChild<QAction *>(u"Action1"_s)->trigger();
+    QVERIFY(!printed.isEmpty());
+    TDataExporterFrm exporter(frm->DBGrid1()->DataSet());
+    auto *offered = exporter.findChild<QListWidget *>(u"ListBox1"_s);
+    QVERIFY(offered->count() > 0);
+    for (const QString &f : std::as_const(hidden)) {
+        QVERIFY2(!printed.contains(f, Qt::CaseInsensitive), qPrintable(f));
+        const QString label = frm->DBGrid1()->DataSet()->FindField(f)->DisplayLabel();
+        QVERIFY2(offered->findItems(label, Qt::MatchExactly).isEmpty(), qPrintable(label));
+    }
 }
 
 // The stock windows lead to the ware ledger only with right 2023.
