@@ -1,8 +1,7 @@
-#include "report/DefaultReports.h"
 #include "setup/MainFrm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ZdApplication.h"
-#include "warehouse/WhReports.h"
+#include "ui/report/ReadyReports.h"
 
 int main(int argc, char *argv[])
 {
@@ -10,8 +9,7 @@ int main(int argc, char *argv[])
     app.setApplicationDisplayName(TmainFrm::Title());
     InstallMessageBoxes();
     // New databases come with the ready report templates.
-    RegisterWarehouseReports();
-    InstallDefaultReports();
+    InstallReadyReports();
 
     const auto frm = TmainFrm::Create(TSetupEnv::ForApplication());
     if (!frm)

@@ -381,5 +381,20 @@ bool TbuQualiBillFrm::AddArrivalLine(const RBuyDetail &row)
 
 void TbuQualiBillFrm::printHeld()
 {
-    TProjRep::PrintDataSets({&m_lineSet}, 1072);
+    const RQua &b = HeldBill();
+    TProjRep rep;
+    const std::pair<QString, QString> vars[] = {{u"Code"_s, b.Code},
+                                                {u"UserCode"_s, b.UserCode},
+                                                {u"BizDate"_s, text(b.BizDate)},
+                                                {u"HandmanName"_s, b.HandmanName},
+                                                {u"TotalFund"_s, text(b.TotalFund)},
+                                                {u"Billman"_s, b.Billman},
+                                                {u"BillTime"_s, DateTimeText(b.BillTime)},
+                                                {u"Checkman"_s, b.Checkman},
+                                                {u"CheckTime"_s, DateTimeText(b.CheckTime)},
+                                                {u"Note"_s, b.Notes}};
+    for (const auto &[name, value] : vars)
+        rep.AddVariable(name, value);
+    rep.AddDataSets({&m_lineSet});
+    TProjRep::ShowReports(&rep, 1072);
 }

@@ -2,7 +2,7 @@
 
 #include "core/Company.h"
 #include "core/Operator.h"
-#include "report/DefaultReports.h"
+#include "ui/report/ReadyReports.h"
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
@@ -117,5 +117,5 @@ void InstallReportPrinting()
     hooks.saveFileName = [](const QString &filter, const QString &suffix) {
         return askFile(true, filter, suffix);
     };
-    InstallDefaultReports();
+    InstallReadyReports();
 }
