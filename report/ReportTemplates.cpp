@@ -159,9 +159,9 @@ double fieldGrid(TReportDoc &doc, TReportBand &b, double top, const QList<TTempl
     const int perRow = 3;
     const double cell = width / perRow;
     for (int i = 0; i < fields.size(); ++i) {
-        TReportObject o = textObject(u"%1: [%2%3]"_s.arg(fields[i].label, prefix, fields[i].field),
-                                     QRectF((i % perRow) * cell, top + (i / perRow) * kRowHeight,
-                                            cell, kRowHeight));
+        TReportObject o = textObject(
+            u"%1: [%2%3]"_s.arg(fields[i].label, prefix, fields[i].field),
+            QRectF((i % perRow) * cell, top + (i / perRow) * kRowHeight, cell, kRowHeight));
         o.format = fields[i].format;
         b.objects << o;
     }
@@ -199,9 +199,8 @@ TReportBand stampBand(TReportDoc &doc, const QList<TTemplateColumn> &stamps, con
     }
     const double cell = width / qMax<qsizetype>(1, stamps.size());
     for (int i = 0; i < stamps.size(); ++i)
-        summary.objects << textObject(
-            u"%1: [%2%3]"_s.arg(stamps[i].label, prefix, stamps[i].field),
-            QRectF(i * cell, top, cell, kRowHeight));
+        summary.objects << textObject(u"%1: [%2%3]"_s.arg(stamps[i].label, prefix, stamps[i].field),
+                                      QRectF(i * cell, top, cell, kRowHeight));
     return summary;
 }
 
@@ -285,8 +284,8 @@ TReportDoc ListTemplate(const QString &title, const QList<TTemplateColumn> &inpu
 }
 
 TReportDoc FormTemplate(const QString &title, const QList<TTemplateColumn> &variables,
-                        const QList<TTemplateColumn> &input,
-                        const QList<TTemplateColumn> &stamps, const QString &capitals)
+                        const QList<TTemplateColumn> &input, const QList<TTemplateColumn> &stamps,
+                        const QString &capitals)
 {
     TReportDoc doc;
     QList<TTemplateColumn> lines = input;

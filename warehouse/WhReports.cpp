@@ -35,8 +35,7 @@ TReportDoc billOf(const QString &title, const TDataSet &header, const TDataSet &
     return BillTemplate(title, head, LineColumnsOf(lines, own), stamps, u"SUM(d1.Fund)"_s);
 }
 
-template <class Header, class Lines>
-void addBill(int group, int kind, const QStringList &own = {})
+template <class Header, class Lines> void addBill(int group, int kind, const QStringList &own = {})
 {
     AddDefaultReport(group, [kind, own] {
         Header header;

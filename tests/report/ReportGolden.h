@@ -15,12 +15,14 @@ inline QString dump(const TReportPages &pages)
     QStringList out;
     auto n = [](double v) { return QString::number(v, 'f', 1); };
     for (int i = 0; i < pages.size(); ++i) {
-        out << QStringLiteral("page %1 %2x%3").arg(i + 1).arg(n(pages[i].size.width()),
-                                                 n(pages[i].size.height()));
+        out << QStringLiteral("page %1 %2x%3")
+                   .arg(i + 1)
+                   .arg(n(pages[i].size.width()), n(pages[i].size.height()));
         for (const TPagePrim &p : pages[i].prims) {
             static const char *kinds = "TLRPB";
             QString line =
-                QStringLiteral("%1 %2,%3,%4,%5").arg(QChar::fromLatin1(kinds[p.kind]))
+                QStringLiteral("%1 %2,%3,%4,%5")
+                    .arg(QChar::fromLatin1(kinds[p.kind]))
                     .arg(n(p.rect.x()), n(p.rect.y()), n(p.rect.width()), n(p.rect.height()));
             if (p.kind == TPagePrim::Text || p.kind == TPagePrim::Barcode)
                 line += QStringLiteral(" |") + p.text + QStringLiteral("|");

@@ -67,20 +67,19 @@ const double kTotal = 1963.5;
 // The document's header values, by field or variable name.
 QVariant headerValue(const QString &name, bool asText)
 {
-    static const QHash<QString, QVariant> values{
-        {u"code"_s, kCode},
-        {u"bizdate"_s, kDate},
-        {u"invdate"_s, kDate},
-        {u"supplier"_s, kPartner},
-        {u"suppliername"_s, kPartner},
-        {u"clientname"_s, kPartner},
-        {u"totalfund"_s, kTotal},
-        {u"totalfundcalc"_s, kTotal},
-        {u"fund"_s, kTotal},
-        {u"sign"_s, 1},
-        {u"signname"_s, u"增加"_s},
-        {u"billman"_s, kMaker},
-        {u"checkman"_s, u"李四"_s}};
+    static const QHash<QString, QVariant> values{{u"code"_s, kCode},
+                                                 {u"bizdate"_s, kDate},
+                                                 {u"invdate"_s, kDate},
+                                                 {u"supplier"_s, kPartner},
+                                                 {u"suppliername"_s, kPartner},
+                                                 {u"clientname"_s, kPartner},
+                                                 {u"totalfund"_s, kTotal},
+                                                 {u"totalfundcalc"_s, kTotal},
+                                                 {u"fund"_s, kTotal},
+                                                 {u"sign"_s, 1},
+                                                 {u"signname"_s, u"增加"_s},
+                                                 {u"billman"_s, kMaker},
+                                                 {u"checkman"_s, u"李四"_s}};
     // Windows that print variables hand over texts as they show them, amounts
     // unformatted and directions as their words.
     if (asText && name.compare("Sign"_L1, Qt::CaseInsensitive) == 0)
@@ -96,8 +95,9 @@ struct Line
     double price, fund, discount;
 };
 
-const QList<Line> kLines{{u"A-1001"_s, u"不锈钢六角螺栓加长型"_s, u"M8×40"_s, 12, 32.67, 392.0, 0.95},
-                         {u"B-2002"_s, u"镀锌平垫圈"_s, u"Φ8"_s, 1500, 1.0477, 1571.5, 0.95}};
+const QList<Line> kLines{
+    {u"A-1001"_s, u"不锈钢六角螺栓加长型"_s, u"M8×40"_s, 12, 32.67, 392.0, 0.95},
+    {u"B-2002"_s, u"镀锌平垫圈"_s, u"Φ8"_s, 1500, 1.0477, 1571.5, 0.95}};
 
 QVariant lineValue(const Line &l, const QString &name)
 {
@@ -231,8 +231,7 @@ void TestReadyReports::eachKindPrintsItsDocument_data()
 
     auto row = [](const char *name, int group, const QString &title, Shape shape, Names head,
                   Names lines, bool partner, bool capitals) {
-        QTest::newRow(name) << group << title << int(shape) << head << lines << partner
-                            << capitals;
+        QTest::newRow(name) << group << title << int(shape) << head << lines << partner << capitals;
     };
     row("stock-in", 2004, WhKind(BillKindPutin).caption, Shape::Bill, namesOf<TPutinSet>(),
         namesOf<TPutindlSet>(), true, true);
@@ -240,14 +239,14 @@ void TestReadyReports::eachKindPrintsItsDocument_data()
         namesOf<TTakeoutdlSet>(), true, true);
     row("transfer", 2013, WhKind(BillKindMove).caption, Shape::Bill, namesOf<TMoveSet>(),
         namesOf<TMovedlSet>(), false, true);
-    row("stocktake", 2015, WhKind(BillKindRegulate).caption, Shape::Bill,
-        namesOf<TRegulateSet>(), namesOf<TRegulatedlSet>(), false, true);
-    row("receipt", 1001, PurchaseKind(BillKindBuy).caption, Shape::Form, {},
-        namesOf<TBuydlSet>(), true, true);
+    row("stocktake", 2015, WhKind(BillKindRegulate).caption, Shape::Bill, namesOf<TRegulateSet>(),
+        namesOf<TRegulatedlSet>(), false, true);
+    row("receipt", 1001, PurchaseKind(BillKindBuy).caption, Shape::Form, {}, namesOf<TBuydlSet>(),
+        true, true);
     row("quality check", 1072, PurchaseKind(BillKindQua).caption, Shape::Form, {},
         namesOf<TQuadlSet>(), false, true);
-    row("plan", 1054, PurchaseKind(BillKindPlan).caption, Shape::Form, {},
-        namesOf<TPlandlSet>(), false, false);
+    row("plan", 1054, PurchaseKind(BillKindPlan).caption, Shape::Form, {}, namesOf<TPlandlSet>(),
+        false, false);
     row("application", 1065, PurchaseKind(BillKindApp).caption, Shape::Form, {},
         namesOf<TAppdlSet>(), false, false);
     row("purchase order", 1048, PurchaseKind(BillKindBuOrder).caption, Shape::Form, {},
@@ -262,18 +261,18 @@ void TestReadyReports::eachKindPrintsItsDocument_data()
         namesOf<TOrderdlSet>(), true, true);
     row("delivery", 1, SalesKind(BillKindSale).caption, Shape::Bill, namesOf<TSaleSet>(),
         namesOf<TSaledlSet>(), true, true);
-    row("sales invoice", 66, SalesKind(BillKindSlInv).caption, Shape::Bill,
-        namesOf<TSlInvSet>(), namesOf<TSlInvdlSet>(), true, true);
+    row("sales invoice", 66, SalesKind(BillKindSlInv).caption, Shape::Bill, namesOf<TSlInvSet>(),
+        namesOf<TSlInvdlSet>(), true, true);
     row("payment", 1005, FinanceKind(BillKindPayment).caption, Shape::Form, {},
         namesOf<TPaymentdlSet>(), true, true);
     row("other payable", 1006, FinanceKind(BillKindShldout).caption, Shape::Form, {}, {}, true,
         true);
-    row("collection", 5, FinanceKind(BillKindReceipt).caption, Shape::Bill,
-        namesOf<TReceiptSet>(), namesOf<TReceiptdlSet>(), true, true);
+    row("collection", 5, FinanceKind(BillKindReceipt).caption, Shape::Bill, namesOf<TReceiptSet>(),
+        namesOf<TReceiptdlSet>(), true, true);
     row("other receivable", 6, FinanceKind(BillKindShldin).caption, Shape::Record,
         namesOf<TShldinSet>(), {}, true, true);
-    row("expense", 59, FinanceKind(BillKindOutlay).caption, Shape::Record,
-        namesOf<TOutlaySet>(), {}, false, true);
+    row("expense", 59, FinanceKind(BillKindOutlay).caption, Shape::Record, namesOf<TOutlaySet>(),
+        {}, false, true);
 }
 
 void TestReadyReports::eachKindPrintsItsDocument()
@@ -364,8 +363,8 @@ void TestReadyReports::familiesKeepTheirLayout()
     db.db().Execute(u"delete from report"_s);
     InsertDefaultReports(db.db());
     const QString today = DateText(QDate::currentDate());
-    const QString pages = zdtest::dump(print(group, Shape(shape), head, lines).pages)
-                              .replace(today, u"<today>"_s);
+    const QString pages =
+        zdtest::dump(print(group, Shape(shape), head, lines).pages).replace(today, u"<today>"_s);
     zdtest::compareGolden(pages, u"ready.%1.pages.txt"_s.arg(QTest::currentDataTag()));
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/Company.h"
 #include "core/Operator.h"
+#include "core/Variants.h"
+#include "core/docs/DocRecord.h"
 #include "ui/report/ReadyReports.h"
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
@@ -97,6 +99,15 @@ void TProjRep::ShowReports(TRep *rep, int groupId)
     frm.SetGroupId(groupId);
     frm.SetReper(rep);
     frm.exec();
+}
+
+void AddStampVariables(TRep &rep, const RDocStamp &b)
+{
+    rep.AddVariable(u"Code"_s, b.Code);
+    rep.AddVariable(u"Billman"_s, b.Billman);
+    rep.AddVariable(u"BillTime"_s, DateTimeText(b.BillTime));
+    rep.AddVariable(u"Checkman"_s, b.Checkman);
+    rep.AddVariable(u"CheckTime"_s, DateTimeText(b.CheckTime));
 }
 
 void InstallReportPrinting()
