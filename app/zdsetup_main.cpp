@@ -1,9 +1,8 @@
-#include "report/DefaultReports.h"
 #include "setup/MainFrm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ZdApplication.h"
+#include "ui/report/ReadyReports.h"
 #include "warehouse/DemoData.h"
-#include "warehouse/WhReports.h"
 
 #include <QDate>
 
@@ -13,8 +12,7 @@ int main(int argc, char *argv[])
     app.setApplicationDisplayName(TmainFrm::Title());
     InstallMessageBoxes();
     // New databases come with the ready report templates.
-    RegisterWarehouseReports();
-    InstallDefaultReports();
+    InstallReadyReports();
 
     TSetupEnv env = TSetupEnv::ForApplication();
     // A new company database comes with the demonstration set, as the program's own file

@@ -420,6 +420,20 @@ void findDates(Where &w, const char *begin, const char *end, const ROptionalDate
         w.FieldByName(QLatin1String(end))->SetAsVariant(e.Value);
 }
 
+// The direction as the window shows it (增加/减少), for printing: a hidden field SignName.
+TField *addSignName(TRecordSet &set)
+{
+    TField *name = set.AddField(TFieldType::WideString, u"SignName"_s, u"方向"_s, false, 4);
+    name->SetFieldKind(TFieldKind::Calculated);
+    return name;
+}
+
+void calcSignName(TRecordSet &set, TField *name)
+{
+    const int sign = set.FieldByName(u"Sign"_s)->AsInteger();
+    name->SetAsString(sign == 1 ? u"增加"_s : sign == -1 ? u"减少"_s : QString());
+}
+
 } // namespace
 
 int TReceiptFinder::Find(const ROptionalDate &b, const ROptionalDate &e)
@@ -504,6 +518,8 @@ TShldinSet::TShldinSet()
                    {T::Integer, "DeptId", u""_s, false},
                    {T::WideString, "DeptName", u"部门"_s, true, 30}});
     stampFields(*this);
+    TField *sign = addSignName(*this);
+    OnCalcFields = [this, sign](TDataSet &) { calcSignName(*this, sign); };
 }
 
 int TShldinSet::Query()
@@ -587,8 +603,10 @@ TOutlaySet::TOutlaySet()
     stampFields(*this);
     TField *cn = AddField(T::WideString, u"FundCnCalc"_s, u"金额(大写)"_s, false, 50);
     cn->SetFieldKind(TFieldKind::Calculated);
-    OnCalcFields = [this, cn](TDataSet &) {
+    TField *sign = addSignName(*this);
+    OnCalcFields = [this, cn, sign](TDataSet &) {
         cn->SetAsString(AmountInCapitals(FieldByName(u"Fund"_s)->AsFloat()));
+        calcSignName(*this, sign);
     };
 }
 

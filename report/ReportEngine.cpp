@@ -232,8 +232,13 @@ QString TLayout::Expand(const QString &text, const QString &format)
         }
         out += QStringView(text).mid(i, open - i);
         const TExprValue v = eval(QStringView(text).mid(open + 1, close - open - 1));
-        if (decimals >= 0 && isNumber(v.value))
-            out += QString::number(v.value.toDouble(), 'f', decimals);
+        bool numeric = isNumber(v.value);
+        double number = numeric ? v.value.toDouble() : 0;
+        // Variables arrive as texts: one that reads as a number takes the format too.
+        if (decimals >= 0 && !numeric && v.value.typeId() == QMetaType::QString)
+            number = v.text.trimmed().toDouble(&numeric);
+        if (decimals >= 0 && numeric)
+            out += QString::number(number, 'f', decimals);
         else
             out += v.text;
         i = close + 1;
@@ -284,8 +289,23 @@ void TLayout::place(const TReportBand *band, bool header)
                 p.rect.setHeight(needed);
             height = qMax(height, p.rect.bottom());
         }
+        // A text that neither wraps nor fits gets a smaller font: cut at its box, a
+        // right-aligned number would lose its leading digits.
+        if (o.kind == TObjectKind::Text && !o.wordWrap && !p.text.isEmpty()) {
+            const double room = o.rect.width() - 2 * kTextPaddingMm;
+            const double width = TextWidth(p.text, p.font);
+            if (room > 0 && width > room)
+                p.font.size = qMax(1.0, p.font.size * room / width * 0.97);
+        }
         prims << p;
     }
+    // The framed cells of a row that one cell stretched grow with it.
+    if (height > band->height)
+        for (int i = 0; i < prims.size(); ++i) {
+            const QRectF &r = band->objects[i].rect;
+            if (prims[i].frame && r.top() <= 1e-9 && r.bottom() >= band->height - 1e-9)
+                prims[i].rect.setHeight(height);
+        }
     if (!header && !fresh && y + height > bottom() + 1e-9) {
         finishPage();
         newPage();

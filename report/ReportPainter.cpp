@@ -87,16 +87,31 @@ int TextFlags(const TPagePrim &prim)
     return flags;
 }
 
-double TextHeight(const QString &text, const TReportFont &font, double widthMm, bool wordWrap)
+namespace {
+
+// An image at 72 dpi: one pixel is one point.
+const QImage &measuringDevice()
 {
-    // An image at 72 dpi: one pixel is one point.
     static QImage device = [] {
         QImage img(1, 1, QImage::Format_RGB32);
         img.setDotsPerMeterX(qRound(72 / 0.0254));
         img.setDotsPerMeterY(qRound(72 / 0.0254));
         return img;
     }();
-    const QFontMetricsF fm(ReportQFont(font), &device);
+    return device;
+}
+
+} // namespace
+
+double TextWidth(const QString &text, const TReportFont &font)
+{
+    const QFontMetricsF fm(ReportQFont(font), &measuringDevice());
+    return fm.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, text).width() * kMmPerInch / 72;
+}
+
+double TextHeight(const QString &text, const TReportFont &font, double widthMm, bool wordWrap)
+{
+    const QFontMetricsF fm(ReportQFont(font), &measuringDevice());
     const double widthPt = widthMm * 72 / kMmPerInch;
     const QRectF r =
         fm.boundingRect(QRectF(0, 0, widthPt, 1e6), wordWrap ? int(Qt::TextWordWrap) : 0, text);
@@ -118,7 +133,7 @@ void PaintReportPage(QPainter &painter, const TReportPage &page, double dpiX, do
             painter.setFont(ReportQFont(p.font));
             painter.setPen(Qt::black);
             // A little padding, so that framed texts do not touch their frames.
-            const double pad = 0.5 * s.x;
+            const double pad = kTextPaddingMm * s.x;
             // A text too long for its box is cut at the box, not drawn over its neighbours.
             painter.save();
             painter.setClipRect(box, Qt::IntersectClip);

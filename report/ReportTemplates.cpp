@@ -2,6 +2,8 @@
 
 #include "core/DataSet.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -29,21 +31,53 @@ TReportObject textObject(const QString &text, const QRectF &rect, double size = 
     return o;
 }
 
-// Scales the widths to the printable width; a page too narrow for them turns landscape.
+// The narrowest a column may get: a number keeps room for its digits.
+double minimumWidth(const TTemplateColumn &c)
+{
+    return c.number ? 18.0 : 12.0;
+}
+
+// Spreads the printable width over the columns, none below its minimum; a page too
+// narrow for the minimums turns landscape. What still does not fit shrinks at print.
 void fitColumns(TReportDoc &doc, QList<TTemplateColumn> &columns)
 {
-    double total = 0;
-    for (const TTemplateColumn &c : columns)
+    double total = 0, least = 0;
+    for (const TTemplateColumn &c : columns) {
         total += c.width;
+        least += minimumWidth(c);
+    }
     double printable = doc.pageWidth - doc.marginLeft - doc.marginRight;
-    if (total > printable * 1.3) {
+    if (least > printable) {
         std::swap(doc.pageWidth, doc.pageHeight);
         printable = doc.pageWidth - doc.marginLeft - doc.marginRight;
     }
     if (total <= 0)
         return;
-    for (TTemplateColumn &c : columns)
-        c.width = c.width * printable / total;
+    if (least >= printable) {
+        for (TTemplateColumn &c : columns)
+            c.width = minimumWidth(c) * printable / least;
+        return;
+    }
+    // Columns below their minimum take it; the others share the rest in proportion.
+    QList<bool> fixed(columns.size(), false);
+    for (bool changed = true; changed;) {
+        changed = false;
+        double free = printable, share = 0;
+        for (int i = 0; i < columns.size(); ++i)
+            if (fixed[i])
+                free -= minimumWidth(columns[i]);
+            else
+                share += columns[i].width;
+        for (int i = 0; i < columns.size(); ++i)
+            if (!fixed[i] && columns[i].width * free / share < minimumWidth(columns[i])) {
+                fixed[i] = true;
+                changed = true;
+            }
+        if (!changed)
+            for (int i = 0; i < columns.size(); ++i)
+                columns[i].width =
+                    fixed[i] ? minimumWidth(columns[i]) : columns[i].width * free / share;
+    }
 }
 
 TReportBand band(TReportDoc &doc, TBandKind kind, double height, const QString &dataSet = {})
@@ -77,6 +111,9 @@ void tableBands(const QString &dataSet, const QList<TTemplateColumn> &columns, T
                                       9, THAlign::Center, true, true);
         TReportObject cell = textObject(u"[%1.%2]"_s.arg(dataSet, c.field),
                                         QRectF(x, 0, c.width, kRowHeight), 9, align, true);
+        cell.format = c.format;
+        // A long name wraps within its column; numbers stay on one line.
+        cell.wordWrap = cell.stretch = !c.number;
         row.objects << cell;
         QString total;
         if (c.sum)
@@ -87,8 +124,7 @@ void tableBands(const QString &dataSet, const QList<TTemplateColumn> &columns, T
         }
         TReportObject s = textObject(total, QRectF(x, 0, c.width, kRowHeight), 9,
                                      c.sum ? THAlign::Right : THAlign::Center, true, true);
-        if (c.sum)
-            s.format = u"0.00"_s;
+        s.format = c.format;
         sums.objects << s;
         x += c.width;
     }
@@ -115,6 +151,59 @@ TReportBand titleBand(TReportDoc &doc, const QString &title)
     return t;
 }
 
+// "label: [value]" cells three to a row from the band's top `top` on; gives the height used.
+double fieldGrid(TReportDoc &doc, TReportBand &b, double top, const QList<TTemplateColumn> &fields,
+                 const QString &prefix)
+{
+    const double width = doc.pageWidth - doc.marginLeft - doc.marginRight;
+    const int perRow = 3;
+    const double cell = width / perRow;
+    for (int i = 0; i < fields.size(); ++i) {
+        TReportObject o = textObject(
+            u"%1: [%2%3]"_s.arg(fields[i].label, prefix, fields[i].field),
+            QRectF((i % perRow) * cell, top + (i / perRow) * kRowHeight, cell, kRowHeight));
+        o.format = fields[i].format;
+        b.objects << o;
+    }
+    return int((fields.size() + perRow - 1) / perRow) * kRowHeight;
+}
+
+// The amount in capitals of an expression, framed across the page.
+TReportObject capitalsObject(const QString &expression, double top, double width)
+{
+    return textObject(u"金额大写: [CAPS(%1)]"_s.arg(expression), QRectF(0, top, width, kRowHeight),
+                      9, THAlign::Left, true);
+}
+
+// The amount in capitals in a row of its own under the line sums.
+void underSums(TReportBand &sums, const QString &capitals, double width)
+{
+    if (capitals.isEmpty())
+        return;
+    sums.objects << capitalsObject(capitals, sums.height, width);
+    sums.height += kRowHeight;
+}
+
+// The maker, checker and their times in one row at the foot of the document, under the
+// amount in capitals of a document without lines.
+TReportBand stampBand(TReportDoc &doc, const QList<TTemplateColumn> &stamps, const QString &prefix,
+                      const QString &capitals)
+{
+    const double width = doc.pageWidth - doc.marginLeft - doc.marginRight;
+    TReportBand summary = band(doc, TBandKind::Summary, kRowHeight + 2);
+    double top = 2;
+    if (!capitals.isEmpty()) {
+        summary.objects << capitalsObject(capitals, top, width);
+        top += kRowHeight + 2;
+        summary.height += kRowHeight + 2;
+    }
+    const double cell = width / qMax<qsizetype>(1, stamps.size());
+    for (int i = 0; i < stamps.size(); ++i)
+        summary.objects << textObject(u"%1: [%2%3]"_s.arg(stamps[i].label, prefix, stamps[i].field),
+                                      QRectF(i * cell, top, cell, kRowHeight));
+    return summary;
+}
+
 } // namespace
 
 QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet)
@@ -127,13 +216,56 @@ QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet)
         c.field = f->FieldName();
         c.label = f->DisplayLabel();
         c.number = isNumberType(f->DataType());
-        // Quantities and amounts add up; prices do not.
-        c.sum = (f->DataType() == TFieldType::Float || f->DataType() == TFieldType::Currency) &&
-                !c.field.contains("Price"_L1, Qt::CaseInsensitive);
+        const bool decimal =
+            f->DataType() == TFieldType::Float || f->DataType() == TFieldType::Currency;
+        // Quantities and amounts add up; prices, rates and discount rates do not.
+        c.sum = decimal && !c.field.contains("Price"_L1, Qt::CaseInsensitive) &&
+                !c.field.contains("Rate"_L1, Qt::CaseInsensitive) &&
+                !c.field.contains("Discount"_L1, Qt::CaseInsensitive) && !c.label.contains(u'率');
+        // Amounts print with their cents; quantities as the data set shows them.
+        if (decimal && c.field.contains("Fund"_L1, Qt::CaseInsensitive))
+            c.format = u"0.00"_s;
         // Numbers need room for their digits, texts for about their first words.
         c.width = c.number ? 20.0 : qBound(14.0, f->DisplayWidth() * 1.4, 36.0);
         columns << c;
     }
+    return columns;
+}
+
+QList<TTemplateColumn> PickColumns(const QList<TTemplateColumn> &all, const QStringList &names)
+{
+    QList<TTemplateColumn> columns;
+    for (const QString &name : names)
+        for (const TTemplateColumn &c : all)
+            if (c.field.compare(name, Qt::CaseInsensitive) == 0)
+                columns << c;
+    return columns;
+}
+
+QList<TTemplateColumn> LineColumnsOf(const TDataSet &lines, const QStringList &own)
+{
+    // Each the first of its names that the lines have: the kinds name them differently.
+    static const QList<QStringList> clerk{{u"WareS01"_s, u"WareCode"_s},
+                                          {u"WareS02"_s, u"WareName"_s},
+                                          {u"WareS04"_s, u"WarePartNo"_s},
+                                          {u"UnitName"_s, u"WareUnit"_s, u"WareS12"_s},
+                                          {u"Qty"_s},
+                                          {u"Price"_s},
+                                          {u"Fund"_s},
+                                          {u"dlNote"_s, u"Note"_s}};
+    const QList<TTemplateColumn> all = ColumnsOf(lines);
+    QStringList chosen = own;
+    for (const QStringList &names : clerk)
+        for (const QString &name : names)
+            if (std::any_of(all.begin(), all.end(),
+                            [&](const TTemplateColumn &c) { return c.field == name; })) {
+                chosen << name;
+                break;
+            }
+    QList<TTemplateColumn> columns;
+    for (const TTemplateColumn &c : all)
+        if (chosen.contains(c.field))
+            columns << c;
     return columns;
 }
 
@@ -152,74 +284,56 @@ TReportDoc ListTemplate(const QString &title, const QList<TTemplateColumn> &inpu
 }
 
 TReportDoc FormTemplate(const QString &title, const QList<TTemplateColumn> &variables,
-                        const QList<TTemplateColumn> &input)
+                        const QList<TTemplateColumn> &input, const QList<TTemplateColumn> &stamps,
+                        const QString &capitals)
 {
     TReportDoc doc;
     QList<TTemplateColumn> lines = input;
     fitColumns(doc, lines);
     const double width = doc.pageWidth - doc.marginLeft - doc.marginRight;
-    const int perRow = 3;
-    const int rows = int((variables.size() + perRow - 1) / perRow);
-    TReportBand header = band(doc, TBandKind::PageHeader, rows * kRowHeight + 2);
-    for (int i = 0; i < variables.size(); ++i) {
-        const double cell = width / perRow;
-        header.objects << textObject(
-            u"%1: [%2]"_s.arg(variables[i].label, variables[i].field),
-            QRectF((i % perRow) * cell, (i / perRow) * kRowHeight, cell, kRowHeight));
-    }
-    doc.bands << titleBand(doc, title) << header;
+    // The header fields under the company and title, as the first page shows them.
+    TReportBand head = titleBand(doc, title);
+    head.height += fieldGrid(doc, head, head.height, variables, {}) + 2;
+    doc.bands << head;
     if (!lines.isEmpty()) {
         TReportBand heading = band(doc, TBandKind::ColumnHeader, kRowHeight);
         TReportBand row = band(doc, TBandKind::MasterData, kRowHeight, u"d0"_s);
         TReportBand sums = band(doc, TBandKind::DataFooter, kRowHeight, u"d0"_s);
         tableBands(u"d0"_s, lines, heading, row, sums);
+        underSums(sums, capitals, width);
         doc.bands << heading << row << sums;
     }
-    doc.bands << pageFooter(doc);
+    TReportBand foot = stampBand(doc, stamps, {}, lines.isEmpty() ? capitals : QString());
+    doc.bands << foot << pageFooter(doc);
     nameObjects(doc);
     return doc;
 }
 
 TReportDoc BillTemplate(const QString &title, const QList<TTemplateColumn> &header,
                         const QList<TTemplateColumn> &lineInput,
-                        const QList<TTemplateColumn> &stamps)
+                        const QList<TTemplateColumn> &stamps, const QString &capitals)
 {
     TReportDoc doc;
     QList<TTemplateColumn> lines = lineInput;
     fitColumns(doc, lines);
     const double width = doc.pageWidth - doc.marginLeft - doc.marginRight;
 
-    // Header fields three to a row, then the line headings.
-    const int perRow = 3;
-    const int headerRows = int((header.size() + perRow - 1) / perRow);
-    TReportBand master =
-        band(doc, TBandKind::MasterData, headerRows * kRowHeight + 2 + kRowHeight, u"d0"_s);
-    for (int i = 0; i < header.size(); ++i) {
-        const double cell = width / perRow;
-        master.objects << textObject(
-            u"%1: [d0.%2]"_s.arg(header[i].label, header[i].field),
-            QRectF((i % perRow) * cell, (i / perRow) * kRowHeight, cell, kRowHeight));
+    // The header fields of the one row of d0, then the line headings.
+    TReportBand master = band(doc, TBandKind::MasterData, 0, u"d0"_s);
+    master.height = fieldGrid(doc, master, 0, header, u"d0."_s) + 2;
+    doc.bands << titleBand(doc, title);
+    if (lines.isEmpty()) {
+        doc.bands << master << stampBand(doc, stamps, u"d0."_s, capitals) << pageFooter(doc);
+        nameObjects(doc);
+        return doc;
     }
+    master.height += kRowHeight;
     TReportBand lineBand = band(doc, TBandKind::DetailData, kRowHeight, u"d1"_s);
-    TReportBand sums = band(doc, TBandKind::DataFooter, kRowHeight * 2, u"d1"_s);
+    TReportBand sums = band(doc, TBandKind::DataFooter, kRowHeight, u"d1"_s);
     tableBands(u"d1"_s, lines, master, lineBand, sums);
-    // The amount in capitals of the lines' amount "Fund", or of their last summed column.
-    QString amount;
-    for (const TTemplateColumn &c : lines)
-        if (c.sum && amount != "Fund"_L1)
-            amount = c.field;
-    if (!amount.isEmpty())
-        sums.objects << textObject(u"金额大写: [CAPS(SUM(d1.%1))]"_s.arg(amount),
-                                   QRectF(0, kRowHeight, width, kRowHeight), 9, THAlign::Left,
-                                   true);
-
-    TReportBand summary = band(doc, TBandKind::Summary, kRowHeight + 2);
-    for (int i = 0; i < stamps.size(); ++i) {
-        const double cell = width / qMax<qsizetype>(1, stamps.size());
-        summary.objects << textObject(u"%1: [d0.%2]"_s.arg(stamps[i].label, stamps[i].field),
-                                      QRectF(i * cell, 2, cell, kRowHeight));
-    }
-    doc.bands << titleBand(doc, title) << master << lineBand << sums << summary << pageFooter(doc);
+    underSums(sums, capitals, width);
+    doc.bands << master << lineBand << sums << stampBand(doc, stamps, u"d0."_s, {})
+              << pageFooter(doc);
     nameObjects(doc);
     return doc;
 }

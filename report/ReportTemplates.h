@@ -16,22 +16,36 @@ struct TTemplateColumn
     double width = 20; // mm before fitting to the page
     bool number = false;
     bool sum = false;
+    QString format; // numbers: the display format of the printed value ("0.00")
 };
 
 // The visible fields of a data set as columns: numbers right-aligned, quantities and
 // amounts summed.
 QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet);
 
+// The columns of a document's lines that a clerk needs on paper: ware code, name,
+// specification and unit, quantity, price and amount, the note, and the document's own
+// fields named in `own`, in the order of the data set.
+QList<TTemplateColumn> LineColumnsOf(const TDataSet &lines, const QStringList &own = {});
+
+// The named columns of a list, in the order of the names; names missing from the list
+// are left out.
+QList<TTemplateColumn> PickColumns(const QList<TTemplateColumn> &all, const QStringList &names);
+
 // A list: the company and title, column headings on every page, one row per record of
 // "d0", the sums below, page numbers at the foot.
 TReportDoc ListTemplate(const QString &title, const QList<TTemplateColumn> &columns);
 
-// A bill: header fields of the one row of "d0", the lines of "d1" with their sums and
-// the amount in capitals, the stamp fields below.
+// A bill: header fields of the one row of "d0", the lines of "d1" with their sums, the
+// amount in capitals of the expression `capitals` ("d0.TotalFund", "SUM(d1.Fund)"; none
+// when empty), the stamp fields below.
 TReportDoc BillTemplate(const QString &title, const QList<TTemplateColumn> &header,
-                        const QList<TTemplateColumn> &lines, const QList<TTemplateColumn> &stamps);
+                        const QList<TTemplateColumn> &lines, const QList<TTemplateColumn> &stamps,
+                        const QString &capitals = {});
 
-// A bill printed from variables: the header fields three to a row (each the variable of
-// its field name), then the lines of "d0" when there are columns.
+// A bill printed from variables: the header fields three to a row under the title (each
+// the variable of its field name), then the lines of "d0" when there are columns, the
+// amount in capitals of the variable `capitals` when named, the stamps at the foot.
 TReportDoc FormTemplate(const QString &title, const QList<TTemplateColumn> &variables,
-                        const QList<TTemplateColumn> &lines);
+                        const QList<TTemplateColumn> &lines,
+                        const QList<TTemplateColumn> &stamps = {}, const QString &capitals = {});

@@ -21,8 +21,9 @@ namespace {
 const QStringList kStampFields{u"Billman"_s, u"BillTime"_s, u"Checkman"_s, u"CheckTime"_s};
 
 // A bill of a header set ("d0") and a line set ("d1"): the header's visible fields but
-// the amount and stamps, the stamps below.
-TReportDoc billOf(const QString &title, const TDataSet &header, const TDataSet &lines)
+// the amount and stamps, the stamps below; the lines' columns a clerk needs and `own`.
+TReportDoc billOf(const QString &title, const TDataSet &header, const TDataSet &lines,
+                  const QStringList &own = {})
 {
     QList<TTemplateColumn> head, stamps;
     for (const TTemplateColumn &c : ColumnsOf(header)) {
@@ -31,7 +32,16 @@ TReportDoc billOf(const QString &title, const TDataSet &header, const TDataSet &
         else if (c.field != "Fund"_L1)
             head << c;
     }
-    return BillTemplate(title, head, ColumnsOf(lines), stamps);
+    return BillTemplate(title, head, LineColumnsOf(lines, own), stamps, u"SUM(d1.Fund)"_s);
+}
+
+template <class Header, class Lines> void addBill(int group, int kind, const QStringList &own = {})
+{
+    AddDefaultReport(group, [kind, own] {
+        Header header;
+        Lines lines;
+        return billOf(WhKind(kind).caption, header, lines, own);
+    });
 }
 
 // A list whose running balances are not summed.
@@ -64,11 +74,10 @@ template <class Set> void addLedger(int group, const QString &title)
 
 void RegisterWarehouseReports()
 {
-    AddDefaultReport(2004, [] {
-        TPutinSet header;
-        TPutindlSet lines;
-        return billOf(WhKind(BillKindPutin).caption, header, lines);
-    });
+    addBill<TPutinSet, TPutindlSet>(2004, BillKindPutin);
+    addBill<TTakeoutSet, TTakeoutdlSet>(2005, BillKindTakeout);
+    addBill<TMoveSet, TMovedlSet>(2013, BillKindMove);
+    addBill<TRegulateSet, TRegulatedlSet>(2015, BillKindRegulate, {u"BookQty"_s, u"ReguQty"_s});
     AddDefaultReport(2108, [] {
         TuWareStockSet shortage;
         return ListTemplate(u"负库存商品"_s, ColumnsOf(shortage));

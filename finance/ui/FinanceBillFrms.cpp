@@ -88,15 +88,6 @@ void supplierVariables(TRep &rep, const TComboBox *combo)
         rep.AddVariable(name, value);
 }
 
-void stampVariables(TRep &rep, const RDocStamp &b)
-{
-    rep.AddVariable(u"Code"_s, b.Code);
-    rep.AddVariable(u"Billman"_s, b.Billman);
-    rep.AddVariable(u"BillTime"_s, DateTimeText(b.BillTime));
-    rep.AddVariable(u"Checkman"_s, b.Checkman);
-    rep.AddVariable(u"CheckTime"_s, DateTimeText(b.CheckTime));
-}
-
 void uncheckedCopy(RDocStamp &b)
 {
     b.Checkman.clear();
@@ -514,7 +505,7 @@ void TPayBillFrm::printHeld()
 {
     const RPayment &b = HeldBill();
     TProjRep rep;
-    stampVariables(rep, b);
+    AddStampVariables(rep, b);
     supplierVariables(rep, m_supplier);
     const std::pair<QString, QString> vars[] = {
         {u"Sign"_s, m_sign->currentText()},  {u"Prefund"_s, text(b.Prefund)},
@@ -916,7 +907,7 @@ void TShldoutBillFrm::printHeld()
 {
     const RShldout &b = HeldBill();
     TProjRep rep;
-    stampVariables(rep, b);
+    AddStampVariables(rep, b);
     supplierVariables(rep, m_supplier);
     const std::pair<QString, QString> vars[] = {{u"Sign"_s, m_sign->currentText()},
                                                 {u"BizDate"_s, text(b.BizDate)},

@@ -262,20 +262,14 @@ void TBuyBillFrm::printHeld()
     RSupplier s;
     m_supplier->GetSupplier(s);
     TProjRep rep;
-    const std::pair<QString, QString> vars[] = {{u"Code"_s, b.Code},
-                                                {u"UserCode"_s, b.OldCode},
-                                                {u"BizDate"_s, text(b.BizDate)},
-                                                {u"Dept"_s, b.DeptName},
-                                                {u"Type"_s, b.TypeName},
-                                                {u"Buyman"_s, b.BuymanName},
-                                                {u"TotalFund"_s, text(b.TotalFund)},
-                                                {u"Billman"_s, b.Billman},
-                                                {u"BillTime"_s, DateTimeText(b.BillTime)},
-                                                {u"Checkman"_s, b.Checkman},
-                                                {u"CheckTime"_s, DateTimeText(b.CheckTime)},
-                                                {u"Note"_s, b.Note}};
+    const std::pair<QString, QString> vars[] = {
+        {u"UserCode"_s, b.OldCode},  {u"BizDate"_s, text(b.BizDate)},
+        {u"Dept"_s, b.DeptName},     {u"Type"_s, b.TypeName},
+        {u"Buyman"_s, b.BuymanName}, {u"TotalFund"_s, text(b.TotalFund)},
+        {u"Note"_s, b.Note}};
     for (const auto &[name, value] : vars)
         rep.AddVariable(name, value);
+    AddStampVariables(rep, b);
     AddSupplierVariables(rep, s);
     rep.AddDataSets({&m_lineSet});
     TProjRep::ShowReports(&rep, 1001);
@@ -382,5 +376,16 @@ bool TbuQualiBillFrm::AddArrivalLine(const RBuyDetail &row)
 
 void TbuQualiBillFrm::printHeld()
 {
-    TProjRep::PrintDataSets({&m_lineSet}, 1072);
+    const RQua &b = HeldBill();
+    TProjRep rep;
+    const std::pair<QString, QString> vars[] = {{u"UserCode"_s, b.UserCode},
+                                                {u"BizDate"_s, text(b.BizDate)},
+                                                {u"HandmanName"_s, b.HandmanName},
+                                                {u"TotalFund"_s, text(b.TotalFund)},
+                                                {u"Note"_s, b.Notes}};
+    for (const auto &[name, value] : vars)
+        rep.AddVariable(name, value);
+    AddStampVariables(rep, b);
+    rep.AddDataSets({&m_lineSet});
+    TProjRep::ShowReports(&rep, 1072);
 }

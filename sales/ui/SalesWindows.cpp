@@ -1,7 +1,5 @@
 #include "sales/ui/SalesWindows.h"
 
-#include "report/DefaultReports.h"
-#include "report/ReportTemplates.h"
 #include "sales/SalesBills.h"
 #include "sales/ui/SaleBillFrms.h"
 #include "sales/ui/SalePricePickFrm.h"
@@ -11,22 +9,6 @@
 void RegisterSalesWindows()
 {
     SalesKind(BillKindQuot); // the facade reads the kinds' rights
-    AddDefaultReport(55, [] {
-        TQuotdlSet lines;
-        return ListTemplate(SalesKind(BillKindQuot).caption, ColumnsOf(lines));
-    });
-    AddDefaultReport(48, [] {
-        TOrderdlSet lines;
-        return ListTemplate(SalesKind(BillKindOrder).caption, ColumnsOf(lines));
-    });
-    AddDefaultReport(1, [] {
-        TSaledlSet lines;
-        return ListTemplate(SalesKind(BillKindSale).caption, ColumnsOf(lines));
-    });
-    AddDefaultReport(66, [] {
-        TSlInvdlSet lines;
-        return ListTemplate(SalesKind(BillKindSlInv).caption, ColumnsOf(lines));
-    });
     Tmall::RegisterBillOpener(BillKindQuot, &TQuotationBillFrm::OpenBill);
     Tmall::RegisterBillOpener(BillKindSale, &TSaleBillFrm::OpenBill);
     Tmall::RegisterBillOpener(BillKindSlInv, &TSlInvBillFrm::OpenBill);

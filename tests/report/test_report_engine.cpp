@@ -2,6 +2,7 @@
 #include "report/ReportData.h"
 #include "report/ReportEngine.h"
 #include "report/ReportPainter.h"
+#include "tests/report/ReportGolden.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QBuffer>
@@ -17,6 +18,8 @@
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
+using zdtest::compareGolden;
+using zdtest::dump;
 
 namespace {
 
@@ -120,46 +123,6 @@ struct Fixture
         rep.Report().Report = everyBand();
     }
 };
-
-QString dump(const TReportPages &pages)
-{
-    QStringList out;
-    auto n = [](double v) { return QString::number(v, 'f', 1); };
-    for (int i = 0; i < pages.size(); ++i) {
-        out << u"page %1 %2x%3"_s.arg(i + 1).arg(n(pages[i].size.width()),
-                                                 n(pages[i].size.height()));
-        for (const TPagePrim &p : pages[i].prims) {
-            static const char *kinds = "TLRPB";
-            QString line =
-                u"%1 %2,%3,%4,%5"_s.arg(QChar::fromLatin1(kinds[p.kind]))
-                    .arg(n(p.rect.x()), n(p.rect.y()), n(p.rect.width()), n(p.rect.height()));
-            if (p.kind == TPagePrim::Text || p.kind == TPagePrim::Barcode)
-                line += u" |"_s + p.text + u"|"_s;
-            if (p.frame)
-                line += u" frame"_s;
-            out << line;
-        }
-    }
-    return out.join(u'\n') + u'\n';
-}
-
-QString golden(const QString &name)
-{
-    QFile f(QStringLiteral(ZD_GOLDEN_DIR) + u"/"_s + name);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// With ZD_UPDATE_GOLDEN set the expectation is written instead of compared.
-void compareGolden(const QString &actual, const QString &name)
-{
-    if (qEnvironmentVariableIsSet("ZD_UPDATE_GOLDEN")) {
-        QFile f(QStringLiteral(ZD_GOLDEN_DIR) + u"/"_s + name);
-        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(actual.toUtf8());
-        return;
-    }
-    QCOMPARE(actual, golden(name));
-}
 
 QString pdfText(const QString &path)
 {

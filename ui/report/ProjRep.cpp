@@ -2,7 +2,9 @@
 
 #include "core/Company.h"
 #include "core/Operator.h"
-#include "report/DefaultReports.h"
+#include "core/Variants.h"
+#include "core/docs/DocRecord.h"
+#include "ui/report/ReadyReports.h"
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
@@ -100,6 +102,15 @@ void TProjRep::ShowReports(TRep *rep, int groupId)
     frm.exec();
 }
 
+void AddStampVariables(TRep &rep, const RDocStamp &b)
+{
+    rep.AddVariable(u"Code"_s, b.Code);
+    rep.AddVariable(u"Billman"_s, b.Billman);
+    rep.AddVariable(u"BillTime"_s, DateTimeText(b.BillTime));
+    rep.AddVariable(u"Checkman"_s, b.Checkman);
+    rep.AddVariable(u"CheckTime"_s, DateTimeText(b.CheckTime));
+}
+
 void InstallReportPrinting()
 {
     TRep::THooks &hooks = TRep::Hooks();
@@ -118,5 +129,5 @@ void InstallReportPrinting()
     hooks.saveFileName = [](const QString &filter, const QString &suffix) {
         return askFile(true, filter, suffix);
     };
-    InstallDefaultReports();
+    InstallReadyReports();
 }

@@ -5,6 +5,7 @@
 #include <QList>
 
 class TDataSet;
+struct RDocStamp;
 
 // A report that carries the company's and the operator's variables; its class
 // operations are the only ways windows print.
@@ -19,6 +20,9 @@ public:
     // The same for a report the caller filled (and frees).
     static void ShowReports(TRep *rep, int groupId);
 };
+
+// The print variables Code, Billman, BillTime, Checkman and CheckTime of a document.
+void AddStampVariables(TRep &rep, const RDocStamp &bill);
 
 // Installs the preview, the designer, the file dialogs and the print hooks of the
 // windows that print; and the ready templates of new databases.

@@ -3,7 +3,6 @@
 #include "ui/lists/Grids.h"
 #include "ui/report/ProjRep.h"
 #include "warehouse/WhKinds.h"
-#include "warehouse/WhReports.h"
 #include "warehouse/ui/BillListReports.h"
 #include "warehouse/ui/CarrierFrm.h"
 #include "warehouse/ui/ReportFrm.h"
@@ -30,7 +29,6 @@ void RegisterWarehouseWindows(const TWindowRegistrar &registerWindow, const TBil
     TStockNotEnoughDlgFrm::PrintHook = [](TDataSet *dataSet, int group) {
         TProjRep::PrintDataSets({dataSet}, group);
     };
-    RegisterWarehouseReports();
     // The ware grid's 属性 and 归类.
     WareGridHooks().showWare = &TWarePropFrm::ShowWare;
     WareGridHooks().pickClass = &TClassWareDlgFrm::PickClass;

@@ -9,6 +9,7 @@
 #include "finance/ui/FinanceWindows.h"
 #include "purchasing/BuyQueries.h"
 #include "report/DefaultReports.h"
+#include "ui/report/ReadyReports.h"
 #include "sales/SaleQueries.h"
 #include "tests/finance/FinanceFixture.h"
 #include "tests/support/Children.h"
@@ -60,6 +61,7 @@ TBillFrm *openedWindow()
 // The report group Print offers, and whether a ready template is there.
 std::pair<int, int> printed(QWidget *frm)
 {
+    RegisterReadyReports();
     InsertDefaultReports(AppDatabase());
     int group = 0, templates = 0;
     zdtest::WhenModal<TReporterFrm> chooser([&](TReporterFrm *f) {
