@@ -608,6 +608,7 @@ void TDataSet::Post()
     UpdateRecord();
     if (!editing())
         return;
+    postRules();
     if (BeforePost)
         BeforePost(*this);
     if (!editing()) // the handler may have cancelled

@@ -197,6 +197,9 @@ public:
     TDataSetNotifyEvent OnCalcFields;
 
 protected:
+    // The set's own rules for the row being posted (amounts, rounding), run before
+    // BeforePost: whoever handles BeforePost cannot drop them.
+    virtual void postRules() {}
     // A field made and attached by the caller's class; the set owns it.
     template <class F> F *attachField(std::unique_ptr<F> field)
     {

@@ -211,7 +211,7 @@ void TBuyBillSums::Execute()
             "departments h on m.DeptId=h.Id left join supplier p on m.SupplierId=p.Id left join "
             "employee e on m.BuymanId=e.Id%1 group by m.Id, m.Code, m.OldCode, m.BizDate, "
             "m.DeptId, h.Name, m.SupplierId, p.Name, m.BuymanId, e.Name, m.TypeId, t.Name, "
-            "t.Sign, m.TotalFund, m.Note"_s.arg(c.whereText()),
+            "t.Sign, m.TotalFund, m.Note order by m.Id"_s.arg(c.whereText()),
             c.params());
 }
 
@@ -286,10 +286,11 @@ void TBuyDetails::Execute()
             "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
             "t.Name as TypeName, d.dlId, a.Code as CataCode, a.Name as CataName, d.WareId, %1, "
             "d.WareColor, d.WareSize, d.WareProp, t.Sign*d.Qty as Qty, d.Price, t.Sign*d.Fund as "
-            "Fund, d.dlNote, m.TaxRate, d.Price/(1+m.TaxRate*0.01) as PurePrice, "
-            "t.Sign*d.Fund/(1+m.TaxRate*0.01) as PureFund, qm.BizDate as QuaDate, qd.UnQty as "
-            "Unqualified, qd.Quatxt, qd.Trtmnt, om.Code as OrderCode, pm.Code as PlanCode, "
-            "am.Code as AppCode, m.Note, i.InvDate, i.Id as InvId, i.InvNo from buy m inner join "
+            "Fund, d.dlNote, m.TaxRate, d.Price/nullif(1+m.TaxRate*0.01,0) as PurePrice, "
+            "t.Sign*d.Fund/nullif(1+m.TaxRate*0.01,0) as PureFund, qm.BizDate as QuaDate, "
+            "qd.UnQty as Unqualified, qd.Quatxt, qd.Trtmnt, om.Code as OrderCode, "
+            "pm.Code as PlanCode, am.Code as AppCode, m.Note, i.InvDate, i.Id as InvId, "
+            "i.InvNo from buy m inner join "
             "buydl d on m.Id=d.MastId inner join buytype t on m.TypeId=t.Id inner join ware w on "
             "d.WareId=w.Id left join wareclass a on a.Id=w.ClassId left join departments h on "
             "m.DeptId=h.Id left join supplier p on m.SupplierId=p.Id left join employee e on "
@@ -323,6 +324,7 @@ void TBuyDetails::GetAsData(RBuyDetail &r) const
     r.Note = s("Note");
     r.dlId = v("dlId");
     r.CataCode = s("CataCode");
+    r.AppCode = s("AppCode");
     r.CataName = s("CataName");
     r.WareId = v("WareId");
     readWareTexts(*this, r);

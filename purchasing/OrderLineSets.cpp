@@ -26,7 +26,6 @@ template <class L> void TSourcedLineSet<L>::defineSourced(const TRecordFields<L>
       << hidden<L>(u"PlandlId"_s, &L::PlandlId) << hidden<L>(u"AppdlId"_s, &L::AppdlId);
     this->DefineLines(f);
     this->FundFld()->SetDisplayFormat(u"0.00"_s);
-    this->BeforePost = [this](TDataSet &) { this->roundAmount(); };
 }
 
 TbuOrderdlSet::TbuOrderdlSet()

@@ -14,8 +14,6 @@ public:
     TField *AppCodeFld() const { return this->Fld("AppCode"); }
     TField *PlandlIdFld() const { return this->Fld("PlandlId"); }
     TField *AppdlIdFld() const { return this->Fld("AppdlId"); }
-    // Rounds quantity and price of the row being posted and makes its amount.
-    void ApplyRules() { this->roundAmount(); }
     // Appends the record as a row and posts it (the amount rule runs).
     void AddLine(const L &line)
     {
@@ -25,6 +23,7 @@ public:
     }
 
 protected:
+    void postRules() override { this->roundAmount(); }
     // The line fields, with `own` after the amounts.
     void defineSourced(const TRecordFields<L> &own);
 };

@@ -29,7 +29,6 @@ TPlandlSet::TPlandlSet()
     f << LineField<L>(u"dlNote"_s, &L::dlNote, T::WideString, u"备注"_s, true, 50);
     DefineLines(f);
     FundFld()->SetDisplayFormat(u"0.00"_s);
-    BeforePost = [this](TDataSet &) { roundAmount(); };
 }
 
 bool TPlandlSet::CanDeleteLine(QString &msg, TDatabase *db)
@@ -65,7 +64,6 @@ TAppdlSet::TAppdlSet()
       << hidden<L>(u"PlandlId"_s, &L::PlandlId);
     DefineLines(f);
     FundFld()->SetDisplayFormat(u"0.00"_s);
-    BeforePost = [this](TDataSet &) { roundAmount(); };
 }
 
 bool TAppdlSet::CanDeleteLine(QString &msg, TDatabase *db)

@@ -11,6 +11,9 @@ public:
     TPlandlSet();
     // Whether the current line may go: no application, inquiry, order or receipt names it.
     bool CanDeleteLine(QString &msg, TDatabase *db = nullptr);
+
+protected:
+    void postRules() override { roundAmount(); }
 };
 
 class TAppdlSet : public TPurchaseLineSet<RAppdl>
@@ -26,4 +29,7 @@ public:
     TField *PlandlIdFld() const { return Fld("PlandlId"); }
     // Whether the current line may go: no inquiry, order or receipt names it.
     bool CanDeleteLine(QString &msg, TDatabase *db = nullptr);
+
+protected:
+    void postRules() override { roundAmount(); }
 };

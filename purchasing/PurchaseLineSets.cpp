@@ -107,7 +107,6 @@ TBuydlSet::TBuydlSet()
     FundFld()->SetDisplayFormat(u"0.00"_s);
     PurePriceFld()->SetDisplayFormat(PriceFormat);
     PureFundFld()->SetDisplayFormat(u"0.00"_s);
-    BeforePost = [this](TDataSet &) { ApplyRules(); };
 }
 
 void TBuydlSet::ApplyRules()
@@ -118,6 +117,11 @@ void TBuydlSet::ApplyRules()
     roundAmount();
     TField *price = PriceFld(), *fund = FundFld();
     const double r = TaxFld()->AsInteger() / 100.0 + 1;
+    if (r <= 0) { // no net value below a rate of -100%
+        PurePriceFld()->SetValue(Null());
+        PureFundFld()->SetValue(Null());
+        return;
+    }
     PurePriceFld()->SetAsFloat(rounded(PriceFormat, price->AsFloat() / r));
     PureFundFld()->SetAsFloat(rounded(MoneyFormat, fund->AsFloat() / r));
 }

@@ -53,7 +53,7 @@ public:
     void SetAsDatas(const RBuydls &lines);
 
 protected:
-    void lineWritten() override { ApplyRules(); }
+    void postRules() override { ApplyRules(); }
 
 private:
     int m_lastRate = 0;

@@ -84,7 +84,7 @@ struct RBuyDetail : RWareTexts
     QString Code, OldCode, DeptName, BuymanName, SupplierName, TypeName, Note, CataCode, CataName;
     QString WareColor, WareSize, WareProp;
     QVariant Qty, Price, Fund, TaxRate, PurePrice, PureFund;
-    QString dlNote, OrderCode, PlanCode;
+    QString dlNote, OrderCode, PlanCode, AppCode;
 };
 
 // A row of the purchase statistics (TBuyAprice).

@@ -1,6 +1,8 @@
 #include "sales/SalesBills.h"
 
+#include "core/DisplaySettings.h"
 #include "core/FormatFloat.h"
+#include "core/Variants.h"
 #include "core/docs/DocStoreImpl.h"
 #include "core/docs/InvoiceDef.h"
 
@@ -163,10 +165,13 @@ template <> const TDocDef<RSlInv> &TDocStore<RSlInv>::Def()
         d.lines << DocShown<L>(u"WareId"_s, &L::WareId, TFieldType::Integer, u"w.Id"_s)
                 << DocShown<L>(u"Qty"_s, &L::Qty, TFieldType::Float, u"t.Sign*b.Qty"_s)
                 << DocShown<L>(u"Price"_s, &L::Price, TFieldType::Float, u"b.Price"_s)
-                << DocShown<L>(u"Fund"_s, &L::Fund, TFieldType::Float, u"t.Sign*b.Fund"_s);
+                << DocShown<L>(u"Fund"_s, &L::Fund, TFieldType::Float, u"t.Sign*b.Fund"_s)
+                << DocShown<L>(u"OrderCode"_s, &L::OrderCode, TFieldType::WideString, u"om.Code"_s);
         d.lineJoins =
             u" left join saledl b on d.SaledlId=b.dlId left join ware w on b.WareId=w.Id"
-            " left join sale sm on sm.Id=b.MastId left join saletype t on t.Id=sm.TypeId"_s;
+            " left join sale sm on sm.Id=b.MastId left join saletype t on t.Id=sm.TypeId"
+            " left join slorderfrmdl od on od.dlId=b.OrdlId"
+            " left join slorderfrm om on om.Id=od.MastId"_s;
         return d;
     }();
     return def;
@@ -239,8 +244,20 @@ void TSaleBill::MakeFromOrder(const ROrder &order, RSale &doc)
     doc.CheckTime = Null();
     doc.Lines.clear();
     for (const ROrderdl &o : order.Lines) {
+        // What is still open, in the line's unit: the order less every sale of the line.
+        const double rate = o.UnitRate > 0 ? o.UnitRate : 1.0;
+        QSqlQuery sent = AppDatabase().OpenQuery(
+            u"select sum(sd.Qty*sd.UnitRate*st.Sign) from saledl sd inner join sale sm on "
+            "sm.Id=sd.MastId left join saletype st on st.Id=sm.TypeId where sd.OrdlId=:dlId"_s,
+            {DBParam(u"dlId"_s, o.dlId)});
+        const double open = RoundByFormat(
+            QtyFormat,
+            (VarToFloat(o.Qty) * rate - (sent.next() ? sent.value(0).toDouble() : 0.0)) / rate);
+        if (open <= 0)
+            continue;
         RSaledl l;
         static_cast<RSlLine &>(l) = o;
+        l.Qty = open;
         l.dlId = 0;
         l.MastId = 0;
         l.Discount = o.Discount;

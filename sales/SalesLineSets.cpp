@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/DisplaySettings.h"
+#include "core/FormatFloat.h"
 
 #include <QSqlQuery>
 #include <type_traits>
@@ -42,6 +43,22 @@ template <class L> TSalesLineSet<L>::TSalesLineSet()
           << LineField<L>(u"InnerPrice"_s, &L::InnerPrice, T::Float, u"结算价"_s, false)
           << LineField<L>(u"ProfitRate"_s, &L::ProfitRate, T::Integer, u"提成率"_s, false);
     this->DefineLines(f);
+}
+
+template <class L> void TSalesLineSet<L>::postRules()
+{
+    TField *qty = QtyFld(), *price = PriceFld(), *fund = FundFld();
+    // A sale's amount is taken from quantity and price as typed.
+    if constexpr (!std::is_same_v<L, RSaledl>) {
+        if (!qty->IsNull())
+            qty->SetAsFloat(RoundByFormat(QtyFormat, qty->AsFloat()));
+        if (!price->IsNull())
+            price->SetAsFloat(RoundByFormat(PriceFormat, price->AsFloat()));
+    }
+    double amount = qty->AsFloat() * price->AsFloat();
+    if constexpr (requires { &L::Discount; })
+        amount *= Fld("Discount")->AsFloat();
+    fund->SetAsFloat(RoundByFormat(MoneyFormat, amount));
 }
 
 template class TSalesLineSet<RQuotdl>;
@@ -114,8 +131,9 @@ TSlInvdlSet::TSlInvdlSet()
         LineField<L>(u"PurePrice"_s, &L::PurePrice, T::Float, u"去税价"_s),
         LineField<L>(u"dlNote"_s, &L::dlNote, T::WideString, u"备注"_s, true, 50),
         LineField<L>(u"OrderCode"_s, &L::OrderCode, T::WideString, u"订单号"_s, true, 20),
-        LineField<L>(u"PlanCode"_s, &L::PlanCode, T::WideString, u"计划号"_s, true, 20),
-        LineField<L>(u"AppCode"_s, &L::AppCode, T::WideString, u"申请号"_s, true, 20)};
+        // Purchase numbers: a sale line has none.
+        LineField<L>(u"PlanCode"_s, &L::PlanCode, T::WideString, u"计划号"_s, false, 20),
+        LineField<L>(u"AppCode"_s, &L::AppCode, T::WideString, u"申请号"_s, false, 20)};
     DefineLines(f);
     FundFld()->SetDisplayFormat(u"0.00"_s);
 }

@@ -35,6 +35,8 @@ public:
 
 protected:
     TSalesLineSet();
+    // Rounds quantity and price and computes the amount of the line being posted.
+    void postRules() override;
 };
 
 class TQuotdlSet : public TSalesLineSet<RQuotdl>

@@ -156,7 +156,8 @@ struct RSlInvdl : RDocLine
     QString UnitName;
     QVariant Qty, Price, Fund, Tax, PurePrice;
     QString dlNote;
-    QString PlanCode, OrderCode, AppCode; // carried, never filled
+    QString OrderCode;         // the sale line's order
+    QString PlanCode, AppCode; // carried, never filled
 };
 using RSlInvdls = QList<RSlInvdl>;
 

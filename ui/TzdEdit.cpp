@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -122,6 +125,23 @@ bool MoveFocusOnEnter(QWidget *w, QKeyEvent *event)
 TzdEdit::TzdEdit(QWidget *parent)
     : QLineEdit(parent), m_colorOnEnter(Qt::cyan), m_colorOnReadOnly(Qt::yellow)
 {
+}
+
+void TzdEdit::SetEditType(TEditType type)
+{
+    m_editType = type;
+    switch (type) {
+    case TEditType::etFree:
+        setValidator(nullptr);
+        break;
+    case TEditType::etInteger:
+        setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), this));
+        break;
+    case TEditType::etNumber:
+        setValidator(
+            new QRegularExpressionValidator(QRegularExpression(u"\\d*(\\.\\d*)?"_s), this));
+        break;
+    }
 }
 
 void TzdEdit::keyPressEvent(QKeyEvent *event)

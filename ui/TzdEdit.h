@@ -25,7 +25,8 @@ public:
     explicit TzdEdit(QWidget *parent = nullptr);
 
     TEditType EditType() const { return m_editType; }
-    void SetEditType(TEditType type) { m_editType = type; }
+    // A number type keeps its characters also under paste and drop.
+    void SetEditType(TEditType type);
     bool TabOnEnter() const { return m_tabOnEnter; }
     void SetTabOnEnter(bool on) { m_tabOnEnter = on; }
     QColor ColorOnEnter() const { return m_colorOnEnter; }

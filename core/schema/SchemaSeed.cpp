@@ -20,7 +20,8 @@ QString lines(const QStringList &items)
     return items.join(u"\r\n"_s);
 }
 
-// The default captions of the user-definable ware and client columns (keyvalue 37).
+// The default captions of the user-definable ware and client columns and of the inquiry
+// (keyvalue 37).
 QString defaultCaptions()
 {
     const QList<std::pair<QString, QString>> captions = {
@@ -42,6 +43,9 @@ QString defaultCaptions()
         {u"ClientLawman"_s, u"法人代表"_s}, {u"ClientTaxId"_s, u"税号"_s},
         {u"ClientBank"_s, u"开户银行"_s},   {u"ClientBankId"_s, u"银行帐号"_s},
         {u"ClientNote"_s, u"备注"_s},
+        {u"InquiryBillName"_s, u"询价单"_s}, {u"InquiryBillCode"_s, u"单  号"_s},
+        {u"InquiryDate"_s, u"询价日期"_s},   {u"InquiryBuyman"_s, u"询价人"_s},
+        {u"InquiryNote"_s, u"备注"_s},
     };
     QStringList l;
     for (const auto &c : captions)

@@ -88,12 +88,6 @@ void supplierVariables(TRep &rep, const TComboBox *combo)
         rep.AddVariable(name, value);
 }
 
-void uncheckedCopy(RDocStamp &b)
-{
-    b.Checkman.clear();
-    b.CheckTime = QVariant();
-}
-
 // Prints the one-row list of a bill (its Id as criterion) with the report group.
 template <class Set> void printOneRow(int id, int group)
 {
@@ -376,6 +370,7 @@ TPayBillFrm::TPayBillFrm(QWidget *owner)
           k.userCode = false;
           k.readOnly = {u"BuyId"_s, u"BuyCode"_s, u"BuyDate"_s, u"Buyman"_s, u"ShldFund"_s};
           k.sums = {u"dlPayFund"_s, u"dlDisFund"_s};
+          k.copy = false;
           return k;
       }())
 {
@@ -439,11 +434,6 @@ void TPayBillFrm::newDefaults(RPayment &b) const
 {
     b.Sign = 1;
     b.SupplierId = b.BankId = b.HandmanId = -1;
-}
-
-void TPayBillFrm::copyDefaults(RPayment &b) const
-{
-    uncheckedCopy(b);
 }
 
 QList<QWidget *> TPayBillFrm::requiredControls() const
@@ -586,6 +576,7 @@ TReceiptBillFrm::TReceiptBillFrm(QWidget *owner)
           k.userCode = false;
           k.readOnly = {u"SaleCode"_s, u"SaleDate"_s, u"Saleman"_s, u"ShldFund"_s, u"RecpFund"_s};
           k.sums = {u"dlPayFund"_s, u"dlDisFund"_s};
+          k.copy = false;
           return k;
       }())
 {
@@ -661,11 +652,6 @@ void TReceiptBillFrm::newDefaults(RReceipt &b) const
 {
     b.Sign = 1;
     b.Prefund = b.OtherFund = b.TotalFund = 0.0;
-}
-
-void TReceiptBillFrm::copyDefaults(RReceipt &b) const
-{
-    uncheckedCopy(b);
 }
 
 QList<QWidget *> TReceiptBillFrm::requiredControls() const
@@ -893,11 +879,6 @@ void TShldoutBillFrm::newDefaults(RShldout &b) const
     b.Fund = Null();
 }
 
-void TShldoutBillFrm::copyDefaults(RShldout &b) const
-{
-    uncheckedCopy(b);
-}
-
 QList<QWidget *> TShldoutBillFrm::requiredControls() const
 {
     return {m_sign, m_supplier, m_item, m_fund, m_handman};
@@ -990,11 +971,6 @@ void TShldinBillFrm::readHeader(RShldin &b) const
 void TShldinBillFrm::newDefaults(RShldin &b) const
 {
     b.Sign = 1;
-}
-
-void TShldinBillFrm::copyDefaults(RShldin &b) const
-{
-    uncheckedCopy(b);
 }
 
 QList<QWidget *> TShldinBillFrm::requiredControls() const
@@ -1093,11 +1069,6 @@ void TOutlayBillFrm::readHeader(ROutlay &b) const
 void TOutlayBillFrm::newDefaults(ROutlay &b) const
 {
     b.Sign = 0; // the direction is chosen, never assumed
-}
-
-void TOutlayBillFrm::copyDefaults(ROutlay &b) const
-{
-    uncheckedCopy(b);
 }
 
 QList<QWidget *> TOutlayBillFrm::requiredControls() const

@@ -191,7 +191,6 @@ protected:
     void writeHeader(const RPayment &bill) override;
     void readHeader(RPayment &bill) const override;
     void newDefaults(RPayment &bill) const override;
-    void copyDefaults(RPayment &bill) const override;
     QList<QWidget *> requiredControls() const override;
     QString lineFindings() const override;
     bool mayAddLines() override;
@@ -247,7 +246,6 @@ protected:
     void writeHeader(const RReceipt &bill) override;
     void readHeader(RReceipt &bill) const override;
     void newDefaults(RReceipt &bill) const override;
-    void copyDefaults(RReceipt &bill) const override;
     QList<QWidget *> requiredControls() const override;
     QString lineFindings() const override;
     bool mayAddLines() override;
@@ -297,7 +295,6 @@ protected:
     void writeHeader(const RShldout &bill) override;
     void readHeader(RShldout &bill) const override;
     void newDefaults(RShldout &bill) const override;
-    void copyDefaults(RShldout &bill) const override;
     QList<QWidget *> requiredControls() const override;
     void pickLines() override {}
     void printHeld() override;
@@ -323,7 +320,6 @@ protected:
     void writeHeader(const RShldin &bill) override;
     void readHeader(RShldin &bill) const override;
     void newDefaults(RShldin &bill) const override;
-    void copyDefaults(RShldin &bill) const override;
     QList<QWidget *> requiredControls() const override;
     void pickLines() override {}
     void printHeld() override;
@@ -350,7 +346,6 @@ protected:
     void writeHeader(const ROutlay &bill) override;
     void readHeader(ROutlay &bill) const override;
     void newDefaults(ROutlay &bill) const override;
-    void copyDefaults(ROutlay &bill) const override;
     QList<QWidget *> requiredControls() const override;
     void pickLines() override {}
     void printHeld() override;

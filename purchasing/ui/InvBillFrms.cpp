@@ -32,6 +32,7 @@ TbuInvBillFrm::TbuInvBillFrm(QWidget *owner)
           TBillKind k;
           k.title = u"发票"_s;
           k.reportGroup = 1284;
+          k.copy = false;
           // Only the note is typed: the rest is the receipt line's.
           k.readOnly = {u"WareId"_s,  u"WareS01"_s,  u"WareS02"_s,   u"WareS03"_s, u"WareS04"_s,
                         u"WareS05"_s, u"WareS06"_s,  u"WareS07"_s,   u"WareS08"_s, u"WareS09"_s,
@@ -58,8 +59,6 @@ TbuInvBillFrm::TbuInvBillFrm(QWidget *owner)
     for (QLabel *l : GroupBox1()->findChildren<QLabel *>())
         if (l->text() == u"日期"_s)
             l->setText(u"开票日期"_s);
-    // An invoice is not copied.
-    findChild<QAction *>(u"CopyAction1"_s)->setVisible(false);
     m_supplier->FillSuppliers();
     m_handman->FillEmployees();
     InitBill(&m_lineSet);

@@ -230,14 +230,14 @@ void TbuOrderBillFrm::newDefaults(RbuOrder &b) const
     b.TimeLimit = Null();
 }
 
-void TbuOrderBillFrm::copyDefaults(RbuOrder &b) const
-{
-    UncheckedCopy(b);
-}
-
 QList<QWidget *> TbuOrderBillFrm::requiredControls() const
 {
     return {m_type, m_supplier, m_dept, m_buyman};
+}
+
+QString TbuOrderBillFrm::lineFindings() const
+{
+    return BuyLineFindings(m_lineSet);
 }
 
 bool TbuOrderBillFrm::mayAddLines()
@@ -269,7 +269,7 @@ bool TbuOrderBillFrm::addLine(const RbuOrderdl &line)
     if (BillState() == bsChecked)
         return false;
     m_lineSet.AddLine(line);
-    Grid()->setFocus();
+    FocusGrid();
     return true;
 }
 
@@ -417,11 +417,6 @@ void TInquiryBillFrm::newDefaults(RInquiry &b) const
     b.TimeLimit = Null();
 }
 
-void TInquiryBillFrm::copyDefaults(RInquiry &b) const
-{
-    UncheckedCopy(b);
-}
-
 QList<QWidget *> TInquiryBillFrm::requiredControls() const
 {
     return {m_supplier, m_dept, m_buyman};
@@ -448,7 +443,7 @@ bool TInquiryBillFrm::addLine(const RInquirydl &line)
     if (BillState() == bsChecked)
         return false;
     m_lineSet.AddLine(line);
-    Grid()->setFocus();
+    FocusGrid();
     return true;
 }
 

@@ -35,12 +35,12 @@ protected:
     void writeHeader(const RbuOrder &bill) override;
     void readHeader(RbuOrder &bill) const override;
     void newDefaults(RbuOrder &bill) const override;
-    void copyDefaults(RbuOrder &bill) const override;
     QList<QWidget *> requiredControls() const override;
+    QString lineFindings() const override;
     bool mayAddLines() override;
     bool mayDeleteLine() override;
     void pickLines() override;
-    void completeLine(TDataSet &) override { m_lineSet.ApplyRules(); }
+    void completeLine(TDataSet &) override {}
     void generateBill() override { MakeReceipt(); }
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
@@ -72,13 +72,12 @@ protected:
     void writeHeader(const RInquiry &bill) override;
     void readHeader(RInquiry &bill) const override;
     void newDefaults(RInquiry &bill) const override;
-    void copyDefaults(RInquiry &bill) const override;
     QList<QWidget *> requiredControls() const override;
     bool mayAddLines() override;
     void pickLines() override;
     // Lines are neither counted nor compared: an inquiry may ask twice for one ware.
     QString lineFindings() const override { return {}; }
-    void completeLine(TDataSet &) override { m_lineSet.ApplyRules(); }
+    void completeLine(TDataSet &) override {}
     void generateBill() override { MakeOrder(); }
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;

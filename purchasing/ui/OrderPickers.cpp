@@ -11,6 +11,7 @@
 #include "purchasing/PlanQueries.h"
 #include "purchasing/PurchaseTypeSets.h"
 #include "ui/TzdDBGrid.h"
+#include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/LookupEdit.h"
@@ -50,6 +51,7 @@ TbuOrderFinderFrm::TbuOrderFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"b
     m_wareS03 = AddEdit(u"edtWareS03"_s, {}, labels.GetLabel(u"WareS03"_s));
     m_type = AddCombo(u"cmbType1"_s, {}, u"类别"_s);
     m_checks = AddCombo(u"cmbChecks1"_s, {}, u"审核"_s);
+    m_timeLimit = AddDate(u"edtTimeLimit1"_s, u"交货期"_s);
     m_buyman->FillEmployees();
     m_dept->FillDepts();
     m_type->FillFrom<TbuOrderTypeSet>();
@@ -91,6 +93,7 @@ void TbuOrderFinderFrm::openList(bool fromControls, int)
     m_type->GetRecord(type, EmptybuOrderType);
     setId(w.OrderTypeIdFld(), type.Id);
     w.CheckStatusFld()->SetValue(m_checks->GetCheckType());
+    w.TimeLimitFld()->SetValue(m_timeLimit->GetAsDate());
     w.Post();
     m_list->Query();
 }

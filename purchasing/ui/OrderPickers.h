@@ -17,6 +17,7 @@
 class TComboBox;
 class TEdit;
 class TzdDBGrid;
+class TzdDateTimePicker;
 class TzdEdit;
 
 class TbuOrderFinderFrm : public TBillFinderFrm
@@ -36,6 +37,7 @@ private:
     TComboBox *m_buyman, *m_dept, *m_type, *m_checks;
     TEdit *m_supplier, *m_ware, *m_cata;
     TzdEdit *m_userCode, *m_wareS01, *m_wareS02, *m_wareS03;
+    TzdDateTimePicker *m_timeLimit;
 };
 
 class TInquiryFinderFrm : public TBillFinderFrm
@@ -71,6 +73,7 @@ public:
     bool Pick() override;
     // 刷新: the lines of the supplier in the edit (every supplier when none).
     void Refresh();
+    void Reread() override { Refresh(); }
     // The supplier into the edit; the lines are asked again when it is another one.
     void SetSupplier(const RSupplier &supplier);
 

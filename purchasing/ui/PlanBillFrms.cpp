@@ -32,14 +32,6 @@ QString text(const QVariant &v)
     return VarIsClear(v) ? QString() : v.toString();
 }
 
-template <class Set> QList<QVariant> quantities(const Set &set)
-{
-    QList<QVariant> q;
-    for (const auto &l : const_cast<Set &>(set).AsDatas())
-        q << l.Qty;
-    return q;
-}
-
 void printWith(TDataSet &lines, int group, const QList<std::pair<QString, QString>> &vars)
 {
     TProjRep rep;
@@ -95,6 +87,7 @@ TbuPlanBillFrm::TbuPlanBillFrm(QWidget *owner)
     m_dept = AddCombo(u"lkpHouse1"_s, u"lblDept1"_s, u"部门"_s, 0, 0);
     AddPickButton(u"btnDept1"_s, 0, 2, [this] { m_dept->PickDept(); });
     m_type = AddCombo(u"edtType1"_s, u"lblType1"_s, u"类别"_s, 1, 0);
+    AddPickButton(u"btnType1"_s, 1, 2, [this] { m_type->PickBuPlanType(); });
     m_name = AddEdit(u"edtPlanName1"_s, u"名称"_s, 2, 0);
     m_timeLimit = AddDate(u"edtTimeLimit1"_s, u"期限"_s, 3, 0);
     // The number edit of the scheme holds the batch number.
@@ -145,7 +138,7 @@ QList<QWidget *> TbuPlanBillFrm::requiredControls() const
 
 QString TbuPlanBillFrm::lineFindings() const
 {
-    return BuyLineFindings(quantities(m_lineSet));
+    return BuyLineFindings(m_lineSet);
 }
 
 bool TbuPlanBillFrm::mayDeleteLine()
@@ -282,7 +275,7 @@ QList<QWidget *> TAppBillFrm::requiredControls() const
 
 QString TAppBillFrm::lineFindings() const
 {
-    return BuyLineFindings(quantities(m_lineSet));
+    return BuyLineFindings(m_lineSet);
 }
 
 bool TAppBillFrm::mayAddLines()

@@ -158,10 +158,7 @@ QList<QWidget *> TBuyBillFrm::requiredControls() const
 
 QString TBuyBillFrm::lineFindings() const
 {
-    QList<QVariant> quantities;
-    for (const RBuydl &l : const_cast<TBuydlSet &>(m_lineSet).AsDatas())
-        quantities << l.Qty;
-    return BuyLineFindings(quantities);
+    return BuyLineFindings(m_lineSet);
 }
 
 bool TBuyBillFrm::mayAddLines()
@@ -237,11 +234,6 @@ void TBuyBillFrm::TaxRateChanged()
     m_lineSet.ApplyTaxRate(m_taxRate->GetAsInteger());
 }
 
-void TBuyBillFrm::completeLine(TDataSet &)
-{
-    m_lineSet.ApplyRules();
-}
-
 void TBuyBillFrm::btnQuality1Click()
 {
     if (BillState() != bsChecked) {
@@ -282,6 +274,7 @@ TbuQualiBillFrm::TbuQualiBillFrm(QWidget *owner)
           TBillKind k;
           k.title = u"采购质检单"_s;
           k.reportGroup = 1299;
+          k.copy = false;
           k.readOnly = kWareTexts + QStringList{u"BuyDate"_s, u"SupplierName"_s, u"Qty"_s,
                                                 u"Price"_s,   u"Fund"_s,         u"PlanCode"_s,
                                                 u"AppCode"_s, u"OrderCode"_s};

@@ -21,13 +21,6 @@ struct RSupplier;
 class TzdEdit;
 struct RWare;
 
-// A copy of a checked document is new and unchecked: no checker shown.
-inline void UncheckedCopy(RDocStamp &bill)
-{
-    bill.Checkman.clear();
-    bill.CheckTime = QVariant();
-}
-
 class TBuyBillFrm : public TDocBillFrm<TBuyBill2, TBuydlSet>
 {
     Q_OBJECT
@@ -53,13 +46,12 @@ protected:
     void writeHeader(const RBuy &bill) override;
     void readHeader(RBuy &bill) const override;
     void newDefaults(RBuy &bill) const override;
-    void copyDefaults(RBuy &bill) const override { UncheckedCopy(bill); }
     QList<QWidget *> requiredControls() const override;
     QString lineFindings() const override;
     bool mayAddLines() override;
     bool mayDeleteLine() override;
     void pickLines() override;
-    void completeLine(TDataSet &lines) override;
+    void completeLine(TDataSet &) override {}
     void generateBill() override { btnQuality1Click(); }
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
@@ -87,7 +79,6 @@ protected:
     void writeHeader(const RQua &bill) override;
     void readHeader(RQua &bill) const override;
     void newDefaults(RQua &bill) const override;
-    void copyDefaults(RQua &bill) const override { UncheckedCopy(bill); }
     QList<QWidget *> requiredControls() const override;
     QString lineFindings() const override;
     void pickLines() override;
@@ -130,6 +121,7 @@ template <class L> L LineOfReceiptLine(const RBuyDetail &row)
     l.Fund = row.Fund;
     l.OrderCode = row.OrderCode;
     l.PlanCode = row.PlanCode;
+    l.AppCode = row.AppCode;
     return l;
 }
 // The ware's texts on a line.
@@ -137,5 +129,13 @@ void SetWareTexts(RWareTexts &texts, const RWare &ware);
 
 // The line findings of a receipt: the 1-based numbers of lines without quantity.
 QString BuyLineFindings(const QList<QVariant> &quantities);
+// The same over a window's line set.
+template <class Set> QString BuyLineFindings(const Set &set)
+{
+    QList<QVariant> q;
+    for (const auto &l : const_cast<Set &>(set).AsDatas())
+        q << l.Qty;
+    return BuyLineFindings(q);
+}
 // The line findings of a check: no lines, and every ordered pair naming one receipt line.
 QString QuaLineFindings(const QList<int> &receiptLines);

@@ -43,6 +43,8 @@ TBuyFinderFrm::TBuyFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"BuyFinder
     m_dept = AddCombo(u"cmbDept1"_s, {}, u"部门"_s);
     m_buyman = AddCombo(u"cmbBuyman1"_s, {}, u"采购员"_s);
     m_checks = AddCombo(u"cmbChecks1"_s, {}, u"审核"_s);
+    m_ware = AddPickEdit(u"edtWare1"_s, {}, u"货物"_s, [](TEdit *e) { e->PickWare(); });
+    m_cata = AddPickEdit(u"edtCata1"_s, {}, u"货品类别"_s, [](TEdit *e) { e->PickWareCata(); });
     m_wareS01 = AddEdit(u"edtWareS01"_s, {}, LblWareS01);
     m_wareS02 = AddEdit(u"edtWareS02"_s, {}, LblWareS02);
     m_wareS03 = AddEdit(u"edtWareS03"_s, {}, LblWareS03);
@@ -74,6 +76,14 @@ void TBuyFinderFrm::openList(bool fromControls, int)
         m_buyman->GetEmployee(buyman);
         setId(w.BuymanIdFld(), buyman.Id);
         w.CheckStatusFld()->SetValue(m_checks->GetCheckType());
+        RWare ware;
+        m_ware->GetWare(ware);
+        if (!m_ware->text().isEmpty())
+            setId(w.WareIdFld(), ware.Id);
+        RWareCata cata;
+        m_cata->GetWareCata(cata);
+        if (!m_cata->text().isEmpty())
+            w.CataCodeFld()->SetAsString(cata.Code);
         w.Fld("WareS01")->SetAsString(m_wareS01->text().trimmed());
         w.Fld("WareS02")->SetAsString(m_wareS02->text().trimmed());
         w.Fld("WareS03")->SetAsString(m_wareS03->text().trimmed());

@@ -34,7 +34,7 @@ protected:
 private:
     TBuyBillSums *m_list;
     TComboBox *m_type, *m_dept, *m_buyman, *m_checks;
-    TEdit *m_supplier;
+    TEdit *m_supplier, *m_ware, *m_cata;
     TzdEdit *m_wareS01, *m_wareS02, *m_wareS03;
 };
 

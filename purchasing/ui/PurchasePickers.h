@@ -38,6 +38,7 @@ public:
     void ApplyFilter(const QString &cataCode, int searchItem, const QString &value) override;
     // 刷新: criteria anew, then the tracker runs.
     void Refresh();
+    void Reread() override { Refresh(); }
 
     TComboBox *cmbArrive1() const { return m_arrive; }
     TComboBox *cmbChecks1() const { return m_checks; }

@@ -178,7 +178,7 @@ bool TSaleBillFrm::AddOrderLine(const ROrderProgress &row)
     m_lineSet.Append();
     m_lineSet.SetLine(l);
     m_lineSet.Post();
-    Grid()->setFocus();
+    FocusGrid();
     return true;
 }
 
@@ -313,6 +313,7 @@ bool TSlInvBillFrm::AddSaleLine(const RSaleDetail &row)
     l.Qty = row.Qty;
     l.Price = row.Price;
     l.Fund = row.Fund;
+    l.OrderCode = row.OrdCode;
     m_lineSet.Append();
     m_lineSet.SetLine(l);
     m_lineSet.Post();

@@ -17,6 +17,7 @@
 #include "ui/lists/Trees.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -179,6 +180,14 @@ TSalePickerFrm::TSalePickerFrm(QWidget *owner)
             {LblWareS01, LblWareS02, LblWareS04, LblWareS05, u"编号"_s});
     m_where->UnFinishedFld()->SetAsBoolean(true);
     m_where->Post();
+    auto *refresh = new QPushButton(u"刷新"_s, this);
+    refresh->setObjectName(u"btnRefresh1"_s);
+    auto *take = new QPushButton(u"选入"_s, this);
+    take->setObjectName(u"Button1"_s);
+    BottomRow()->addWidget(refresh);
+    BottomRow()->addWidget(take);
+    connect(refresh, &QPushButton::clicked, this, &TSalePickerFrm::RefreshClick);
+    connect(take, &QPushButton::clicked, this, &TLinePickerFrm::PickCurrent);
 }
 
 TSalePickerFrm::~TSalePickerFrm() = default;
@@ -217,6 +226,13 @@ void TSalePickerFrm::RefreshClick()
         openOrders();
     else
         m_wares->Query();
+    ApplyFilter();
+}
+
+void TSalePickerFrm::Reread()
+{
+    if (m_orders->Active())
+        openOrders();
     ApplyFilter();
 }
 
@@ -269,11 +285,23 @@ TSlInvPickerFrm::~TSlInvPickerFrm() = default;
 
 void TSlInvPickerFrm::ShowForClient(int clientId)
 {
+    m_clientId = clientId;
+    query();
+    ShowPicker();
+}
+
+void TSlInvPickerFrm::Reread()
+{
+    if (m_lines->Active())
+        query();
+}
+
+void TSlInvPickerFrm::query()
+{
     TSaleWhere where;
-    where.ClientIdFld()->SetAsInteger(clientId);
+    where.ClientIdFld()->SetAsInteger(m_clientId);
     m_lines->Query(where);
     ApplyFilter();
-    ShowPicker();
 }
 
 void TSlInvPickerFrm::applyFilter(int searchItem, const QString &value)

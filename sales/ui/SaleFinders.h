@@ -91,6 +91,8 @@ public:
     void ShowForClient(const RClient &client);
     // 刷新: the chosen page's rows read again.
     void RefreshClick();
+    // The order page, once read, again: its open quantities change with each sale.
+    void Reread() override;
 
 protected:
     void applyFilter(int searchItem, const QString &value) override;
@@ -124,11 +126,16 @@ public:
 
     // Reads the client's sale lines again, keeps those on no invoice and shows the picker.
     void ShowForClient(int clientId);
+    // The lines, once read, again: a saved invoice takes some of them.
+    void Reread() override;
 
 protected:
     void applyFilter(int searchItem, const QString &value) override;
     bool pickCurrent() override;
 
 private:
+    void query();
+
     std::unique_ptr<TSaleDetails> m_lines;
+    int m_clientId = 0;
 };

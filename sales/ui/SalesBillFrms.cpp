@@ -203,29 +203,12 @@ bool TSalesBillFrm<Store, TLineSet>::AddWareLine(const RWare &w)
     this->m_lineSet.Append();
     this->m_lineSet.SetLine(l);
     this->m_lineSet.Post();
-    this->Grid()->setFocus();
+    this->FocusGrid();
     const int column = this->Grid()->FindColumn(u"Qty"_s);
     if (column >= 0)
         this->Grid()->setCurrentIndex(
             this->Grid()->model()->index(this->Grid()->currentIndex().row(), column));
     return true;
-}
-
-template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::ComputeLine()
-{
-    TLineSet &s = this->m_lineSet;
-    TField *qty = s.QtyFld(), *price = s.PriceFld(), *fund = s.FundFld();
-    // A sale's amount is taken from quantity and price as typed.
-    if constexpr (!std::is_same_v<Line, RSaledl>) {
-        if (!qty->IsNull())
-            qty->SetAsFloat(RoundByFormat(QtyFormat, qty->AsFloat()));
-        if (!price->IsNull())
-            price->SetAsFloat(RoundByFormat(PriceFormat, price->AsFloat()));
-    }
-    double amount = qty->AsFloat() * price->AsFloat();
-    if constexpr (requires { &Line::Discount; })
-        amount *= s.DiscountFld()->AsFloat();
-    fund->SetAsFloat(RoundByFormat(MoneyFormat, amount));
 }
 
 template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::ShowTotal()

@@ -35,8 +35,6 @@ public:
 
     // A picked ware as a new line without quantity; false in state 审核.
     bool AddWareLine(const RWare &ware);
-    // Rounds quantity and price and computes the amount of the line being posted.
-    void ComputeLine();
     // The total edit shows the footer sum of the amounts.
     virtual void ShowTotal();
     // The unit list for the current line; nothing while the lines are read-only.
@@ -58,7 +56,7 @@ protected:
     QList<QWidget *> requiredControls() const override;
     QString lineFindings() const override;
     void pickLines() override;
-    void completeLine(TDataSet &) override { ComputeLine(); }
+    void completeLine(TDataSet &) override {}
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
     // The price a new line of the ware starts with (Null: none).

@@ -215,6 +215,10 @@ void TestSchema::requiredRows_data()
         << "select count(*) from keyvalue where KeyId=37 and Vstr like '%WareS02=品名%' and "
            "Vstr like '%Clientname=客户名称%'"
         << 1;
+    QTest::newRow("inquiry captions")
+        << "select count(*) from keyvalue where KeyId=37 and Vstr like '%InquiryBillName=询价单%' "
+           "and Vstr like '%InquiryDate=询价日期%'"
+        << 1;
 }
 
 void TestSchema::requiredRows()

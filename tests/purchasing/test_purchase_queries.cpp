@@ -104,6 +104,9 @@ void TestPurchaseQueries::lineRules_data()
         << QVariant(1.0) << QVariant(1.005001) << 0 << QVariant(1.01) << 1.01 << 1.01;
     QTest::newRow("quantity 0") << QVariant(0.0) << QVariant(5.0) << 17 << Null() << 4.27 << 0.0;
     QTest::newRow("no quantity") << Null() << QVariant(5.0) << 0 << Null() << 5.0 << 0.0;
+    // No net value at all rather than a division by zero.
+    QTest::newRow("rate -100") << QVariant(2.0) << QVariant(10.0) << -100 << QVariant(20.0) << 0.0
+                               << 0.0;
 }
 
 void TestPurchaseQueries::lineRules()
@@ -315,6 +318,13 @@ void TestPurchaseQueries::details()
     QCOMPARE(row.WareS02, u"电容"_s);
     QCOMPARE(row.Code, d.r1.Code);
     QCOMPARE(row.SupplierName, u"甲供"_s);
+
+    // A rate of -100 stored by an earlier build: the lines are listed without net values.
+    t.db().ExecSQL(u"update buy set TaxRate=-100 where Id=%1"_s.arg(d.r1.Id));
+    TBuyDetails hostile;
+    hostile.Execute();
+    QVERIFY(VarIsClear(valueOf(hostile, "dlId", a, "PurePrice")));
+    QCOMPARE(valueOf(hostile, "dlId", c, "Qty").toDouble(), -2.0);
 }
 
 void TestPurchaseQueries::statistics()

@@ -6,9 +6,13 @@
 #include "ui/TzdMemo.h"
 #include "ui/TzdPopupMenu.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 class TestControls : public QObject
 {
@@ -18,6 +22,8 @@ private slots:
     void keyFilter_data();
     void keyFilter();
     void typedNumber();
+    void pastedNumber_data();
+    void pastedNumber();
     void valueProperties();
     void conversionErrors_data();
     void conversionErrors();
@@ -95,6 +101,34 @@ void TestControls::typedNumber()
     QTest::keyClick(&e, Qt::Key_Home);
     QTest::keyClick(&e, Qt::Key_Delete);
     QCOMPARE(e.text(), QStringLiteral("1.2"));
+}
+
+void TestControls::pastedNumber_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    const int num = int(TEditType::etNumber), integer = int(TEditType::etInteger);
+    QTest::newRow("rate") << integer << u"17"_s << u"17"_s;
+    QTest::newRow("negative rate") << integer << u"-100"_s << QString();
+    QTest::newRow("fraction as rate") << integer << u"1.5"_s << QString();
+    QTest::newRow("amount") << num << u"12.50"_s << u"12.50"_s;
+    QTest::newRow("negative amount") << num << u"-3"_s << QString();
+    QTest::newRow("text") << num << u"abc"_s << QString();
+    QTest::newRow("free text") << int(TEditType::etFree) << u"-100"_s << u"-100"_s;
+}
+
+// Pasted text meets the same range as typed text.
+void TestControls::pastedNumber()
+{
+    QFETCH(int, type);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    TzdEdit e;
+    e.SetEditType(TEditType(type));
+    QApplication::clipboard()->setText(pasted);
+    e.paste();
+    QCOMPARE(e.text(), shown);
 }
 
 void TestControls::valueProperties()

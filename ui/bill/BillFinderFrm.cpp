@@ -207,6 +207,11 @@ bool TBillFinderFrm::step(int by, int &id)
     return true;
 }
 
+bool TBillFinderFrm::GoTo(int id)
+{
+    return m_list && m_list->Active() && m_list->Locate(u"Id"_s, id);
+}
+
 bool TBillFinderFrm::Prior(int &id)
 {
     return step(-1, id);

@@ -41,6 +41,8 @@ public:
     // (last) row the row stays and its Id comes back.
     bool Prior(int &id);
     bool Next(int &id);
+    // Puts the list on the bill; false when the list does not hold it.
+    bool GoTo(int id);
 
 protected:
     TBillFinderFrm(QWidget *owner, const QString &name);

@@ -11,6 +11,7 @@
 #include "ui/TzdEdit.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/bill/BillFinderFrm.h"
+#include "ui/bill/LinePickerFrm.h"
 #include "ui/lists/LookupCombo.h"
 
 #include <QAction>
@@ -200,6 +201,7 @@ void TBillFrm::buildActions()
                              "CancelAction1", "SaveAction1", "CheckAction1", "PrintAction1",
                              "FindAction1", "PriorAction1", "NextAction1", "ExitAction1"})
         m_toolBar->addAction(act(name));
+    act("CopyAction1")->setVisible(m_kind.copy);
 }
 
 TComboBox *TBillFrm::AddCombo(const QString &name, const QString &label, const QString &caption,
@@ -265,6 +267,9 @@ QLabel *TBillFrm::LabelOf(QWidget *control) const
 void TBillFrm::FocusGrid()
 {
     m_grid->setFocus();
+    // A line just added wants its quantity next.
+    if (const int qty = m_grid->FindColumn(u"Qty"_s); qty >= 0 && m_grid->currentIndex().isValid())
+        m_grid->setCurrentIndex(m_grid->currentIndex().siblingAtColumn(qty));
 }
 
 void TBillFrm::InitBill(TDataSet *lines)
@@ -298,8 +303,7 @@ void TBillFrm::InitBill(TDataSet *lines)
     TzdPopupMenu *menu = m_grid->PopupMenuZd();
     auto act = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
     menu->AddItem(QStringLiteral("-"), true);
-    menu->AddItem(act("DetailsPropAction1")->text(), true,
-                  [act] { act("DetailsPropAction1")->trigger(); });
+    menu->AddItem(u"货物属性"_s, true, [act] { act("DetailsPropAction1")->trigger(); });
     menu->AddItem(QStringLiteral("-"), true);
     menu->AddItem(act("DetailsDeleteAction1")->text(), true,
                   [act] { act("DetailsDeleteAction1")->trigger(); });
@@ -328,7 +332,7 @@ void TBillFrm::SetBillState(int state)
     auto act = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
     act("SaveAction1")->setEnabled(a.save);
     act("CancelAction1")->setEnabled(a.save);
-    act("CopyAction1")->setEnabled(a.copy);
+    act("CopyAction1")->setEnabled(a.copy && m_kind.copy);
     act("PrintAction1")->setEnabled(a.copy);
     act("DropAction1")->setEnabled(a.drop);
     act("CheckAction1")->setEnabled(a.drop);
@@ -414,6 +418,8 @@ void TBillFrm::NewAction1Execute()
 
 void TBillFrm::CopyAction1Execute()
 {
+    if (!m_kind.copy)
+        return;
     // A kind without a right of its own for new bills (0) asks none.
     if (m_kind.newRight > 0 && !CurrentOperator().CheckRight(m_kind.newRight, false))
         return;
@@ -446,7 +452,7 @@ QString TBillFrm::lineFindings() const
 {
     if (!m_lines)
         return {};
-    return CheckLineFacts(LineFacts(), m_kind.checkQty, AllowRepeatWares);
+    return CheckLineFacts(LineFacts(), m_kind.checkQty, !m_kind.uniqueWares || AllowRepeatWares);
 }
 
 // Whether a choice control has anything to choose (a blank entry does not count).
@@ -476,9 +482,12 @@ QPushButton *TBillFrm::pickButtonBeside(QWidget *control) const
 bool TBillFrm::checkRequired()
 {
     QList<TRequiredField> fields;
+    QWidget *firstMissing = nullptr;
     for (QWidget *w : requiredControls()) {
         QLabel *label = LabelOf(w);
         const bool ok = selected(w);
+        if (!ok && !firstMissing)
+            firstMissing = w;
         if (label) {
             QPalette p = label->palette();
             p.setColor(QPalette::WindowText, ok ? palette().color(QPalette::WindowText) : Qt::red);
@@ -494,6 +503,7 @@ bool TBillFrm::checkRequired()
     if (missing.isEmpty())
         return true;
     ShowInfo(RequiredMessage(missing) + NoChoicesHints(fields));
+    firstMissing->setFocus();
     return false;
 }
 
@@ -527,6 +537,9 @@ void TBillFrm::SaveAction1Execute()
             displayHeld();
         }
         SetBillState(bsBrowse);
+        // What the pickers offer may have been taken by this save.
+        for (TLinePickerFrm *picker : findChildren<TLinePickerFrm *>())
+            picker->Reread();
     } else if (!msg.isEmpty()) {
         ShowMessage({MsgKind::Error,
                      MsgButtons::Ok,
@@ -592,9 +605,9 @@ void TBillFrm::PrintAction1Execute()
 
 int TBillFrm::priorInOrder()
 {
-    // The finder's list, once there is one, is the browsing order.
+    // The finder's list, once a bill was opened from it, is the browsing order.
     int id = 0;
-    if (!m_finder || (!m_finder->Prior(id) && !m_kind.finderOnly))
+    if (!m_finderOrder || (!m_finder->Prior(id) && !m_kind.finderOnly))
         id = priorId();
     return id;
 }
@@ -602,7 +615,7 @@ int TBillFrm::priorInOrder()
 int TBillFrm::nextInOrder()
 {
     int id = 0;
-    if (!m_finder || (!m_finder->Next(id) && !m_kind.finderOnly))
+    if (!m_finderOrder || (!m_finder->Next(id) && !m_kind.finderOnly))
         id = nextId();
     return id;
 }
@@ -632,7 +645,14 @@ void TBillFrm::showFinder()
             return;
         m_finder->OnPick = [this](int id) { return LoadBill(id); };
     }
-    m_finder->ShowModal();
+    // Cancelled, the finder leaves the browsing where it was: on the bill shown, in the
+    // list it was opened from (a finder-only kind keeps to the list even so).
+    if (m_finder->ShowModal() == TModalWindow::mrOk) {
+        m_finderOrder = true;
+    } else if (m_finderOrder || m_kind.finderOnly) {
+        const bool onHeld = m_finder->GoTo(heldId());
+        m_finderOrder = onHeld || m_kind.finderOnly;
+    }
 }
 
 void TBillFrm::DetailsAddAction1Execute()

@@ -30,13 +30,17 @@ struct TBillKind
     int reportGroup = 0; // grid layout and print group
     int priceRule = 0;   // line price source
     bool checkQty = true;
+    bool uniqueWares = false; // a ware once per bill unless setting 2040 allows more
+    // 复制 offered: a kind whose lines settle or check others offers none (a copy would do
+    // it twice).
+    bool copy = true;
     bool generate = false;                                // the follow-up button of a checked bill
     QString generateText;                                 // its caption
     QString generateName = QStringLiteral("btnTakeout1"); // and object name
     QStringList readOnly; // grid columns besides the ones every bill has read-only
     QStringList sums;     // footer sums
-    // Once its finder exists, Prior and Next walk only the finder's list: on an empty or
-    // never opened list they do nothing.
+    // Once its finder was shown, Prior and Next walk only the finder's list: on an empty or
+    // never queried list they do nothing.
     bool finderOnly = false;
     bool userCode = true; // the header's own number (单号)
 };
@@ -187,4 +191,5 @@ private:
     TzdEdit *m_userCode = nullptr, *m_note = nullptr;
     QPushButton *m_generate = nullptr;
     TBillFinderFrm *m_finder = nullptr;
+    bool m_finderOrder = false; // Prior and Next walk the finder's list
 };

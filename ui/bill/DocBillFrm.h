@@ -141,12 +141,13 @@ protected:
     void displayNew(bool copy) override
     {
         R r = copy ? m_held : R{};
-        if (!copy) {
+        if (!copy)
             newDefaults(r);
-            r.CheckTime = QVariant();
-        } else {
+        else
             copyDefaults(r);
-        }
+        // A copy is a new, unchecked bill: no checker shown.
+        r.Checkman.clear();
+        r.CheckTime = QVariant();
         r.Id = 0;
         r.Code.clear();
         if constexpr (DocWithHead<R>)

@@ -49,6 +49,9 @@ public:
     virtual void PickCurrent();
     // Rebuilds the filter from the tree, the search field and the value.
     void ApplyFilter();
+    // Reads again the rows that change with the owner's saves (open quantities, lines not
+    // yet taken); the owner calls it after each save.
+    virtual void Reread() {}
     void CheckBox1Click();
     // The chosen source (0: the first); choosing one shows its grid and search fields,
     // keeping the search field when the new list has one of that caption.

@@ -68,6 +68,14 @@ int TPagedPickerFrm::CheckedPage() const
     return 0;
 }
 
+void TPagedPickerFrm::Reread()
+{
+    for (TPageSlot &slot : m_pages)
+        if (slot.panel)
+            slot.page->Reread();
+    ApplyFilter();
+}
+
 bool TPagedPickerFrm::Built(int page) const
 {
     return m_pages.at(size_t(page)).panel != nullptr;

@@ -32,6 +32,8 @@ public:
     // Hands the current row over; true when the bill window took it. Not called on an
     // empty grid.
     virtual bool Pick() = 0;
+    // The built page's rows read again when they change with the owner's saves.
+    virtual void Reread() {}
 };
 
 class TPagedPickerFrm : public TLinePickerFrm
@@ -50,6 +52,7 @@ public:
     void ShowPage(int page);
     // Whether the page was built (shown once).
     bool Built(int page) const;
+    void Reread() override;
 
 protected:
     TPagedPickerFrm(QWidget *owner, const QString &name);

@@ -78,6 +78,8 @@ public:
     const TReportKind &Kind() const { return m_kind; }
     // Whether a query has run since the window opened.
     bool Queried() const { return m_queried.contains(ReportSet()); }
+    // The criteria changed under the rows: every set waits for the next query.
+    void ForgetQueries() { m_queried.clear(); }
 
     // Runs the report's query with the criteria of the panel.
     void Find();

@@ -120,6 +120,11 @@ bool TTotalReportFrm::oneHouse() const
 
 void TTotalReportFrm::houseChanged()
 {
+    // No rows under another warehouse's name: the grid stays empty until 查询.
+    for (TZdClientDataSet *set : {m_all.get(), m_one.get()})
+        if (set && set->Active())
+            set->EmptyDataSet();
+    ForgetQueries();
     switchKind(oneHouse() ? oneKind(m_by) : allKind(m_by));
 }
 

@@ -105,6 +105,7 @@ TBillKind kind(const QString &title, int newRight, int group, int ruleKey)
     k.reportGroup = group;
     k.priceRule = AppKeyValue2().GetInt(ruleKey);
     k.sums = {u"Fund"_s, u"Qty"_s};
+    k.uniqueWares = true;
     return k;
 }
 

@@ -112,6 +112,7 @@ private slots:
     void returnLineOverTwoSaves();
     void supplierChangeKeepsLines();
     void finder();
+    void pickedLineNamesItsSources();
 };
 
 void TestInvoiceWindows::opensThroughTheFacade()
@@ -301,6 +302,26 @@ void TestInvoiceWindows::finder()
     checks->setCurrentIndex(checks->findText(u"已审"_s));
     finder.btnFind1Click();
     QCOMPARE(finder.List().RecordCount(), 0);
+}
+
+// A picked receipt line shows the plan, application and order it came from, as the saved
+// invoice does.
+void TestInvoiceWindows::pickedLineNamesItsSources()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    t.db().ExecSQL(u"insert into buappfrm(Id, Code) values (1, 'SQ1')"_s);
+    t.db().ExecSQL(u"insert into buappfrmdl(dlId, MastId, WareId) values (1, 1, 1)"_s);
+    RBuy b = receipt({1});
+    b.Lines[0].AppdlId = 1;
+    QString msg;
+    QVERIFY(TBuyBill2::Save(b, msg));
+    TbuInvBillFrm *frm = newInvoice();
+    trigger(frm, "DetailsAddAction1");
+    pickAll(frm->Picker());
+    QCOMPARE(frm->Lines().RecordCount(), 1);
+    QCOMPARE(frm->Lines().AppCodeFld()->AsString(), u"SQ1"_s);
 }
 
 QTEST_MAIN(TestInvoiceWindows)

@@ -9,6 +9,7 @@
 #include "purchasing/ui/OrderPickers.h"
 #include "purchasing/ui/PlanBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
+#include "purchasing/ui/PurchaseFinders.h"
 #include "purchasing/ui/PurchasePickers.h"
 #include "purchasing/ui/PurchaseWindows.h"
 #include "tests/purchasing/PurchaseFixture.h"
@@ -16,11 +17,14 @@
 #include "tests/support/ScriptedMessages.h"
 #include "ui/Mall.h"
 #include "ui/TzdDBGrid.h"
+#include "ui/TzdDateTimePicker.h"
 #include "ui/bill/BillFinderFrm.h"
 #include "ui/lists/LookupCombo.h"
+#include "ui/lists/LookupEdit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -115,7 +119,11 @@ private slots:
     void receiptFromCheckedOrder();
     void pickerSources();
     void receiptPicksOrderLines();
+    void receiptPickerAfterSave();
     void planMakesInquiryAndOrder();
+    void generatedOrderWithRepeatedWare();
+    void inquiryCaptionsOfANewDatabase();
+    void finderCriteria();
 };
 
 void TestOrderWindows::inquiryCaptions()
@@ -123,7 +131,8 @@ void TestOrderWindows::inquiryCaptions()
     ZD_FRESH_SCHEMA_DB(t);
     addRows(t.db());
     zdtest::ScriptedMessages messages;
-    // Without stored captions the keys stand in.
+    // Without stored captions (a list from before they were seeded) the keys stand in.
+    t.db().ExecSQL(u"update keyvalue set Vstr='WareS01=货号' where KeyId=37"_s);
     t.db().ExecSQL(u"insert into buinquiryfrm(Id, Code, SupplierId, DeptId, BuymanId, BizDate) "
                    "values (1, 'IQ1', 1, 1, 1, '2024-03-01')"_s);
     QVERIFY(Tmall::HasBillOpener(5));
@@ -269,6 +278,97 @@ void TestOrderWindows::keptFinderEnds()
     }
 }
 
+// An order generated from a checked plan with one ware on two lines saves as generated,
+// with its amounts.
+void TestOrderWindows::generatedOrderWithRepeatedWare()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    auto *plan = new TbuPlanBillFrm(nullptr);
+    plan->NewAction1Execute();
+    child<TComboBox>(plan, u"lkpHouse1"_s)->setCurrentIndex(0);
+    for (const auto &[qty, price] : {std::pair{10.0, 9.5}, std::pair{20.0, 19.8}}) {
+        plan->AddWareLine(ware(1));
+        plan->Lines().Edit();
+        plan->Lines().QtyFld()->SetAsFloat(qty);
+        plan->Lines().PriceFld()->SetAsFloat(price);
+        plan->Lines().Post();
+    }
+    plan->SaveAction1Execute();
+    QCOMPARE(plan->BillState(), int(bsBrowse));
+    plan->CheckAction1Execute();
+    RbuOrder made;
+    TOrderBill2::MakeFromPlan(plan->HeldBill(), made);
+    auto *order = new TbuOrderBillFrm(nullptr);
+    order->ShowBill(made);
+    choose(order, {u"lkpType1"_s, u"lkpSupplier1"_s, u"lkpBuyman1"_s});
+    order->SaveAction1Execute();
+    QCOMPARE(order->BillState(), int(bsBrowse));
+    RbuOrder back;
+    back.Id = order->HeldBill().Id;
+    QVERIFY(TOrderBill2::Load(back));
+    QCOMPARE(back.TotalFund.toDouble(), 491.0);
+    QCOMPARE(back.Lines.size(), 2);
+    QCOMPARE(back.Lines.at(1).Fund.toDouble(), 396.0);
+}
+
+// The receipt finder narrows by ware and category, the order finder by 交货期.
+void TestOrderWindows::finderCriteria()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    const auto ids = [](TDataSet *list) {
+        QList<int> out;
+        for (list->First(); !list->Eof(); list->Next())
+            out << list->FieldByName(u"Id"_s)->AsInteger();
+        return out;
+    };
+    const int classed = savedReceipt({1}).Id, unclassed = savedReceipt({3}).Id;
+    TBuyFinderFrm receipts;
+    auto *wareEdit = child<TEdit>(&receipts, u"edtWare1"_s);
+    const RWare w = ware(3);
+    wareEdit->SetWare(w);
+    wareEdit->setText(w.Code);
+    receipts.btnFind1Click();
+    QCOMPARE(ids(&receipts.List()), QList<int>{unclassed});
+    wareEdit->Clear();
+    auto *cata = child<TEdit>(&receipts, u"edtCata1"_s);
+    RWareCata c{};
+    c.Id = 1;
+    c.Code = u"01"_s;
+    cata->SetWareCata(c);
+    cata->setText(u"电子"_s);
+    receipts.btnFind1Click();
+    QCOMPARE(ids(&receipts.List()), QList<int>{classed});
+
+    const int soon = savedOrder({1})->HeldBill().Id, later = savedOrder({2})->HeldBill().Id;
+    t.db().ExecSQL(u"update buorderfrm set TimeLimit=:d where Id=:id"_s,
+                   {DBParam(u"d"_s, QDate(2024, 3, 10)), DBParam(u"id"_s, soon)});
+    t.db().ExecSQL(u"update buorderfrm set TimeLimit=:d where Id=:id"_s,
+                   {DBParam(u"d"_s, QDate(2024, 5, 1)), DBParam(u"id"_s, later)});
+    TbuOrderFinderFrm orders;
+    child<TzdDateTimePicker>(&orders, u"edtTimeLimit1"_s)->SetAsDate(QDate(2024, 4, 1));
+    orders.btnFind1Click();
+    QCOMPARE(ids(orders.List()), QList<int>{soon});
+}
+
+void TestOrderWindows::inquiryCaptionsOfANewDatabase()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    zdtest::ScriptedMessages messages;
+    auto *frm = new TInquiryBillFrm(nullptr);
+    frm->ClearBill();
+    QCOMPARE(frm->windowTitle(), u"询价单 - 关闭"_s);
+    QStringList captions;
+    for (QLabel *l : frm->findChildren<QLabel *>())
+        captions << l->text();
+    for (const QString &c : {u"询价日期"_s, u"单  号"_s, u"询价人"_s})
+        QVERIFY2(captions.contains(c), qPrintable(c));
+    QVERIFY(!captions.join(u" "_s).contains(u"Inquiry"_s));
+}
+
 void TestOrderWindows::orderFromCheckedInquiry()
 {
     ZD_FRESH_SCHEMA_DB(t);
@@ -402,6 +502,27 @@ void TestOrderWindows::receiptPicksOrderLines()
     child<TComboBox>(buy, u"lkpSupplier1"_s)->setCurrentIndex(1);
     buy->DetailsAddAction1Execute();
     QCOMPARE(rows.RecordCount(), 0);
+}
+
+// A receipt saved with order lines: the picker beside it offers what is still open.
+void TestOrderWindows::receiptPickerAfterSave()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    savedOrder({1, 2});
+    auto *buy = new TBuyBillFrm(nullptr);
+    buy->NewAction1Execute();
+    choose(buy, {u"lkpType1"_s, u"lkpSupplier1"_s, u"lkpDept1"_s, u"lkpBuyman1"_s});
+    buy->DetailsAddAction1Execute();
+    TbuOrderProgress &rows = buy->Picker()->OrderPage1().Progress();
+    QCOMPARE(rows.RecordCount(), 2);
+    rows.Last();
+    buy->Picker()->PickCurrent();
+    buy->SaveAction1Execute();
+    QCOMPARE(buy->BillState(), int(bsBrowse));
+    QCOMPARE(rows.RecordCount(), 1);
+    QCOMPARE(rows.FieldByName(u"WareId"_s)->AsInteger(), 1);
 }
 
 void TestOrderWindows::planMakesInquiryAndOrder()

@@ -2,6 +2,7 @@
 // header fields, an application generated from a checked plan, and the application's
 // line sources, answered by script.
 
+#include "core/DataSet.h"
 #include "core/Errors.h"
 #include "core/Variants.h"
 #include "core/masterdata/WareSet.h"
@@ -13,10 +14,12 @@
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Children.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/ui/PickerDriver.h"
 #include "ui/Mall.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdPopupMenu.h"
+#include "ui/lists/Grids.h"
 #include "ui/lists/Lists.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/Trees.h"
@@ -129,6 +132,7 @@ private slots:
     void planPicker();
     void planPickerWares_data();
     void planPickerWares();
+    void planTypePicker();
 };
 
 void TestPlanWindows::emptyTablesOpenClosed_data()
@@ -630,6 +634,37 @@ void TestPlanWindows::planPickerWares()
         QVERIFY(messages.last().contains(u"1014"_s));
     else
         QVERIFY(messages.shown().join(QString()).contains(u"确定需要删除吗?"_s));
+}
+
+// The plan's 类别 is chosen through its "..." from the plan type list, and saved.
+void TestPlanWindows::planTypePicker()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    t.db().ExecSQL(u"insert into buplantype(Id, Name) values (1, '年度')"_s);
+    t.db().ExecSQL(u"insert into buplantype(Id, Name) values (2, '临时')"_s);
+    zdtest::ScriptedMessages messages;
+    auto *frm = new TbuPlanBillFrm(nullptr);
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpHouse1"_s)->setCurrentIndex(0);
+    {
+        zdtest::WhenPicker picker([](TPickerFrm *f) {
+            TDataSet *rows = f->DBGrid1()->DataSet();
+            QCOMPARE(rows->RecordCount(), 2);
+            rows->Last();
+            f->OkClick();
+        });
+        child<QPushButton>(frm, u"btnType1"_s)->click();
+        QVERIFY(picker.seen());
+    }
+    QCOMPARE(child<TComboBox>(frm, u"edtType1"_s)->currentText(), u"临时"_s);
+    frm->AddWareLine(ware(1));
+    frm->Lines().Edit();
+    frm->Lines().QtyFld()->SetAsFloat(1);
+    frm->Lines().Post();
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(count(t.db(), u"select TypeId from buplanfrm"_s), 2);
 }
 
 QTEST_MAIN(TestPlanWindows)

@@ -122,9 +122,12 @@ private slots:
     void priceRight_data();
     void priceRight();
     void saleFromCheckedOrder();
+    void saleFromPartlyDeliveredOrder();
+    void pickerAfterSave();
     void rowBillHasNoOwner();
     void invoiceDuplicatePairs();
     void invoiceTotalAndPicker();
+    void invoiceLineNamesItsOrder();
     void pickedLineThenCloseAsks();
 };
 
@@ -290,6 +293,49 @@ void TestSaleWindows::saleFromCheckedOrder()
     QCOMPARE(count(t.db(), u"select count(*) from saledl where OrdlId is not null"_s), 2);
 }
 
+// 生成发货 proposes what is still open of each line; a delivered line is left out.
+void TestSaleWindows::saleFromPartlyDeliveredOrder()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    const ROrder o = savedOrder({1, 2}); // 2 and 4
+    addSale(t.db(), 1, 1, {2024, 3, 6}, o.Lines.at(0).dlId, 1.5, 1);
+    addSale(t.db(), 2, 1, {2024, 3, 6}, o.Lines.at(1).dlId, 4, 1);
+    RSale made;
+    TSaleBill::MakeFromOrder(o, made);
+    QCOMPARE(made.Lines.size(), 1);
+    QCOMPARE(made.Lines.at(0).OrdlId, QVariant(o.Lines.at(0).dlId));
+    QCOMPARE(made.Lines.at(0).Qty.toDouble(), 0.5);
+}
+
+// The order page beside a saved sale no longer offers what the sale delivered; 刷新 and
+// 选入 work on it.
+void TestSaleWindows::pickerAfterSave()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    savedOrder({1, 2}); // 2 and 4
+    auto *frm = newSale(1);
+    frm->DetailsAddAction1Execute();
+    TSalePickerFrm *picker = frm->Picker();
+    child<QRadioButton>(picker, u"RadioButton2"_s)->click();
+    QCOMPARE(picker->Orders().RecordCount(), 2);
+    picker->Orders().First();
+    child<QPushButton>(picker, u"Button1"_s)->click();
+    QCOMPARE(frm->Lines().RecordCount(), 1);
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(picker->Orders().RecordCount(), 1);
+    QCOMPARE(picker->Orders().FieldByName(u"WareId"_s)->AsInteger(), 2);
+    // Another program delivers the rest: 刷新 shows nothing open.
+    addSale(t.db(), 9, 1, {2024, 3, 7}, picker->Orders().FieldByName(u"OrderdlId"_s)->AsInteger(),
+            4, 1);
+    child<QPushButton>(picker, u"btnRefresh1"_s)->click();
+    QCOMPARE(picker->Orders().RecordCount(), 0);
+}
+
 void TestSaleWindows::rowBillHasNoOwner()
 {
     ZD_FRESH_SCHEMA_DB(t);
@@ -327,6 +373,29 @@ void TestSaleWindows::invoiceDuplicatePairs()
     QVERIFY(messages.last().contains(
         u"\r\n明细第 1 行与第 2 行的记录重复.\r\n明细第 2 行与第 1 行的记录重复."_s));
     QCOMPARE(count(t.db(), u"select count(*) from slinvfrm"_s), 0);
+}
+
+// An invoice line shows the order its sale line delivered, picked and loaded alike, and
+// no purchase numbers.
+void TestSaleWindows::invoiceLineNamesItsOrder()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    const ROrder o = savedOrder({1});
+    addSale(t.db(), 1, 1, {2024, 3, 6}, o.Lines.at(0).dlId, 1, 1);
+    auto *frm = newInvoice();
+    frm->DetailsAddAction1Execute();
+    frm->Picker()->PickCurrent();
+    QCOMPARE(frm->Lines().Fld("OrderCode")->AsString(), o.Code);
+    for (const char *purchase : {"PlanCode", "AppCode"})
+        QVERIFY(!frm->Lines().Fld(purchase)->Visible());
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    RSlInv back;
+    back.Id = frm->HeldBill().Id;
+    QVERIFY(TSlInvBill::Load(back));
+    QCOMPARE(back.Lines.at(0).OrderCode, o.Code);
 }
 
 void TestSaleWindows::invoiceTotalAndPicker()

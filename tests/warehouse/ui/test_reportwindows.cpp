@@ -60,6 +60,16 @@ struct Data
     int house, ware, putin, takeout;
 };
 
+void chooseHouse(TComboBox *combo, int house)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        combo->setCurrentIndex(i);
+        if (houseIdOf(combo) == house)
+            return;
+    }
+    QFAIL("no such warehouse");
+}
+
 QStringList printedTexts(TWhReportFrm *frm, int &group)
 {
     QStringList texts;
@@ -100,7 +110,46 @@ private slots:
     void ledgerNeedsItsRightOnEveryPath();
     void wareLedgerOpeningRowOpensNothing();
     void progressDialogFollowsTheSet();
+    void anotherHouseEmptiesTheTotals_data();
+    void anotherHouseEmptiesTheTotals();
 };
+
+void TestReportWindows::anotherHouseEmptiesTheTotals_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ware totals") << int(TMallWindow::WareTotal) << u"WareTotalReportFrm"_s;
+    QTest::newRow("class totals") << int(TMallWindow::WcataTotal) << u"WclassTotalReportFrm"_s;
+}
+
+// Rows are never shown under another warehouse's name: choosing one empties the grid until
+// 查询, and printing waits for it.
+void TestReportWindows::anotherHouseEmptiesTheTotals()
+{
+    QFETCH(int, window);
+    QFETCH(QString, name);
+    ZD_FRESH_SCHEMA_DB(t);
+    Data data(t.db());
+    const int other = data.f.House(u"分仓"_s);
+    ScriptedMessages msgs;
+    msgs.autoOkInformation(true);
+    QVERIFY(Tmall::Open(TMallWindow(window)));
+    TWhReportFrm *frm = ShownReport(name);
+    QVERIFY(frm);
+    auto *house = frm->findChild<TComboBox *>(u"edtHouse1"_s);
+    chooseHouse(house, data.house);
+    frm->findChild<QPushButton *>(u"btnFind1"_s)->click();
+    TzdDBGrid *grid = frm->DBGrid1();
+    QVERIFY(grid->DataSet()->RecordCount() > 0);
+    chooseHouse(house, other);
+    QVERIFY(!frm->Queried());
+    QCOMPARE(grid->DataSet()->RecordCount(), 0);
+    int printed = 0;
+    printedTexts(frm, printed);
+    QCOMPARE(printed, 0);
+    frm->findChild<QPushButton *>(u"btnFind1"_s)->click();
+    QVERIFY(frm->Queried());
+}
 
 void TestReportWindows::windowsQueryFooterPrintOpen_data()
 {

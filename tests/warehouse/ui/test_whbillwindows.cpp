@@ -200,7 +200,7 @@ void TestWhBillWindows::copyOfCheckedBill()
     QVERIFY(!actionEnabled(frm, "DetailsAddAction1"));
     frm->CopyAction1Execute();
     QCOMPARE(frm->BillState(), int(bsNew));
-    QCOMPARE(child<QLabel>(frm, u"txtCheckman1"_s)->text(), u"sa"_s);
+    QVERIFY(child<QLabel>(frm, u"txtCheckman1"_s)->text().isEmpty());
     frm->SaveAction1Execute();
     QCOMPARE(frm->BillState(), int(bsBrowse));
     QVERIFY(frm->HeldBill().Code != first);
