@@ -6,7 +6,7 @@
 
 #include "core/DataSetModel.h"
 #include "ui/GridDelegate.h"
-#include "ui/TzdDBGrid.h"
+#include "ui/TzdBillGrid.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
