@@ -9,8 +9,7 @@
 int main(int argc, char *argv[])
 {
     ZdApplication app(argc, argv);
-    app.setApplicationDisplayName(TmainFrm::Title());
-    InstallMessageBoxes();
+    InstallMessageBoxes(TmainFrm::Title());
     // New databases come with the ready report templates.
     InstallReadyReports();
 

@@ -743,9 +743,18 @@ void TDataSet::UpdateRecord()
 
 void TDataSet::CheckBrowseMode()
 {
-    if (!editing())
-        return;
-    UpdateRecord();
+    if (!editing()) {
+        // An editor still open over a browsed row hands its value over; a changed value
+        // starts the edit that is posted below.
+        if (!Active())
+            return;
+        const auto links = m_links;
+        for (TDataLink *l : links)
+            l->UpdateData();
+        if (!editing())
+            return;
+    } else
+        UpdateRecord();
     if (m_modified)
         Post();
     else

@@ -127,6 +127,7 @@ public:
     // Editors bound to the set hand over the values they hold (no post).
     void UpdateRecord();
     // Posts a pending change (or cancels it when nothing changed), as navigation does.
+    // Editors bound to the set hand over what they hold first, even while it browses.
     void CheckBrowseMode();
 
     // --- search and bookmarks ---------------------------------------------------

@@ -2,6 +2,9 @@
 
 #include "core/Errors.h"
 #include "core/Messages.h"
+#include "core/Variants.h"
+
+#include <QScopedValueRollback>
 
 TDataSetModel::TDataSetModel(TDataSet *dataSet, QObject *parent) : QAbstractTableModel(parent)
 {
@@ -105,9 +108,15 @@ QVariant TDataSetModel::data(const QModelIndex &index, int role) const
     const TField *f = liveField(index.column());
     if (!f)
         return QVariant();
+    // A yes/no field is a check box, not the words True and False.
+    const bool check = f->DataType() == TFieldType::Boolean;
     switch (role) {
     case Qt::DisplayRole:
-        return m_dataSet->DisplayTextAt(index.row(), f);
+        return check ? QVariant() : QVariant(m_dataSet->DisplayTextAt(index.row(), f));
+    case Qt::CheckStateRole:
+        if (!check)
+            return QVariant();
+        return VarToBool(m_dataSet->ValueAt(index.row(), f)) ? Qt::Checked : Qt::Unchecked;
     case Qt::EditRole:
         return f->TextOf(m_dataSet->ValueAt(index.row(), f));
     case ValueRole: {
@@ -146,24 +155,29 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex &index) const
     Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
     const TField *f = liveField(index.column());
     if (f && !m_readOnly && f->CanModify())
-        fl |= Qt::ItemIsEditable;
+        fl |= f->DataType() == TFieldType::Boolean ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return fl;
 }
 
 bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= m_rows || m_readOnly)
+    if ((role != Qt::EditRole && role != Qt::CheckStateRole) || !index.isValid() ||
+        index.row() >= m_rows || m_readOnly)
         return false;
     TField *f = FieldOfColumn(index.column());
-    if (!f || !f->CanModify())
+    if (!f || !f->CanModify() || (role == Qt::CheckStateRole) != (f->DataType() == TFieldType::Boolean))
         return false;
+    const QScopedValueRollback writing(m_writing, true);
     try {
         if (CurrentRow() != index.row())
             m_dataSet->SetRecNo(index.row() + 1);
         if (CurrentRow() != index.row())
             return false;
         m_dataSet->Edit();
-        f->SetAsVariant(value);
+        if (role == Qt::CheckStateRole)
+            f->SetAsVariant(value.toInt() == Qt::Checked);
+        else
+            f->SetAsVariant(value);
         return true;
     } catch (const EAbort &) {
         return false;
@@ -239,6 +253,14 @@ void TDataSetModel::CurrentChanged(int row)
 void TDataSetModel::StateChanged(TDataSetState state)
 {
     emit stateChanged(state);
+}
+
+void TDataSetModel::UpdateData()
+{
+    if (m_writing)
+        return;
+    const QScopedValueRollback writing(m_writing, true);
+    emit updateDataRequested();
 }
 
 void TDataSetModel::DataSetDestroyed()

@@ -48,6 +48,8 @@ public:
 signals:
     void currentRowChanged(int row);
     void stateChanged(TDataSetState state);
+    // The data set wants the value of an editor still open over it (the views commit it).
+    void updateDataRequested();
 
 private:
     void BeginReset() override;
@@ -61,6 +63,7 @@ private:
     void RowChanged(int row) override;
     void CurrentChanged(int row) override;
     void StateChanged(TDataSetState state) override;
+    void UpdateData() override;
     void DataSetDestroyed() override;
 
     void loadColumns();
@@ -76,4 +79,5 @@ private:
     int m_rows = 0;
     bool m_resetting = false;
     bool m_readOnly = false;
+    bool m_writing = false; // an editor's value is on its way in: no second request
 };

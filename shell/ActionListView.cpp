@@ -38,6 +38,9 @@ QListWidgetItem *TActionListView::AddAction(const QAction *action)
         item->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
     }
     item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Every icon takes its whole cell, so a long caption wraps instead of being cut to the
+    // width of the first (short) one: 入库汇总表 and 入库明细表 must not look the same.
+    item->setSizeHint(gridSize());
     return item;
 }
 

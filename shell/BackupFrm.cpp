@@ -124,7 +124,7 @@ void TFrmBackup::Restore()
         ShowText(QStringLiteral("\r\n") + e.message());
         return;
     }
-    ShowText(QStringLiteral("\r\n恢复操作执行成功!"));
+    ShowText(QStringLiteral("\r\n恢复操作执行成功,软件将重新启动!"));
     // Nothing read before the restore may stay in memory: start afresh.
     reject();
     ShellPrompts().restart();

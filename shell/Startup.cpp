@@ -102,8 +102,7 @@ TmainCkFrm *TStartup::Run()
 
 int RunZdstore(ZdApplication &app)
 {
-    app.setApplicationDisplayName(ProductTexts().ProductName);
-    InstallMessageBoxes();
+    InstallMessageBoxes(ProductTexts().ProductName);
     QCoreApplication::processEvents();
 
     TStartup startup(QCoreApplication::arguments());

@@ -22,6 +22,7 @@ QWidget *TGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
                                      const QModelIndex &index) const
 {
     auto *edit = new TzdEdit(parent);
+    m_editor = edit;
     edit->SetTabOnEnter(false);
     edit->setFrame(false);
     edit->SetParentColor(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 class TzdDBGrid;
@@ -23,6 +24,8 @@ public:
 
     // Where the ellipsis button of a cell is drawn.
     static QRect ButtonRect(const QRect &cell);
+    // The editor made last, while it lives.
+    QWidget *OpenEditor() const { return m_editor; }
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
@@ -30,4 +33,5 @@ protected:
 
 private:
     TzdDBGrid *m_grid;
+    mutable QPointer<QWidget> m_editor;
 };

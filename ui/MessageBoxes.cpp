@@ -1,7 +1,20 @@
 #include "ui/MessageBoxes.h"
 
+#include "ui/WindowStacking.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+
+namespace {
+
+QString &boxTitle()
+{
+    static QString title;
+    return title;
+}
+
+} // namespace
 
 MsgAnswer ShowMessageBox(const MsgRequest &request)
 {
@@ -41,12 +54,22 @@ MsgAnswer ShowMessageBox(const MsgRequest &request)
         escape = QMessageBox::Cancel;
         break;
     }
-    const QString title =
-        request.title.isEmpty() ? QGuiApplication::applicationDisplayName() : request.title;
-    QMessageBox box(icon, title, DisplayText(request.text), buttons, QApplication::activeWindow());
+    const QString title = !request.title.isEmpty() ? request.title
+                          : !boxTitle().isEmpty()  ? boxTitle()
+                                                   : QGuiApplication::applicationDisplayName();
+    QMessageBox box(icon, title, DisplayText(request.text), buttons, ModalOwner());
     box.setTextFormat(Qt::PlainText); // driver messages and statements may hold '<'
     if (request.defaultNo && escape != QMessageBox::Ok)
         first = request.buttons == MsgButtons::YesNo ? QMessageBox::No : escape;
+    // The captions the program's boxes have always had, whatever Qt's language.
+    const std::pair<QMessageBox::StandardButton, const char *> captions[] = {
+        {QMessageBox::Ok, "确定"},
+        {QMessageBox::Cancel, "取消"},
+        {QMessageBox::Yes, "是"},
+        {QMessageBox::No, "否"}};
+    for (const auto &[button, caption] : captions)
+        if (QAbstractButton *b = box.button(button))
+            b->setText(QString::fromUtf8(caption));
     box.setDefaultButton(first);
     box.setEscapeButton(escape);
     box.exec();
@@ -63,7 +86,8 @@ MsgAnswer ShowMessageBox(const MsgRequest &request)
     }
 }
 
-void InstallMessageBoxes()
+void InstallMessageBoxes(const QString &title)
 {
+    boxTitle() = title;
     SetMessageHandler(ShowMessageBox);
 }

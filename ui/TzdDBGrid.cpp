@@ -33,6 +33,7 @@ TzdDBGrid::TzdDBGrid(QWidget *owner) : QTableView(owner), m_model(new TDataSetMo
     setVerticalHeader(indicator);
     setModel(m_model);
     setItemDelegate(new TGridDelegate(this));
+    connect(m_model, &TDataSetModel::updateDataRequested, this, &TzdDBGrid::CommitEditor);
     setSelectionBehavior(SelectItems);
     setSelectionMode(SingleSelection);
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
@@ -691,6 +692,14 @@ bool TzdDBGrid::CellEditable(const QModelIndex &index) const
     return c && f && !c->readOnly && f->CanModify();
 }
 
+void TzdDBGrid::CommitEditor()
+{
+    auto *delegate = qobject_cast<TGridDelegate *>(itemDelegate());
+    QWidget *editor = delegate ? delegate->OpenEditor() : nullptr;
+    if (EditorOpen() && editor)
+        commitData(editor);
+}
+
 bool TzdDBGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
     if (!CellEditable(index))
@@ -714,4 +723,21 @@ void TzdDBGrid::PrepareCell(const QModelIndex &index, QStyleOptionViewItem &opti
     cell.selected = option.state & QStyle::State_Selected;
     cell.focused = hasFocus();
     OnDrawColumnCell(cell, option);
+}
+
+bool CommitOpenEditors(QWidget *window)
+{
+    if (!window)
+        return true;
+    try {
+        for (TzdDBGrid *grid : window->findChildren<TzdDBGrid *>())
+            if (TDataSet *ds = grid->DataSet(); ds && ds->Active())
+                ds->CheckBrowseMode();
+    } catch (const EAbort &) {
+        return false;
+    } catch (const EDatabaseError &e) {
+        ShowInfo(e.message());
+        return false;
+    }
+    return true;
 }

@@ -152,6 +152,9 @@ public:
     virtual void PrepareCell(const QModelIndex &index, QStyleOptionViewItem &option) const;
     // A key pressed in an open editor that the grid handles (Enter, Up, Down).
     bool EditorKey(QKeyEvent *event);
+    // Writes the text of the open cell editor into the row (the editor stays open).
+    void CommitEditor();
+    bool EditorOpen() const { return state() == EditingState; }
     void ClickEditButton(const QModelIndex &index);
 
 signals:
@@ -215,3 +218,8 @@ private:
     bool m_rowsChanged = false; // rows came or went since the view last followed the data set
     bool m_syncScheduled = false;
 };
+
+// Before a window's action reads, saves or moves its data: the open cell editors of its
+// grids hand over what was typed and the pending rows are posted. False when a row was
+// refused (the user has been told).
+bool CommitOpenEditors(QWidget *window);

@@ -26,12 +26,33 @@ TzdDateTimePicker::TzdDateTimePicker(QWidget *parent) : QDateTimeEdit(parent)
     setDateTime(QDateTime::currentDateTime());
 }
 
+namespace {
+constexpr int kCheckboxRoom = 18;
+}
+
 void TzdDateTimePicker::SetShowCheckbox(bool show)
 {
     m_showCheckbox = show;
     m_check->setVisible(show);
-    lineEdit()->setTextMargins(show ? 18 : 0, 0, 0, 0);
+    lineEdit()->setTextMargins(show ? kCheckboxRoom : 0, 0, 0, 0);
     placeCheckbox();
+    updateGeometry();
+}
+
+QSize TzdDateTimePicker::sizeHint() const
+{
+    QSize s = QDateTimeEdit::sizeHint();
+    if (m_showCheckbox)
+        s.rwidth() += kCheckboxRoom;
+    return s;
+}
+
+QSize TzdDateTimePicker::minimumSizeHint() const
+{
+    QSize s = QDateTimeEdit::minimumSizeHint();
+    if (m_showCheckbox)
+        s.rwidth() += kCheckboxRoom;
+    return s;
 }
 
 bool TzdDateTimePicker::Checked() const

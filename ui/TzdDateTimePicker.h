@@ -12,6 +12,9 @@ class TzdDateTimePicker : public QDateTimeEdit
     Q_OBJECT
 
 public:
+    // The check box sits inside the field: room for it besides the whole date.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     explicit TzdDateTimePicker(QWidget *parent = nullptr);
 
     bool ShowCheckbox() const { return m_showCheckbox; }

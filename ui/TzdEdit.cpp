@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 
 using namespace Qt::StringLiterals;
@@ -109,6 +110,20 @@ bool MoveFocusOnEnter(QWidget *w, QKeyEvent *event)
     QWidget *window = w->window();
     if (!window || window == w)
         return false;
+    // Ctrl+Enter is 确定 in every input window: the window's default button, else the one
+    // captioned so.
+    if (event->modifiers() & Qt::ControlModifier) {
+        QPushButton *ok = nullptr;
+        for (QPushButton *b : window->findChildren<QPushButton *>())
+            if (b->isVisibleTo(window) && b->isEnabled() &&
+                (b->isDefault() || (!ok && b->text().remove(u'&') == u"确定")))
+                ok = b;
+        if (!ok)
+            return false;
+        ok->click();
+        event->accept();
+        return true;
+    }
     const bool back = event->modifiers() & Qt::ShiftModifier;
     QWidget *next = back ? w->previousInFocusChain() : w->nextInFocusChain();
     // Walk to the next control that takes the focus by Tab, as dialog navigation does.
@@ -173,7 +188,8 @@ void TzdEdit::keyPressEvent(QKeyEvent *event)
 void TzdEdit::focusInEvent(QFocusEvent *event)
 {
     if (!m_parentColor) {
-        m_savedColor = BaseColor(this);
+        if (!m_recoloured) // a second focus-in would save the focus colour itself
+            m_savedColor = BaseColor(this);
         m_recoloured = true;
         SetBaseColor(this, isReadOnly() ? m_colorOnReadOnly : m_colorOnEnter);
     }

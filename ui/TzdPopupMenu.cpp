@@ -19,9 +19,10 @@ TzdPopupMenu::TzdPopupMenu(QWidget *parent) : QMenu(parent) {}
 
 QAction *TzdPopupMenu::AddItem(const QString &caption, bool atTop, std::function<void()> onClick)
 {
-    auto *a = new QAction(caption, this);
-    if (caption == QLatin1String("-"))
-        a->setSeparator(true);
+    // "-" is a line; a separator with a text would be drawn as a section titled "-".
+    const bool line = caption == QLatin1String("-");
+    auto *a = new QAction(line ? QString() : caption, this);
+    a->setSeparator(line);
     if (onClick)
         connect(a, &QAction::triggered, this, [f = std::move(onClick)] { f(); });
     insertAt(this, a, atTop ? 0 : -1);

@@ -2,10 +2,17 @@
 
 #include "core/Errors.h"
 #include "core/Messages.h"
+#include "ui/WindowStacking.h"
+
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <cxxabi.h>
 #include <typeinfo>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -40,7 +47,24 @@ void report(const QString &exceptionClass, const QString &message)
 
 } // namespace
 
-ZdApplication::ZdApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+ZdApplication::ZdApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    LoadQtChinese();
+    InstallWindowStacking();
+}
+
+bool ZdApplication::LoadQtChinese()
+{
+    // Qt's own texts (file dialogs, standard buttons, context menus of the edits).
+    auto *translator = new QTranslator(qApp);
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), u"qtbase"_s, u"_"_s,
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    return true;
+}
 
 bool ZdApplication::notify(QObject *receiver, QEvent *event)
 {

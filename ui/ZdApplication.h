@@ -13,7 +13,10 @@ class ZdApplication : public QApplication
     Q_OBJECT
 
 public:
+    // Qt's own texts in Chinese, and the stacking rule of the windows.
     ZdApplication(int &argc, char **argv);
+    // Installs Qt's Chinese translations; false when they are not installed.
+    static bool LoadQtChinese();
 
     bool notify(QObject *receiver, QEvent *event) override;
 

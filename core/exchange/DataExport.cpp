@@ -1,6 +1,7 @@
 #include "core/exchange/DataExport.h"
 
 #include "core/DataSet.h"
+#include "core/Field.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -161,11 +162,30 @@ void WriteXlsx(const QString &path, const TExportColumns &columns, const TDataSe
         const QByteArray u = v.toUtf8();
         worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), u.constData(), text);
     };
+    // Numbers stay numbers the spreadsheet can add up, shown as the column shows them.
+    std::vector<lxw_format *> numberFormats;
+    for (const auto &column : columns) {
+        lxw_format *f = nullptr;
+        if (column.field && column.field->IsNumeric()) {
+            f = workbook_add_format(book);
+            const QByteArray shown = column.field->DisplayFormat().toUtf8(); // copied by the format
+            if (!shown.isEmpty())
+                format_set_num_format(f, shown.constData());
+        }
+        numberFormats.push_back(f);
+    }
     for (int c = 0; c < columns.size(); ++c)
         put(0, c, columns.at(c).caption);
     for (int r = 0; r < rows.RecordCount(); ++r)
-        for (int c = 0; c < columns.size(); ++c)
-            put(r + 1, c, rows.DisplayTextAt(r, columns.at(c).field));
+        for (int c = 0; c < columns.size(); ++c) {
+            const TField *field = columns.at(c).field;
+            const QVariant v = numberFormats[size_t(c)] ? rows.ValueAt(r, field) : QVariant();
+            if (v.isValid() && !v.isNull())
+                worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(),
+                                       numberFormats[size_t(c)]);
+            else
+                put(r + 1, c, rows.DisplayTextAt(r, field));
+        }
     const lxw_error err = workbook_close(book);
     if (err != LXW_NO_ERROR)
         throw EInOutError(u"写入文件失败 %1: %2"_s.arg(path, QString::fromUtf8(lxw_strerror(err))));

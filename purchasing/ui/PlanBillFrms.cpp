@@ -108,7 +108,7 @@ TbuPlanBillFrm::TbuPlanBillFrm(QWidget *owner)
 
 bool TbuPlanBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TPlanBill2>(new TbuPlanBillFrm(owner), id, true);
+    return ShowBillWindow<TPlanBill2>(new TbuPlanBillFrm(owner), id, TWhenNone::Closed);
 }
 
 void TbuPlanBillFrm::writeHeader(const RPlan &b)

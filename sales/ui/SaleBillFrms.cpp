@@ -233,7 +233,7 @@ TSlInvBillFrm::TSlInvBillFrm(QWidget *owner)
 bool TSlInvBillFrm::OpenBill(QWidget *owner, int id)
 {
     const TCursorGuard busy(Qt::BusyCursor);
-    return ShowBillWindow<TSlInvBill>(new TSlInvBillFrm(owner), id, true);
+    return ShowBillWindow<TSlInvBill>(new TSlInvBillFrm(owner), id, TWhenNone::Closed);
 }
 
 void TSlInvBillFrm::writeHeader(const RSlInv &b)

@@ -91,6 +91,8 @@ private slots:
     void duplicateDefinitionIsError();
     void appendEditPostCancel();
     void navigationPostsOrDropsPendingRow();
+    void openEditorHandsOverOnBrowsedRow_data();
+    void openEditorHandsOverOnBrowsedRow();
     void editOnEmptySetAppends();
     void beforePostCanRefuse();
     void events();
@@ -584,6 +586,56 @@ void TestDataSet::deleteAllStopsWhenRefused()
     s.First();
     s.DeleteAll();
     QCOMPARE(s.ids(), (QList<int>{2, 3, 4, 5}));
+}
+
+// A cell editor still open over a browsed row (the set not yet editing): whatever reads
+// or moves the set gets the typed value first, posted to the row it was typed in.
+void TestDataSet::openEditorHandsOverOnBrowsedRow_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("check browse mode") << QStringLiteral("check");
+    QTest::newRow("next") << QStringLiteral("next");
+    QTest::newRow("first") << QStringLiteral("first");
+    QTest::newRow("append") << QStringLiteral("append");
+}
+
+void TestDataSet::openEditorHandsOverOnBrowsedRow()
+{
+    QFETCH(QString, action);
+    class TOpenEditor : public TDataLink
+    {
+    public:
+        TLines *set = nullptr;
+        QVariant typed; // held by the editor until asked
+        void UpdateData() override
+        {
+            if (!typed.isValid())
+                return;
+            set->Edit();
+            set->QtyFld->SetValue(typed);
+            typed = QVariant();
+        }
+    };
+    TLines l;
+    fill(l);
+    l.Locate(QStringLiteral("Id"), 3);
+    TOpenEditor editor;
+    editor.set = &l;
+    editor.typed = 7.0;
+    l.AddLink(&editor);
+    if (action == QLatin1String("check"))
+        l.CheckBrowseMode();
+    else if (action == QLatin1String("next"))
+        l.Next();
+    else if (action == QLatin1String("first"))
+        l.First();
+    else
+        l.Append();
+    l.RemoveLink(&editor);
+    l.Cancel();
+    QVERIFY(l.Locate(QStringLiteral("Id"), 3));
+    QCOMPARE(l.QtyFld->AsFloat(), 7.0);
+    QCOMPARE(l.State(), TDataSetState::Browse);
 }
 
 void TestDataSet::criteriaReset()

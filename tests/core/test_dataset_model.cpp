@@ -51,6 +51,7 @@ private slots:
     void currentRowFollowsBothWays();
     void batchGivesOneReset();
     void badValueShowsMessage();
+    void yesNoFieldIsCheckBox();
     void reopenedQueryGetsNewColumns();
 };
 
@@ -195,6 +196,37 @@ void TestDataSetModel::badValueShowsMessage()
     QCOMPARE(msgs.count(), 1);
     QVERIFY(msgs.last().contains(QStringLiteral("\"abc\" 不是有效的数字.")));
     QCOMPARE(l.QtyFld->AsFloat(), 1.0);
+}
+
+// A yes/no column (a picker's 选定) shows a check box, not "False", and a click sets it.
+void TestDataSetModel::yesNoFieldIsCheckBox()
+{
+    QFETCH_GLOBAL(QString, engine);
+    if (engine != QLatin1String("sqlite"))
+        QSKIP("no database needed");
+    class TPicks : public zdtest::TIdLines
+    {
+    public:
+        TPicks()
+        {
+            Picked = AddFieldDef<TBooleanField>(QStringLiteral("CheckBox"), QStringLiteral("选定"),
+                                                TFieldType::Boolean, true);
+            CreateDataSet();
+            Append();
+            Picked->SetAsBoolean(false);
+            Post();
+        }
+        TField *Picked;
+    } picks;
+    TDataSetModel m(&picks);
+    const QModelIndex cell = m.index(0, m.ColumnOfField(picks.Picked));
+    QCOMPARE(cell.data(Qt::DisplayRole).toString(), QString());
+    QCOMPARE(cell.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    QVERIFY(m.flags(cell) & Qt::ItemIsUserCheckable);
+    QVERIFY(m.setData(cell, Qt::Checked, Qt::CheckStateRole));
+    picks.CheckBrowseMode();
+    QCOMPARE(picks.Picked->AsBoolean(), true);
+    QCOMPARE(cell.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
 }
 
 void TestDataSetModel::reopenedQueryGetsNewColumns()

@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(messages.shown().mid(2),
                  (QStringList{QStringLiteral("\r\n您确定要进行数据恢复操作吗?\t"),
                               QStringLiteral("\r\n您确定要进行数据恢复操作吗?\t"),
-                              QStringLiteral("\r\n恢复操作执行成功!")}));
+                              QStringLiteral("\r\n恢复操作执行成功,软件将重新启动!")}));
         QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 0);
         QCOMPARE(m_restarts, 1);
 

@@ -144,6 +144,25 @@ private slots:
 
     // Menu items and icons work through the facade: an item is live only when its window
     // has an opener, and triggering it reaches the opener with the main window as owner.
+    // A long caption after a short one keeps a whole cell: it wraps, it is not cut to the
+    // width of the first icon.
+    void longCaptionsKeepTheirWidth()
+    {
+        QFETCH_GLOBAL(QString, engine);
+        if (engine != QLatin1String("sqlite"))
+            QSKIP("no database needed");
+        TActionListView view;
+        QAction shortOne(QStringLiteral("仓库")), longOne(QStringLiteral("入库汇总表"));
+        view.AddAction(&shortOne);
+        QListWidgetItem *item = view.AddAction(&longOne);
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const int needed = view.fontMetrics().horizontalAdvance(longOne.text());
+        QVERIFY2(view.visualItemRect(item).width() >= qMin(needed, view.gridSize().width() - 8),
+                 qPrintable(QString::number(view.visualItemRect(item).width())));
+    }
+
     void itemsFollowTheRegistry()
     {
         ZD_FRESH_SCHEMA_DB(t);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -29,6 +30,7 @@ private slots:
     void conversionErrors();
     void enterMovesFocus();
     void focusColours();
+    void dateWithCheckboxHasRoom();
     void comboDelete();
     void pickerNull();
     void pickerMonthHelpers();
@@ -249,6 +251,20 @@ void TestControls::enterMovesFocus()
     a->SetTabOnEnter(false);
     QTest::keyClick(a, Qt::Key_Return);
     QVERIFY(a->hasFocus());
+
+    // Ctrl+Enter presses 确定 from an edit and a combo box, and moves nowhere.
+    auto *ok = new QPushButton(QStringLiteral("确定"), &w);
+    layout->addWidget(ok);
+    ok->show();
+    int pressed = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+    a->SetTabOnEnter(true);
+    for (QWidget *from : {static_cast<QWidget *>(b), static_cast<QWidget *>(c)}) {
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(from->hasFocus());
+    }
+    QCOMPARE(pressed, 2);
 }
 
 void TestControls::focusColours()
@@ -271,6 +287,22 @@ void TestControls::focusColours()
     ro->setFocus();
     QCOMPARE(BaseColor(a), before);
     QCOMPARE(BaseColor(ro), QColor(Qt::yellow));
+    // A second focus-in without a focus-out between them (the window activated again, a
+    // popup closed) keeps the colour to go back to.
+    a->setFocus();
+    QFocusEvent again(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(a, &again);
+    ro->setFocus();
+    QCOMPARE(BaseColor(a), before);
+}
+
+// A date with its check box needs room for both: the date is never cut ("2026-12-").
+void TestControls::dateWithCheckboxHasRoom()
+{
+    TzdDateTimePicker plain, checked;
+    checked.SetShowCheckbox(true);
+    QVERIFY(checked.sizeHint().width() >= plain.sizeHint().width() + 16);
+    QVERIFY(checked.minimumSizeHint().width() >= plain.minimumSizeHint().width() + 16);
 }
 
 void TestControls::comboDelete()
@@ -350,6 +382,7 @@ void TestControls::popupItems()
     QVERIFY(a.at(1)->isSeparator());
     QCOMPARE(a.at(2)->text(), QStringLiteral("排序"));
     QVERIFY(a.at(3)->isSeparator());
+    QCOMPARE(a.at(3)->text(), QString()); // a line, not a section titled "-"
     QCOMPARE(a.at(4), &extra);
     a.at(2)->trigger();
     QCOMPARE(clicks, 1);

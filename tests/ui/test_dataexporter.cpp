@@ -160,25 +160,33 @@ void TestDataExporter::gridExports()
     });
     QString opened;
     ExportDesktop().open = [&](const QString &p) { opened = p; };
+    QTemporaryDir dir;
+    QStringList askedFor; // the file type each save dialog offered
+    ExportDesktop().saveFileName = [&](QWidget *, const QString &filter, const QString &suffix) {
+        askedFor << filter;
+        return dir.filePath(u"g."_s + suffix);
+    };
+    ScriptedMessages msgs;
     // Without right 10004 nothing is written.
     QVERIFY_THROWS_EXCEPTION(EAbort, grid.SaveToExcelClick());
     QCOMPARE(asked, QList<int>{10004});
-    QVERIFY(opened.isEmpty());
+    QVERIFY(askedFor.isEmpty());
     allow = true;
+    // The user names the workbook, then is offered to open it.
+    msgs.expect(MsgAnswer::Ok);
     grid.SaveToExcelClick();
-    QVERIFY(opened.endsWith(u".xlsx"_s));
-    // Hidden columns take no place.
+    QCOMPARE(askedFor.size(), 1);
+    QVERIFY(askedFor.first().contains(u"*.xlsx"_s));
+    QCOMPARE(msgs.last(), u"\r\n导出成功,是否现在就打开?    "_s);
+    QCOMPARE(opened, dir.filePath(u"g.xlsx"_s));
+    // Hidden columns take no place; amounts are numbers, not text.
     const TSheet sheet = ReadWorkbook(opened).first();
     QCOMPARE(sheet.columns,
              (QStringList{u"编号"_s, u"品名"_s, u"数量|已到"_s, u"金额"_s, u"备注"_s}));
     QCOMPARE(sheet.rows.size(), lines.RecordCount());
-    QFile::remove(opened);
+    QCOMPARE(sheet.rows.at(0).at(3).typeId(), QMetaType::Double);
+    QCOMPARE(sheet.rows.at(0).at(3).toDouble(), lines.ValueAt(0, lines.FieldByName(u"Fund"_s)).toDouble());
 
-    QTemporaryDir dir;
-    ExportDesktop().saveFileName = [&](QWidget *, const QString &, const QString &) {
-        return dir.filePath(u"g.html"_s);
-    };
-    ScriptedMessages msgs;
     msgs.expect(MsgAnswer::Cancel);
     opened.clear();
     grid.SaveToHtmlClick();

@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 #include "core/DataSetModel.h"
 #include "core/Errors.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedMessages.h"
 #include "ui/GridHeader.h"
 #include "ui/GridHooks.h"
@@ -41,6 +42,8 @@ class TestGrid : public QObject
     Q_OBJECT
 
 private slots:
+    void openEditorIsHandedOver_data();
+    void openEditorIsHandedOver();
     void columnsFromVisibleFields();
     void titlesOnTwoLines();
     void titleClicksSort();
@@ -478,6 +481,37 @@ void TestGrid::readOnlyColumnsAreNotEdited()
                       QPoint(cell.right() - 4, cell.center().y()));
     QCOMPARE(button.count(), 1);
     QCOMPARE(button.first().first().value<TField *>(), lines.NameFld);
+}
+
+// What is typed into a cell editor still open reaches the row before anything reads or
+// moves the data set (a tool-bar button takes no focus, so the editor is never left).
+void TestGrid::openEditorIsHandedOver_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("check browse mode") << QStringLiteral("check");
+    QTest::newRow("next row") << QStringLiteral("next");
+    QTest::newRow("window's commit") << QStringLiteral("window");
+}
+
+void TestGrid::openEditorIsHandedOver()
+{
+    QFETCH(QString, action);
+    TGridLines lines;
+    fillLines(lines);
+    QWidget window;
+    auto *grid = new TzdDBGrid(&window);
+    grid->SetDataSet(&lines);
+    lines.First();
+    QVERIFY(zdtest::typeIntoCell(grid, QStringLiteral("Qty"), QStringLiteral("7")));
+    QVERIFY(grid->EditorOpen());
+    if (action == QLatin1String("check"))
+        lines.CheckBrowseMode();
+    else if (action == QLatin1String("next"))
+        lines.Next();
+    else
+        QVERIFY(CommitOpenEditors(&window));
+    QCOMPARE(lines.State(), TDataSetState::Browse);
+    QCOMPARE(lines.ValueAt(0, lines.QtyFld).toDouble(), 7.0);
 }
 
 QTEST_MAIN(TestGrid)

@@ -139,11 +139,20 @@ TBillFrm::TBillFrm(QWidget *owner, const QString &name, const TBillKind &kind)
             &QAction::trigger);
     connect(del, &QPushButton::clicked, findChild<QAction *>(u"DetailsDeleteAction1"_s),
             &QAction::trigger);
+    // The buttons look as their actions are: grey on a checked bill.
+    for (auto [b, name] : {std::pair{add, u"DetailsAddAction1"_s}, {del, u"DetailsDeleteAction1"_s}}) {
+        QAction *a = findChild<QAction *>(name);
+        b->setEnabled(a->isEnabled());
+        connect(a, &QAction::enabledChanged, b, &QWidget::setEnabled);
+    }
     QPushButton *infos = button(u"btnWareInfos1"_s, u"相关▼"_s);
     connect(infos, &QPushButton::clicked, this, [this, infos] { m_grid->PopupButtonClick(infos); });
     if (m_kind.generate) {
         m_generate = button(m_kind.generateName, m_kind.generateText);
-        connect(m_generate, &QPushButton::clicked, this, [this] { generateBill(); });
+        connect(m_generate, &QPushButton::clicked, this, [this] {
+            if (CommitOpenEditors(this) && m_generate->isEnabled())
+                generateBill();
+        });
     }
     p3->addStretch();
     box->addWidget(panel3);
@@ -193,8 +202,13 @@ void TBillFrm::buildActions()
         {"DetailsAddAction1", &TBillFrm::DetailsAddAction1Execute},
         {"DetailsDeleteAction1", &TBillFrm::DetailsDeleteAction1Execute},
         {"DetailsPropAction1", &TBillFrm::DetailsPropAction1Execute}};
+    // The tool-bar buttons take no focus: what is typed in a cell is handed over first, and
+    // an action that the typing disabled (审核 of a bill now modified) does not run.
     for (const auto &[name, handler] : handlers)
-        connect(act(name), &QAction::triggered, this, handler);
+        connect(act(name), &QAction::triggered, this, [this, a = act(name), handler = handler] {
+            if (CommitOpenEditors(this) && a->isEnabled())
+                (this->*handler)();
+        });
     connect(act("ExitAction1"), &QAction::triggered, this, &QWidget::close);
     connect(act("HelpAction1"), &QAction::triggered, this, [this] { ShowHelp(); });
     for (const char *name : {"HelpAction1", "DropAction1", "CopyAction1", "NewAction1",
@@ -700,6 +714,10 @@ void TBillFrm::completeLine(TDataSet &lines)
 
 void TBillFrm::closeEvent(QCloseEvent *event)
 {
+    if (!CommitOpenEditors(this)) {
+        event->ignore();
+        return;
+    }
     const bool saveEnabled = findChild<QAction *>(u"SaveAction1"_s)->isEnabled();
     TCloseAnswer answer = TCloseAnswer::Keep;
     if (saveEnabled) {

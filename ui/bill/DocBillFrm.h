@@ -51,14 +51,23 @@ template <class R> const QVariant &BillDate(const R &r)
     return BillDate(const_cast<R &>(r));
 }
 
+// What a window opened on the newest bill shows when its kind has none yet.
+enum class TWhenNone {
+    Tell,   // the not-found message, the window closed
+    Closed, // the window closed, without a word
+    New     // a new bill (closed when the operator may not make one), without a word
+};
+
 // Shows the window on the bill (0 or less: the newest of the store); a bill that cannot be
 // read leaves it empty. True when a bill was loaded.
-template <class Store> bool ShowBillWindow(TBillFrm *frm, int id, bool quietWhenNone = false)
+template <class Store>
+bool ShowBillWindow(TBillFrm *frm, int id, TWhenNone whenNone = TWhenNone::Tell)
 {
-    // `quietWhenNone`: a kind without any document opens closed without a word.
-    if (id <= 0 && !Store::LastId(id) && quietWhenNone) {
+    if (id <= 0 && !Store::LastId(id) && whenNone != TWhenNone::Tell) {
         frm->ClearBill();
         frm->show();
+        if (whenNone == TWhenNone::New)
+            frm->NewAction1Execute();
         return true;
     }
     const bool loaded = frm->LoadBill(id);

@@ -22,6 +22,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -370,28 +371,36 @@ TExportColumns VisibleColumns(const TzdDBGrid &grid)
     return out;
 }
 
-void GridExportToExcel(TzdDBGrid &grid)
+namespace {
+
+// Asks where to, writes, and offers to open what was written.
+void exportGrid(TzdDBGrid &grid, const QString &filter, const QString &suffix,
+                const std::function<void(const QString &)> &write)
 {
     if (!grid.DataSet() || !grid.DataSet()->Active())
         return;
-    // A new workbook, as the spreadsheet program would start one, opened for the user.
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    const QString path = QDir(dir).filePath(
-        u"export-%1.xlsx"_s.arg(QDateTime::currentDateTime().toString(u"yyyyMMdd-hhmmsszzz"_s)));
-    WriteXlsx(path, VisibleColumns(grid), *grid.DataSet());
-    openFile(path);
+    const QString path = saveFileName(&grid, filter, suffix);
+    if (path.isEmpty())
+        return;
+    write(path);
+    if (askOpen(u"\r\n导出成功,是否现在就打开?    "_s))
+        openFile(path);
+}
+
+} // namespace
+
+void GridExportToExcel(TzdDBGrid &grid)
+{
+    exportGrid(grid, u"Microsoft Excel 工作簿 (*.xlsx)"_s, u"xlsx"_s, [&](const QString &path) {
+        WriteXlsx(path, VisibleColumns(grid), *grid.DataSet());
+    });
 }
 
 void GridExportToHtml(TzdDBGrid &grid)
 {
-    if (!grid.DataSet())
-        return;
-    const QString path = saveFileName(&grid, u"网页文件(*.htm *.html)"_s, u"html"_s);
-    if (path.isEmpty())
-        return;
-    ExportToFile(path, TExportFormat::Html, VisibleColumns(grid), *grid.DataSet());
-    if (askOpen(u"\r\n导出成功,是否现在就打开?    "_s))
-        openFile(path);
+    exportGrid(grid, u"网页文件(*.htm *.html)"_s, u"html"_s, [&](const QString &path) {
+        ExportToFile(path, TExportFormat::Html, VisibleColumns(grid), *grid.DataSet());
+    });
 }
 
 void InstallGridExports()

@@ -140,7 +140,7 @@ TPutinBillFrm::TPutinBillFrm(QWidget *owner)
 
 bool TPutinBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TPutinBill2>(new TPutinBillFrm(owner), id);
+    return ShowBillWindow<TPutinBill2>(new TPutinBillFrm(owner), id, TWhenNone::New);
 }
 
 void TPutinBillFrm::writeHeader(const RPutin &b)
@@ -237,7 +237,7 @@ TTakeoutBillFrm::TTakeoutBillFrm(QWidget *owner)
 
 bool TTakeoutBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TTakeoutBill2>(new TTakeoutBillFrm(owner), id);
+    return ShowBillWindow<TTakeoutBill2>(new TTakeoutBillFrm(owner), id, TWhenNone::New);
 }
 
 void TTakeoutBillFrm::writeHeader(const RTakeout &b)
@@ -320,7 +320,7 @@ TMoveBillFrm::TMoveBillFrm(QWidget *owner)
 
 bool TMoveBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TMoveBill2>(new TMoveBillFrm(owner), id);
+    return ShowBillWindow<TMoveBill2>(new TMoveBillFrm(owner), id, TWhenNone::New);
 }
 
 void TMoveBillFrm::writeHeader(const RMove &b)
@@ -411,7 +411,7 @@ TRegulateBillFrm::TRegulateBillFrm(QWidget *owner)
 
 bool TRegulateBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TRegulateBill2>(new TRegulateBillFrm(owner), id);
+    return ShowBillWindow<TRegulateBill2>(new TRegulateBillFrm(owner), id, TWhenNone::New);
 }
 
 void TRegulateBillFrm::writeHeader(const RRegulate &b)

@@ -10,6 +10,7 @@
 #include "purchasing/ui/PurchaseWindows.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Children.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedMessages.h"
 #include "ui/Mall.h"
 #include "ui/TzdEdit.h"
@@ -97,6 +98,8 @@ private slots:
     void emptyTableOpensClosed_data();
     void emptyTableOpensClosed();
     void receiptSavedTwiceKeepsItsLines();
+    void typedCellsAreSaved_data();
+    void typedCellsAreSaved();
     void receiptSaveFindings_data();
     void receiptSaveFindings();
     void addLineNeedsDepartment();
@@ -135,6 +138,34 @@ void TestPurchaseWindows::emptyTableOpensClosed()
     for (const char *a : {"NewAction1", "FindAction1", "PriorAction1", "NextAction1"})
         QVERIFY(actionEnabled(frm, a));
     QVERIFY(!actionEnabled(frm, "SaveAction1"));
+}
+
+// A quantity and price typed into open cell editors, then the tool-bar 保存: the stored
+// line holds them, on a new receipt and on a stored one being changed.
+void TestPurchaseWindows::typedCellsAreSaved_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("new receipt") << false;
+    QTest::newRow("changed receipt") << true;
+}
+
+void TestPurchaseWindows::typedCellsAreSaved()
+{
+    QFETCH(bool, stored);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TBuyBillFrm *frm = newReceipt(stored ? QList<std::pair<int, QVariant>>{{1, 1.0}}
+                                         : QList<std::pair<int, QVariant>>{});
+    if (stored)
+        frm->SaveAction1Execute();
+    else
+        frm->AddWareLine(ware(1));
+    QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Price"_s, u"2.5"_s));
+    QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Qty"_s, u"3"_s));
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(count(t.db(), u"select count(*) from buydl where Qty=3 and Price=2.5"_s), 1);
 }
 
 void TestPurchaseWindows::receiptSavedTwiceKeepsItsLines()

@@ -13,6 +13,7 @@
 #include "sales/ui/SalePricePickFrm.h"
 #include "sales/ui/SalesWindows.h"
 #include "tests/sales/SalesFixture.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedMessages.h"
 #include "ui/Mall.h"
 #include "ui/TzdBillGrid.h"
@@ -116,6 +117,7 @@ private slots:
     }
 
     void totalsWithAllowanceAndFreight();
+    void typedCellsAreSaved();
     void orderLineOfTheClient_data();
     void orderLineOfTheClient();
     void openQuantityInTheLineUnit();
@@ -130,6 +132,21 @@ private slots:
     void invoiceLineNamesItsOrder();
     void pickedLineThenCloseAsks();
 };
+
+// A quantity typed into an open cell editor, then the tool-bar 保存: the stored line holds
+// it (not an empty quantity and a total of 0).
+void TestSaleWindows::typedCellsAreSaved()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    auto *frm = newSale();
+    QVERIFY(frm->AddWareLine(ware(1)));
+    QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Qty"_s, u"3"_s));
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(count(t.db(), u"select count(*) from saledl where Qty=3"_s), 1);
+}
 
 void TestSaleWindows::totalsWithAllowanceAndFreight()
 {

@@ -5,6 +5,8 @@
 #include "core/KeyValue.h"
 #include "core/Messages.h"
 #include "tests/support/Children.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/WhenModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/warehouse/WhFixture.h"
@@ -13,6 +15,7 @@
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/LookupCombo.h"
 #include "warehouse/ui/WarehouseWindows.h"
+#include "warehouse/ui/StockNotEnoughDlgFrm.h"
 #include "warehouse/ui/WhBillFrms.h"
 
 #include <QAction>
@@ -68,6 +71,30 @@ TPutinBillFrm *newPutin(const QList<std::pair<int, QVariant>> &lines)
     return frm;
 }
 
+// A new bill of the kind with every header choice made (the transfer between two
+// warehouses) and one line of ware 1.
+TBillFrm *newBillWithLine(int kind)
+{
+    TBillFrm *frm = nullptr;
+    switch (kind) {
+    case 17: frm = new TPutinBillFrm; break;
+    case 18: frm = new TTakeoutBillFrm; break;
+    case 19: frm = new TMoveBillFrm; break;
+    default: frm = new TRegulateBillFrm; break;
+    }
+    frm->NewAction1Execute();
+    for (TComboBox *c : frm->findChildren<TComboBox *>())
+        if (c->count() > 0)
+            c->setCurrentIndex(c->objectName() == u"lkpHouse2"_s ? 1 : 0);
+    switch (kind) {
+    case 17: static_cast<TPutinBillFrm *>(frm)->AddWareLine(ware(1)); break;
+    case 18: static_cast<TTakeoutBillFrm *>(frm)->AddWareLine(ware(1)); break;
+    case 19: static_cast<TMoveBillFrm *>(frm)->AddWareLine(ware(1)); break;
+    default: static_cast<TRegulateBillFrm *>(frm)->AddWareLine(ware(1)); break;
+    }
+    return frm;
+}
+
 } // namespace
 
 class TestWhBillWindows : public QObject
@@ -84,8 +111,8 @@ private slots:
     }
     void cleanup() { deleteBillWindows(); }
 
-    void emptyDatabaseOpensClosed_data();
-    void emptyDatabaseOpensClosed();
+    void emptyDatabaseOpensNewBill_data();
+    void emptyDatabaseOpensNewBill();
     void saveFindings_data();
     void saveFindings();
     void saveShowsStoredBill();
@@ -93,40 +120,43 @@ private slots:
     void generateTakeout();
     void checkedBillTakesNoLines();
     void closeQuery();
+    void typedCellsAreSaved_data();
+    void typedCellsAreSaved();
+    void typingDisablesCheckAndPrint_data();
+    void typingDisablesCheckAndPrint();
     void secondWindowRefused();
     void amountRule();
     void stocktakeNeedsItsRight();
     void transferAsksOutFirst();
 };
 
-// Each kind opens through the facade; with no bill it shows empty in 关闭 with New on.
-void TestWhBillWindows::emptyDatabaseOpensClosed_data()
+// Each kind opens through the facade; with no bill yet it starts a new one, without a box.
+void TestWhBillWindows::emptyDatabaseOpensNewBill_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("stock-in") << 17 << u"入库单 - 关闭"_s;
-    QTest::newRow("stock-out") << 18 << u"出库单 - 关闭"_s;
-    QTest::newRow("transfer") << 19 << u"调拨单 - 关闭"_s;
-    QTest::newRow("stocktake") << 20 << u"盘点单 - 关闭"_s;
+    QTest::newRow("stock-in") << 17 << u"入库单 - 新建"_s;
+    QTest::newRow("stock-out") << 18 << u"出库单 - 新建"_s;
+    QTest::newRow("transfer") << 19 << u"调拨单 - 新建"_s;
+    QTest::newRow("stocktake") << 20 << u"盘点单 - 新建"_s;
 }
 
-void TestWhBillWindows::emptyDatabaseOpensClosed()
+void TestWhBillWindows::emptyDatabaseOpensNewBill()
 {
     ZD_FRESH_SCHEMA_DB(t);
     QFETCH(int, kind);
     QFETCH(QString, caption);
     ScriptedMessages msgs;
     Tmall::OpenBill(kind, nullptr, 0);
-    QCOMPARE(msgs.last(), info(u"对不起,找不到单据(0),请刷新检查."_s));
+    QCOMPARE(msgs.count(), 0);
     TBillFrm *frm = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *b = qobject_cast<TBillFrm *>(w))
             frm = b;
     QVERIFY(frm);
     QCOMPARE(frm->windowTitle(), caption);
-    QCOMPARE(frm->BillState(), int(bsClosed));
-    QVERIFY(actionEnabled(frm, "NewAction1"));
-    QVERIFY(!actionEnabled(frm, "SaveAction1"));
+    QCOMPARE(frm->BillState(), int(bsNew));
+    QVERIFY(actionEnabled(frm, "SaveAction1"));
 }
 
 void TestWhBillWindows::saveFindings_data()
@@ -242,9 +272,13 @@ void TestWhBillWindows::checkedBillTakesNoLines()
     ScriptedMessages msgs;
     TPutinBillFrm *frm = newPutin({{1, 3}});
     frm->SaveAction1Execute();
+    QVERIFY(child<QPushButton>(frm, u"btnAddLine1"_s)->isEnabled());
     frm->CheckAction1Execute();
     QVERIFY(!frm->AddWareLine(ware(2)));
     QCOMPARE(frm->Lines().RecordCount(), 1);
+    // The line buttons look as they act: grey.
+    QVERIFY(!child<QPushButton>(frm, u"btnAddLine1"_s)->isEnabled());
+    QVERIFY(!child<QPushButton>(frm, u"btnDelLine1"_s)->isEnabled());
 }
 
 // A new bill never touched still asks; Yes runs the save, whose refusal keeps it open.
@@ -263,6 +297,74 @@ void TestWhBillWindows::closeQuery()
     msgs.expect(MsgAnswer::No);
     QVERIFY(frm->close());
     delete frm;
+}
+
+// Quantity and price typed into cell editors that are still open when 保存 (or the close
+// question's 是) is pressed are what the stored line holds.
+void TestWhBillWindows::typedCellsAreSaved_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("qtyField");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("byClose");
+    QTest::newRow("stock-in") << 17 << u"Qty"_s << u"putindl"_s << false;
+    QTest::newRow("stock-out") << 18 << u"Qty"_s << u"takeoutdl"_s << false;
+    QTest::newRow("transfer") << 19 << u"Qty"_s << u"movedl"_s << false;
+    QTest::newRow("stocktake") << 20 << u"ReguQty"_s << u"regulatedl"_s << false;
+    QTest::newRow("stock-in closed with 是") << 17 << u"Qty"_s << u"putindl"_s << true;
+}
+
+void TestWhBillWindows::typedCellsAreSaved()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    QFETCH(int, kind);
+    QFETCH(QString, qtyField);
+    QFETCH(QString, table);
+    QFETCH(bool, byClose);
+    ScriptedMessages msgs;
+    WhenModal<TStockNotEnoughDlgFrm> shortage([](TStockNotEnoughDlgFrm *) {});
+    TBillFrm *frm = newBillWithLine(kind);
+    frm->setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(typeIntoCell(frm->Grid(), u"Price"_s, u"2.5"_s));
+    QVERIFY(typeIntoCell(frm->Grid(), qtyField, u"3"_s));
+    if (byClose) {
+        msgs.expect(MsgAnswer::Yes);
+        QVERIFY(frm->close());
+    } else
+        child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(msgs.unscripted(), false);
+    QCOMPARE(scalar(t.db(), u"select %1 from %2"_s.arg(qtyField, table)).toDouble(), 3.0);
+    QCOMPARE(scalar(t.db(), u"select Price from %1"_s.arg(table)).toDouble(), 2.5);
+    delete frm;
+}
+
+// Typing into a stored bill makes it modified before 审核 or 打印 run: neither acts on
+// the stored bill behind the typed value, and 保存 then stores what was typed.
+void TestWhBillWindows::typingDisablesCheckAndPrint_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("审核") << u"CheckAction1"_s;
+    QTest::newRow("打印") << u"PrintAction1"_s;
+    QTest::newRow("下一张") << u"NextAction1"_s;
+}
+
+void TestWhBillWindows::typingDisablesCheckAndPrint()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    QFETCH(QString, action);
+    ScriptedMessages msgs;
+    TPutinBillFrm *frm = newPutin({{1, 1}});
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QVERIFY(typeIntoCell(frm->Grid(), u"Qty"_s, u"3"_s));
+    child<QAction>(frm, action)->trigger();
+    QCOMPARE(frm->BillState(), int(bsModified));
+    QCOMPARE(scalar(t.db(), u"select CheckTime from putin"_s).toString(), QString());
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(scalar(t.db(), u"select Qty from putindl"_s).toDouble(), 3.0);
+    QCOMPARE(msgs.count(), 0);
 }
 
 // Two windows on one bill: the second save after the first checked it is refused with

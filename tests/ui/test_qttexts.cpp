@@ -1,0 +1,89 @@
+// Qt's own texts in the program's windows are Chinese: the buttons of the message boxes and
+// the labels and buttons of the file dialogs.
+
+#include "core/Messages.h"
+#include "ui/MessageBoxes.h"
+#include "ui/ZdApplication.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(MsgButtons)
+
+class TestQtTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void messageBoxButtons_data();
+    void messageBoxButtons();
+    void fileDialogTexts_data();
+    void fileDialogTexts();
+};
+
+void TestQtTexts::messageBoxButtons_data()
+{
+    QTest::addColumn<MsgButtons>("buttons");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("ok") << MsgButtons::Ok << QStringList{u"确定"_s};
+    QTest::newRow("ok cancel") << MsgButtons::OkCancel << QStringList{u"确定"_s, u"取消"_s};
+    QTest::newRow("yes no") << MsgButtons::YesNo << QStringList{u"否"_s, u"是"_s};
+    QTest::newRow("yes no cancel")
+        << MsgButtons::YesNoCancel << QStringList{u"取消"_s, u"否"_s, u"是"_s};
+}
+
+void TestQtTexts::messageBoxButtons()
+{
+    QFETCH(MsgButtons, buttons);
+    QFETCH(QStringList, captions);
+    QStringList seen;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QAbstractButton *b : box->buttons())
+            seen << b->text();
+        box->reject();
+    });
+    ShowMessageBox({MsgKind::Question, buttons, u"单据已修改,是否保存?"_s, {}});
+    seen.sort();
+    captions.sort();
+    QCOMPARE(seen, captions);
+}
+
+void TestQtTexts::fileDialogTexts_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("save") << int(QFileDialog::AcceptSave);
+    QTest::newRow("open") << int(QFileDialog::AcceptOpen);
+}
+
+void TestQtTexts::fileDialogTexts()
+{
+    QFETCH(int, mode);
+    QVERIFY2(ZdApplication::LoadQtChinese(), "Qt's Chinese translations are not installed");
+    QFileDialog dlg(nullptr, u"导出到Excel文档"_s);
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    dlg.setAcceptMode(QFileDialog::AcceptMode(mode));
+    dlg.show();
+    QStringList texts;
+    for (QLabel *l : dlg.findChildren<QLabel *>())
+        if (l->isVisible())
+            texts << l->text();
+    for (QAbstractButton *b : dlg.findChildren<QAbstractButton *>())
+        if (b->isVisible() && !b->text().isEmpty())
+            texts << b->text();
+    QVERIFY(!texts.isEmpty());
+    static const QRegularExpression latinWord(u"[A-Za-z]{2,}"_s);
+    for (const QString &t : texts)
+        QVERIFY2(!t.contains(latinWord), qPrintable(t));
+}
+
+QTEST_MAIN(TestQtTexts)
+#include "test_qttexts.moc"
