@@ -444,7 +444,7 @@ void TClientListFrm::AddClick()
 void TClientListFrm::ImportClick()
 {
     CheckRight(10);
-    if (RunClientImport())
+    if (RunClientListImport())
         m_clientList->Refresh();
 }
 

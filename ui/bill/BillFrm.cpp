@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -199,6 +200,15 @@ void TBillFrm::buildActions()
                              "CancelAction1", "SaveAction1", "CheckAction1", "PrintAction1",
                              "FindAction1", "PriorAction1", "NextAction1", "ExitAction1"})
         m_toolBar->addAction(act(name));
+    // "设置" drops the line grid's menu; a kind without lines has none to show.
+    auto *settings = new QToolButton(m_toolBar);
+    settings->setObjectName(u"ToolButton3"_s);
+    settings->setText(u"设置"_s);
+    m_toolBar->insertWidget(act("DropAction1"), settings);
+    connect(settings, &QToolButton::clicked, this, [this, settings] {
+        if (m_grid)
+            m_grid->PopupButtonClick(settings);
+    });
 }
 
 TComboBox *TBillFrm::AddCombo(const QString &name, const QString &label, const QString &caption,

@@ -59,9 +59,34 @@ bool RunEmployeeImport()
     return run(NewEmployeeImport(), u"employee.xls"_s, 1099);
 }
 
+std::unique_ptr<IRecordImport> NewClientListImport()
+{
+    // The district comes as its name and is stored as the Id of that district.
+    auto district = [](RClient &r, QString &reason) {
+        if (r.DistName.trimmed().isEmpty())
+            return true;
+        const QVariant id =
+            AppDatabase().FirstValue(u"select Id from districts where Name=:Name"_s,
+                                     {{u"Name"_s, r.DistName.trimmed()}});
+        if (!id.isValid()) {
+            reason = u"找不到区域\"%1\""_s.arg(r.DistName.trimmed());
+            return false;
+        }
+        r.DistId = id.toInt();
+        return true;
+    };
+    return std::make_unique<TRecordImport<TClientSet>>(
+        partyFields + QStringList{u"TaxId"_s, u"Lawman"_s, u"DistName"_s}, district);
+}
+
 bool RunClientImport()
 {
     return run(NewClientImport(), u"client.xls"_s, 116);
+}
+
+bool RunClientListImport()
+{
+    return run(NewClientListImport(), u"client.xls"_s, 116);
 }
 
 bool RunSupplierImport()

@@ -10,10 +10,14 @@
 bool RunWareImport();
 bool RunEmployeeImport();
 bool RunClientImport();
+// The client list window's import: the generic one, and tax number, legal person and
+// district (by name) besides.
+bool RunClientListImport();
 bool RunSupplierImport();
 
 // The importers themselves (the rows, their fields, the commit), one per kind.
 std::unique_ptr<IRecordImport> NewWareImport();
 std::unique_ptr<IRecordImport> NewEmployeeImport();
 std::unique_ptr<IRecordImport> NewClientImport();
+std::unique_ptr<IRecordImport> NewClientListImport();
 std::unique_ptr<IRecordImport> NewSupplierImport();
