@@ -1,10 +1,16 @@
-// The help that comes with the program: every topic a window opens is a page beside the
-// built program, every link of a page leads to a page, and a missing page or viewer is told.
+// What comes beside the program: every topic a window opens is a help page, every link of a
+// page leads to a page, a missing page or viewer is told, and each import kind has its
+// example workbook.
 #include "core/AppPaths.h"
+#include "core/Field.h"
+#include "core/exchange/Workbook.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDb.h"
 #include "ui/FormBase.h"
 #include "ui/HelpFiles.h"
 #include "ui/TADlgFrm.h"
+#include "ui/lists/DataImportFrm.h"
+#include "ui/lists/Importers.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -73,6 +79,9 @@ private slots:
     void openingTellsWhatIsMissing_data();
     void openingTellsWhatIsMissing();
     void windowWithoutPageGetsContents();
+    void importExamples_data();
+    void importExamples();
+    void importWizardOpensTheExample();
 };
 
 void TestHelp::topicPageAndLinks_data()
@@ -208,6 +217,52 @@ void TestHelp::windowWithoutPageGetsContents()
     TADlgFrm dlg; // a dialog with no name of its own
     dlg.HelpBtn1()->click();
     QCOMPARE(view.shown, QStringList{kProgramDir + u"/help/main.htm"_s});
+}
+
+// Beside the program is an example workbook per import kind, whose first row holds the
+// captions of the columns that kind's import maps.
+void TestHelp::importExamples_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("wares") << u"ware.xlsx"_s << u"ware"_s;
+    QTest::newRow("employees") << u"employee.xlsx"_s << u"employee"_s;
+    QTest::newRow("clients") << u"client.xlsx"_s << u"client"_s;
+    QTest::newRow("suppliers") << u"supplier.xlsx"_s << u"supplier"_s;
+}
+
+void TestHelp::importExamples()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, kind);
+    zdtest::TestDb db(u"sqlite"_s, zdtest::TestDb::WithSchema);
+    const std::unique_ptr<IRecordImport> import = kind == u"ware"_s       ? NewWareImport()
+                                                  : kind == u"employee"_s ? NewEmployeeImport()
+                                                  : kind == u"client"_s   ? NewClientListImport()
+                                                                          : NewSupplierImport();
+    QStringList captions;
+    for (const TField *f : import->Fields())
+        captions << f->DisplayLabel();
+    const QList<TSheet> sheets = ReadWorkbook(kProgramDir + u'/' + file);
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets.first().columns, captions);
+    QVERIFY(sheets.first().rows.isEmpty());
+}
+
+// "打开" on the wizard's first page shows its example; a missing one is told.
+void TestHelp::importWizardOpensTheExample()
+{
+    ViewerScript view(true);
+    zdtest::ScriptedMessages msgs;
+    TDataImportFrm frm;
+    frm.SetExample(kProgramDir + u"/ware.xlsx"_s);
+    frm.Button2Click();
+    QCOMPARE(view.shown, QStringList{kProgramDir + u"/ware.xlsx"_s});
+    frm.SetExample(kProgramDir + u"/none.xlsx"_s);
+    frm.Button2Click();
+    QCOMPARE(view.shown.size(), 1);
+    QCOMPARE(msgs.count(), 1);
+    QVERIFY(msgs.last().contains(u"none.xlsx"_s));
 }
 
 QTEST_MAIN(TestHelp)

@@ -5,6 +5,7 @@
 
 #include "core/exchange/RecordImport.h"
 
+#include <QString>
 #include <memory>
 
 bool RunWareImport();
@@ -21,3 +22,9 @@ std::unique_ptr<IRecordImport> NewEmployeeImport();
 std::unique_ptr<IRecordImport> NewClientImport();
 std::unique_ptr<IRecordImport> NewClientListImport();
 std::unique_ptr<IRecordImport> NewSupplierImport();
+
+// The example workbooks beside the program that the import wizard's "打开" shows: one per
+// kind (ware.xlsx, employee.xlsx, client.xlsx, supplier.xlsx), the first row holding the
+// captions of the columns the kind's import maps. Throws EInOutError when a file cannot be
+// written.
+void WriteImportExamples(const QString &folder);
