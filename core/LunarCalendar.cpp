@@ -158,5 +158,7 @@ QString LunarLine(const QDate &date)
 {
     if (!HasLunarDate(date))
         return QString();
-    return LunarYearName(date.year()) + QLatin1Char(' ') + LunarDateText(date);
+    // The year's name changes at the lunar new year, not on 1 January.
+    const TLunarDate d = LunarDate(int(kFirstDay.daysTo(date)));
+    return LunarYearName(d.Year ? d.Year : date.year()) + QLatin1Char(' ') + LunarDateText(date);
 }

@@ -26,8 +26,8 @@ QString LunarYearName(int year);
 // The solar term of the day, else the lunar month and day ("正月初一"); empty outside the
 // tables.
 QString LunarDateText(const QDate &date);
-// The year's name, a blank and the date text: the main window's lunar line. Empty outside
-// the tables.
+// The lunar year's name, a blank and the date text: the main window's lunar line. Empty
+// outside the tables.
 QString LunarLine(const QDate &date);
 
 bool HasLunarDate(const QDate &date);

@@ -341,7 +341,11 @@ void TLineProgress::fill(const QString &sql, const TDBParameters &params)
     SetFiltered(false);
     SetFilter(QString());
     openFrom(q);
-    DoProgress(RecordCount(), RecordCount());
+    // One report per row read; a listener that repaints decides how often it does.
+    const int count = RecordCount();
+    int position = 0;
+    for (First(); !Eof(); Next())
+        DoProgress(count, ++position);
     First();
 }
 

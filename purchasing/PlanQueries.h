@@ -95,7 +95,7 @@ public:
     const TDBParameters &Params() const { return m_params; }
 
 protected:
-    // Fills the set from the statement; progress is reported once, when the rows are in.
+    // Fills the set from the statement; progress is reported once per row (count, row).
     void fill(const QString &sql, const TDBParameters &params);
     // CheckBox, then the document's fields.
     void defineHead(std::initializer_list<TFieldDefText> head);

@@ -62,7 +62,7 @@ std::unique_ptr<TmainFrm> TmainFrm::Create(const TSetupEnv &env)
 
 QString TmainFrm::Title()
 {
-    return QStringLiteral("ZDWARE SQL Server Wizard 1.3");
+    return QStringLiteral("ZDWARE PostgreSQL 安装向导 1.3");
 }
 
 TmainFrm::TmainFrm(const TSetupEnv &env, const TSetupScript &script)
@@ -161,12 +161,12 @@ void TmainFrm::buildControls()
     auto *top = new QVBoxLayout(this);
     top->addWidget(title);
     top->addWidget(
-        wrappedLabel(QStringLiteral("您必须确定对SQL Server7.0或2000数据库服务器有所了解，"
+        wrappedLabel(QStringLiteral("您必须确定对PostgreSQL数据库服务器有所了解，"
                                     "确定该服务已经启动并能够被正常连接。"),
                      this));
     top->addWidget(
         wrappedLabel(QStringLiteral("选择本机角色，输入连接参数，建立连接；对于服务端，"
-                                    "请继续“安装数据库”或“卸载数据库”与SQL服务建立联系。"),
+                                    "请继续“安装数据库”或“卸载数据库”与PostgreSQL服务建立联系。"),
                      this));
     top->addLayout(roles);
     top->addLayout(grid);

@@ -1,20 +1,17 @@
 // The actions, menus and popup of the main window.
 #include "shell/mainCkFrm.h"
 
-#include "core/AppPaths.h"
 #include "core/DisplaySettings.h"
 #include "core/Operator.h"
 #include "shell/ActionListView.h"
 #include "shell/DesktopPrograms.h"
 #include "shell/ShellHooks.h"
+#include "ui/HelpFiles.h"
 #include "ui/Mall.h"
 
 #include <QAction>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QMenuBar>
 #include <QPainter>
-#include <QUrl>
 
 namespace {
 
@@ -270,15 +267,12 @@ void TmainCkFrm::createMenus()
     addMenuItem(help, "FaqItem1", QStringLiteral("常见问题"),
                 [this] { ShowHelp(QStringLiteral("faq")); });
     opener(help, "TipsItem1", QStringLiteral("每日一贴"), TMallWindow::Tips);
+    opener(help, "FeedbackItem1", QStringLiteral("用户反馈表"), TMallWindow::Feedback);
     help->addSeparator();
-    auto openBeside = [](const QString &fileName) {
-        const QString dir = QFileInfo(AppPaths::ProgramFilePath()).absolutePath();
-        QDesktopServices::openUrl(QUrl::fromLocalFile(dir + QLatin1Char('/') + fileName));
-    };
     addMenuItem(help, "ReadmeItem1", QStringLiteral("自述文件"),
-                [openBeside] { openBeside(QStringLiteral("readme.txt")); });
+                [] { OpenProgramFile(QStringLiteral("readme.txt")); });
     addMenuItem(help, "WhatsnewItem1", QStringLiteral("最新功能"),
-                [openBeside] { openBeside(QStringLiteral("whatsnew.txt")); });
+                [] { OpenProgramFile(QStringLiteral("whatsnew.txt")); });
     help->addSeparator();
     opener(help, "AboutItem1", QStringLiteral("关于..."), TMallWindow::About);
 }

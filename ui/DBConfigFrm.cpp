@@ -49,9 +49,10 @@ TDBConfigFrm::TDBConfigFrm(TConfiger &settings, QWidget *parent)
     auto *top = new QFormLayout;
     m_provider = new QComboBox;
     m_provider->setObjectName(QStringLiteral("ComboBox1"));
-    m_provider->addItems({QStringLiteral("Microsoft OLE DB Provider for Sql Server"),
-                          QStringLiteral("Microsoft Jet 4.0 OLE DB Provider"),
-                          QStringLiteral("Zdware Jqz Provider for Sql Server")});
+    // The entries say what they open; cfg.ini keeps their index, as before.
+    m_provider->addItems({QStringLiteral("PostgreSQL 服务器"),
+                          QStringLiteral("SQLite 数据库文件"),
+                          QStringLiteral("JQZ 代理 (PostgreSQL 服务器)")});
     top->addRow(QStringLiteral("提供者"), m_provider);
     layout->addLayout(top);
 

@@ -1,8 +1,8 @@
 #include "ui/FormBase.h"
 
-#include <QCoreApplication>
+#include "ui/HelpFiles.h"
+
 #include <QCursor>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -56,8 +56,9 @@ QString HelpTopicOf(const QString &windowName)
 
 QUrl HelpTopicUrl(const QString &topic)
 {
-    return QUrl::fromLocalFile(QCoreApplication::applicationDirPath() + QStringLiteral("/help/") +
-                               topic + QStringLiteral(".htm"));
+    // A window without a page of its own gets the contents.
+    const QString page = IsHelpTopic(topic) ? topic : QStringLiteral("main");
+    return QUrl::fromLocalFile(HelpFolder() + QLatin1Char('/') + page + QStringLiteral(".htm"));
 }
 
 namespace {
@@ -126,7 +127,7 @@ void TFormBase::ShowHelp(const QString &topic)
     if (helpOpener())
         helpOpener()(url);
     else
-        QDesktopServices::openUrl(url); // a missing viewer is not reported
+        OpenDocumentFile(url.toLocalFile());
 }
 
 void TFormBase::PlaceAtCursor()

@@ -32,7 +32,7 @@ QPoint PlaceAtCursorPos(const QPoint &cursor, const QSize &window, const QSize &
 THitTest BorderlessHitTest(int x, int y, int width, int height);
 // Help topic of a window: its name less the last three characters ("PutinBillFrm" -> "PutinBill").
 QString HelpTopicOf(const QString &windowName);
-// The topic's page in the program's help folder.
+// The topic's page in the program's help folder (the contents for a topic without a page).
 QUrl HelpTopicUrl(const QString &topic);
 
 using HelpOpener = std::function<void(const QUrl &)>;

@@ -1,7 +1,9 @@
 #include "ui/Mall.h"
 
 #include "core/Company.h"
+#include "core/KeyValue.h"
 #include "core/Operator.h"
+#include "core/SettingsKeys.h"
 #include "core/docs/DocKind.h"
 #include "ui/CursorGuard.h"
 #include "core/Rights.h"
@@ -75,6 +77,13 @@ void Tmall::AfterLogin()
 {
     if (HasRight(Right::Company) && !AppCompany().NameEntered())
         AppCompany().Edit(false);
+    // The pages' own check boxes decide whether they come up at start-up (the welcome
+    // page's box writes the key's text value).
+    if (HasWindowOpener(TMallWindow::Welcome) &&
+        VariantToBool(TKeyValue::GetValue(SettingsKey::StartPrompt)))
+        Open(TMallWindow::Welcome);
+    if (HasWindowOpener(TMallWindow::Tips) && AppKeyValue2().DailyTipPrompt())
+        Open(TMallWindow::Tips);
 }
 
 void Tmall::RegisterBillOpener(int kind, TBillOpener opener)

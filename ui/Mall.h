@@ -78,7 +78,8 @@ public:
     ~Tmall() override;
 
     // Run once after the start-up login: the company dialog when the name is still
-    // missing and the operator may edit it.
+    // missing and the operator may edit it, then the welcome page and the daily tip when
+    // their settings are on.
     virtual void AfterLogin();
 
     static void RegisterBillOpener(int kind, TBillOpener opener);

@@ -641,9 +641,23 @@ bool TzdDBGrid::HandleKey(QKeyEvent *event)
         return true;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
+        // A page is the rows the grid shows, less one so that a row of the last page stays
+        // in sight.
+        if (m_dataSet && m_dataSet->Active()) {
+            const int rowHeight = qMax(1, verticalHeader()->defaultSectionSize());
+            const int page = qMax(1, viewport()->height() / rowHeight - 1);
+            m_dataSet->MoveBy(event->key() == Qt::Key_PageUp ? -page : page);
+        }
+        return true;
     case Qt::Key_Home:
     case Qt::Key_End:
-        return true; // the grid's keys are the arrows only
+        if (m_dataSet && m_dataSet->Active()) {
+            if (event->key() == Qt::Key_Home)
+                m_dataSet->First();
+            else
+                m_dataSet->Last();
+        }
+        return true;
     default:
         break;
     }

@@ -7,7 +7,10 @@
 #include "core/Errors.h"
 
 #include <QList>
+#include <QString>
 #include <QStringList>
+#include <functional>
+#include <utility>
 
 class TDataSet;
 class TField;
@@ -29,7 +32,16 @@ public:
 template <class Set> class TRecordImport : public IRecordImport
 {
 public:
-    explicit TRecordImport(QStringList fieldNames) : m_names(std::move(fieldNames)) { Reset(); }
+    using Record = decltype(std::declval<Set &>().AsData());
+    // Completes a row before it is saved (a name looked up to its Id); false refuses the
+    // row with the reason.
+    using Prepare = std::function<bool(Record &, QString &reason)>;
+
+    explicit TRecordImport(QStringList fieldNames, Prepare prepare = {})
+        : m_names(std::move(fieldNames)), m_prepare(std::move(prepare))
+    {
+        Reset();
+    }
 
     TDataSet &Rows() override { return m_set; }
     QList<TField *> Fields() override
@@ -53,6 +65,8 @@ public:
                 m_set.SetRecNo(row + 1);
                 auto r = m_set.AsData();
                 r.Id = 0;
+                if (m_prepare && !m_prepare(r, reason))
+                    break;
                 if (!Set::Save(r)) {
                     reason = QStringLiteral("没有保存");
                     break;
@@ -72,4 +86,5 @@ public:
 private:
     Set m_set;
     QStringList m_names;
+    Prepare m_prepare;
 };

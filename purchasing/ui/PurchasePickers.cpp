@@ -63,6 +63,10 @@ QWidget *TProgressPage::Build(QWidget *parent)
         row->addStretch();
         box->addLayout(row);
     }
+    m_progress = new QLabel(panel);
+    m_progress->setObjectName(u"lblProgress1"_s);
+    m_progress->hide();
+    box->addWidget(m_progress);
     m_grid = new TzdDBGrid(panel);
     m_grid->setObjectName(m_layout == 1275   ? u"grdPlan1"_s
                           : m_layout == 1255 ? u"grdOrder1"_s
@@ -86,8 +90,25 @@ void TProgressPage::Refresh()
     if (m_arrive)
         w.Fld(m_arrivalField)->SetValue(m_arrive->GetArvType());
     w.Post();
+    rows().OnProgress = [this](int count, int position) { ShowProgress(count, position); };
     execute();
     ApplyFilter(m_cata, m_searchItem, m_value);
+}
+
+void TProgressPage::ShowProgress(int count, int position)
+{
+    if (position >= count) {
+        m_progress->hide();
+        m_shown.invalidate();
+        return;
+    }
+    // The tracker reports every row: the label repaints at most ten times a second.
+    if (m_shown.isValid() && m_shown.elapsed() < 100)
+        return;
+    m_shown.start();
+    m_progress->setText(u"请稍候,正在提取 %1 / %2"_s.arg(position).arg(count));
+    m_progress->show();
+    m_progress->repaint();
 }
 
 QStringList TProgressPage::SearchItems() const

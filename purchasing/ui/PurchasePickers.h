@@ -7,6 +7,7 @@
 #include "purchasing/PlanQueries.h"
 #include "ui/bill/PagedPickerFrm.h"
 
+#include <QElapsedTimer>
 #include <functional>
 #include <memory>
 
@@ -43,6 +44,9 @@ public:
     TComboBox *cmbArrive1() const { return m_arrive; }
     TComboBox *cmbChecks1() const { return m_checks; }
     QPushButton *btnRefresh1() const { return m_refresh; }
+    QLabel *lblProgress1() const { return m_progress; }
+    // The tracker's report of a row read (its rows, the row's number).
+    void ShowProgress(int count, int position);
 
 protected:
     TProgressPage(TChoices choices, int layout, const char *checkField, const char *arrivalField);
@@ -57,6 +61,8 @@ private:
     TzdDBGrid *m_grid = nullptr;
     TComboBox *m_arrive = nullptr, *m_checks = nullptr;
     QPushButton *m_refresh = nullptr;
+    QLabel *m_progress = nullptr;
+    QElapsedTimer m_shown;
     QString m_cata, m_value;
     int m_searchItem = -1;
 };

@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -164,7 +165,6 @@ TSalePickerFrm::TSalePickerFrm(QWidget *owner)
     m_tree = new TWarecataTree(this);
     m_tree->setObjectName(u"TreeView1"_s);
     m_tree->LoadTree();
-    m_tree->setVisible(AppKeyValue2().GetBool(SettingsKey::CategoryTreeShown));
     m_tree->OnCataChange = [this](const RWareCata &c) {
         m_cata = c.Code;
         ApplyFilter();
@@ -174,10 +174,17 @@ TSalePickerFrm::TSalePickerFrm(QWidget *owner)
     m_wareGrid->PopupMenuZd()->AddItem(u"修改"_s, true, [this] { m_wares->Edit(); });
     m_wareGrid->PopupMenuZd()->AddItem(u"新增"_s, true, [this] { m_wares->Add(); });
     m_orderGrid = pickerGrid(this, u"DBGrid2"_s, m_orders.get(), 255);
+    // The 完成 mark ("√" or "中止") reads best in the middle of its narrow column.
+    m_orderGrid->OnDrawColumnCell = [](const TGridCell &cell, QStyleOptionViewItem &option) {
+        if (cell.field && cell.field->FieldName() == u"ComFlag"_s)
+            option.displayAlignment = Qt::AlignCenter;
+    };
     m_wares->Query();
     InitPicker(m_tree, m_wareGrid, u"其他发货"_s, {LblWareS01, LblWareS02, LblWareS04, LblWareS05});
     AddPage(u"RadioButton2"_s, u"订单发货"_s, m_orderGrid,
             {LblWareS01, LblWareS02, LblWareS04, LblWareS05, u"编号"_s});
+    AddTreeToggle(m_tree, u"CheckBox3"_s, u"显示货物分类"_s, 2);
+    SearchOnTyping(m_orderGrid);
     m_where->UnFinishedFld()->SetAsBoolean(true);
     m_where->Post();
     auto *refresh = new QPushButton(u"刷新"_s, this);

@@ -126,6 +126,12 @@ TSalesBillFrm<Store, TLineSet>::TSalesBillFrm(QWidget *owner, const QString &nam
         else if (f && f->FieldName() == u"Price"_s)
             PickPrice();
     });
+    // A double click on a cell of a picker column picks as its "..." does.
+    QObject::connect(grid, &QAbstractItemView::doubleClicked, this, [grid](const QModelIndex &i) {
+        const TColumnEh *c = grid->ColumnOfLogical(i.column());
+        if (c && c->ellipsis)
+            grid->ClickEditButton(i);
+    });
     QObject::connect(grid, &TzdDBGrid::SumListChanged, this, [this] { ShowTotal(); });
 }
 

@@ -51,13 +51,10 @@ TWarePickerFrm::TWarePickerFrm(QWidget *owner)
     ref->addStretch();
     Splitter()->addWidget(m_reference);
 
-    m_showTree = new QCheckBox(u"显示货品类别"_s, this);
-    m_showTree->setObjectName(u"CheckBox3"_s);
     m_showReference = new QCheckBox(u"显示参考信息"_s, this);
     m_showReference->setObjectName(u"CheckBox4"_s);
     m_showReference->hide();
-    TopRow()->insertWidget(1, m_showTree);
-    TopRow()->insertWidget(2, m_showReference);
+    TopRow()->insertWidget(1, m_showReference);
     auto *take = new QPushButton(u"选入"_s, this);
     take->setObjectName(u"Button1"_s);
     BottomRow()->addWidget(take);
@@ -71,29 +68,14 @@ TWarePickerFrm::TWarePickerFrm(QWidget *owner)
     CheckBox1Click();
     CheckBox1()->hide();
 
+    AddTreeToggle(m_tree, u"CheckBox3"_s, u"显示货品类别"_s, 1);
     TKeyValue2 &kv = AppKeyValue2();
-    m_showTree->setChecked(kv.GetBool(SettingsKey::CategoryTreeShown));
-    m_tree->setVisible(m_showTree->isChecked());
     m_showReference->setChecked(kv.GetBool(SettingsKey::ReferencePanelShown));
     m_reference->setVisible(m_showReference->isChecked());
-    connect(m_showTree, &QCheckBox::clicked, this, &TWarePickerFrm::ShowTreeClick);
     connect(m_showReference, &QCheckBox::clicked, this, &TWarePickerFrm::ShowReferenceClick);
     connect(take, &QPushButton::clicked, this, &TWarePickerFrm::PickCurrent);
 
-    // Enter picks (the scheme's); any other typed character starts a search with it.
-    auto enter = m_grid->OnKeyDown;
-    m_grid->OnKeyDown = [this, enter](QKeyEvent *e) {
-        enter(e);
-        if (e->isAccepted() || e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            return;
-        const QString typed = e->text();
-        if (typed.isEmpty() || !typed.at(0).isPrint())
-            return;
-        edtValue1()->setFocus();
-        edtValue1()->setText(typed);
-        edtValue1()->end(false);
-        e->accept();
-    };
+    SearchOnTyping(m_grid);
 }
 
 TWarePickerFrm::~TWarePickerFrm()
@@ -131,12 +113,6 @@ void TWarePickerFrm::RefreshClick()
 {
     m_wares->Refresh();
     ApplyFilter();
-}
-
-void TWarePickerFrm::ShowTreeClick()
-{
-    m_tree->setVisible(m_showTree->isChecked());
-    AppKeyValue2().SetBool(SettingsKey::CategoryTreeShown, m_showTree->isChecked());
 }
 
 void TWarePickerFrm::ShowReferenceClick()

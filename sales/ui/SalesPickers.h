@@ -33,7 +33,6 @@ public:
     QWidget *ReferencePanel() const { return m_reference; }
 
     // 显示货品类别 and the hidden 显示参考信息: show or hide, and keep the choice.
-    void ShowTreeClick();
     void ShowReferenceClick();
     // 刷新 of the grid's menu: the wares read again, the filter kept.
     void RefreshClick();
@@ -50,5 +49,5 @@ private:
     std::unique_ptr<TWareWhere> m_where;
     TDBGrid *m_grid;
     QWidget *m_reference;
-    QCheckBox *m_showTree, *m_showReference;
+    QCheckBox *m_showReference;
 };

@@ -445,7 +445,7 @@ void TClientListFrm::AddClick()
 void TClientListFrm::ImportClick()
 {
     CheckRight(Right::Clients);
-    if (RunClientImport())
+    if (RunClientListImport())
         m_clientList->Refresh();
 }
 

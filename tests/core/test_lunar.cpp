@@ -144,6 +144,29 @@ private slots:
         QCOMPARE(LunarLine(QDate(2024, 2, 10)), QStringLiteral("甲辰 龙年 正月初一"));
         QCOMPARE(LunarLine(QDate(2051, 2, 11)), QString());
     }
+
+    // The year's name follows the lunar year: January and the days up to the new year
+    // still belong to the year before.
+    void lineYear_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("year");
+        QTest::addRow("1 January") << QDate(2024, 1, 1) << QStringLiteral("癸卯 兔年 ");
+        QTest::addRow("new year's eve") << QDate(2024, 2, 9) << QStringLiteral("癸卯 兔年 ");
+        QTest::addRow("new year") << QDate(2024, 2, 10) << QStringLiteral("甲辰 龙年 ");
+        QTest::addRow("31 December") << QDate(2024, 12, 31) << QStringLiteral("甲辰 龙年 ");
+        QTest::addRow("before the tables' first new year")
+            << QDate(1901, 2, 18) << QStringLiteral("庚子 鼠年 ");
+        QTest::addRow("the tables' first new year")
+            << QDate(1901, 2, 19) << QStringLiteral("辛丑 牛年 ");
+    }
+    void lineYear()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, year);
+        const QString line = LunarLine(date);
+        QVERIFY2(line.startsWith(year), qPrintable(line));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLunar)

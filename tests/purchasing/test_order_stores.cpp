@@ -228,8 +228,12 @@ void TestOrderStores::tracking()
     addRows(t.db());
     addTrackedOrder(t.db());
     TbuOrderProgress p;
+    QList<QPair<int, int>> reports;
+    p.OnProgress = [&reports](int count, int position) { reports << qMakePair(count, position); };
     p.Execute();
     QCOMPARE(p.RecordCount(), 5);
+    // One report per row read.
+    QCOMPARE(reports, (QList<QPair<int, int>>{{5, 1}, {5, 2}, {5, 3}, {5, 4}, {5, 5}}));
     bool found = false;
     for (p.First(); !p.Eof() && !found; p.Next())
         found = p.Fld("OrderdlId")->AsInteger() == line;

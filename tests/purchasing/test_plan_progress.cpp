@@ -152,6 +152,8 @@ private slots:
     void appCriteria_data();
     void appCriteria();
     void tickedRows();
+    void progressPerRow_data();
+    void progressPerRow();
     void finderLists_data();
     void finderLists();
 };
@@ -349,6 +351,39 @@ void TestPlanProgress::appCriteria()
     // A reset forgets the categories too.
     p.Where().Reset();
     QVERIFY(p.Where().CataCodes.isEmpty());
+}
+
+// The trackers tell their progress once per row read: (rows, row number).
+void TestPlanProgress::progressPerRow_data()
+{
+    QTest::addColumn<QString>("tracker");
+    QTest::newRow("plan") << u"plan"_s;
+    QTest::newRow("application") << u"app"_s;
+}
+
+void TestPlanProgress::progressPerRow()
+{
+    QFETCH(QString, tracker);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    if (tracker == u"plan"_s)
+        addPlans(t.db());
+    else
+        addApplications(t.db());
+    QList<QPair<int, int>> reports;
+    auto run = [&](auto &p) {
+        p.OnProgress = [&reports](int count, int position) { reports << qMakePair(count, position); };
+        p.Execute();
+        return p.RecordCount();
+    };
+    TPlanProgress plan;
+    TAppProgress app;
+    const int rows = tracker == u"plan"_s ? run(plan) : run(app);
+    QVERIFY(rows > 1);
+    QList<QPair<int, int>> expected;
+    for (int i = 1; i <= rows; ++i)
+        expected << qMakePair(rows, i);
+    QCOMPARE(reports, expected);
 }
 
 void TestPlanProgress::tickedRows()

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,7 +144,10 @@ void TestMainFrm::startState()
     const auto frm = TmainFrm::Create(folder.env);
     QVERIFY(frm);
     frm->show();
-    QCOMPARE(frm->windowTitle(), QStringLiteral("ZDWARE SQL Server Wizard 1.3"));
+    // The wizard speaks of the server it installs on.
+    QCOMPARE(frm->windowTitle(), QStringLiteral("ZDWARE PostgreSQL 安装向导 1.3"));
+    for (const QLabel *label : frm->findChildren<QLabel *>())
+        QVERIFY2(!label->text().contains(QStringLiteral("SQL Server")), qPrintable(label->text()));
     QCOMPARE(control<QLineEdit>(frm.get(), "mssqlServerEdit1")->text(), server);
     QCOMPARE(control<QLineEdit>(frm.get(), "mssqlPortEdit1")->text(), port);
     QCOMPARE(control<QLineEdit>(frm.get(), "mssqlUserEdit1")->text(), user);

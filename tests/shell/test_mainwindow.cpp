@@ -122,8 +122,8 @@ private slots:
         QCOMPARE(captionsOf(menu("ToolsMenu1")),
                  (QStringList{"计事本", "计算器", "-", "设置我的工具...", "-"}));
         QCOMPARE(captionsOf(menu("HelpMenu1")),
-                 (QStringList{"首次使用", "-", "帮助文件", "常见问题", "每日一贴", "-", "自述文件",
-                              "最新功能", "-", "关于..."}));
+                 (QStringList{"首次使用", "-", "帮助文件", "常见问题", "每日一贴", "用户反馈表",
+                              "-", "自述文件", "最新功能", "-", "关于..."}));
         QCOMPARE(frm.ActionList1().size(), 42);
         QCOMPARE(frm.ActionList1().first()->objectName(), QStringLiteral("HouseAction1"));
         QCOMPARE(frm.ActionList1().last()->objectName(), QStringLiteral("OutlayAction1"));

@@ -1,10 +1,13 @@
 #include "core/AppSettings.h"
 #include "core/Company.h"
 #include "core/Errors.h"
+#include "core/KeyValue.h"
 #include "core/Operator.h"
-#include "tests/support/ScriptedMessages.h"
-#include "ui/Mall.h"
+#include "core/SettingsKeys.h"
 #include "sales/SalesBills.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDb.h"
+#include "ui/Mall.h"
 #include "warehouse/WhKinds.h"
 
 #include <QApplication>
@@ -283,6 +286,46 @@ private slots:
         QCOMPARE(FakeCompanyDialog::opened, opens ? 1 : 0);
         if (opens)
             QVERIFY(FakeCompanyDialog::okEnabled);
+        QCOMPARE(messages.count(), 0);
+    }
+
+    // The welcome page and the daily tip follow the login when their check boxes say so.
+    void startPages_data()
+    {
+        QTest::addColumn<bool>("welcome");
+        QTest::addColumn<bool>("tip");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addRow("both ticked") << true << true << QStringList{"welcome", "tip"};
+        QTest::addRow("welcome only") << true << false << QStringList{"welcome"};
+        QTest::addRow("tip only") << false << true << QStringList{"tip"};
+        QTest::addRow("neither") << false << false << QStringList{};
+    }
+    void startPages()
+    {
+        QFETCH(bool, welcome);
+        QFETCH(bool, tip);
+        QFETCH(QStringList, opened);
+        zdtest::TestDb db(QStringLiteral("sqlite"), zdtest::TestDb::WithSchema);
+        // A new database has both ticked.
+        QVERIFY(VariantToBool(TKeyValue::GetValue(SettingsKey::StartPrompt)));
+        QVERIFY(AppKeyValue2().DailyTipPrompt());
+        TKeyValue::SetValue(SettingsKey::StartPrompt, welcome);
+        AppKeyValue2().SetDailyTipPrompt(tip);
+        loginAs(QStringLiteral("sa"), QString());
+        AppCompany().CompanyName = QStringLiteral("泽达商贸");
+        QStringList seen;
+        Tmall::RegisterWindowOpener(TMallWindow::Welcome, [&](const TOpenRequest &) {
+            seen << QStringLiteral("welcome");
+            return true;
+        });
+        Tmall::RegisterWindowOpener(TMallWindow::Tips, [&](const TOpenRequest &) {
+            seen << QStringLiteral("tip");
+            return true;
+        });
+        zdtest::ScriptedMessages messages;
+        Tmall mall;
+        mall.AfterLogin();
+        QCOMPARE(seen, opened);
         QCOMPARE(messages.count(), 0);
     }
 };

@@ -24,9 +24,12 @@
 #include "ui/GridHooks.h"
 #include "ui/Mall.h"
 #include "ui/ModalWindow.h"
+#include "ui/TzdBillGrid.h"
 #include "ui/TzdComboBox.h"
 #include "ui/TzdEdit.h"
+#include "ui/TzdPopupMenu.h"
 #include "ui/ZdApplication.h"
+#include "ui/bill/BillFrm.h"
 #include "ui/lists/Grids.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 #include "warehouse/ui/WarePropFrm.h"
@@ -41,6 +44,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -164,15 +168,17 @@ private slots:
         QTest::addColumn<QString>("buildText");
         QTest::addColumn<QStringList>("dialogs");
         const QStringList commandLine{"zdstore", "sa", "", "x"};
+        // A new database has the welcome page and the daily tip ticked.
+        const QStringList firstStart{"CompanyInfoFrm", "WelcomeFrm", "TipsFrm"};
         QTest::addRow("no cfg.ini")
-            << QString() << commandLine << "Build130117" << QStringList{"CompanyInfoFrm"};
+            << QString() << commandLine << "Build130117" << firstStart;
         QTest::addRow("publish b")
             << "[publish]\nb=x\n"
-            << commandLine << "(Build130117x)" << QStringList{"CompanyInfoFrm"};
+            << commandLine << "(Build130117x)" << firstStart;
         QTest::addRow("empty b") << "[db]\nproviderIdx=1\n"
-                                 << commandLine << "(Build130117)" << QStringList{"CompanyInfoFrm"};
+                                 << commandLine << "(Build130117)" << firstStart;
         QTest::addRow("login dialog") << QString() << QStringList{"zdstore"} << "Build130117"
-                                      << QStringList{"LoginFrm", "CompanyInfoFrm"};
+                                      << QStringList{"LoginFrm"} + firstStart;
     }
     void newMachine()
     {
@@ -203,7 +209,7 @@ private slots:
         // The administration and help windows are in the menus, the lunar date is shown,
         // and the new file holds the demonstration set.
         for (const char *item : {"BackupItem1", "ClearDataItem1", "UpgradeItem1", "ToolsItem1",
-                                 "WelcomeItem1", "TipsItem1", "AboutItem1"})
+                                 "WelcomeItem1", "TipsItem1", "FeedbackItem1", "AboutItem1"})
             QVERIFY2(main->findChild<QAction *>(QLatin1String(item))->isEnabled(), item);
         QVERIFY(Tmall::HasWindowOpener(TMallWindow::Feedback));
         QCOMPARE(main->findChild<QLabel *>(QStringLiteral("Label3"))->text(),
@@ -219,7 +225,7 @@ private slots:
             {"BackupItem1", "FrmBackup"},     {"ClearDataItem1", "ClearDataFrm"},
             {"UpgradeItem1", "DBUpgradeFrm"}, {"ToolsItem1", "ToolsFrm"},
             {"WelcomeItem1", "WelcomeFrm"},   {"TipsItem1", "TipsFrm"},
-            {"AboutItem1", "aboutFrm"}};
+            {"FeedbackItem1", "FeedbackFrm"}, {"AboutItem1", "aboutFrm"}};
         TLink link;
         link.Title = QStringLiteral("官网");
         link.lpFile = TLink::WebFile;
@@ -331,6 +337,25 @@ private slots:
                 if (w->objectName() == window && w->isVisible())
                     frm = w;
             QVERIFY2(frm, qPrintable(window));
+            // "设置" on a bill's tool bar drops the line grid's menu below itself.
+            auto *bill = qobject_cast<TBillFrm *>(frm);
+            if (!bill) {
+                QVERIFY2(window.contains(QStringLiteral("Report")), qPrintable(window));
+                frm->close();
+                continue;
+            }
+            auto *settings = bill->findChild<QToolButton *>(QStringLiteral("ToolButton3"));
+            QVERIFY2(settings && settings->text() == QStringLiteral("设置"), qPrintable(window));
+            settings->click();
+            if (bill->Grid()) {
+                QMenu *menu = bill->Grid()->PopupMenuZd();
+                QTRY_VERIFY2(menu->isVisible(), qPrintable(window));
+                QVERIFY(menu->geometry().top() >=
+                        settings->mapToGlobal(QPoint(0, settings->height())).y() - 1);
+                menu->hide();
+            } else {
+                QVERIFY2(!QApplication::activePopupWidget(), qPrintable(window));
+            }
             frm->close();
         }
 

@@ -113,6 +113,8 @@ private slots:
     void missingFile();
     void deleteAndBack();
     void convertErrorThenNextReadsOnce();
+    void clientListImport_data();
+    void clientListImport();
 };
 
 void TestDataImport::roundTrip_data()
@@ -280,6 +282,53 @@ void TestDataImport::convertErrorThenNextReadsOnce()
     frm.Button6Click();
     const QList<QStringList> stored = storedRows(u"ware"_s, {u"Code"_s});
     QCOMPARE(stored, (QList<QStringList>{{u"A-01"_s}, {u"A-02"_s}}));
+// The client list's import takes tax number, legal person and district (by name) besides
+// the generic client fields; a district that does not exist refuses the rows.
+void TestDataImport::clientListImport_data()
+{
+    QTest::addColumn<QString>("district");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("storedDistrict"); // the client's DistrictId as text
+    QTest::newRow("known district") << u"华东"_s << true << u"7"_s;
+    QTest::newRow("no district") << QString() << true << QString();
+    QTest::newRow("unknown district") << u"华西"_s << false << QString();
+}
+
+void TestDataImport::clientListImport()
+{
+    QFETCH(QString, district);
+    QFETCH(bool, saved);
+    QFETCH(QString, storedDistrict);
+    ZD_FRESH_SCHEMA_DB(t);
+    AppDatabase().Execute(u"insert into districts(Id, Code, Name) values (7, '1.', '华东')"_s);
+    QStringList generic;
+    for (const TField *f : NewClientImport()->Fields())
+        generic << f->FieldName();
+    for (const char *name : {"TaxId", "Lawman", "DistName"})
+        QVERIFY(!generic.contains(QLatin1String(name)));
+
+    std::unique_ptr<IRecordImport> import = NewClientListImport();
+    QStringList names;
+    for (const TField *f : import->Fields())
+        names << f->FieldName();
+    QCOMPARE(names.mid(names.size() - 3), (QStringList{u"TaxId"_s, u"Lawman"_s, u"DistName"_s}));
+    TDataSet &rows = import->Rows();
+    rows.Append();
+    rows.FieldByName(u"Name"_s)->SetAsString(u"甲公司"_s);
+    rows.FieldByName(u"TaxId"_s)->SetAsString(u"91110000X"_s);
+    rows.FieldByName(u"Lawman"_s)->SetAsString(u"王五"_s);
+    rows.FieldByName(u"DistName"_s)->SetAsString(district);
+    rows.Post();
+    QString failure;
+    QCOMPARE(import->Commit(failure), saved);
+    const QList<QStringList> stored =
+        storedRows(u"client"_s, {u"Name"_s, u"TaxId"_s, u"Lawman"_s, u"DistId"_s});
+    if (!saved) {
+        QVERIFY2(failure.contains(u"第 1 行"_s) && failure.contains(u"华西"_s), qPrintable(failure));
+        QVERIFY(stored.isEmpty());
+        return;
+    }
+    QCOMPARE(stored, (QList<QStringList>{{u"甲公司"_s, u"91110000X"_s, u"王五"_s, storedDistrict}}));
 }
 
 QTEST_MAIN(TestDataImport)

@@ -69,7 +69,10 @@ void TestDBConfigFrm::controlsShowTheSettings()
     TDBConfigFrm dlg(settings);
     auto *combo = child<QComboBox>(dlg, "ComboBox1");
     QCOMPARE(combo->count(), 3);
-    QCOMPARE(combo->itemText(0), QStringLiteral("Microsoft OLE DB Provider for Sql Server"));
+    // Each entry says what it opens.
+    QCOMPARE(combo->itemText(0), QStringLiteral("PostgreSQL 服务器"));
+    QCOMPARE(combo->itemText(1), QStringLiteral("SQLite 数据库文件"));
+    QCOMPARE(combo->itemText(2), QStringLiteral("JQZ 代理 (PostgreSQL 服务器)"));
     QCOMPARE(combo->currentIndex(), 0);
     QCOMPARE(child<QStackedWidget>(dlg, "Notebook1")->currentIndex(), 0);
     QCOMPARE(child<QLineEdit>(dlg, "mssqlServerEdit1")->text(), QStringLiteral("srv"));

@@ -51,6 +51,7 @@ private slots:
     void quickFilter();
     void footerSums();
     void keysMoveWithoutAppending();
+    void pageKeysMove();
     void menuAndActions();
     void rightsRefuseSilently();
     void drawHookAndBillColours();
@@ -227,6 +228,36 @@ void TestGrid::footerSums()
     lines.Post();
     QTest::qWait(20);
     QCOMPARE(changed.count(), before + 2);
+}
+
+// A long list pages with PgUp and PgDn and jumps to its ends with Home and End.
+void TestGrid::pageKeysMove()
+{
+    TGridLines lines;
+    for (int i = 1; i <= 60; ++i)
+        lines.add(i, QStringLiteral("W%1").arg(i), QStringLiteral("货物%1").arg(i), i, i);
+    TzdDBGrid g;
+    g.SetDataSet(&lines);
+    showGrid(g);
+    lines.First();
+    QTest::keyClick(&g, Qt::Key_PageDown);
+    const int page = lines.RecNo() - 1;
+    QVERIFY2(page > 1 && page < 30, qPrintable(QString::number(page)));
+    // The new current row is in sight.
+    QVERIFY(g.viewport()->rect().contains(g.visualRect(g.currentIndex())));
+    QTest::keyClick(&g, Qt::Key_PageDown);
+    QCOMPARE(lines.RecNo(), 1 + 2 * page);
+    QTest::keyClick(&g, Qt::Key_PageUp);
+    QCOMPARE(lines.RecNo(), 1 + page);
+    QTest::keyClick(&g, Qt::Key_End);
+    QCOMPARE(lines.RecNo(), 60);
+    QCOMPARE(g.currentIndex().row(), 59);
+    QTest::keyClick(&g, Qt::Key_PageDown); // stays on the last row, appends nothing
+    QCOMPARE(lines.RecNo(), 60);
+    QCOMPARE(lines.RecordCount(), 60);
+    QTest::keyClick(&g, Qt::Key_Home);
+    QCOMPARE(lines.RecNo(), 1);
+    QCOMPARE(g.currentIndex().row(), 0);
 }
 
 void TestGrid::keysMoveWithoutAppending()

@@ -11,6 +11,7 @@
 #include "ui/lists/LookupEdit.h"
 #include "ui/lists/Trees.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -165,26 +166,36 @@ void TestLookups::setAppendsOnce()
 void TestLookups::keysClearAndTell_data()
 {
     QTest::addColumn<int>("key");
-    QTest::addColumn<int>("indexAfter");
-    QTest::newRow("delete") << int(Qt::Key_Delete) << -1;
-    QTest::newRow("other") << int(Qt::Key_A) << 0;
+    QTest::addColumn<bool>("editable");
+    QTest::addColumn<int>("indexAfter"); // -2: not looked at
+    QTest::addColumn<bool>("oneCharGone");
+    QTest::newRow("delete in a drop-down list") << int(Qt::Key_Delete) << false << -1 << false;
+    QTest::newRow("other key in a drop-down list") << int(Qt::Key_A) << false << 0 << false;
+    // In a combo one types into, Delete is the edit's: one character goes.
+    QTest::newRow("delete in an editable combo") << int(Qt::Key_Delete) << true << -2 << true;
+    QTest::newRow("other key in an editable combo") << int(Qt::Key_A) << true << -2 << false;
 }
 
 void TestLookups::keysClearAndTell()
 {
     QFETCH(int, key);
+    QFETCH(bool, editable);
     QFETCH(int, indexAfter);
-    for (bool editable : {false, true}) {
-        TComboBox c;
-        c.setEditable(editable);
-        c.FillSigns();
-        c.setCurrentIndex(0);
-        QSignalSpy changes(&c, &TzdComboBox::Change);
-        QTest::keyClick(&c, Qt::Key(key));
-        if (!editable || key == Qt::Key_Delete)
-            QCOMPARE(c.currentIndex(), indexAfter);
-        QCOMPARE(changes.count(), 1);
-    }
+    QFETCH(bool, oneCharGone);
+    TComboBox c;
+    c.setEditable(editable);
+    c.FillSigns();
+    c.setCurrentIndex(0);
+    const QString text = c.currentText();
+    if (editable)
+        c.lineEdit()->setCursorPosition(0);
+    QSignalSpy changes(&c, &TzdComboBox::Change);
+    QTest::keyClick(&c, Qt::Key(key));
+    if (indexAfter != -2)
+        QCOMPARE(c.currentIndex(), indexAfter);
+    if (oneCharGone)
+        QCOMPARE(c.currentText(), text.mid(1));
+    QCOMPARE(changes.count(), 1);
 }
 
 void TestLookups::valueCombos()

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -216,6 +217,15 @@ void TBillFrm::buildActions()
                              "FindAction1", "PriorAction1", "NextAction1", "ExitAction1"})
         m_toolBar->addAction(act(name));
     act("CopyAction1")->setVisible(m_kind.copy);
+    // "设置" drops the line grid's menu; a kind without lines has none to show.
+    auto *settings = new QToolButton(m_toolBar);
+    settings->setObjectName(u"ToolButton3"_s);
+    settings->setText(u"设置"_s);
+    m_toolBar->insertWidget(act("DropAction1"), settings);
+    connect(settings, &QToolButton::clicked, this, [this, settings] {
+        if (m_grid)
+            m_grid->PopupButtonClick(settings);
+    });
 }
 
 TComboBox *TBillFrm::AddCombo(const QString &name, const QString &label, const QString &caption,

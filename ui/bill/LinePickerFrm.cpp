@@ -2,6 +2,7 @@
 
 #include "core/DataSet.h"
 #include "core/KeyValue.h"
+#include "core/SettingsKeys.h"
 #include "ui/TzdDBGrid.h"
 
 #include <QAction>
@@ -206,6 +207,43 @@ void TLinePickerFrm::hookGrid(TzdDBGrid *grid)
             PickCurrent();
             e->accept();
         }
+    };
+}
+
+QCheckBox *TLinePickerFrm::AddTreeToggle(QWidget *tree, const QString &name,
+                                         const QString &caption, int position)
+{
+    auto *box = new QCheckBox(caption, this);
+    box->setObjectName(name);
+    m_top->insertWidget(position, box);
+    box->setChecked(AppKeyValue2().GetBool(SettingsKey::CategoryTreeShown));
+    tree->setVisible(box->isChecked());
+    connect(box, &QCheckBox::clicked, this, [tree](bool shown) {
+        tree->setVisible(shown);
+        AppKeyValue2().SetBool(SettingsKey::CategoryTreeShown, shown);
+    });
+    return box;
+}
+
+void TLinePickerFrm::SearchOnTyping(TzdDBGrid *grid)
+{
+    auto enter = grid->OnKeyDown;
+    grid->OnKeyDown = [this, enter](QKeyEvent *e) {
+        if (enter)
+            enter(e);
+        if (e->isAccepted() || e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return;
+        const QString typed = e->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint())
+            return;
+        if (!m_searchRow->isChecked()) {
+            m_searchRow->setChecked(true);
+            CheckBox1Click();
+        }
+        m_value->setFocus();
+        m_value->setText(typed);
+        m_value->end(false);
+        e->accept();
     };
 }
 

@@ -86,6 +86,14 @@ protected:
     // empty grid.
     virtual bool pickCurrent() = 0;
 
+    // A check box in the top row at `position` that shows or hides the category tree as
+    // the shared setting says; every click writes the setting back.
+    QCheckBox *AddTreeToggle(QWidget *tree, const QString &name, const QString &caption,
+                             int position);
+    // A printable character typed in the grid starts a search with it (Enter still picks);
+    // a closed search row opens.
+    void SearchOnTyping(TzdDBGrid *grid);
+
     // The rows above and below the grid, for a kind's own buttons and boxes; the splitter
     // holding the tree and the grid, for a panel beside them.
     QHBoxLayout *TopRow() const { return m_top; }

@@ -4,11 +4,11 @@
 #include "core/Messages.h"
 #include "core/exchange/RecordImport.h"
 #include "ui/CursorGuard.h"
+#include "ui/HelpFiles.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/lists/Grids.h"
 
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -20,7 +20,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -233,7 +232,7 @@ void TDataImportFrm::Button1Click()
 
 void TDataImportFrm::Button2Click()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::fromNativeSeparators(m_example->text())));
+    OpenDocumentFile(QDir::fromNativeSeparators(m_example->text()));
 }
 
 void TDataImportFrm::Button3Click()

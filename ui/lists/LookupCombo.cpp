@@ -134,14 +134,13 @@ void TComboBox::FillPickList(int key)
 
 void TComboBox::keyPressEvent(QKeyEvent *event)
 {
-    // Delete empties the choice whatever the style; every key then tells the window once.
-    if (event->key() == Qt::Key_Delete) {
+    // Delete empties a drop-down-only choice; in a combo one types into it deletes one
+    // character, as in any edit. Every key then tells the window once.
+    if (event->key() == Qt::Key_Delete && !isEditable()) {
         setCurrentIndex(-1);
         event->accept();
     } else {
         TzdComboBox::keyPressEvent(event);
-        if (event->key() == Qt::Key_Delete)
-            return;
     }
     emit Change();
 }

@@ -9,6 +9,8 @@
 #include "core/SettingsKeys.h"
 #include "core/Variants.h"
 #include "sales/SalesQueries.h"
+#include "sales/ui/SaleBillFrms.h"
+#include "sales/ui/SalePricePickFrm.h"
 #include "sales/ui/SalesBillFrms.h"
 #include "sales/ui/SalesFinders.h"
 #include "sales/ui/SalesPickers.h"
@@ -198,6 +200,8 @@ private slots:
     void finderCriteria();
     void finderDrivesPriorNext_data();
     void finderDrivesPriorNext();
+    void doubleClickPicks_data();
+    void doubleClickPicks();
 };
 
 void TestSalesWindows::quotationToCheckedOrder()
@@ -655,6 +659,51 @@ void TestSalesWindows::finderDrivesPriorNext()
     QCOMPARE(again, (QList<int>{1, 2, 3}));
     QVERIFY(!client.isEmpty());
     QCOMPARE(messages.count(), 0);
+}
+
+// A double click on a cell of a picker column runs its picker, as the "..." does; other
+// cells pick nothing.
+void TestSalesWindows::doubleClickPicks_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<bool>("picks");
+    for (const char *w : {"quotation", "order", "sale"}) {
+        QTest::addRow("%s price", w) << QString::fromLatin1(w) << u"Price"_s << true;
+        QTest::addRow("%s code", w) << QString::fromLatin1(w) << u"WareCode"_s << false;
+    }
+}
+
+void TestSalesWindows::doubleClickPicks()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, column);
+    QFETCH(bool, picks);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    const QList<std::tuple<int, double, double>> lines{{1, 2, 10}};
+    TBillFrm *frm = window == u"quotation"_s ? static_cast<TBillFrm *>(newBill<TQuotationBillFrm>(lines))
+                    : window == u"order"_s   ? static_cast<TBillFrm *>(newBill<TOrderBillFrm>(lines))
+                                             : static_cast<TBillFrm *>(newBill<TSaleBillFrm>(lines));
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm));
+    int shown = 0;
+    TSlPricePickFrm::ShownHook() = [&](TSlPricePickFrm *dlg) {
+        ++shown;
+        dlg->CloseWith(TModalWindow::mrCancel);
+    };
+    TzdBillGrid *grid = frm->Grid();
+    const int logical = grid->Column(grid->FindColumn(column)).logical;
+    const QModelIndex cell = grid->model()->index(0, logical);
+    grid->scrollTo(cell);
+    const QRect r = grid->visualRect(cell);
+    // Left in the cell, away from the "..." button.
+    const QPoint at(r.left() + 4, r.center().y());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+    TSlPricePickFrm::ShownHook() = {};
+    QCOMPARE(shown, picks ? 1 : 0);
 }
 
 QTEST_MAIN(TestSalesWindows)

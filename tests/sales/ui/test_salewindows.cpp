@@ -5,6 +5,8 @@
 
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
+#include "core/KeyValue.h"
+#include "core/SettingsKeys.h"
 #include "core/Variants.h"
 #include "sales/SaleQueries.h"
 #include "sales/SalesQueries.h"
@@ -22,6 +24,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -121,6 +125,7 @@ private slots:
     void orderLineOfTheClient_data();
     void orderLineOfTheClient();
     void openQuantityInTheLineUnit();
+    void salePickerTreeAndTyping();
     void priceRight_data();
     void priceRight();
     void saleFromCheckedOrder();
@@ -234,6 +239,17 @@ void TestSaleWindows::openQuantityInTheLineUnit()
     child<QRadioButton>(picker, u"RadioButton2"_s)->click();
     QCOMPARE(picker->Page(), int(TSalePickerFrm::OrderPage));
     QCOMPARE(picker->Orders().RecordCount(), 1);
+    // The 完成 column is drawn centred, the others as their type says.
+    auto *orders = child<TzdDBGrid>(picker, u"DBGrid2"_s);
+    auto cellAlignment = [orders](const QString &field) {
+        QStyleOptionViewItem o;
+        o.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        orders->PrepareCell(
+            orders->model()->index(0, orders->Column(orders->FindColumn(field)).logical), o);
+        return o.displayAlignment;
+    };
+    QCOMPARE(cellAlignment(u"ComFlag"_s), Qt::Alignment(Qt::AlignCenter));
+    QCOMPARE(cellAlignment(u"Code"_s), Qt::AlignLeft | Qt::AlignVCenter);
     picker->PickCurrent();
     QCOMPARE(frm->Lines().RecordCount(), 1);
     QCOMPARE(frm->Lines().QtyFld()->AsFloat(), 3.0);
@@ -244,6 +260,46 @@ void TestSaleWindows::openQuantityInTheLineUnit()
     QCOMPARE(picker->Page(), int(TSalePickerFrm::WarePage));
     picker->PickCurrent();
     QCOMPARE(frm->Lines().RecordCount(), 2);
+}
+
+// The sale picker shows or hides its category tree from its own check box, and a character
+// typed in the order grid starts a search with it.
+void TestSaleWindows::salePickerTreeAndTyping()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    AppKeyValue2().SetBool(SettingsKey::CategoryTreeShown, true);
+    auto *frm = newSale(1);
+    frm->DetailsAddAction1Execute();
+    TSalePickerFrm *picker = frm->Picker();
+    QVERIFY(picker && picker->isVisible());
+    auto *toggle = child<QCheckBox>(picker, u"CheckBox3"_s);
+    QVERIFY(toggle);
+    QCOMPARE(toggle->text(), u"显示货物分类"_s);
+    auto *tree = child<QWidget>(picker, u"TreeView1"_s);
+    QVERIFY(toggle->isChecked() && tree->isVisible());
+    toggle->click();
+    QVERIFY(!tree->isVisible());
+    QVERIFY(!AppKeyValue2().GetBool(SettingsKey::CategoryTreeShown));
+    toggle->click();
+    QVERIFY(tree->isVisible());
+    QVERIFY(AppKeyValue2().GetBool(SettingsKey::CategoryTreeShown));
+
+    child<QRadioButton>(picker, u"RadioButton2"_s)->click();
+    auto *orders = child<TzdDBGrid>(picker, u"DBGrid2"_s);
+    QApplication::setActiveWindow(picker);
+    orders->setFocus();
+    QVERIFY(!picker->CheckBox1()->isChecked());
+    QTest::keyClicks(orders, u"x"_s);
+    QVERIFY(picker->CheckBox1()->isChecked());
+    QCOMPARE(picker->edtValue1()->text(), u"x"_s);
+    QVERIFY(picker->edtValue1()->isVisible());
+    // Enter in the grid still picks, it starts no search.
+    picker->edtValue1()->clear();
+    orders->setFocus();
+    QTest::keyClick(orders, Qt::Key_Return);
+    QCOMPARE(picker->edtValue1()->text(), QString());
 }
 
 void TestSaleWindows::priceRight_data()
