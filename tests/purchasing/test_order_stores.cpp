@@ -433,6 +433,7 @@ void TestOrderStores::inquirySavesAndLists()
     QCOMPARE(back.Lines[0].WareS01, u"W2"_s);
 
     // No stored captions: the keys themselves.
+    t.db().ExecSQL(u"update keyvalue set Vstr='WareS01=货号' where KeyId=37"_s);
     TInquirySet list;
     QCOMPARE(list.FieldByName(u"BizDate"_s)->DisplayLabel(), u"InquiryDate"_s);
     QCOMPARE(list.FieldByName(u"OldCode"_s)->DisplayLabel(), u"InquiryBillCode"_s);
