@@ -24,7 +24,7 @@ struct TTemplateColumn
 QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet);
 
 // The columns of a document's lines that a clerk needs on paper: ware code, name,
-// specification and unit, quantity, price and amount, the note, and the document's own
+// 规格 and unit, quantity, price and amount, the note, and the document's own
 // fields named in `own`, in the order of the data set.
 QList<TTemplateColumn> LineColumnsOf(const TDataSet &lines, const QStringList &own = {});
 

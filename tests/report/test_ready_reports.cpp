@@ -90,7 +90,7 @@ QVariant headerValue(const QString &name, bool asText)
 
 struct Line
 {
-    QString code, name, spec;
+    QString code, name, model;
     int qty;
     double price, fund, discount;
 };
@@ -107,7 +107,7 @@ QVariant lineValue(const Line &l, const QString &name)
     if (n == "wares02"_L1 || n == "warename"_L1)
         return l.name;
     if (n == "wares04"_L1 || n == "warepartno"_L1)
-        return l.spec;
+        return l.model;
     if (n == "unitname"_L1 || n == "wareunit"_L1 || n == "wares12"_L1)
         return u"个"_s;
     if (n == "qty"_L1)
