@@ -7,6 +7,7 @@
 #include "purchasing/ui/OrderBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "purchasing/ui/PurchaseFinders.h"
+#include "purchasing/ui/PurchaseLists.h"
 #include "purchasing/ui/PurchasePickers.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/Lists.h"
@@ -87,7 +88,7 @@ TbuPlanBillFrm::TbuPlanBillFrm(QWidget *owner)
     m_dept = AddCombo(u"lkpHouse1"_s, u"lblDept1"_s, u"部门"_s, 0, 0);
     AddPickButton(u"btnDept1"_s, 0, 2, [this] { m_dept->PickDept(); });
     m_type = AddCombo(u"edtType1"_s, u"lblType1"_s, u"类别"_s, 1, 0);
-    AddPickButton(u"btnType1"_s, 1, 2, [this] { m_type->PickBuPlanType(); });
+    AddPickButton(u"btnType1"_s, 1, 2, [this] { m_type->PickWith<TbuPlanTypeList>(1294, true, EmptybuPlanType); });
     m_name = AddEdit(u"edtPlanName1"_s, u"名称"_s, 2, 0);
     m_timeLimit = AddDate(u"edtTimeLimit1"_s, u"期限"_s, 3, 0);
     // The number edit of the scheme holds the batch number.

@@ -599,7 +599,7 @@ private slots:
         QVERIFY(main->isVisible());
         QCOMPARE(main->findChild<QAction *>(QStringLiteral("lblClientLabel1"))->text(),
                  QStringLiteral("顾客"));
-        QCOMPARE(driver.names(), QStringList{"CompanyInfoFrm"});
+        QCOMPARE(driver.names(), (QStringList{"CompanyInfoFrm", "WelcomeFrm", "TipsFrm"}));
         QCOMPARE(ProductTexts().BuildText, QStringLiteral("(Build130117)"));
         // A server database gets no demonstration set.
         QCOMPARE(zdtest::queryInt(*m_db, QStringLiteral("select count(*) from putin")), 0);
