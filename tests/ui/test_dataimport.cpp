@@ -282,6 +282,8 @@ void TestDataImport::convertErrorThenNextReadsOnce()
     frm.Button6Click();
     const QList<QStringList> stored = storedRows(u"ware"_s, {u"Code"_s});
     QCOMPARE(stored, (QList<QStringList>{{u"A-01"_s}, {u"A-02"_s}}));
+}
+
 // The client list's import takes tax number, legal person and district (by name) besides
 // the generic client fields; a district that does not exist refuses the rows.
 void TestDataImport::clientListImport_data()
