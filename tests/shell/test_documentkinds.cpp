@@ -11,7 +11,7 @@
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "sales/ui/SaleBillFrms.h"
 #include "sales/ui/SalesBillFrms.h"
-#include "shell/Mall.h"
+#include "ui/Mall.h"
 #include "shell/WindowOpeners.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
