@@ -8,6 +8,9 @@
 #include "shell/admin/TreeEditFrm.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "finance/ui/FinanceLists.h"
+#include "purchasing/ui/PurchaseLists.h"
+#include "sales/ui/SalesLists.h"
 #include "ui/lists/Lists.h"
 
 #include <QListWidget>
