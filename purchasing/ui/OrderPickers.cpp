@@ -12,6 +12,7 @@
 #include "purchasing/PurchaseTypeSets.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdDateTimePicker.h"
+#include "purchasing/ui/WareCriteria.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/LookupEdit.h"
@@ -22,16 +23,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-void setId(TField *f, int id)
-{
-    if (id > 0)
-        f->SetAsInteger(id);
-}
-
-} // namespace
 
 // --- order finder --------------------------------------------------------------------------
 
@@ -71,27 +62,17 @@ void TbuOrderFinderFrm::openList(bool fromControls, int)
     w.UserCodeFld()->SetAsString(m_userCode->text().trimmed());
     REmployee buyman;
     m_buyman->GetEmployee(buyman);
-    setId(w.BuymanIdFld(), buyman.Id);
+    SetCriterionId(w.BuymanIdFld(), buyman.Id);
     RDept dept;
     m_dept->GetDept(dept);
-    setId(w.DeptIdFld(), dept.Id);
+    SetCriterionId(w.DeptIdFld(), dept.Id);
     RSupplier supplier;
     m_supplier->GetSupplier(supplier);
-    setId(w.SupplierIdFld(), supplier.Id);
-    RWare ware;
-    m_ware->GetWare(ware);
-    if (!m_ware->text().isEmpty())
-        setId(w.WareIdFld(), ware.Id);
-    RWareCata cata;
-    m_cata->GetWareCata(cata);
-    if (!m_cata->text().isEmpty())
-        w.CataCodeFld()->SetAsString(cata.Code);
-    w.Fld("WareS01")->SetAsString(m_wareS01->text().trimmed());
-    w.Fld("WareS02")->SetAsString(m_wareS02->text().trimmed());
-    w.Fld("WareS03")->SetAsString(m_wareS03->text().trimmed());
+    SetCriterionId(w.SupplierIdFld(), supplier.Id);
+    SetWareCriteria(w, m_ware, m_cata, m_wareS01, m_wareS02, m_wareS03);
     RbuOrderType type;
     m_type->GetRecord(type, EmptybuOrderType);
-    setId(w.OrderTypeIdFld(), type.Id);
+    SetCriterionId(w.OrderTypeIdFld(), type.Id);
     w.CheckStatusFld()->SetValue(m_checks->GetCheckType());
     w.TimeLimitFld()->SetValue(m_timeLimit->GetAsDate());
     w.Post();

@@ -8,6 +8,7 @@
 #include "purchasing/PurchaseTypeSets.h"
 #include "purchasing/QuaQueries.h"
 #include "ui/TzdDBGrid.h"
+#include "purchasing/ui/WareCriteria.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/LookupEdit.h"
@@ -15,12 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void setId(TField *f, int id)
-{
-    if (id > 0)
-        f->SetAsInteger(id);
-}
 
 // The three ware texts as typed.
 void setWareTexts(TPurchaseWhere &w, const QList<TzdEdit *> &edits)
@@ -65,28 +60,18 @@ void TBuyFinderFrm::openList(bool fromControls, int)
         w.EndDateFld()->SetValue(EndDate());
         RBuyType type;
         m_type->GetRecord(type, EmptyBuyType);
-        setId(w.TypeIdFld(), type.Id);
+        SetCriterionId(w.TypeIdFld(), type.Id);
         RSupplier supplier;
         m_supplier->GetSupplier(supplier);
-        setId(w.SupplierIdFld(), supplier.Id);
+        SetCriterionId(w.SupplierIdFld(), supplier.Id);
         RDept dept;
         m_dept->GetDept(dept);
-        setId(w.DeptIdFld(), dept.Id);
+        SetCriterionId(w.DeptIdFld(), dept.Id);
         REmployee buyman;
         m_buyman->GetEmployee(buyman);
-        setId(w.BuymanIdFld(), buyman.Id);
+        SetCriterionId(w.BuymanIdFld(), buyman.Id);
         w.CheckStatusFld()->SetValue(m_checks->GetCheckType());
-        RWare ware;
-        m_ware->GetWare(ware);
-        if (!m_ware->text().isEmpty())
-            setId(w.WareIdFld(), ware.Id);
-        RWareCata cata;
-        m_cata->GetWareCata(cata);
-        if (!m_cata->text().isEmpty())
-            w.CataCodeFld()->SetAsString(cata.Code);
-        w.Fld("WareS01")->SetAsString(m_wareS01->text().trimmed());
-        w.Fld("WareS02")->SetAsString(m_wareS02->text().trimmed());
-        w.Fld("WareS03")->SetAsString(m_wareS03->text().trimmed());
+        SetWareCriteria(w, m_ware, m_cata, m_wareS01, m_wareS02, m_wareS03);
     }
     w.Post();
     m_list->Execute();
@@ -118,10 +103,10 @@ void TbuQualiFinderFrm::openList(bool fromControls, int)
         m_where->EndDateFld()->SetValue(EndDate());
         RSupplier supplier;
         m_supplier->GetSupplier(supplier);
-        setId(m_where->SupplierIdFld(), supplier.Id);
+        SetCriterionId(m_where->SupplierIdFld(), supplier.Id);
         REmployee handman;
         m_handman->GetEmployee(handman);
-        setId(m_where->HandmanIdFld(), handman.Id);
+        SetCriterionId(m_where->HandmanIdFld(), handman.Id);
         m_where->ChecksFld()->SetValue(m_checks->GetCheckType());
     }
     m_where->Post();
