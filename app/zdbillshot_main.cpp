@@ -9,6 +9,7 @@
 #include "ui/ModalWindow.h"
 #include "ui/report/ProjRep.h"
 #include "warehouse/DemoData.h"
+#include "warehouse/WhReports.h"
 #include "warehouse/ui/WarehouseWindows.h"
 #include "warehouse/ui/WhBillFrms.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     const QString out = ShotFolder(argc, argv);
     InstallMessageBoxes();
     InstallReportPrinting();
+    RegisterWarehouseReports();
     TShotDatabase db;
     CurrentOperator().LoginId = u"sa"_s;
     InstallDemoData(AppDatabase(), QDate::currentDate());

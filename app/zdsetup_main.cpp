@@ -1,8 +1,12 @@
+#include "finance/FinanceReports.h"
+#include "purchasing/PurchaseReports.h"
+#include "report/DefaultReports.h"
+#include "sales/SalesReports.h"
 #include "setup/MainFrm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ZdApplication.h"
-#include "ui/report/ReadyReports.h"
 #include "warehouse/DemoData.h"
+#include "warehouse/WhReports.h"
 
 #include <QDate>
 
@@ -11,7 +15,11 @@ int main(int argc, char *argv[])
     ZdApplication app(argc, argv);
     InstallMessageBoxes(TmainFrm::Title());
     // New databases come with the ready report templates.
-    InstallReadyReports();
+    RegisterWarehouseReports();
+    RegisterPurchaseReports();
+    RegisterSalesReports();
+    RegisterFinanceReports();
+    InstallDefaultReports();
 
     TSetupEnv env = TSetupEnv::ForApplication();
     // A new company database comes with the demonstration set, as the program's own file

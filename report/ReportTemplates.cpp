@@ -232,6 +232,58 @@ QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet)
     return columns;
 }
 
+QList<TTemplateColumn> VariableColumns(const QStringList &names,
+                                       const QHash<QString, QString> &labels)
+{
+    static const QHash<QString, QString> common{{u"Code"_s, u"单号"_s},
+                                                {u"BizDate"_s, u"日期"_s},
+                                                {u"Supplier"_s, u"供应商"_s},
+                                                {u"UserCode"_s, u"原单号"_s},
+                                                {u"Dept"_s, u"部门"_s},
+                                                {u"Type"_s, u"类型"_s},
+                                                {u"TypeName"_s, u"类型"_s},
+                                                {u"Buyman"_s, u"采购员"_s},
+                                                {u"HandmanName"_s, u"经手人"_s},
+                                                {u"Handman"_s, u"经手人"_s},
+                                                {u"TimeLimit"_s, u"交货期"_s},
+                                                {u"Paymethod"_s, u"付款方式"_s},
+                                                {u"SupplierLinkman"_s, u"联系人"_s},
+                                                {u"SupplierTel"_s, u"电话"_s},
+                                                {u"TotalFund"_s, u"合计金额"_s},
+                                                {u"Fund"_s, u"金额"_s},
+                                                {u"Prefund"_s, u"预付"_s},
+                                                {u"OtherFund"_s, u"其他款"_s},
+                                                {u"Sign"_s, u"方向"_s},
+                                                {u"BankName"_s, u"帐户"_s},
+                                                {u"Item"_s, u"项目"_s},
+                                                {u"Note"_s, u"备注"_s},
+                                                {u"Billman"_s, u"制单人"_s},
+                                                {u"BillTime"_s, u"制单时间"_s},
+                                                {u"Checkman"_s, u"审核人"_s},
+                                                {u"CheckTime"_s, u"审核时间"_s}};
+    static const QStringList amounts{u"TotalFund"_s, u"Fund"_s, u"Prefund"_s, u"OtherFund"_s};
+    QList<TTemplateColumn> columns;
+    for (const QString &name : names) {
+        TTemplateColumn c;
+        c.field = name;
+        c.label = labels.value(name, common.value(name));
+        if (amounts.contains(name))
+            c.format = u"0.00"_s;
+        columns << c;
+    }
+    return columns;
+}
+
+QList<TTemplateColumn> StampVariables()
+{
+    return VariableColumns({u"Billman"_s, u"BillTime"_s, u"Checkman"_s, u"CheckTime"_s});
+}
+
+QList<TTemplateColumn> StampsOf(const QList<TTemplateColumn> &header)
+{
+    return PickColumns(header, {u"Billman"_s, u"BillTime"_s, u"Checkman"_s, u"CheckTime"_s});
+}
+
 QList<TTemplateColumn> PickColumns(const QList<TTemplateColumn> &all, const QStringList &names)
 {
     QList<TTemplateColumn> columns;

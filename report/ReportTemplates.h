@@ -2,6 +2,7 @@
 
 #include "report/ReportDoc.h"
 
+#include <QHash>
 #include <QList>
 
 class TDataSet;
@@ -31,6 +32,15 @@ QList<TTemplateColumn> LineColumnsOf(const TDataSet &lines, const QStringList &o
 // The named columns of a list, in the order of the names; names missing from the list
 // are left out.
 QList<TTemplateColumn> PickColumns(const QList<TTemplateColumn> &all, const QStringList &names);
+
+// Columns of printed variables by field name, each labelled as the documents print it
+// (单号, 日期, 供应商, 制单人, ...) unless `labels` names another; amounts get cents.
+QList<TTemplateColumn> VariableColumns(const QStringList &names,
+                                       const QHash<QString, QString> &labels = {});
+// The stamp variables: maker and check, each with its time.
+QList<TTemplateColumn> StampVariables();
+// The stamps among a header's columns, as its fields name them.
+QList<TTemplateColumn> StampsOf(const QList<TTemplateColumn> &header);
 
 // A list: the company and title, column headings on every page, one row per record of
 // "d0", the sums below, page numbers at the foot.

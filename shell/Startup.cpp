@@ -5,6 +5,9 @@
 #include "core/Database.h"
 #include "core/Factory.h"
 #include "core/Messages.h"
+#include "finance/FinanceReports.h"
+#include "purchasing/PurchaseReports.h"
+#include "sales/SalesReports.h"
 #include "shell/CompanyInfoFrm.h"
 #include "shell/ProductTexts.h"
 #include "shell/Screenshot.h"
@@ -21,6 +24,7 @@
 #include "ui/lists/DataExporterFrm.h"
 #include "ui/report/ProjRep.h"
 #include "warehouse/DemoData.h"
+#include "warehouse/WhReports.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -47,6 +51,11 @@ TmainCkFrm *TStartup::Run()
     InstallCompanyDialog();
     InstallRecordEditors();
     InstallReportPrinting();
+    // Each subsystem adds the ready templates of what its windows print.
+    RegisterWarehouseReports();
+    RegisterPurchaseReports();
+    RegisterSalesReports();
+    RegisterFinanceReports();
     InstallGridExports();
 
     texts.BuildText = BuildTextWithPublish(texts.BuildText, AppPaths::ConfigFilePath());

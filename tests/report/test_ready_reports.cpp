@@ -5,11 +5,13 @@
 
 #include "core/Messages.h"
 #include "finance/FinanceBills.h"
+#include "finance/FinanceReports.h"
 #include "purchasing/InvBill2.h"
 #include "purchasing/OrderLineSets.h"
 #include "purchasing/PlanLineSets.h"
 #include "purchasing/PurchaseKinds.h"
 #include "purchasing/PurchaseLineSets.h"
+#include "purchasing/PurchaseReports.h"
 #include "report/DefaultReports.h"
 #include "report/Rep.h"
 #include "report/RepSet.h"
@@ -19,13 +21,14 @@
 #include "sales/SalesBills.h"
 #include "sales/SalesLineSets.h"
 #include "sales/SalesQueries.h"
+#include "sales/SalesReports.h"
 #include "tests/report/ReportGolden.h"
 #include "tests/support/TestDb.h"
-#include "ui/report/ReadyReports.h"
 #include "warehouse/InOutLists.h"
 #include "warehouse/MoveLists.h"
 #include "warehouse/WhBilldlSet.h"
 #include "warehouse/WhKinds.h"
+#include "warehouse/WhReports.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -212,7 +215,13 @@ class TestReadyReports : public QObject
 
 private slots:
     void initTestCase_data() { zdtest::addEngineRows(); }
-    void initTestCase() { RegisterReadyReports(); }
+    void initTestCase()
+    {
+        RegisterWarehouseReports();
+        RegisterPurchaseReports();
+        RegisterSalesReports();
+        RegisterFinanceReports();
+    }
     void eachKindPrintsItsDocument_data();
     void eachKindPrintsItsDocument();
     void familiesKeepTheirLayout_data();

@@ -13,6 +13,7 @@
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
+#include "warehouse/WhReports.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 #include "warehouse/ui/WarehouseWindows.h"
 #include "warehouse/stock/uWareStockSet.h"
@@ -79,6 +80,7 @@ private slots:
     void initTestCase()
     {
         InstallReportPrinting();
+        RegisterWarehouseReports();
         RegisterWarehouseWindows({});
         AppCompany().CompanyName = u"示例公司"_s;
     }

@@ -3,9 +3,13 @@
 
 #include "core/Database.h"
 #include "core/schema/SchemaInstaller.h"
+#include "finance/FinanceReports.h"
+#include "purchasing/PurchaseReports.h"
+#include "report/DefaultReports.h"
 #include "report/ReportDoc.h"
+#include "sales/SalesReports.h"
 #include "tests/setup/SetupTestServer.h"
-#include "ui/report/ReadyReports.h"
+#include "warehouse/WhReports.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,7 +68,14 @@ class TestReadyTemplates : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { InstallReadyReports(); }
+    void initTestCase()
+    {
+        RegisterWarehouseReports();
+        RegisterPurchaseReports();
+        RegisterSalesReports();
+        RegisterFinanceReports();
+        InstallDefaultReports();
+    }
     void theProgramsOwnFileHasThem();
     void theWizardsDatabaseHasThem();
 };

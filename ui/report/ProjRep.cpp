@@ -4,7 +4,7 @@
 #include "core/Operator.h"
 #include "core/Variants.h"
 #include "core/docs/DocRecord.h"
-#include "ui/report/ReadyReports.h"
+#include "report/DefaultReports.h"
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
@@ -129,5 +129,5 @@ void InstallReportPrinting()
     hooks.saveFileName = [](const QString &filter, const QString &suffix) {
         return askFile(true, filter, suffix);
     };
-    InstallReadyReports();
+    InstallDefaultReports();
 }

@@ -25,5 +25,6 @@ public:
 void AddStampVariables(TRep &rep, const RDocStamp &bill);
 
 // Installs the preview, the designer, the file dialogs and the print hooks of the
-// windows that print; and the ready templates of new databases.
+// windows that print; and makes new databases get the ready templates that the
+// subsystems added (RegisterWarehouseReports and the like).
 void InstallReportPrinting();

@@ -5,11 +5,11 @@
 
 #include "core/Field.h"
 #include "core/Variants.h"
+#include "finance/FinanceReports.h"
 #include "finance/ui/FinanceBillFrms.h"
 #include "finance/ui/FinanceWindows.h"
 #include "purchasing/BuyQueries.h"
 #include "report/DefaultReports.h"
-#include "ui/report/ReadyReports.h"
 #include "sales/SaleQueries.h"
 #include "tests/finance/FinanceFixture.h"
 #include "tests/support/Children.h"
@@ -61,7 +61,7 @@ TBillFrm *openedWindow()
 // The report group Print offers, and whether a ready template is there.
 std::pair<int, int> printed(QWidget *frm)
 {
-    RegisterReadyReports();
+    RegisterFinanceReports();
     InsertDefaultReports(AppDatabase());
     int group = 0, templates = 0;
     zdtest::WhenModal<TReporterFrm> chooser([&](TReporterFrm *f) {
