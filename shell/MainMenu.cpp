@@ -1,15 +1,15 @@
-// The actions, menus and popup of the main window.
-#include "shell/mainCkFrm.h"
+#include "shell/MainMenu.h"
 
 #include "core/DisplaySettings.h"
 #include "core/Operator.h"
-#include "shell/ActionListView.h"
 #include "shell/DesktopPrograms.h"
 #include "shell/ShellHooks.h"
 #include "ui/HelpFiles.h"
 #include "ui/Mall.h"
 
 #include <QAction>
+#include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 
@@ -90,44 +90,50 @@ const ActionDef kActions[] = {
     {"OutlayAction1", u"费用开支", u'费', 0xffcc0000},
 };
 
-} // namespace
-
-QAction *TmainCkFrm::addMenuItem(QMenu *menu, const char *name, const QString &caption,
-                                 std::function<void()> handler)
+QAction *addMenuItem(QWidget *window, QMenu *menu, const char *name, const QString &caption,
+                     std::function<void()> handler)
 {
-    auto *item = new QAction(caption, this);
+    auto *item = new QAction(caption, window);
     item->setObjectName(QLatin1String(name));
     if (handler)
-        connect(item, &QAction::triggered, this, std::move(handler));
+        QObject::connect(item, &QAction::triggered, window, std::move(handler));
     else
         item->setEnabled(false); // nothing behind it
     menu->addAction(item);
     return item;
 }
 
-void TmainCkFrm::createActions()
+QAction *findAction(const QWidget *window, const QString &name)
 {
+    return window->findChild<QAction *>(name, Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+QList<QAction *> CreateMainActions(QWidget *self)
+{
+    QList<QAction *> actions;
     for (const ActionDef &d : kActions) {
-        auto *a = new QAction(desktopIcon(d.glyph, d.colour), QString::fromUtf16(d.caption), this);
+        auto *a = new QAction(desktopIcon(d.glyph, d.colour), QString::fromUtf16(d.caption), self);
         a->setObjectName(QLatin1String(d.name));
-        m_actions << a;
+        actions << a;
     }
-    auto on = [this](const char *name, std::function<void()> handler, bool available) {
-        QAction *a = FindAction(QLatin1String(name));
-        connect(a, &QAction::triggered, this, std::move(handler));
+    auto on = [self](const char *name, std::function<void()> handler, bool available) {
+        QAction *a = findAction(self, QLatin1String(name));
+        QObject::connect(a, &QAction::triggered, self, std::move(handler));
         // A window whose work has not landed yet opens nothing: say so by greying it.
         a->setEnabled(available);
     };
     auto window = [](TMallWindow w) { return Tmall::HasWindowOpener(w); };
-    auto bill = [this, on](const char *name, int kind) {
+    auto bill = [self, on](const char *name, int kind) {
         on(
-            name, [this, kind] { Tmall::OpenBill(kind, this, -1); }, Tmall::HasBillOpener(kind));
+            name, [self, kind] { Tmall::OpenBill(kind, self, -1); }, Tmall::HasBillOpener(kind));
     };
-    auto report = [this, on, window](const char *name, TMallWindow w) {
+    auto report = [self, on, window](const char *name, TMallWindow w) {
         on(
             name,
-            [this, w] {
-                Tmall::Open(w, {this, {}});
+            [self, w] {
+                Tmall::Open(w, {self, {}});
             },
             window(w));
     };
@@ -135,10 +141,10 @@ void TmainCkFrm::createActions()
     on(
         "HouseAction1", [] { Tmall::ShowHouses(); }, window(TMallWindow::Houses));
     on(
-        "WareAction1", [this] { Tmall::ShowWares(this, QStringLiteral("TWareList4Ck")); },
+        "WareAction1", [self] { Tmall::ShowWares(self, QStringLiteral("TWareList4Ck")); },
         window(TMallWindow::Wares));
     on(
-        "SupplierAction1", [this] { Tmall::ShowSuppliers(this); }, window(TMallWindow::Suppliers));
+        "SupplierAction1", [self] { Tmall::ShowSuppliers(self); }, window(TMallWindow::Suppliers));
     on(
         "ClientAction1", [] { Tmall::ShowClients(); }, window(TMallWindow::Clients));
     on(
@@ -181,11 +187,13 @@ void TmainCkFrm::createActions()
     bill("ReceiptAction1", 11);
     bill("ShldinAction1", 12);
     bill("OutlayAction1", 16);
+    return actions;
 }
 
-void TmainCkFrm::createMenus()
+QMenu *CreateMainMenus(QMainWindow *window, const QList<QAction *> &actions,
+                       const TMainMenuCalls &calls)
 {
-    QMenuBar *bar = menuBar();
+    QMenuBar *bar = window->menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     auto menu = [bar](const char *name, const QString &caption) {
         QMenu *m = bar->addMenu(caption);
@@ -193,8 +201,15 @@ void TmainCkFrm::createMenus()
         return m;
     };
     // An item that opens a registered window of the facade; greyed while none is.
-    auto opener = [this](QMenu *m, const char *name, const QString &caption, TMallWindow w) {
-        QAction *item = addMenuItem(m, name, caption, [this, w] { Tmall::Open(w, {this, {}}); });
+    auto addMenuItem = [window](QMenu *m, const char *name, const QString &caption,
+                                std::function<void()> handler) {
+        return ::addMenuItem(window, m, name, caption, std::move(handler));
+    };
+    auto opener = [window, addMenuItem](QMenu *m, const char *name, const QString &caption,
+                                        TMallWindow w) {
+        QAction *item = addMenuItem(m, name, caption, [window, w] {
+            Tmall::Open(w, {window, {}});
+        });
         item->setEnabled(Tmall::HasWindowOpener(w));
         return item;
     };
@@ -212,27 +227,27 @@ void TmainCkFrm::createMenus()
     opener(file, "ClearDataItem1", QStringLiteral("初始化数据..."), TMallWindow::ClearData);
     opener(file, "UpgradeItem1", QStringLiteral("从旧版本升级..."), TMallWindow::Upgrade);
     file->addSeparator();
-    addMenuItem(file, "ReloginItem1", QStringLiteral("重新登陆"), [this] { Login(false); });
-    addMenuItem(file, "ExitItem1", QStringLiteral("退出系统"), [this] { close(); });
+    addMenuItem(file, "ReloginItem1", QStringLiteral("重新登陆"), calls.relogin);
+    addMenuItem(file, "ExitItem1", QStringLiteral("退出系统"), [window] { window->close(); });
 
     QMenu *info = menu("InfoMenu1", QStringLiteral("资料(&I)"));
-    info->addAction(FindAction(QStringLiteral("HouseAction1")));
-    info->addAction(FindAction(QStringLiteral("WareAction1")));
-    info->addAction(FindAction(QStringLiteral("SupplierAction1")));
-    QAction *client = FindAction(QStringLiteral("ClientAction1"));
+    info->addAction(findAction(window, QStringLiteral("HouseAction1")));
+    info->addAction(findAction(window, QStringLiteral("WareAction1")));
+    info->addAction(findAction(window, QStringLiteral("SupplierAction1")));
+    QAction *client = findAction(window, QStringLiteral("ClientAction1"));
     QAction *clientItem =
         addMenuItem(info, "lblClientLabel1", LblClient, [client] { client->trigger(); });
     clientItem->setEnabled(client->isEnabled());
-    addMenuItem(info, "CompanyItem1", QStringLiteral("公司信息"), [this] { showCompany(); });
+    addMenuItem(info, "CompanyItem1", QStringLiteral("公司信息"), calls.showCompany);
     info->addSeparator();
-    info->addAction(FindAction(QStringLiteral("DeptAction1")));
-    info->addAction(FindAction(QStringLiteral("EmployeeAction1")));
-    info->addAction(FindAction(QStringLiteral("IoTypeAction1")));
+    info->addAction(findAction(window, QStringLiteral("DeptAction1")));
+    info->addAction(findAction(window, QStringLiteral("EmployeeAction1")));
+    info->addAction(findAction(window, QStringLiteral("IoTypeAction1")));
 
-    auto actionMenu = [this, menu](const char *name, const QString &caption, int from, int to) {
+    auto actionMenu = [&actions, menu](const char *name, const QString &caption, int from, int to) {
         QMenu *m = menu(name, caption);
         for (int i = from; i <= to; ++i)
-            m->addAction(m_actions[i]);
+            m->addAction(actions[i]);
     };
     actionMenu("BizMenu1", QStringLiteral("业务(&B)"), 7, 11);
     actionMenu("QueryMenu1", QStringLiteral("查询(&L)"), 12, 19);
@@ -241,31 +256,31 @@ void TmainCkFrm::createMenus()
     actionMenu("SalesMenu1", QStringLiteral("销售(&S)"), 33, 36);
     actionMenu("FinanceMenu1", QStringLiteral("财务(&C)"), 37, 41);
 
-    m_toolsMenu = menu("ToolsMenu1", QStringLiteral("工具(&T)"));
+    QMenu *toolsMenu = menu("ToolsMenu1", QStringLiteral("工具(&T)"));
     const QString editor = FindTextEditor();
     const QString calculator = FindCalculator();
-    addMenuItem(m_toolsMenu, "NotepadItem1", QStringLiteral("计事本"), [editor] {
+    addMenuItem(toolsMenu, "NotepadItem1", QStringLiteral("计事本"), [editor] {
         StartProgram(editor);
     })->setEnabled(!editor.isEmpty());
-    addMenuItem(m_toolsMenu, "CalcItem1", QStringLiteral("计算器"), [calculator] {
+    addMenuItem(toolsMenu, "CalcItem1", QStringLiteral("计算器"), [calculator] {
         StartProgram(calculator);
     })->setEnabled(!calculator.isEmpty());
-    m_toolsMenu->addSeparator();
-    QAction *tools =
-        addMenuItem(m_toolsMenu, "ToolsItem1", QStringLiteral("设置我的工具..."), [this] {
-            Tmall::Open(TMallWindow::Tools, {this, {}});
-            BuildToolItems();
-        });
+    toolsMenu->addSeparator();
+    QAction *tools = addMenuItem(toolsMenu, "ToolsItem1", QStringLiteral("设置我的工具..."),
+                                 [window, toolsMenu] {
+                                     Tmall::Open(TMallWindow::Tools, {window, {}});
+                                     BuildToolItems(toolsMenu, window);
+                                 });
     tools->setEnabled(Tmall::HasWindowOpener(TMallWindow::Tools));
-    m_toolsMenu->addSeparator();
+    toolsMenu->addSeparator();
 
     QMenu *help = menu("HelpMenu1", QStringLiteral("帮助(&H)"));
     opener(help, "WelcomeItem1", QStringLiteral("首次使用"), TMallWindow::Welcome);
     help->addSeparator();
     addMenuItem(help, "HelpFileItem1", QStringLiteral("帮助文件"),
-                [this] { ShowHelp(QStringLiteral("main")); });
+                [calls] { calls.help(QStringLiteral("main")); });
     addMenuItem(help, "FaqItem1", QStringLiteral("常见问题"),
-                [this] { ShowHelp(QStringLiteral("faq")); });
+                [calls] { calls.help(QStringLiteral("faq")); });
     opener(help, "TipsItem1", QStringLiteral("每日一贴"), TMallWindow::Tips);
     opener(help, "FeedbackItem1", QStringLiteral("用户反馈表"), TMallWindow::Feedback);
     help->addSeparator();
@@ -275,38 +290,36 @@ void TmainCkFrm::createMenus()
                 [] { OpenProgramFile(QStringLiteral("whatsnew.txt")); });
     help->addSeparator();
     opener(help, "AboutItem1", QStringLiteral("关于..."), TMallWindow::About);
+    return toolsMenu;
 }
 
-void TmainCkFrm::createPopup()
+QMenu *CreateDesktopPopup(QWidget *window, const TMainMenuCalls &calls)
 {
-    m_popup = new QMenu(this);
-    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
-    addMenuItem(m_popup, "OpenItem1", QStringLiteral("打开"), [this] {
-        if (m_popupView)
-            OpenIcon(m_popupView);
-    });
-    addMenuItem(m_popup, "RemoveItem1", QStringLiteral("从我的桌面中删除"),
-                [this] { m_listView1->RemoveSelected(); });
-    m_popup->addSeparator();
-    addMenuItem(m_popup, "AlignTopItem1", QStringLiteral("顶对齐"),
-                [this] { m_listView1->AlignSelectedTop(); });
-    addMenuItem(m_popup, "AlignLeftItem1", QStringLiteral("左对齐"),
-                [this] { m_listView1->AlignSelectedLeft(); });
+    auto *popup = new QMenu(window);
+    popup->setObjectName(QStringLiteral("PopupMenu1"));
+    auto addMenuItem = [window, popup](const char *name, const QString &caption,
+                                       std::function<void()> handler) {
+        ::addMenuItem(window, popup, name, caption, std::move(handler));
+    };
+    addMenuItem("OpenItem1", QStringLiteral("打开"), calls.openIcon);
+    addMenuItem("RemoveItem1", QStringLiteral("从我的桌面中删除"), calls.removeIcons);
+    popup->addSeparator();
+    addMenuItem("AlignTopItem1", QStringLiteral("顶对齐"), calls.alignTop);
+    addMenuItem("AlignLeftItem1", QStringLiteral("左对齐"), calls.alignLeft);
     // Items without any effect stay greyed.
-    addMenuItem(m_popup, "HSpaceItem1", QStringLiteral("水平均距"), {});
-    addMenuItem(m_popup, "VSpaceItem1", QStringLiteral("垂直均距"), {});
-    m_popup->addSeparator();
-    addMenuItem(m_popup, "ArrangeItem1", QStringLiteral("重新排列我的桌面"), {});
-    addMenuItem(m_popup, "SetDesktopItem1", QStringLiteral("设置我的桌面"), {});
+    addMenuItem("HSpaceItem1", QStringLiteral("水平均距"), {});
+    addMenuItem("VSpaceItem1", QStringLiteral("垂直均距"), {});
+    popup->addSeparator();
+    addMenuItem("ArrangeItem1", QStringLiteral("重新排列我的桌面"), {});
+    addMenuItem("SetDesktopItem1", QStringLiteral("设置我的桌面"), {});
+    return popup;
 }
 
-void TmainCkFrm::UpdatePopup(TActionListView *view)
+void UpdateDesktopPopup(QMenu *popup, bool desktop, int selected)
 {
-    m_popupView = view;
-    const int selected = int(view->selectedItems().size());
-    const bool desktop = view == m_listView1;
-    auto enable = [this](const char *name, bool on) {
-        findChild<QAction *>(QLatin1String(name))->setEnabled(on);
+    QWidget *window = popup->parentWidget();
+    auto enable = [window](const char *name, bool on) {
+        window->findChild<QAction *>(QLatin1String(name))->setEnabled(on);
     };
     enable("OpenItem1", selected == 1);
     enable("RemoveItem1", desktop && selected >= 1);
@@ -314,25 +327,25 @@ void TmainCkFrm::UpdatePopup(TActionListView *view)
     enable("AlignLeftItem1", desktop && selected >= 2);
 }
 
-void TmainCkFrm::BuildToolItems()
+void BuildToolItems(QMenu *tools, QWidget *window)
 {
-    const QList<QAction *> items = m_toolsMenu->actions();
+    const QList<QAction *> items = tools->actions();
     for (int i = 5; i < items.size(); ++i) {
-        m_toolsMenu->removeAction(items[i]);
+        tools->removeAction(items[i]);
         delete items[i];
     }
     if (!ShellHooks().toolLinks)
         return;
     for (const TToolLinkItem &link : ShellHooks().toolLinks()) {
-        auto *item = new QAction(link.Title, this);
+        auto *item = new QAction(link.Title, window);
         item->setData(link.Id);
         item->setStatusTip(link.Note);
         item->setToolTip(link.Note);
         const int id = link.Id;
-        connect(item, &QAction::triggered, this, [this, id] {
+        QObject::connect(item, &QAction::triggered, window, [window, id] {
             if (ShellHooks().runToolLink)
-                ShellHooks().runToolLink(id, this);
+                ShellHooks().runToolLink(id, window);
         });
-        m_toolsMenu->addAction(item);
+        tools->addAction(item);
     }
 }

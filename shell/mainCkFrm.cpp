@@ -9,6 +9,7 @@
 #include "core/SettingsKeys.h"
 #include "shell/ActionListView.h"
 #include "shell/LoginFrm.h"
+#include "shell/MainMenu.h"
 #include "shell/ProductTexts.h"
 #include "shell/ShellHooks.h"
 #include "ui/Mall.h"
@@ -61,9 +62,20 @@ TmainCkFrm::TmainCkFrm(QWidget *parent) : QMainWindow(parent), TFormBase(this)
     setWindowState(Qt::WindowMaximized);
     setWindowTitle(
         QStringLiteral("%1 - %2").arg(ProductTexts().ProductName, ProductTexts().Edition));
-    createActions();
-    createMenus();
-    createPopup();
+    TMainMenuCalls calls;
+    calls.relogin = [this] { Login(false); };
+    calls.showCompany = [this] { showCompany(); };
+    calls.help = [this](const QString &topic) { ShowHelp(topic); };
+    calls.openIcon = [this] {
+        if (m_popupView)
+            OpenIcon(m_popupView);
+    };
+    calls.removeIcons = [this] { m_listView1->RemoveSelected(); };
+    calls.alignTop = [this] { m_listView1->AlignSelectedTop(); };
+    calls.alignLeft = [this] { m_listView1->AlignSelectedLeft(); };
+    m_actions = CreateMainActions(this);
+    m_toolsMenu = CreateMainMenus(this, m_actions, calls);
+    m_popup = CreateDesktopPopup(this, calls);
     createDesktop();
     const QDate today = QDate::currentDate();
     m_solarDate->setText(SolarDateText(today));
@@ -209,6 +221,17 @@ void TmainCkFrm::SaveDesktop(const QString &loginId)
     m_listView1->TakePositions();
     const QString menus = LoadOperatorMenus(loginId);
     SaveOperatorMenus(loginId, StoreDesktopPositions(menus, m_listView1->Positions()));
+}
+
+void TmainCkFrm::UpdatePopup(TActionListView *view)
+{
+    m_popupView = view;
+    UpdateDesktopPopup(m_popup, view == m_listView1, int(view->selectedItems().size()));
+}
+
+void TmainCkFrm::BuildToolItems()
+{
+    ::BuildToolItems(m_toolsMenu, this);
 }
 
 void TmainCkFrm::showCompany()

@@ -61,12 +61,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void createActions();
-    void createMenus();
     void createDesktop();
-    void createPopup();
-    QAction *addMenuItem(QMenu *menu, const char *name, const QString &caption,
-                         std::function<void()> handler);
     void closeOtherWindows();
     void showCompany();
 

@@ -4,7 +4,7 @@
 // A sale's total takes off the allowance and adds the freight; its lines come from wares or
 // from the open order lines of its client. An invoice's lines are sale lines of its client.
 
-#include "sales/ui/SalesBillFrms.h"
+#include "sales/ui/SalesBillScheme.h"
 
 class TSaleFinderFrm;
 class TSalePickerFrm;

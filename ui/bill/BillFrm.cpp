@@ -389,15 +389,15 @@ void TBillFrm::setEditable(bool editable)
 
 bool TBillFrm::LoadBill(int id)
 {
-    if (!loadHeld(id)) {
+    if (!m_store.loadHeld(id)) {
         ShowInfo(QStringLiteral("对不起,找不到单据(%1),请刷新检查.").arg(id));
         return false;
     }
     {
         TQuiet quiet(this);
-        displayHeld();
+        m_store.displayHeld();
     }
-    SetBillState(ShownBillState(heldId(), heldChecked()));
+    SetBillState(ShownBillState(m_store.heldId(), m_store.heldChecked()));
     return true;
 }
 
@@ -405,7 +405,7 @@ void TBillFrm::ClearBill()
 {
     {
         TQuiet quiet(this);
-        displayBlank();
+        m_store.displayBlank();
     }
     SetBillState(bsClosed);
 }
@@ -435,7 +435,7 @@ void TBillFrm::NewAction1Execute()
         return;
     {
         TQuiet quiet(this);
-        displayNew(false);
+        m_store.displayNew(false);
     }
     SetBillState(bsNew);
 }
@@ -449,7 +449,7 @@ void TBillFrm::CopyAction1Execute()
         return;
     {
         TQuiet quiet(this);
-        displayNew(true);
+        m_store.displayNew(true);
     }
     SetBillState(bsNew);
 }
@@ -461,12 +461,12 @@ void TBillFrm::CancelAction1Execute()
                      QStringLiteral("\r\n确定要取消所做的修改吗?\t\t"),
                      {}}) != MsgAnswer::Ok)
         return;
-    if (m_state == bsModified || (m_state == bsNew && heldId() > 0)) {
+    if (m_state == bsModified || (m_state == bsNew && m_store.heldId() > 0)) {
         {
             TQuiet quiet(this);
-            displayHeld();
+            m_store.displayHeld();
         }
-        SetBillState(ShownBillState(heldId(), heldChecked()));
+        SetBillState(ShownBillState(m_store.heldId(), m_store.heldChecked()));
     } else {
         ClearBill();
     }
@@ -554,11 +554,11 @@ void TBillFrm::SaveAction1Execute()
         return;
     }
     QString msg;
-    if (saveBill(msg)) {
+    if (m_store.saveBill(msg)) {
         // The stored bill again: its number and line ids, so a second save updates it.
         {
             TQuiet quiet(this);
-            displayHeld();
+            m_store.displayHeld();
         }
         SetBillState(bsBrowse);
         // What the pickers offer may have been taken by this save.
@@ -574,22 +574,22 @@ void TBillFrm::SaveAction1Execute()
 
 void TBillFrm::DropAction1Execute()
 {
-    if (heldBillman() != CurrentOperator().LoginId) {
+    if (m_store.heldBillman() != CurrentOperator().LoginId) {
         ShowInfo(QStringLiteral("对不起, 您不是该单据的编制人,不允许删除."));
         return;
     }
     QString refusal;
-    if (!canDeleteHeld(refusal)) {
+    if (!m_store.canDeleteHeld(refusal)) {
         ShowInfo(refusal);
         return;
     }
     if (ShowMessage({MsgKind::Warning,
                      MsgButtons::OkCancel,
-                     QStringLiteral("\r\n您确定要删除该单据%1吗?\t\t").arg(heldCode()),
+                     QStringLiteral("\r\n您确定要删除该单据%1吗?\t\t").arg(m_store.heldCode()),
                      {}}) != MsgAnswer::Ok)
         return;
     QString msg;
-    if (deleteHeld(msg))
+    if (m_store.deleteHeld(msg))
         ClearBill();
     else
         ShowInfo(msg);
@@ -602,10 +602,10 @@ void TBillFrm::CheckAction1Execute()
         ShowInfo(refusal);
         return;
     }
-    if (toggleHeld()) {
+    if (m_store.toggleHeld()) {
         {
             TQuiet quiet(this);
-            displayHeld();
+            m_store.displayHeld();
         }
         SetBillState(bsChecked);
     }
@@ -613,10 +613,10 @@ void TBillFrm::CheckAction1Execute()
 
 void TBillFrm::UnchkAction1Execute()
 {
-    if (toggleHeld()) {
+    if (m_store.toggleHeld()) {
         {
             TQuiet quiet(this);
-            displayHeld();
+            m_store.displayHeld();
         }
         SetBillState(bsBrowse);
     }
@@ -632,7 +632,7 @@ int TBillFrm::priorInOrder()
     // The finder's list, once a bill was opened from it, is the browsing order.
     int id = 0;
     if (!m_finderOrder || (!m_finder->Prior(id) && !m_kind.finderOnly))
-        id = priorId();
+        id = m_store.priorId();
     return id;
 }
 
@@ -640,7 +640,7 @@ int TBillFrm::nextInOrder()
 {
     int id = 0;
     if (!m_finderOrder || (!m_finder->Next(id) && !m_kind.finderOnly))
-        id = nextId();
+        id = m_store.nextId();
     return id;
 }
 
@@ -674,7 +674,7 @@ void TBillFrm::showFinder()
     if (m_finder->ShowModal() == TModalWindow::mrOk) {
         m_finderOrder = true;
     } else if (m_finderOrder || m_kind.finderOnly) {
-        const bool onHeld = m_finder->GoTo(heldId());
+        const bool onHeld = m_finder->GoTo(m_store.heldId());
         m_finderOrder = onHeld || m_kind.finderOnly;
     }
 }

@@ -45,6 +45,29 @@ struct TBillKind
     bool userCode = true; // the header's own number (单号)
 };
 
+// The store operations of a kind over the bill its window holds, stated over the kind's own
+// record (see DocBillFrm.h).
+struct TBillStore
+{
+    std::function<bool(int id)> loadHeld; // reads into the held bill; found or not
+    std::function<void()> displayHeld;    // header and lines of the held bill
+    std::function<void()> displayBlank;   // an empty bill
+    std::function<void(bool copy)> displayNew;
+    std::function<int()> heldId;
+    std::function<bool()> heldChecked;
+    std::function<QString()> heldBillman;
+    std::function<QString()> heldCode;
+    // Builds the bill from the window (from the held one in state 1), runs the kind's
+    // checks, saves; false with the message of the refusal (empty: already told).
+    std::function<bool(QString &msg)> saveBill;
+    // Whether a later document stops the delete; the reason in `msg` when it does.
+    std::function<bool(QString &msg)> canDeleteHeld;
+    std::function<bool(QString &msg)> deleteHeld;
+    std::function<bool()> toggleHeld;
+    std::function<int()> priorId;
+    std::function<int()> nextId;
+};
+
 class TBillFrm : public TaFrm
 {
     Q_OBJECT
@@ -113,21 +136,7 @@ protected:
     };
 
     // --- the kind's store -----------------------------------------------------------
-    virtual bool loadHeld(int id) = 0; // reads into the held bill; found or not
-    virtual void displayHeld() = 0;    // header and lines of the held bill
-    virtual void displayBlank() = 0;   // an empty bill
-    virtual void displayNew(bool copy) = 0;
-    virtual int heldId() const = 0;
-    virtual bool heldChecked() const = 0;
-    virtual QString heldBillman() const = 0;
-    virtual QString heldCode() const = 0;
-    // Builds the bill from the window (from the held one in state 1), runs the kind's
-    // checks, saves; false with the message of the refusal (empty: already told).
-    virtual bool saveBill(QString &msg) = 0;
-    virtual bool deleteHeld(QString &msg) = 0;
-    virtual bool toggleHeld() = 0;
-    virtual int priorId() const = 0;
-    virtual int nextId() const = 0;
+    TBillStore m_store;
     virtual void printHeld() = 0;
 
     // --- the kind's checks and lines ------------------------------------------------
@@ -137,8 +146,6 @@ protected:
     // The line findings of Save, each beginning "\r\n" (by default no lines, quantities
     // and repeated wares as the kind says).
     virtual QString lineFindings() const;
-    // Whether a later document stops the delete; the reason in `msg` when it does.
-    virtual bool canDeleteHeld(QString &msg) { return true; }
     // Whether the current line may be removed; the kind tells the user when not.
     virtual bool mayDeleteLine() { return true; }
     // The refusal text of Check, empty when it may go on.

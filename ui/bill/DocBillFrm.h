@@ -105,6 +105,7 @@ protected:
     TDocBillFrm(QWidget *owner, const QString &name, const TBillKind &kind)
         : TBillFrm(owner, name, kind)
     {
+        m_store = storeOfKind();
     }
 
     // A picked line appended and posted (the line rules run); false in state 审核.
@@ -131,90 +132,6 @@ protected:
     // The amount a saved bill stores, from the sum of its lines' amounts ("0.00").
     virtual QString billTotal(const QString &linesTotal) const { return linesTotal; }
 
-    bool loadHeld(int id) override
-    {
-        R r;
-        r.Id = id;
-        if (id <= 0 || !Store::Load(r))
-            return false;
-        m_held = r;
-        return true;
-    }
-    void displayHeld() override { display(m_held); }
-    void displayBlank() override
-    {
-        R r;
-        BillDate(r) = r.BillTime = r.CheckTime = QVariant(QMetaType::fromType<QString>());
-        display(r);
-    }
-    void displayNew(bool copy) override
-    {
-        R r = copy ? m_held : R{};
-        if (!copy)
-            newDefaults(r);
-        else
-            copyDefaults(r);
-        // A copy is a new, unchecked bill: no checker shown.
-        r.Checkman.clear();
-        r.CheckTime = QVariant();
-        r.Id = 0;
-        r.Code.clear();
-        if constexpr (DocWithHead<R>)
-            r.UserCode.clear();
-        const QDateTime now = AppDatabase().ServerNow();
-        BillDate(r) = now.date();
-        r.Billman = CurrentOperator().LoginId;
-        r.BillTime = now;
-        if constexpr (DocHasLines<R>)
-            for (auto &line : r.Lines)
-                line.dlId = 0;
-        display(r);
-    }
-    int heldId() const override { return m_held.Id; }
-    bool heldChecked() const override
-    {
-        return m_held.CheckTime.isValid() && !m_held.CheckTime.isNull();
-    }
-    QString heldBillman() const override { return m_held.Billman; }
-    QString heldCode() const override { return m_held.Code; }
-
-    bool saveBill(QString &msg) override
-    {
-        R r;
-        if (BillState() == bsModified) {
-            r = m_held;
-        } else {
-            r.Billman = CurrentOperator().LoginId;
-            r.BillTime = AppDatabase().ServerNow();
-        }
-        readHeader(r);
-        BillDate(r) = edtBizDate1()->GetAsDate();
-        if constexpr (DocHasLines<R>)
-            r.Lines = m_lineSet.AsDatas();
-        // The kinds whose lines carry an amount total it; the others total in readHeader.
-        if constexpr (requires { m_lineSet.FundFld(); }) {
-            const QString total = billTotal(
-                FormatFloat(QStringLiteral("0.00"), m_lineSet.SumColumn(m_lineSet.FundFld())));
-            if constexpr (DocWithHead<R>) {
-                r.UserCode = edtUserCode1()->text();
-                r.Note = edtNote1()->text();
-                r.Fund = total;
-            } else if constexpr (requires { r.TotalFund; }) {
-                r.TotalFund = total.toDouble();
-            }
-        }
-        const bool ok = Store::Save(r, msg, saveCheck(), this);
-        if (ok)
-            m_held = r;
-        afterSave();
-        return ok;
-    }
-    bool canDeleteHeld(QString &msg) override { return Store::CanDelete(m_held, msg); }
-    bool deleteHeld(QString &msg) override { return Store::Delete(m_held, msg); }
-    bool toggleHeld() override { return Store::ToggleCheck(m_held); }
-    int priorId() const override { return Store::PriorId(m_held); }
-    int nextId() const override { return Store::NextId(m_held); }
-
     void display(const R &r)
     {
         writeHeader(r);
@@ -232,4 +149,87 @@ protected:
 
     R m_held;
     TLineSet m_lineSet;
+
+private:
+    // The kind's store over the held bill.
+    TBillStore storeOfKind()
+    {
+        TBillStore s;
+        s.loadHeld = [this](int id) {
+            R r;
+            r.Id = id;
+            if (id <= 0 || !Store::Load(r))
+                return false;
+            m_held = r;
+            return true;
+        };
+        s.displayHeld = [this] { display(m_held); };
+        s.displayBlank = [this] {
+            R r;
+            BillDate(r) = r.BillTime = r.CheckTime = QVariant(QMetaType::fromType<QString>());
+            display(r);
+        };
+        s.displayNew = [this](bool copy) {
+            R r = copy ? m_held : R{};
+            if (!copy)
+                newDefaults(r);
+            else
+                copyDefaults(r);
+            // A copy is a new, unchecked bill: no checker shown.
+            r.Checkman.clear();
+            r.CheckTime = QVariant();
+            r.Id = 0;
+            r.Code.clear();
+            if constexpr (DocWithHead<R>)
+                r.UserCode.clear();
+            const QDateTime now = AppDatabase().ServerNow();
+            BillDate(r) = now.date();
+            r.Billman = CurrentOperator().LoginId;
+            r.BillTime = now;
+            if constexpr (DocHasLines<R>)
+                for (auto &line : r.Lines)
+                    line.dlId = 0;
+            display(r);
+        };
+        s.heldId = [this] { return m_held.Id; };
+        s.heldChecked = [this] { return m_held.CheckTime.isValid() && !m_held.CheckTime.isNull(); };
+        s.heldBillman = [this] { return m_held.Billman; };
+        s.heldCode = [this] { return m_held.Code; };
+        s.saveBill = [this](QString &msg) {
+            R r;
+            if (BillState() == bsModified) {
+                r = m_held;
+            } else {
+                r.Billman = CurrentOperator().LoginId;
+                r.BillTime = AppDatabase().ServerNow();
+            }
+            readHeader(r);
+            BillDate(r) = edtBizDate1()->GetAsDate();
+            if constexpr (DocHasLines<R>)
+                r.Lines = m_lineSet.AsDatas();
+            // The kinds whose lines carry an amount total it; the others total in readHeader.
+            if constexpr (requires { m_lineSet.FundFld(); }) {
+                const QString total = billTotal(
+                    FormatFloat(QStringLiteral("0.00"), m_lineSet.SumColumn(m_lineSet.FundFld())));
+                if constexpr (DocWithHead<R>) {
+                    r.UserCode = edtUserCode1()->text();
+                    r.Note = edtNote1()->text();
+                    r.Fund = total;
+                } else if constexpr (requires { r.TotalFund; }) {
+                    r.TotalFund = total.toDouble();
+                }
+            }
+            const bool ok = Store::Save(r, msg, saveCheck(), this);
+            if (ok)
+                m_held = r;
+            afterSave();
+            return ok;
+        };
+        s.canDeleteHeld = [this](QString &msg) { return Store::CanDelete(m_held, msg); };
+        s.deleteHeld = [this](QString &msg) { return Store::Delete(m_held, msg); };
+        s.toggleHeld = [this] { return Store::ToggleCheck(m_held); };
+        s.priorId = [this] { return Store::PriorId(m_held); };
+        s.nextId = [this] { return Store::NextId(m_held); };
+        return s;
+    }
 };

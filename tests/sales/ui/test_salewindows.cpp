@@ -11,6 +11,7 @@
 #include "sales/SaleQueries.h"
 #include "sales/SalesQueries.h"
 #include "sales/ui/SaleBillFrms.h"
+#include "sales/ui/SalesBillFrms.h"
 #include "sales/ui/SaleFinders.h"
 #include "sales/ui/SalePricePickFrm.h"
 #include "sales/ui/SalesWindows.h"
