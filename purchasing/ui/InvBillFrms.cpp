@@ -28,39 +28,25 @@ QString text(const QVariant &v)
 } // namespace
 
 TbuInvBillFrm::TbuInvBillFrm(QWidget *owner)
-    : TDocBillFrm(owner, u"buInvBillFrm"_s, [] {
-          TBillKind k;
-          k.title = u"发票"_s;
-          k.reportGroup = 1284;
-          k.copy = false;
-          // Only the note is typed: the rest is the receipt line's.
-          k.readOnly = {u"WareId"_s,  u"WareS01"_s,  u"WareS02"_s,   u"WareS03"_s, u"WareS04"_s,
-                        u"WareS05"_s, u"WareS06"_s,  u"WareS07"_s,   u"WareS08"_s, u"WareS09"_s,
-                        u"WareS10"_s, u"WareS11"_s,  u"WareS12"_s,   u"Qty"_s,     u"Price"_s,
-                        u"Fund"_s,    u"PlanCode"_s, u"OrderCode"_s, u"AppCode"_s};
-          k.sums = {u"Fund"_s, u"Qty"_s};
-          return k;
-      }())
+    : TInvoiceBillFrm(owner, u"buInvBillFrm"_s,
+                      [] {
+                          TBillKind k;
+                          k.title = u"发票"_s;
+                          k.reportGroup = 1284;
+                          k.copy = false;
+                          // Only the note is typed: the rest is the receipt line's.
+                          k.readOnly = {u"WareId"_s,   u"WareS01"_s,   u"WareS02"_s, u"WareS03"_s,
+                                        u"WareS04"_s,  u"WareS05"_s,   u"WareS06"_s, u"WareS07"_s,
+                                        u"WareS08"_s,  u"WareS09"_s,   u"WareS10"_s, u"WareS11"_s,
+                                        u"WareS12"_s,  u"Qty"_s,       u"Price"_s,   u"Fund"_s,
+                                        u"PlanCode"_s, u"OrderCode"_s, u"AppCode"_s};
+                          k.sums = {u"Fund"_s, u"Qty"_s};
+                          return k;
+                      }(),
+                      {u"Supplier"_s, u"供货方"_s, &RInv::SupplierId, &RInv::SupplierName,
+                       &TComboBox::FillSuppliers, &TComboBox::PickSupplier, 0, true,
+                       u"请先选择供货商."_s, &RInvdl::BuydlId, &QuaLineFindings})
 {
-    m_supplier = AddCombo(u"lkpSupplier1"_s, u"lblSupplier1"_s, u"供货方"_s, 0, 0);
-    AddPickButton(u"btnSupplier1"_s, 0, 2, [this] { m_supplier->PickSupplier(); });
-    m_invCode = AddEdit(u"edtInvCode1"_s, u"发票代码"_s, 1, 0);
-    m_invNo = AddEdit(u"edtInvNo1"_s, u"发票号码"_s, 2, 0);
-    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手"_s, 3, 0);
-    AddPickButton(u"btnHandman1"_s, 3, 2, [this] { m_handman->PickEmployee(); });
-    // The amount as last saved, kept out of sight: a save sums the lines.
-    m_total = AddEdit(u"edtTotalFund1"_s, u"发票金额"_s, 3, 4);
-    m_total->setReadOnly(true);
-    m_total->hide();
-    LabelOf(m_total)->hide();
-    // The invoice has its own numbers instead of the common one.
-    edtUserCode1()->hide();
-    LabelOf(edtUserCode1())->hide();
-    for (QLabel *l : GroupBox1()->findChildren<QLabel *>())
-        if (l->text() == u"日期"_s)
-            l->setText(u"开票日期"_s);
-    m_supplier->FillSuppliers();
-    m_handman->FillEmployees();
     InitBill(&m_lineSet);
 }
 
@@ -69,75 +55,20 @@ bool TbuInvBillFrm::OpenBill(QWidget *owner, int id)
     return ShowBillWindow<TbuInvBill2>(new TbuInvBillFrm(owner), id);
 }
 
-void TbuInvBillFrm::writeHeader(const RInv &b)
-{
-    m_supplier->SelectSupplier(VarToInt(b.SupplierId));
-    m_handman->SelectEmployee(VarToInt(b.HandmanId));
-    m_invCode->setText(b.InvCode);
-    m_invNo->setText(b.InvNo);
-    m_total->setText(VarIsClear(b.TotalFund) ? QString()
-                                             : FormatFloat(u"0.00"_s, b.TotalFund.toDouble()));
-    edtNote1()->setText(b.Note);
-}
-
-void TbuInvBillFrm::readHeader(RInv &b) const
-{
-    ReadChoice<RSupplier>(m_supplier, b.SupplierId, b.SupplierName);
-    ReadChoice<REmployee>(m_handman, b.HandmanId, b.HandmanName);
-    b.InvCode = m_invCode->text();
-    b.InvNo = m_invNo->text();
-    b.Note = edtNote1()->text();
-}
-
-void TbuInvBillFrm::newDefaults(RInv &b) const
-{
-    b.SupplierId = -1;
-    b.HandmanId = -1;
-}
-
-QList<QWidget *> TbuInvBillFrm::requiredControls() const
-{
-    return {m_supplier, m_invNo, m_handman};
-}
-
-QString TbuInvBillFrm::lineFindings() const
-{
-    QList<int> receiptLines;
-    for (const RInvdl &l : const_cast<TbuInvdlSet &>(m_lineSet).AsDatas())
-        receiptLines << l.BuydlId;
-    return QuaLineFindings(receiptLines);
-}
-
-bool TbuInvBillFrm::mayAddLines()
-{
-    if (m_supplier->currentIndex() >= 0)
-        return true;
-    ShowInfo(u"请先选择供货商."_s);
-    m_supplier->setFocus();
-    return false;
-}
-
-void TbuInvBillFrm::pickLines()
+void TbuInvBillFrm::openPicker(int supplierId)
 {
     if (!m_picker) {
         m_picker = new TbuInvPickerFrm(this);
         m_picker->OnPick = [this](const RBuyDetail &row) { return AddBuyLine(row); };
     }
-    RSupplier s;
-    m_supplier->GetSupplier(s);
-    m_picker->Open(s.Id);
+    m_picker->Open(supplierId);
 }
 
 bool TbuInvBillFrm::AddBuyLine(const RBuyDetail &row)
 {
-    if (BillState() == bsChecked)
-        return false;
     // Signed by the receipt's type, as the invoice loads them again.
-    const RInvdl l = LineOfReceiptLine<RInvdl>(row);
-    m_lineSet.Append();
-    m_lineSet.SetLine(l);
-    m_lineSet.Post();
-    Grid()->setFocus();
+    if (!appendSourceLine(LineOfReceiptLine<RInvdl>(row)))
+        return false;
     Grid()->SetSelectedIndex(Grid()->FindColumn(u"dlNote"_s));
     return true;
 }
@@ -160,7 +91,7 @@ void TbuInvBillFrm::printHeld()
     for (const auto &[name, value] : vars)
         rep.AddVariable(name, value);
     RSupplier s;
-    m_supplier->GetSupplier(s);
+    m_party->GetSupplier(s);
     AddSupplierVariables(rep, s);
     rep.AddDataSets({&m_lineSet});
     TProjRep::ShowReports(&rep, 1068);

@@ -1,19 +1,17 @@
 #pragma once
 
-// The purchase invoice windows (kind 7): the bill window, its finder and the picker of the
-// supplier's receipt lines no invoice names yet, as kinds of the bill window, finder and
-// line picker schemes.
+// The purchase invoice windows (kind 7): the invoice window of the supplier's receipt lines,
+// its finder and the picker of the receipt lines no invoice names yet.
 
 #include "purchasing/InvBill2.h"
 #include "purchasing/ui/PurchaseFinders.h"
-#include "ui/bill/DocBillFrm.h"
+#include "ui/bill/InvoiceBillFrm.h"
 
 class TComboBox;
 class TEdit;
 class TbuInvPickerFrm;
-class TzdEdit;
 
-class TbuInvBillFrm : public TDocBillFrm<TbuInvBill2, TbuInvdlSet>
+class TbuInvBillFrm : public TInvoiceBillFrm<TbuInvBill2, TbuInvdlSet, RSupplier>
 {
     Q_OBJECT
 
@@ -26,20 +24,11 @@ public:
     TbuInvPickerFrm *Picker() const { return m_picker; }
 
 protected:
-    void writeHeader(const RInv &bill) override;
-    void readHeader(RInv &bill) const override;
-    void newDefaults(RInv &bill) const override;
-    QList<QWidget *> requiredControls() const override;
-    QString lineFindings() const override;
-    bool mayAddLines() override;
-    void pickLines() override;
-    void completeLine(TDataSet &) override {}
+    void openPicker(int supplierId) override;
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
 
 private:
-    TComboBox *m_supplier, *m_handman;
-    TzdEdit *m_invCode, *m_invNo, *m_total;
     TbuInvPickerFrm *m_picker = nullptr;
 };
 

@@ -190,38 +190,24 @@ TBillFinderFrm *TSaleBillFrm::makeFinder()
 // --- sales invoice -------------------------------------------------------------------------
 
 TSlInvBillFrm::TSlInvBillFrm(QWidget *owner)
-    : TDocBillFrm(owner, u"SlInvBillFrm"_s, [] {
-          TBillKind k;
-          k.title = u"发票"_s;
-          k.newRight = SalesKind(BillKindSlInv).makeRight;
-          k.reportGroup = 295;
-          k.readOnly = {u"WareId"_s,     u"WareCode"_s,    u"WareName"_s, u"WarePartNo"_s,
-                        u"WareBrand"_s,  u"WarePackage"_s, u"WareUnit"_s, u"WareBarcode"_s,
-                        u"WareLookId"_s, u"UnitRate"_s,    u"UnitName"_s, u"Qty"_s,
-                        u"Price"_s,      u"Fund"_s};
-          k.sums = {u"Fund"_s, u"Qty"_s};
-          return k;
-      }())
+    : TInvoiceBillFrm(
+          owner, u"SlInvBillFrm"_s,
+          [] {
+              TBillKind k;
+              k.title = u"发票"_s;
+              k.newRight = SalesKind(BillKindSlInv).makeRight;
+              k.reportGroup = 295;
+              k.readOnly = {u"WareId"_s,     u"WareCode"_s,    u"WareName"_s, u"WarePartNo"_s,
+                            u"WareBrand"_s,  u"WarePackage"_s, u"WareUnit"_s, u"WareBarcode"_s,
+                            u"WareLookId"_s, u"UnitRate"_s,    u"UnitName"_s, u"Qty"_s,
+                            u"Price"_s,      u"Fund"_s};
+              k.sums = {u"Fund"_s, u"Qty"_s};
+              return k;
+          }(),
+          {u"Client"_s, u"客户名称"_s, &RSlInv::ClientId, &RSlInv::ClientName,
+           &TComboBox::FillClients, &TComboBox::PickClient, 2, false,
+           u"\r\n请先选择客户,再添加明细.\t"_s, &RSlInvdl::SaledlId, &LinkedLineFindings})
 {
-    m_invCode = AddEdit(u"edtInvCode1"_s, u"发票代码"_s, 0, 0);
-    m_invNo = AddEdit(u"edtInvNo1"_s, u"发票号码"_s, 1, 0);
-    m_client = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"客户名称"_s, 2, 0);
-    AddPickButton(u"btnClient1"_s, 2, 2, [this] {
-        if (BillState() <= bsBrowse)
-            m_client->PickClient();
-    });
-    m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手"_s, 3, 0);
-    m_total = AddEdit(u"edtTotalFund1"_s, u"发票金额"_s, 3, 4);
-    m_total->setReadOnly(true);
-    m_total->setVisible(false);
-    LabelOf(m_total)->setVisible(false);
-    LabelOf(edtUserCode1())->setVisible(false);
-    edtUserCode1()->setVisible(false);
-    for (QLabel *l : GroupBox1()->findChildren<QLabel *>())
-        if (l->text() == u"日期"_s)
-            l->setText(u"开票日期"_s);
-    m_client->FillClients();
-    m_handman->FillEmployees();
     m_lineSet.FundFld()->SetDisplayFormat(u"0.00"_s);
     InitBill(&m_lineSet);
     m_picker = new TSlInvPickerFrm(this);
@@ -236,69 +222,23 @@ bool TSlInvBillFrm::OpenBill(QWidget *owner, int id)
     return ShowBillWindow<TSlInvBill>(new TSlInvBillFrm(owner), id, TWhenNone::Closed);
 }
 
-void TSlInvBillFrm::writeHeader(const RSlInv &b)
-{
-    m_invCode->setText(b.InvCode);
-    m_invNo->setText(b.InvNo);
-    m_client->SelectClient(VarToInt(b.ClientId));
-    m_handman->SelectEmployee(VarToInt(b.HandmanId));
-    m_total->setText(VarIsClear(b.TotalFund) ? QString()
-                                             : FormatFloat(u"0.00"_s, b.TotalFund.toDouble()));
-    edtNote1()->setText(b.Note);
-}
-
 void TSlInvBillFrm::readHeader(RSlInv &b) const
 {
-    b.InvCode = m_invCode->text();
-    b.InvNo = m_invNo->text();
-    ReadChoice<RClient>(m_client, b.ClientId, b.ClientName);
-    ReadChoice<REmployee>(m_handman, b.HandmanId, b.HandmanName);
+    TInvoiceBillFrm::readHeader(b);
+    // The sales documents keep "none chosen" as -1.
     if (VarIsClear(b.ClientId))
         b.ClientId = -1;
     if (VarIsClear(b.HandmanId))
         b.HandmanId = -1;
-    b.Note = edtNote1()->text();
 }
 
-void TSlInvBillFrm::newDefaults(RSlInv &b) const
+void TSlInvBillFrm::openPicker(int clientId)
 {
-    b.ClientId = -1;
-    b.HandmanId = -1;
-}
-
-QList<QWidget *> TSlInvBillFrm::requiredControls() const
-{
-    return {m_client, m_invNo, m_handman};
-}
-
-QString TSlInvBillFrm::lineFindings() const
-{
-    QList<int> saleLines;
-    for (const RSlInvdl &l : const_cast<TSlInvdlSet &>(m_lineSet).AsDatas())
-        saleLines << l.SaledlId;
-    return LinkedLineFindings(saleLines);
-}
-
-bool TSlInvBillFrm::mayAddLines()
-{
-    if (m_client->currentIndex() >= 0)
-        return true;
-    ShowInfo(u"\r\n请先选择客户,再添加明细.\t"_s);
-    m_client->setFocus();
-    return false;
-}
-
-void TSlInvBillFrm::pickLines()
-{
-    RClient client{};
-    m_client->GetClient(client);
-    m_picker->ShowForClient(client.Id);
+    m_picker->ShowForClient(clientId);
 }
 
 bool TSlInvBillFrm::AddSaleLine(const RSaleDetail &row)
 {
-    if (BillState() == bsChecked)
-        return false;
     RSlInvdl l;
     l.SaledlId = row.dlId;
     l.WareId = row.WareId;
@@ -314,11 +254,7 @@ bool TSlInvBillFrm::AddSaleLine(const RSaleDetail &row)
     l.Price = row.Price;
     l.Fund = row.Fund;
     l.OrderCode = row.OrdCode;
-    m_lineSet.Append();
-    m_lineSet.SetLine(l);
-    m_lineSet.Post();
-    Grid()->setFocus();
-    return true;
+    return appendSourceLine(l);
 }
 
 void TSlInvBillFrm::printHeld()

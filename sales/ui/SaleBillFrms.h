@@ -5,6 +5,7 @@
 // from the open order lines of its client. An invoice's lines are sale lines of its client.
 
 #include "sales/ui/SalesBillScheme.h"
+#include "ui/bill/InvoiceBillFrm.h"
 
 class TSaleFinderFrm;
 class TSalePickerFrm;
@@ -45,7 +46,7 @@ private:
     TSalePickerFrm *m_salePicker = nullptr;
 };
 
-class TSlInvBillFrm : public TDocBillFrm<TSlInvBill, TSlInvdlSet>
+class TSlInvBillFrm : public TInvoiceBillFrm<TSlInvBill, TSlInvdlSet, RClient>
 {
     Q_OBJECT
 
@@ -58,19 +59,11 @@ public:
     TSlInvPickerFrm *Picker() const { return m_picker; }
 
 protected:
-    void writeHeader(const RSlInv &bill) override;
     void readHeader(RSlInv &bill) const override;
-    void newDefaults(RSlInv &bill) const override;
-    QList<QWidget *> requiredControls() const override;
-    QString lineFindings() const override;
-    bool mayAddLines() override;
-    void pickLines() override;
-    void completeLine(TDataSet &) override {}
+    void openPicker(int clientId) override;
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
 
 private:
-    TComboBox *m_client, *m_handman;
-    TzdEdit *m_invCode, *m_invNo, *m_total;
     TSlInvPickerFrm *m_picker;
 };
