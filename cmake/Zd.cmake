@@ -22,10 +22,11 @@ function(zd_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# zd_add_tests(LIBS libs... [WINDOWS test_a test_b...])
+# zd_add_tests(LIBS libs... [WINDOWS ALL | WINDOWS test_a test_b...])
 # One test program per tests/<subsystem>/test_*.cpp in the current folder. The programs
-# named after WINDOWS also run a second time, labelled "wm", on a desktop with a window
-# manager (scripts/with-desktop); without a display that run is skipped.
+# named after WINDOWS (ALL: every program of the folder) also run a second time, labelled
+# "wm", each on a desktop of its own with a window manager (scripts/with-desktop), so that
+# programs run side by side never take the focus from one another.
 function(zd_add_tests)
   cmake_parse_arguments(ARG "" "" "LIBS;WINDOWS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
@@ -38,11 +39,11 @@ function(zd_add_tests)
     target_link_libraries(${target} PRIVATE zdtestsupport ${ARG_LIBS} Qt6::Test)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
-    if(base IN_LIST ARG_WINDOWS)
+    if(ARG_WINDOWS STREQUAL "ALL" OR base IN_LIST ARG_WINDOWS)
       add_test(NAME ${target}_wm
-               COMMAND sh -c "[ -n \"$DISPLAY\" ] || exit 77; exec \"$0\"" $<TARGET_FILE:${target}>)
-      set_tests_properties(${target}_wm PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS wm
-                           SKIP_RETURN_CODE 77 TIMEOUT 600)
+               COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop $<TARGET_FILE:${target}>)
+      # 77: no virtual X server or window manager installed here.
+      set_tests_properties(${target}_wm PROPERTIES LABELS wm SKIP_RETURN_CODE 77 TIMEOUT 600)
     endif()
   endforeach()
 endfunction()

@@ -1,6 +1,7 @@
 #include "ui/FormBase.h"
 
 #include "ui/HelpFiles.h"
+#include "ui/WindowStacking.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -146,7 +147,7 @@ void TFormBase::PlaceAtCursor()
 void TFormBase::SetFormStyle(TFormStyle style)
 {
     m_style = style;
-    m_window->setWindowFlag(Qt::WindowStaysOnTopHint, style == TFormStyle::fsStayOnTop);
+    KeepAboveMainWindow(m_window, style == TFormStyle::fsStayOnTop);
 }
 
 void TFormBase::SetBorderless(bool borderless)

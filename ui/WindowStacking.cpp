@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 namespace {
+
+constexpr char kWorkWindow[] = "zdWorkWindow";
 
 QPointer<QWidget> &lastActive()
 {
@@ -26,6 +29,15 @@ bool anyOnTopShown(const QWidget *except)
         if (w != except && w->isVisible() && staysOnTop(w))
             return true;
     return false;
+}
+
+// The program's main window while it is shown.
+QWidget *mainWindow(const QWidget *except)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w != except && qobject_cast<QMainWindow *>(w) && w->isVisible())
+            return w;
+    return nullptr;
 }
 
 class TStackingFilter : public QObject
@@ -48,10 +60,22 @@ protected:
         }
         if (w->windowModality() != Qt::NonModal)
             placeModal(w);
+        else if (w->property(kWorkWindow).toBool())
+            placeWorkWindow(w);
         return false;
     }
 
 private:
+    // Owned by the main window; without one (a window opened alone) the window manager
+    // keeps it above the program's other plain windows.
+    static void placeWorkWindow(QWidget *w)
+    {
+        QWindow *native = w->windowHandle();
+        QWidget *main = mainWindow(w);
+        if (native && main && main->windowHandle() && !native->transientParent())
+            native->setTransientParent(main->windowHandle());
+    }
+
     // Runs before the window is mapped: what is set on its native window now is what the
     // window manager sees first.
     static void placeModal(QWidget *w)
@@ -91,6 +115,17 @@ QWidget *ModalOwner()
         return active;
     QWidget *last = lastActive();
     return last && last->isVisible() ? last : nullptr;
+}
+
+void KeepAboveMainWindow(QWidget *window, bool keep)
+{
+    window->setProperty(kWorkWindow, keep);
+    // Window managers keep only a dialog above the window that owns it; a work window keeps
+    // the buttons of a plain window.
+    if (keep && window->windowType() == Qt::Window)
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog |
+                               Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
 }
 
 void InstallWindowStacking()

@@ -2,14 +2,23 @@
 
 class QWidget;
 
-// How the program's windows stack, in one place. Bill, list and report windows may stay on
-// top of the desktop; a modal window or message box must never open behind them, or the
+// How the program's windows stack, in one place.
+//
+// Bill, list and report windows (and a picker beside its bill) are the program's work
+// windows: they stay above the program's main window, as windows it owns, so that a click
+// on the desktop behind them does not hide them; nothing stays above other programs'
+// windows, which would only cover what the user turned to.
+//
+// A modal window or message box must never open behind the window it came from, or the
 // program looks frozen. So every modal window is owned by the window the user worked in
-// (its own parent, else the active window), shown as a dialog above it, above the windows
-// that stay on top too, and given the focus.
+// (its own parent, else the active window), shown as a dialog above it and given the focus;
+// should a window still stay on top of the desktop, the modal window does too.
 //
 // Installed once on the application (both programs do it at start-up).
 void InstallWindowStacking();
+
+// Makes a window a work window (or a plain one again). Called before it is first shown.
+void KeepAboveMainWindow(QWidget *window, bool keep = true);
 
 // The window a modal window opened now belongs to: the active window, else the window that
 // was active last and is still shown (nullptr when none).

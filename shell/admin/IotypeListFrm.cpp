@@ -22,7 +22,7 @@ TIotypeListFrm::TIotypeListFrm(QWidget *owner) : TaFrm(owner)
 {
     setObjectName(u"IotypeListFrm"_s);
     setWindowTitle(u"出入库类型"_s);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    SetFormStyle(TFormStyle::fsStayOnTop);
     setGeometry(30, 50, 660, 460);
     m_putinTypes.OpenAll();
     m_takeoutTypes.OpenAll();

@@ -1,8 +1,9 @@
 #pragma once
 
-// Typing into a grid cell as a user does (window tests only): the cell becomes current,
-// its editor opens and the keys go into it. The editor is left open, as when the user
-// next clicks a tool-bar button, which takes no focus.
+// Typing into a grid cell as a user does (window tests only): the window is shown and
+// active (a user types only into the window in front), the cell becomes current, its
+// editor opens and the keys go into it. The editor is left open, as when the user next
+// clicks a tool-bar button, which takes no focus.
 
 #include "core/DataSetModel.h"
 #include "ui/GridDelegate.h"
@@ -10,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QWidget>
 #include <QTest>
 
 namespace zdtest {
@@ -17,6 +19,11 @@ namespace zdtest {
 // The open editor over the current row's cell of the field; nullptr when none opened.
 inline QLineEdit *typeIntoCell(TzdDBGrid *grid, const QString &field, const QString &text)
 {
+    QWidget *window = grid->window();
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
     TDataSet *ds = grid->DataSet();
     const int column = grid->Model()->ColumnOfField(ds->FindField(field));
     const QModelIndex at = grid->model()->index(ds->RecNo() - 1, column);

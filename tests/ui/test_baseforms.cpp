@@ -184,7 +184,10 @@ void TestBaseForms::f1OpensTopicFromAnyControl()
 void TestBaseForms::winFrmFreesItselfWhateverCloseSaid()
 {
     QPointer<KeepMeWin> w = new KeepMeWin;
-    QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    // A work window: owned by the main window (a dialog to the window manager), not on
+    // top of the desktop.
+    QVERIFY(!(w->windowFlags() & Qt::WindowStaysOnTopHint));
+    QCOMPARE(w->windowType(), Qt::Dialog);
     w->show();
     QVERIFY(w->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,8 +1,10 @@
 // Under a real window manager (the X server's own stacking order, not Qt's idea of it): a
-// modal window, message box or file dialog opened from a window that stays on top is
-// stacked above it and has the focus. Skipped on the offscreen platform.
+// modal window, message box or file dialog opened from a list window is stacked above it
+// and has the focus; a list window stays above the main window, not above the desktop.
+// Skipped on the offscreen platform.
 
 #include "core/Messages.h"
+#include "tests/support/DesktopStacking.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModalWindow.h"
 #include "ui/TADlgFrm.h"
@@ -11,87 +13,13 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTimer>
+#include <QMainWindow>
 #include <QWindow>
 #include <QtTest>
 #include <functional>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// The window ids of a root property of the window manager (_NET_CLIENT_LIST_STACKING:
-// bottom to top).
-QList<quint64> rootWindows(const QString &property)
-{
-    QProcess xprop;
-    xprop.start(u"xprop"_s, {u"-root"_s, property});
-    if (!xprop.waitForFinished(5000))
-        return {};
-    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
-    QList<quint64> ids;
-    static const QRegularExpression hex(u"0x[0-9a-fA-F]+"_s);
-    for (auto it = hex.globalMatch(out); it.hasNext();)
-        ids << it.next().captured().toULongLong(nullptr, 16);
-    return ids;
-}
-
-struct TStacking
-{
-    bool above = false;   // the modal window is stacked above its owner
-    bool focused = false; // and is the active window
-    QString seen;         // what the window manager said, for a failure
-};
-
-// Waits until the window manager shows the modal window, then reads where it stands.
-TStacking stackingOf(QWidget *modal, QWidget *owner)
-{
-    TStacking s;
-    const quint64 m = modal->windowHandle()->winId(), o = owner->windowHandle()->winId();
-    (void)QTest::qWaitFor(
-        [&] {
-            const QList<quint64> order = rootWindows(u"_NET_CLIENT_LIST_STACKING"_s);
-            const QList<quint64> active = rootWindows(u"_NET_ACTIVE_WINDOW"_s);
-            s.above = order.contains(m) && order.contains(o) && order.indexOf(m) > order.indexOf(o);
-            s.focused = active.contains(m);
-            s.seen = u"modal %1 owner %2 stacking %3 active %4"_s.arg(m, 0, 16).arg(o, 0, 16).arg(
-                QStringList([&] {
-                    QStringList l;
-                    for (quint64 id : order)
-                        l << QString::number(id, 16);
-                    return l;
-                }()).join(u' '),
-                active.isEmpty() ? QString() : QString::number(active.first(), 16));
-            return s.above && s.focused;
-        },
-        5000);
-    return s;
-}
-
-// Runs `open` (which blocks in a modal loop) and, once the modal window it shows is up,
-// reads its stacking and closes it.
-TStacking openModal(QWidget *owner, const std::function<void()> &open)
-{
-    TStacking seen;
-    bool done = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || done || !modal->isVisible())
-            return;
-        done = true;
-        poll.stop();
-        seen = stackingOf(modal, owner);
-        modal->close();
-    });
-    poll.start(50);
-    open();
-    return seen;
-}
-
-} // namespace
+using namespace zdtest;
 
 class TestWindowStacking : public QObject
 {
@@ -107,6 +35,7 @@ private slots:
     }
     void modalAboveStayOnTopOwner_data();
     void modalAboveStayOnTopOwner();
+    void workWindowStaysAboveMainWindowOnly();
 };
 
 void TestWindowStacking::modalAboveStayOnTopOwner_data()
@@ -121,14 +50,14 @@ void TestWindowStacking::modalAboveStayOnTopOwner_data()
 void TestWindowStacking::modalAboveStayOnTopOwner()
 {
     QFETCH(QString, what);
-    TWinFrm owner; // a list window: stays on top
+    TWinFrm owner; // a list window
     owner.setAttribute(Qt::WA_DeleteOnClose, false);
     owner.resize(600, 400);
     owner.show();
     owner.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&owner));
 
-    const TStacking s = openModal(&owner, [&] {
+    const TStacking s = openOver(&owner, [&] {
         if (what == u"modal"_s) {
             TModalWindow w;
             w.resize(300, 200);
@@ -146,6 +75,30 @@ void TestWindowStacking::modalAboveStayOnTopOwner()
     });
     QVERIFY2(s.above, qPrintable(s.seen));
     QVERIFY2(s.focused, qPrintable(s.seen));
+}
+
+void TestWindowStacking::workWindowStaysAboveMainWindowOnly()
+{
+    QMainWindow main;
+    main.resize(800, 600);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    TWinFrm list;
+    list.setAttribute(Qt::WA_DeleteOnClose, false);
+    list.resize(400, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    // The user clicks the main window behind it.
+    main.raise();
+    main.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    const quint64 l = list.windowHandle()->winId(), m = main.windowHandle()->winId();
+    QVERIFY(QTest::qWaitFor([&] {
+        const QList<quint64> order = rootWindows(u"_NET_CLIENT_LIST_STACKING"_s);
+        return order.contains(l) && order.indexOf(l) > order.indexOf(m);
+    }));
+    QVERIFY2(!xprop(u"_NET_WM_STATE"_s, l).contains(u"_NET_WM_STATE_ABOVE"_s),
+             qPrintable(xprop(u"_NET_WM_STATE"_s, l)));
 }
 
 QTEST_MAIN(TestWindowStacking)

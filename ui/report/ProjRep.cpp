@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -40,32 +39,6 @@ QString askFile(bool save, const QString &filter, const QString &suffix)
         return {};
     return dialog.selectedFiles().first();
 }
-
-// Stay-on-top windows would hide the designer: they lose the flag while it runs.
-class TTopMostNormaliser
-{
-public:
-    TTopMostNormaliser()
-    {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && (w->windowFlags() & Qt::WindowStaysOnTopHint)) {
-                m_windows << w;
-                w->setWindowFlag(Qt::WindowStaysOnTopHint, false);
-                w->show();
-            }
-    }
-    ~TTopMostNormaliser()
-    {
-        for (const QPointer<QWidget> &w : m_windows)
-            if (w) {
-                w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-                w->show();
-            }
-    }
-
-private:
-    QList<QPointer<QWidget>> m_windows;
-};
 
 } // namespace
 
@@ -119,7 +92,6 @@ void InstallReportPrinting()
         preview.exec();
     };
     hooks.design = [](TRep &rep) {
-        TTopMostNormaliser normal;
         TReportDesignerFrm designer(rep, QApplication::activeWindow());
         designer.exec();
     };

@@ -82,7 +82,7 @@ void TTitle1Fra::SetTitle(const QString &title)
 TTblFrm::TTblFrm(QWidget *owner) : TaFrm(owner)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    SetFormStyle(TFormStyle::fsStayOnTop);
     setWindowTitle(u"TblFrm"_s);
     resize(750, 550);
     setAutoFillBackground(true);

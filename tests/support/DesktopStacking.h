@@ -1,0 +1,120 @@
+#pragma once
+
+// Where windows stand on a real desktop, read from the X server and its window manager
+// (not Qt's idea of it): window tests that run under scripts/with-desktop.
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTimer>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+namespace zdtest {
+
+// What xprop says of a property (of the root window without an id).
+inline QString xprop(const QString &property, quint64 window = 0)
+{
+    QProcess p;
+    QStringList args = window ? QStringList{QStringLiteral("-id"), QString::number(window)}
+                              : QStringList{QStringLiteral("-root")};
+    args << property;
+    p.start(QStringLiteral("xprop"), args);
+    if (!p.waitForFinished(5000))
+        return {};
+    return QString::fromLatin1(p.readAllStandardOutput());
+}
+
+// The window ids of a root property of the window manager (_NET_CLIENT_LIST_STACKING:
+// bottom to top).
+inline QList<quint64> rootWindows(const QString &property)
+{
+    QList<quint64> ids;
+    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto it = hex.globalMatch(xprop(property)); it.hasNext();)
+        ids << it.next().captured().toULongLong(nullptr, 16);
+    return ids;
+}
+
+struct TStacking
+{
+    bool above = false;   // the window is stacked above its owner
+    bool focused = false; // and is the active window
+    QString seen;         // what the window manager said, for a failure
+};
+
+// Waits until the window manager shows the window above its owner with the focus (at most
+// five seconds), then says where it stands.
+inline TStacking stackingOf(QWidget *window, QWidget *owner)
+{
+    TStacking s;
+    const quint64 m = window->windowHandle()->winId(), o = owner->windowHandle()->winId();
+    (void)QTest::qWaitFor(
+        [&] {
+            const QList<quint64> order = rootWindows(QStringLiteral("_NET_CLIENT_LIST_STACKING"));
+            const QList<quint64> active = rootWindows(QStringLiteral("_NET_ACTIVE_WINDOW"));
+            s.above = order.contains(m) && order.contains(o) && order.indexOf(m) > order.indexOf(o);
+            s.focused = active.contains(m);
+            QStringList ids;
+            for (quint64 id : order)
+                ids << QString::number(id, 16);
+            s.seen = QStringLiteral("%1 %2 over %3 %4: stacking %5 active %6")
+                         .arg(QString::fromLatin1(window->metaObject()->className()))
+                         .arg(m, 0, 16)
+                         .arg(QString::fromLatin1(owner->metaObject()->className()))
+                         .arg(o, 0, 16)
+                         .arg(ids.join(u' '),
+                              active.isEmpty() ? QString() : QString::number(active.first(), 16));
+            return s.above && s.focused;
+        },
+        5000);
+    return s;
+}
+
+// The windows shown now.
+inline QSet<QWidget *> shownWindows()
+{
+    QSet<QWidget *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+            shown << w;
+    return shown;
+}
+
+// Runs `open` (which may block in a modal loop, or return with a window left open) and
+// reads where the first window it shows stands against the owner. That window, and any
+// other that comes up before `open` returns, is then closed.
+template <class Open> TStacking openOver(QWidget *owner, Open open, QString *className = nullptr)
+{
+    const QSet<QWidget *> before = shownWindows();
+    TStacking seen;
+    bool done = false, busy = false;
+    QTimer poll;
+    auto look = [&] {
+        if (busy) // reading the stacking runs the event loop
+            return;
+        busy = true;
+        for (QWidget *w : shownWindows()) {
+            if (before.contains(w))
+                continue;
+            if (!done) {
+                done = true;
+                if (className)
+                    *className = QString::fromLatin1(w->metaObject()->className());
+                seen = stackingOf(w, owner);
+            }
+            w->close();
+        }
+        busy = false;
+    };
+    QObject::connect(&poll, &QTimer::timeout, look);
+    poll.start(50);
+    open();
+    if (!QTest::qWaitFor([&] { return done; }, 5000))
+        seen.seen = QStringLiteral("no window came up");
+    return seen;
+}
+
+} // namespace zdtest
