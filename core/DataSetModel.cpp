@@ -165,19 +165,37 @@ bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
         index.row() >= m_rows || m_readOnly)
         return false;
     TField *f = FieldOfColumn(index.column());
-    if (!f || !f->CanModify() || (role == Qt::CheckStateRole) != (f->DataType() == TFieldType::Boolean))
+    if (!f || !f->CanModify() ||
+        (role == Qt::CheckStateRole) != (f->DataType() == TFieldType::Boolean))
+        return false;
+    if (!EditRow(index.row()))
         return false;
     const QScopedValueRollback writing(m_writing, true);
     try {
-        if (CurrentRow() != index.row())
-            m_dataSet->SetRecNo(index.row() + 1);
-        if (CurrentRow() != index.row())
-            return false;
-        m_dataSet->Edit();
         if (role == Qt::CheckStateRole)
             f->SetAsVariant(value.toInt() == Qt::Checked);
         else
             f->SetAsVariant(value);
+        return true;
+    } catch (const EAbort &) {
+        return false;
+    } catch (const EDatabaseError &e) {
+        ShowInfo(e.message());
+        return false;
+    }
+}
+
+bool TDataSetModel::EditRow(int row)
+{
+    if (row < 0 || row >= m_rows || m_readOnly)
+        return false;
+    const QScopedValueRollback writing(m_writing, true);
+    try {
+        if (CurrentRow() != row)
+            m_dataSet->SetRecNo(row + 1);
+        if (CurrentRow() != row)
+            return false;
+        m_dataSet->Edit();
         return true;
     } catch (const EAbort &) {
         return false;

@@ -3,6 +3,7 @@
 
 #include "core/Field.h"
 #include "core/Operator.h"
+#include "core/docs/DocKind.h"
 #include "finance/FinanceRecords.h"
 #include "finance/ui/FinanceBillFrms.h"
 #include "purchasing/ui/InvBillFrms.h"
@@ -11,12 +12,14 @@
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "sales/ui/SaleBillFrms.h"
 #include "sales/ui/SalesBillFrms.h"
-#include "ui/Mall.h"
 #include "shell/WindowOpeners.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/WhenModal.h"
+#include "ui/Mall.h"
 #include "ui/bill/BillFinderFrm.h"
+#include "warehouse/ui/StockNotEnoughDlgFrm.h"
 #include "warehouse/ui/WhBillFrms.h"
 
 #include <QAction>
@@ -24,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSet>
+#include <QSqlQuery>
 #include <QtTest>
 #include <functional>
 
@@ -133,6 +138,9 @@ private slots:
     void cancelledFinderKeepsBrowsing();
     void missingFieldGetsTheFocus_data();
     void missingFieldGetsTheFocus();
+    void typedLinesAreStored_data();
+    void typedLinesAreStored();
+    void everyLineGridIsTyped();
 };
 
 void TestDocumentKinds::lineAmounts_data()
@@ -310,6 +318,242 @@ void TestDocumentKinds::missingFieldGetsTheFocus()
     QWidget *focused = frm->focusWidget();
     QVERIFY(focused);
     QVERIFY(frm->findChild<QWidget *>(u"GroupBox1"_s)->isAncestorOf(focused));
+}
+
+namespace {
+
+// A stored, unchecked bill 1 of a kind with one line dlId 1, and what a user types into
+// its first line: field and text, as many as the line has values to type.
+struct TTypedKind
+{
+    const char *tag;
+    int kind;
+    QStringList bill;
+    QList<std::pair<QString, QString>> typed;
+};
+
+const QString kMasterRows[] = {
+    u"insert into warehouse(Id, Name) values (1, '主仓')"_s,
+    u"insert into warehouse(Id, Name) values (2, '分仓')"_s,
+    u"insert into employee(Id, Name) values (1, '张三')"_s,
+    u"insert into departments(Id, Name) values (1, '采购部')"_s,
+    u"insert into supplier(Id, Name) values (1, '供货商甲')"_s,
+    u"insert into client(Id, Name) values (1, '客户乙')"_s,
+    u"insert into putintype(Id, Name, Corp, Dept) values (1, '采购入库', 0, 0)"_s,
+    u"insert into takeoutype(Id, Name, Corp, Dept) values (1, '销售出库', 0, 0)"_s,
+    u"insert into buplantype(Id, Name) values (1, '月度')"_s,
+    u"insert into buordertype(Id, Name) values (1, '普通')"_s,
+    u"insert into fn_bank(Id, Name) values (1, '现金')"_s,
+    u"insert into ware(Id, Code, Name, Unit, InPrice, OutPrice) "
+    "values (1, 'W1', '螺丝', '个', 1.5, 2.5)"_s,
+};
+
+QStringList buyWith(int type)
+{
+    return {u"insert into buy(Id, Code, Billman, BizDate, TypeId, SupplierId, DeptId, BuymanId, "
+            u"TotalFund) "
+            "values (1, 'B1', 'sa', '2024-03-01', %1, 1, 1, 1, 100)"_s.arg(type),
+            u"insert into buydl(dlId, MastId, WareId, Qty, Price, Fund) "
+            "values (1, 1, 1, 1, 100, 100)"_s};
+}
+
+QStringList saleWith(int type)
+{
+    return {u"insert into sale(Id, Code, Billman, BizDate, TypeId, ClientId, SalemanId, DeptId, "
+            "TotalFund) values (1, 'S1', 'sa', '2024-03-01', %1, 1, 1, 1, 100)"_s.arg(type),
+            u"insert into saledl(dlId, MastId, WareId, UnitRate, Qty, Price, Discount, Fund) "
+            "values (1, 1, 1, 1, 1, 100, 1, 100)"_s};
+}
+
+QStringList header(const QString &table, const QString &columns, const QString &values)
+{
+    return {
+        u"insert into %1(Id, Code, Billman, BizDate, %2) values (1, 'X1', 'sa', '2024-03-01', %3)"_s
+            .arg(table, columns, values)};
+}
+
+QString wareLine(const QString &table, const QString &more = {}, const QString &values = {})
+{
+    return u"insert into %1(dlId, MastId, WareId, Qty, Price%2) values (1, 1, 1, 1, 1%3)"_s.arg(
+        table, more, values);
+}
+
+const QList<std::pair<QString, QString>> kQtyPrice{{u"Price"_s, u"2.5"_s}, {u"Qty"_s, u"3"_s}};
+
+QList<TTypedKind> typedKinds()
+{
+    const QString unit = u", UnitRate"_s, one = u", 1"_s;
+    return {
+        {"stock-in", BillKind::Putin,
+         header(u"putin"_s, u"HouseId, SignId, TypeId, SupplierId, HandmanId"_s, u"1, 1, 1, 1, 1"_s)
+             << wareLine(u"putindl"_s),
+         kQtyPrice},
+        {"stock-out", BillKind::Takeout,
+         header(u"takeout"_s, u"HouseId, SignId, TypeId, ClientId, HandmanId"_s, u"1, 1, 1, 1, 1"_s)
+             << wareLine(u"takeoutdl"_s),
+         kQtyPrice},
+        {"transfer", BillKind::Move,
+         header(u"move"_s, u"InId, OutId, HandmanId"_s, u"2, 1, 1"_s) << wareLine(u"movedl"_s),
+         kQtyPrice},
+        {"stocktake",
+         BillKind::Regulate,
+         header(u"regulate"_s, u"HouseId, HandmanId"_s, u"1, 1"_s)
+             << wareLine(u"regulatedl"_s, u", ReguQty, BookQty"_s, u", 1, 0"_s),
+         {{u"Price"_s, u"2.5"_s}, {u"ReguQty"_s, u"3"_s}}},
+        {"purchase plan", BillKindPlan,
+         header(u"buplanfrm"_s, u"DeptId, TypeId"_s, u"1, 1"_s) << wareLine(u"buplanfrmdl"_s),
+         kQtyPrice},
+        {"purchase application", BillKindApp,
+         header(u"buappfrm"_s, u"DeptId, AppmanId"_s, u"1, 1"_s) << wareLine(u"buappfrmdl"_s),
+         kQtyPrice},
+        {"inquiry", BillKindInquiry,
+         header(u"buinquiryfrm"_s, u"SupplierId, BuymanId, DeptId"_s, u"1, 1, 1"_s)
+             << wareLine(u"buinquiryfrmdl"_s),
+         kQtyPrice},
+        {"purchase order", BillKindBuOrder,
+         header(u"buorderfrm"_s, u"SupplierId, BuymanId, DeptId, TypeId"_s, u"1, 1, 1, 1"_s)
+             << wareLine(u"buorderfrmdl"_s, u", Discount"_s, one),
+         kQtyPrice},
+        {"receipt", BillKindBuy, buyWith(1), kQtyPrice},
+        {"purchase return", BillKindBuy, buyWith(2), kQtyPrice},
+        {"quality check",
+         BillKindQua,
+         buyWith(1) << header(u"buqualifrm"_s, u"HandmanId"_s, u"1"_s)
+                    << u"insert into buqualifrmdl(dlId, MastId, BuydlId) values (1, 1, 1)"_s,
+         {{u"Quatxt"_s, u"poor"_s}, {u"UnQty"_s, u"1"_s}}},
+        {"purchase invoice",
+         BillKindInv,
+         buyWith(1)
+             << u"insert into buinvfrm(Id, Code, Billman, InvNo, SupplierId, HandmanId, InvDate) "
+                "values (1, 'X1', 'sa', 'N1', 1, 1, '2024-03-02')"_s
+             << u"insert into buinvfrmdl(dlId, MastId, BuydlId) values (1, 1, 1)"_s,
+         {{u"dlNote"_s, u"N-7"_s}}},
+        {"quotation", BillKindQuot,
+         header(u"slquotfrm"_s, u"ClientId, SalemanId, DeptId"_s, u"1, 1, 1"_s)
+             << wareLine(u"slquotfrmdl"_s, unit, one),
+         kQtyPrice},
+        {"sales order", BillKindOrder,
+         header(u"slorderfrm"_s, u"ClientId, SalemanId, DeptId, TypeId"_s, u"1, 1, 1, 1"_s)
+             << wareLine(u"slorderfrmdl"_s, unit + u", Discount"_s, one + one),
+         kQtyPrice},
+        {"sale", BillKindSale, saleWith(1), kQtyPrice},
+        {"sales return", BillKindSale, saleWith(2), kQtyPrice},
+        {"sales invoice",
+         BillKindSlInv,
+         saleWith(1)
+             << u"insert into slinvfrm(Id, Code, Billman, InvNo, ClientId, HandmanId, InvDate) "
+                "values (1, 'X1', 'sa', 'N1', 1, 1, '2024-03-02')"_s
+             << u"insert into slinvfrmdl(dlId, MastId, SaledlId) values (1, 1, 1)"_s,
+         {{u"dlNote"_s, u"N-7"_s}}},
+        {"payment",
+         BillKindPayment,
+         buyWith(1) << u"update buy set CheckTime='2024-03-01 10:00:00', Checkman='sa'"_s
+                    << header(u"payment"_s, u"SupplierId, BankId, HandmanId, Sign"_s,
+                              u"1, 1, 1, 1"_s)
+                    << u"insert into paymentdl(dlId, MastId, BuyId, BuyCode, dlPayFund) "
+                       "values (1, 1, 1, 'B1', 1)"_s,
+         {{u"dlDisFund"_s, u"2.5"_s}, {u"dlPayFund"_s, u"30"_s}}},
+        {"sales receipt",
+         BillKindReceipt,
+         saleWith(1) << u"update sale set CheckTime='2024-03-01 10:00:00', Checkman='sa'"_s
+                     << header(u"receipt"_s, u"ClientId, BankId, HandmanId, Sign"_s,
+                               u"1, 1, 1, 1"_s)
+                     << u"insert into receiptdl(dlId, MastId, SaleId, SaleCode, dlPayFund) "
+                        "values (1, 1, 1, 'S1', 1)"_s,
+         {{u"dlDisFund"_s, u"2.5"_s}, {u"dlPayFund"_s, u"30"_s}}},
+    };
+}
+
+void storeTypedKind(TDatabase &db, const TTypedKind &k)
+{
+    for (const QString &sql : kMasterRows)
+        db.ExecSQL(sql);
+    for (const QString &sql : k.bill)
+        db.ExecSQL(sql);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TTypedKind)
+
+// Values typed into cell editors still open when a tool-bar button is pressed reach the
+// stored line: 保存 stores them; 审核 and 打印 find the bill changed and do not act on the
+// stored one behind the typing, and the 保存 after them stores what was typed.
+void TestDocumentKinds::typedLinesAreStored_data()
+{
+    QTest::addColumn<TTypedKind>("kind");
+    QTest::addColumn<QString>("action");
+    for (const TTypedKind &k : typedKinds())
+        for (const char *action : {"SaveAction1", "CheckAction1", "PrintAction1"})
+            QTest::addRow("%s %s", k.tag, action) << k << QString::fromLatin1(action);
+}
+
+void TestDocumentKinds::typedLinesAreStored()
+{
+    QFETCH(TTypedKind, kind);
+    QFETCH(QString, action);
+    ZD_FRESH_SCHEMA_DB(t);
+    CurrentOperator().LoginId = u"sa"_s;
+    storeTypedKind(t.db(), kind);
+    zdtest::ScriptedMessages messages;
+    zdtest::WhenModal<TStockNotEnoughDlgFrm> shortage([](TStockNotEnoughDlgFrm *) {});
+    Tmall::ClearOpeners();
+    RegisterWindowOpeners();
+    Tmall::OpenBill(kind.kind, nullptr, 1);
+    TBillFrm *frm = shownBill();
+    QVERIFY(frm);
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    for (const auto &[field, text] : kind.typed)
+        QVERIFY2(zdtest::typeIntoCell(frm->Grid(), field, text), qPrintable(field));
+    frm->findChild<QAction *>(action)->trigger();
+    if (action != u"SaveAction1"_s) {
+        QCOMPARE(frm->BillState(), int(bsModified));
+        frm->findChild<QAction *>(u"SaveAction1"_s)->trigger();
+    }
+    QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.shown().join(u'|')));
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    const TDocKind &doc = TDocKinds::Get(kind.kind);
+    QCOMPARE(zdtest::queryInt(t.db(),
+                              u"select count(*) from %1 where CheckTime is null"_s.arg(doc.table)),
+             1);
+    for (const auto &[field, text] : kind.typed) {
+        QSqlQuery q = t.db().OpenQuery(u"select %1 from %2"_s.arg(field, doc.lineTable()));
+        QVERIFY(q.next());
+        bool number = false;
+        const double typed = text.toDouble(&number);
+        if (number)
+            QCOMPARE(q.value(0).toDouble(), typed);
+        else
+            QCOMPARE(q.value(0).toString(), text);
+    }
+}
+
+// Every registered bill window with a line grid has its row in the typing table.
+void TestDocumentKinds::everyLineGridIsTyped()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    CurrentOperator().LoginId = u"sa"_s;
+    zdtest::ScriptedMessages messages;
+    Tmall::ClearOpeners();
+    RegisterWindowOpeners();
+    QSet<int> typed;
+    for (const TTypedKind &k : typedKinds())
+        typed << k.kind;
+    int windows = 0;
+    for (int kind = 0; kind <= BillKind::Last; ++kind) {
+        if (!Tmall::HasBillOpener(kind))
+            continue;
+        Tmall::OpenBill(kind, nullptr, 0);
+        TBillFrm *frm = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<TBillFrm *>(w))
+                frm = b;
+        QVERIFY(frm);
+        ++windows;
+        QVERIFY2(!frm->Grid() || typed.contains(kind), qPrintable(frm->Kind().title));
+        delete frm;
+    }
+    QVERIFY(windows >= 20);
 }
 
 QTEST_MAIN(TestDocumentKinds)
