@@ -18,6 +18,7 @@
 #include "tests/support/TestDb.h"
 #include "tests/support/WhenModal.h"
 #include "ui/Mall.h"
+#include "ui/ModalWindow.h"
 #include "ui/bill/BillFinderFrm.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 #include "warehouse/ui/WhBillFrms.h"
@@ -27,6 +28,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QtTest>
@@ -141,6 +144,8 @@ private slots:
     void typedLinesAreStored_data();
     void typedLinesAreStored();
     void everyLineGridIsTyped();
+    void pickersAndFindersSpeakChinese_data();
+    void pickersAndFindersSpeakChinese();
 };
 
 void TestDocumentKinds::lineAmounts_data()
@@ -554,6 +559,87 @@ void TestDocumentKinds::everyLineGridIsTyped()
         delete frm;
     }
     QVERIFY(windows >= 20);
+}
+
+namespace {
+
+// The visible grid columns of the window captioned with a field name, and cells of yes/no
+// columns shown as words: "grid.caption" each.
+QStringList englishColumns(QWidget *window)
+{
+    static const QRegularExpression fieldName(u"^[A-Za-z_][A-Za-z0-9_]*$"_s);
+    QStringList found;
+    for (QTableView *grid : window->findChildren<QTableView *>()) {
+        if (!grid->isVisibleTo(window) || !grid->model())
+            continue;
+        const QAbstractItemModel *m = grid->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
+                continue;
+            const QString caption = m->headerData(c, Qt::Horizontal).toString();
+            const QString cell = m->rowCount() ? m->index(0, c).data().toString() : QString();
+            if (fieldName.match(caption).hasMatch() || cell == u"False"_s || cell == u"True"_s)
+                found << grid->objectName() + u'.' + caption;
+        }
+    }
+    return found;
+}
+
+// The same of every page of the window (a picker shows one source at a time).
+QStringList englishColumnsOfPages(QWidget *window)
+{
+    QStringList found = englishColumns(window);
+    for (QRadioButton *page : window->findChildren<QRadioButton *>()) {
+        if (!page->isVisibleTo(window) || !page->isEnabled())
+            continue;
+        page->click();
+        QCoreApplication::processEvents();
+        found << englishColumns(window);
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+} // namespace
+
+// The finder and the line picker of every bill window caption their columns in Chinese
+// (or hide them) and show yes/no columns as check boxes.
+void TestDocumentKinds::pickersAndFindersSpeakChinese_data()
+{
+    QTest::addColumn<TTypedKind>("kind");
+    for (const TTypedKind &k : typedKinds())
+        QTest::newRow(k.tag) << k;
+}
+
+void TestDocumentKinds::pickersAndFindersSpeakChinese()
+{
+    QFETCH(TTypedKind, kind);
+    ZD_FRESH_SCHEMA_DB(t);
+    CurrentOperator().LoginId = u"sa"_s;
+    storeTypedKind(t.db(), kind);
+    zdtest::ScriptedMessages messages;
+    Tmall::ClearOpeners();
+    RegisterWindowOpeners();
+    Tmall::OpenBill(kind.kind, nullptr, 1);
+    TBillFrm *frm = shownBill();
+    QVERIFY(frm);
+    QStringList found;
+    {
+        zdtest::WhenModal<TModalWindow> finder(
+            [&](TModalWindow *f) { found << englishColumnsOfPages(f); });
+        frm->FindAction1Execute();
+        QVERIFY(finder.seen());
+    }
+    {
+        zdtest::WhenModal<TModalWindow> modalPicker(
+            [&](TModalWindow *p) { found << englishColumnsOfPages(p); });
+        frm->DetailsAddAction1Execute();
+        QCoreApplication::processEvents();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *picker = qobject_cast<TModalWindow *>(w); picker && picker->isVisible())
+                found << englishColumnsOfPages(picker);
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u", "_s)));
 }
 
 QTEST_MAIN(TestDocumentKinds)
