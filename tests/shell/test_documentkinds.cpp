@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -146,6 +147,8 @@ private slots:
     void everyLineGridIsTyped();
     void pickersAndFindersSpeakChinese_data();
     void pickersAndFindersSpeakChinese();
+    void datesShowWhole_data() { pickersAndFindersSpeakChinese_data(); }
+    void datesShowWhole();
 };
 
 void TestDocumentKinds::lineAmounts_data()
@@ -640,6 +643,30 @@ void TestDocumentKinds::pickersAndFindersSpeakChinese()
                 found << englishColumnsOfPages(picker);
     }
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u", "_s)));
+}
+
+// Every date of a bill window's header has room for the whole date beside its check box.
+void TestDocumentKinds::datesShowWhole()
+{
+    QFETCH(TTypedKind, kind);
+    ZD_FRESH_SCHEMA_DB(t);
+    CurrentOperator().LoginId = u"sa"_s;
+    storeTypedKind(t.db(), kind);
+    zdtest::ScriptedMessages messages;
+    Tmall::ClearOpeners();
+    RegisterWindowOpeners();
+    Tmall::OpenBill(kind.kind, nullptr, 1);
+    TBillFrm *frm = shownBill();
+    QVERIFY(frm);
+    QVERIFY(QTest::qWaitForWindowExposed(frm));
+    for (QDateTimeEdit *date : frm->findChildren<QDateTimeEdit *>()) {
+        if (!date->isVisible())
+            continue;
+        QVERIFY2(date->width() >= date->minimumSizeHint().width(),
+                 qPrintable(u"%1 %2 < %3"_s.arg(date->objectName())
+                                .arg(date->width())
+                                .arg(date->minimumSizeHint().width())));
+    }
 }
 
 QTEST_MAIN(TestDocumentKinds)
