@@ -159,6 +159,23 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex &index) const
     return fl;
 }
 
+namespace {
+
+// Runs a write into the data set; a refusal is told (an abort silently) and gives false.
+template <class Write> bool refusalTold(Write &&write)
+{
+    try {
+        return write();
+    } catch (const EAbort &) {
+        return false;
+    } catch (const EDatabaseError &e) {
+        ShowInfo(e.message());
+        return false;
+    }
+}
+
+} // namespace
+
 bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
     if ((role != Qt::EditRole && role != Qt::CheckStateRole) || !index.isValid() ||
@@ -171,18 +188,13 @@ bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
     if (!EditRow(index.row()))
         return false;
     const QScopedValueRollback writing(m_writing, true);
-    try {
+    return refusalTold([&] {
         if (role == Qt::CheckStateRole)
             f->SetAsVariant(value.toInt() == Qt::Checked);
         else
             f->SetAsVariant(value);
         return true;
-    } catch (const EAbort &) {
-        return false;
-    } catch (const EDatabaseError &e) {
-        ShowInfo(e.message());
-        return false;
-    }
+    });
 }
 
 bool TDataSetModel::EditRow(int row)
@@ -190,19 +202,14 @@ bool TDataSetModel::EditRow(int row)
     if (row < 0 || row >= m_rows || m_readOnly)
         return false;
     const QScopedValueRollback writing(m_writing, true);
-    try {
+    return refusalTold([&] {
         if (CurrentRow() != row)
             m_dataSet->SetRecNo(row + 1);
         if (CurrentRow() != row)
             return false;
         m_dataSet->Edit();
         return true;
-    } catch (const EAbort &) {
-        return false;
-    } catch (const EDatabaseError &e) {
-        ShowInfo(e.message());
-        return false;
-    }
+    });
 }
 
 // --- data link -----------------------------------------------------------------------

@@ -386,6 +386,20 @@ QString wareLine(const QString &table, const QString &more = {}, const QString &
         table, more, values);
 }
 
+// A settling bill over the checked source document 1 (number `code`), paying 1 on it.
+QStringList settling(QStringList source, const QString &sourceTable, const QString &table,
+                     const QString &party, const QString &sourcePrefix, const QString &code)
+{
+    return source << u"update %1 set CheckTime='2024-03-01 10:00:00', Checkman='sa'"_s.arg(
+                         sourceTable)
+                  << header(table, party + u", BankId, HandmanId, Sign"_s, u"1, 1, 1, 1"_s)
+                  << u"insert into %1dl(dlId, MastId, %2Id, %2Code, dlPayFund) "
+                     "values (1, 1, 1, '%3', 1)"_s.arg(table, sourcePrefix, code);
+}
+
+const QList<std::pair<QString, QString>> kPayDis{{u"dlDisFund"_s, u"2.5"_s},
+                                                 {u"dlPayFund"_s, u"30"_s}};
+
 const QList<std::pair<QString, QString>> kQtyPrice{{u"Price"_s, u"2.5"_s}, {u"Qty"_s, u"3"_s}};
 
 QList<TTypedKind> typedKinds()
@@ -453,22 +467,11 @@ QList<TTypedKind> typedKinds()
                 "values (1, 'X1', 'sa', 'N1', 1, 1, '2024-03-02')"_s
              << u"insert into slinvfrmdl(dlId, MastId, SaledlId) values (1, 1, 1)"_s,
          {{u"dlNote"_s, u"N-7"_s}}},
-        {"payment",
-         BillKindPayment,
-         buyWith(1) << u"update buy set CheckTime='2024-03-01 10:00:00', Checkman='sa'"_s
-                    << header(u"payment"_s, u"SupplierId, BankId, HandmanId, Sign"_s,
-                              u"1, 1, 1, 1"_s)
-                    << u"insert into paymentdl(dlId, MastId, BuyId, BuyCode, dlPayFund) "
-                       "values (1, 1, 1, 'B1', 1)"_s,
-         {{u"dlDisFund"_s, u"2.5"_s}, {u"dlPayFund"_s, u"30"_s}}},
-        {"sales receipt",
-         BillKindReceipt,
-         saleWith(1) << u"update sale set CheckTime='2024-03-01 10:00:00', Checkman='sa'"_s
-                     << header(u"receipt"_s, u"ClientId, BankId, HandmanId, Sign"_s,
-                               u"1, 1, 1, 1"_s)
-                     << u"insert into receiptdl(dlId, MastId, SaleId, SaleCode, dlPayFund) "
-                        "values (1, 1, 1, 'S1', 1)"_s,
-         {{u"dlDisFund"_s, u"2.5"_s}, {u"dlPayFund"_s, u"30"_s}}},
+        {"payment", BillKindPayment,
+         settling(buyWith(1), u"buy"_s, u"payment"_s, u"SupplierId"_s, u"Buy"_s, u"B1"_s), kPayDis},
+        {"sales receipt", BillKindReceipt,
+         settling(saleWith(1), u"sale"_s, u"receipt"_s, u"ClientId"_s, u"Sale"_s, u"S1"_s),
+         kPayDis},
     };
 }
 
@@ -478,6 +481,17 @@ void storeTypedKind(TDatabase &db, const TTypedKind &k)
         db.ExecSQL(sql);
     for (const QString &sql : k.bill)
         db.ExecSQL(sql);
+}
+
+// The stored bill of the kind in its window, opened as the menu opens it.
+TBillFrm *openStored(TDatabase &db, const TTypedKind &k)
+{
+    CurrentOperator().LoginId = u"sa"_s;
+    storeTypedKind(db, k);
+    Tmall::ClearOpeners();
+    RegisterWindowOpeners();
+    Tmall::OpenBill(k.kind, nullptr, 1);
+    return shownBill();
 }
 
 } // namespace
@@ -501,14 +515,9 @@ void TestDocumentKinds::typedLinesAreStored()
     QFETCH(TTypedKind, kind);
     QFETCH(QString, action);
     ZD_FRESH_SCHEMA_DB(t);
-    CurrentOperator().LoginId = u"sa"_s;
-    storeTypedKind(t.db(), kind);
     zdtest::ScriptedMessages messages;
     zdtest::WhenModal<TStockNotEnoughDlgFrm> shortage([](TStockNotEnoughDlgFrm *) {});
-    Tmall::ClearOpeners();
-    RegisterWindowOpeners();
-    Tmall::OpenBill(kind.kind, nullptr, 1);
-    TBillFrm *frm = shownBill();
+    TBillFrm *frm = openStored(t.db(), kind);
     QVERIFY(frm);
     QCOMPARE(frm->BillState(), int(bsBrowse));
     for (const auto &[field, text] : kind.typed)
@@ -618,13 +627,8 @@ void TestDocumentKinds::pickersAndFindersSpeakChinese()
 {
     QFETCH(TTypedKind, kind);
     ZD_FRESH_SCHEMA_DB(t);
-    CurrentOperator().LoginId = u"sa"_s;
-    storeTypedKind(t.db(), kind);
     zdtest::ScriptedMessages messages;
-    Tmall::ClearOpeners();
-    RegisterWindowOpeners();
-    Tmall::OpenBill(kind.kind, nullptr, 1);
-    TBillFrm *frm = shownBill();
+    TBillFrm *frm = openStored(t.db(), kind);
     QVERIFY(frm);
     QStringList found;
     {
@@ -650,13 +654,8 @@ void TestDocumentKinds::datesShowWhole()
 {
     QFETCH(TTypedKind, kind);
     ZD_FRESH_SCHEMA_DB(t);
-    CurrentOperator().LoginId = u"sa"_s;
-    storeTypedKind(t.db(), kind);
     zdtest::ScriptedMessages messages;
-    Tmall::ClearOpeners();
-    RegisterWindowOpeners();
-    Tmall::OpenBill(kind.kind, nullptr, 1);
-    TBillFrm *frm = shownBill();
+    TBillFrm *frm = openStored(t.db(), kind);
     QVERIFY(frm);
     QVERIFY(QTest::qWaitForWindowExposed(frm));
     for (QDateTimeEdit *date : frm->findChildren<QDateTimeEdit *>()) {
