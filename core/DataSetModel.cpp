@@ -159,32 +159,57 @@ Qt::ItemFlags TDataSetModel::flags(const QModelIndex &index) const
     return fl;
 }
 
-bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+namespace {
+
+// Runs a write into the data set; a refusal is told (an abort silently) and gives false.
+template <class Write> bool refusalTold(Write &&write)
 {
-    if ((role != Qt::EditRole && role != Qt::CheckStateRole) || !index.isValid() ||
-        index.row() >= m_rows || m_readOnly)
-        return false;
-    TField *f = FieldOfColumn(index.column());
-    if (!f || !f->CanModify() || (role == Qt::CheckStateRole) != (f->DataType() == TFieldType::Boolean))
-        return false;
-    const QScopedValueRollback writing(m_writing, true);
     try {
-        if (CurrentRow() != index.row())
-            m_dataSet->SetRecNo(index.row() + 1);
-        if (CurrentRow() != index.row())
-            return false;
-        m_dataSet->Edit();
-        if (role == Qt::CheckStateRole)
-            f->SetAsVariant(value.toInt() == Qt::Checked);
-        else
-            f->SetAsVariant(value);
-        return true;
+        return write();
     } catch (const EAbort &) {
         return false;
     } catch (const EDatabaseError &e) {
         ShowInfo(e.message());
         return false;
     }
+}
+
+} // namespace
+
+bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if ((role != Qt::EditRole && role != Qt::CheckStateRole) || !index.isValid() ||
+        index.row() >= m_rows || m_readOnly)
+        return false;
+    TField *f = FieldOfColumn(index.column());
+    if (!f || !f->CanModify() ||
+        (role == Qt::CheckStateRole) != (f->DataType() == TFieldType::Boolean))
+        return false;
+    if (!EditRow(index.row()))
+        return false;
+    const QScopedValueRollback writing(m_writing, true);
+    return refusalTold([&] {
+        if (role == Qt::CheckStateRole)
+            f->SetAsVariant(value.toInt() == Qt::Checked);
+        else
+            f->SetAsVariant(value);
+        return true;
+    });
+}
+
+bool TDataSetModel::EditRow(int row)
+{
+    if (row < 0 || row >= m_rows || m_readOnly)
+        return false;
+    const QScopedValueRollback writing(m_writing, true);
+    return refusalTold([&] {
+        if (CurrentRow() != row)
+            m_dataSet->SetRecNo(row + 1);
+        if (CurrentRow() != row)
+            return false;
+        m_dataSet->Edit();
+        return true;
+    });
 }
 
 // --- data link -----------------------------------------------------------------------

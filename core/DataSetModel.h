@@ -44,6 +44,9 @@ public:
     // Moves to the row, starts editing and writes the field (no post: leaving the
     // row or Post does that). A value the field refuses shows its message.
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    // The user began typing into a cell of the row: the row goes into edit state at once,
+    // so that its window sees the change while the cell editor is still open.
+    bool EditRow(int row);
 
 signals:
     void currentRowChanged(int row);

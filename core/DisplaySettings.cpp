@@ -52,6 +52,15 @@ const Caption kCaptions[] = {
 
 } // namespace
 
+bool IsPlaceholderCaption(const QString &caption)
+{
+    // The placeholders are the only initial captions in Latin letters.
+    for (const Caption &c : kCaptions)
+        if (caption == QStringView(c.initial) && QStringView(c.initial).front().unicode() < 0x80)
+            return true;
+    return false;
+}
+
 const int TopRows = 500;
 const QString TopRowsClause = QStringLiteral(" limit 500 ");
 

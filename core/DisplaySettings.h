@@ -51,6 +51,10 @@ inline constexpr int DefaultDecimals = 8;
 // "0." followed by n zeros.
 QString DecimalFormat(int digits);
 
+// Whether the caption is the placeholder of a custom ware field nobody has named yet
+// ("vWareS08").
+bool IsPlaceholderCaption(const QString &caption);
+
 // Sets the user-definable captions from the list (the caption key itself where it has none).
 void LoadCaptions(const TLabels &labels);
 void ResetDisplaySettings();

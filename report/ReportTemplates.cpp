@@ -106,9 +106,12 @@ void tableBands(const QString &dataSet, const QList<TTemplateColumn> &columns, T
     bool sumLabel = false;
     for (const TTemplateColumn &c : columns) {
         const THAlign align = c.number ? THAlign::Right : THAlign::Left;
-        heading.objects << textObject(c.label,
-                                      QRectF(x, heading.height - kRowHeight, c.width, kRowHeight),
-                                      9, THAlign::Center, true, true);
+        TReportObject title =
+            textObject(c.label, QRectF(x, heading.height - kRowHeight, c.width, kRowHeight), 9,
+                       THAlign::Center, true, true);
+        // A title wider than its column goes on two lines rather than shrinking.
+        title.wordWrap = title.stretch = true;
+        heading.objects << title;
         TReportObject cell = textObject(u"[%1.%2]"_s.arg(dataSet, c.field),
                                         QRectF(x, 0, c.width, kRowHeight), 9, align, true);
         cell.format = c.format;
@@ -222,8 +225,12 @@ QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet)
         c.sum = decimal && !c.field.contains("Price"_L1, Qt::CaseInsensitive) &&
                 !c.field.contains("Rate"_L1, Qt::CaseInsensitive) &&
                 !c.field.contains("Discount"_L1, Qt::CaseInsensitive) && !c.label.contains(u'率');
-        // Amounts print with their cents; quantities as the data set shows them.
-        if (decimal && c.field.contains("Fund"_L1, Qt::CaseInsensitive))
+        // Cells and sums print in the field's own format (a sum of quantities shown "10"
+        // reads "130", of amounts shown "39.60" reads "449.60"); amounts without one
+        // print with their cents.
+        c.format = c.number ? f->DisplayFormat() : QString();
+        if (c.format.isEmpty() && (f->DataType() == TFieldType::Currency ||
+                                   (decimal && c.field.contains("Fund"_L1, Qt::CaseInsensitive))))
             c.format = u"0.00"_s;
         // Numbers need room for their digits, texts for about their first words.
         c.width = c.number ? 20.0 : qBound(14.0, f->DisplayWidth() * 1.4, 36.0);

@@ -49,6 +49,13 @@ QWidget *TGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
                 grid->ClickEditButton(at);
         });
     }
+    // The first key typed puts the row in edit state: a stored bill turns 修改 and its
+    // 保存 can be pressed while the editor is still open.
+    connect(edit, &QLineEdit::textEdited, m_grid,
+            [grid = m_grid, at = QPersistentModelIndex(index)] {
+                if (at.isValid() && grid->Model())
+                    grid->Model()->EditRow(at.row());
+            });
     edit->installEventFilter(const_cast<TGridDelegate *>(this));
     return edit;
 }

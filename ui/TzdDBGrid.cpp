@@ -1,6 +1,7 @@
 #include "ui/TzdDBGrid.h"
 
 #include "core/DataSetModel.h"
+#include "core/DisplaySettings.h"
 #include "core/Errors.h"
 #include "core/FieldText.h"
 #include "core/GridLayoutStore.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSet>
 #include <QTimer>
@@ -254,6 +256,28 @@ void TzdDBGrid::SetSelectedIndex(int index)
     scrollTo(idx);
 }
 
+bool TzdDBGrid::hiddenUncaptioned(const TField *f) const
+{
+    if (!m_hideUncaptioned)
+        return false;
+    // A key's column is an integer captioned with a name in Latin letters ("BillId", "ID").
+    static const QRegularExpression latinName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const QString caption = f->DisplayLabel();
+    return caption.compare(f->FieldName(), Qt::CaseInsensitive) == 0 ||
+           IsPlaceholderCaption(caption) ||
+           (f->DataType() == TFieldType::Integer && latinName.match(caption).hasMatch());
+}
+
+void TzdDBGrid::HideUncaptionedColumns()
+{
+    m_hideUncaptioned = true;
+    for (TColumnEh &c : m_columns)
+        if (const TField *f = m_dataSet ? m_dataSet->FindField(c.fieldName) : nullptr;
+            f && hiddenUncaptioned(f))
+            c.visible = false;
+    applyColumns();
+}
+
 int TzdDBGrid::columnWidth(const TField *f) const
 {
     if (f->DisplayWidthSet())
@@ -277,6 +301,7 @@ void TzdDBGrid::BuildColumns()
             c.title = f->DisplayLabel();
             c.width = columnWidth(f);
             c.titleButton = !f->IsCalculated();
+            c.visible = !hiddenUncaptioned(f);
             m_columns.append(c);
         }
     }
@@ -305,6 +330,7 @@ void TzdDBGrid::syncColumns()
         c.title = f->DisplayLabel();
         c.width = columnWidth(f);
         c.titleButton = !f->IsCalculated();
+        c.visible = !hiddenUncaptioned(f);
         c.logical = i;
         m_columns.append(c);
     }

@@ -65,6 +65,10 @@ public:
     // No cell can be edited.
     bool ReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly);
+    // Columns whose caption is only their field's name ("BillId") or an unnamed custom
+    // field's placeholder are hidden, now and whenever the columns are made again (the
+    // grids of pickers and finders, which show a clerk no keys).
+    void HideUncaptionedColumns();
 
     // --- columns (display order) ------------------------------------------------
     int ColumnCount() const { return int(m_columns.size()); }
@@ -181,6 +185,7 @@ private:
     // The first width of a field's column, in pixels.
     int columnWidth(const TField *f) const;
     void syncColumns();
+    bool hiddenUncaptioned(const TField *f) const;
     void applyColumns();
     void onSectionMoved();
     void onSectionResized(int logical, int newSize);
@@ -208,6 +213,7 @@ private:
     int m_layoutId = 0;
     int m_tag = 0;
     bool m_readOnly = false;
+    bool m_hideUncaptioned = false;
     bool m_multiSelect = false;
     bool m_sumListActive = false;
     bool m_footerDirty = true;

@@ -5,6 +5,7 @@
 #include "core/Variants.h"
 #include "ui/GridFooter.h"
 
+#include <QRegularExpression>
 #include <QTimer>
 
 int TzdDBGrid::FooterRowCount() const
@@ -82,10 +83,17 @@ QString TzdDBGrid::FooterText(const QString &fieldName)
     if (!m_sumListActive || i < 0 || !m_columns.at(i).footerSum)
         return QString();
     const double v = FooterValue(fieldName);
-    QString picture = m_columns.at(i).footerFormat;
-    if (picture.isEmpty())
-        if (const TField *f = ColumnField(i))
-            picture = f->DisplayFormat();
+    const QString picture = m_columns.at(i).footerFormat;
+    // A column with a format of its own sums in it, so that the total reads like its
+    // cells (449.60 under 39.60); the footer's picture then adds only its quoted text.
+    const TField *f = ColumnField(i);
+    if (f && (!f->DisplayFormat().isEmpty() || f->DataType() == TFieldType::Currency)) {
+        static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
+        QString text = f->DisplayTextOf(v);
+        for (const QRegularExpressionMatch &m : quoted.globalMatch(picture))
+            text += m.captured(1);
+        return text;
+    }
     return picture.isEmpty() ? QString::number(v, 'f', QLocale::FloatingPointShortest)
                              : zdtext::formatNumber(picture, v);
 }

@@ -165,6 +165,7 @@ TFnBillFinderFrm::TFnBillFinderFrm(QWidget *owner) : TModalWindow(owner)
     m_grid = new TDBGrid(this);
     m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->SetReadOnly(true);
+    m_grid->HideUncaptionedColumns();
     box->addWidget(m_grid, 1);
     connect(find, &QPushButton::clicked, this, &TFnBillFinderFrm::Button2Click);
     connect(reset, &QPushButton::clicked, this, &TFnBillFinderFrm::Button3Click);

@@ -40,6 +40,7 @@ TzdDBGrid *pickerGrid(QWidget *owner, const QString &name, TDataSet *rows, int l
     grid->LoadLayout(layout);
     grid->SetReadOnly(true);
     grid->SetRowSelect(true);
+    grid->HideUncaptionedColumns();
     return grid;
 }
 

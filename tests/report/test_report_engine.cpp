@@ -1,8 +1,12 @@
+#include "core/DisplaySettings.h"
 #include "report/Rep.h"
 #include "report/ReportData.h"
 #include "report/ReportEngine.h"
 #include "report/ReportPainter.h"
+#include "report/ReportTemplates.h"
+#include "report/ReportText.h"
 #include "tests/report/ReportGolden.h"
+#include "tests/support/IdLines.h"
 #include "tests/support/ScriptedMessages.h"
 
 #include <QBuffer>
@@ -187,6 +191,7 @@ class TestReportEngine : public QObject
     Q_OBJECT
 
 private slots:
+    void listPrintsLikeItsColumns();
     void pagesMatchTheirGolden();
     void exportsMatchTheirGolden();
     void streamRoundTrip();
@@ -401,4 +406,50 @@ void TestReportEngine::longListBreaksPages()
 }
 
 QTEST_MAIN(TestReportEngine)
+// A list printed from a data set: each sum in the format of its column's cells (a total of
+// whole quantities stays whole, amounts keep their cents), and titles too wide for a
+// crowded page's columns go on two lines at full size.
+void TestReportEngine::listPrintsLikeItsColumns()
+{
+    class TStockLines : public zdtest::TIdLines
+    {
+    public:
+        TStockLines()
+        {
+            AddFloat(u"Qty"_s, u"数量"_s)->SetDisplayFormat(u"0"_s);
+            AddFloat(u"Fund"_s, u"金额"_s)->SetDisplayFormat(u"0.00"_s);
+            AddFloat(u"InPrice"_s, LblInPrice);
+            AddFloat(u"OutPrice"_s, LblOutPrice);
+            for (int i = 1; i <= 16; ++i)
+                AddFloat(u"Qty%1"_s.arg(i), u"期初数量"_s);
+            CreateDataSet();
+        }
+    } lines;
+    TReportDoc doc = ListTemplate(u"库存"_s, ColumnsOf(lines));
+    TReportTable rows(QStringList{u"Id"_s, u"Qty"_s, u"Fund"_s, u"InPrice"_s, u"OutPrice"_s});
+    for (int i = 0; i < 13; ++i)
+        rows.AddRow({i, 10.0, i == 0 ? 39.6 : 34.15, 1.5, 2.5});
+    TReportEngine engine;
+    engine.Report = doc;
+    engine.AddDataSet(u"d0"_s, &rows);
+    QStringList texts;
+    QList<TPagePrim> titles;
+    for (const TReportPage &page : engine.Prepare())
+        for (const TPagePrim &p : page.prims)
+            if (p.kind == TPagePrim::Text) {
+                texts << p.text;
+                if (p.text == LblInPrice || p.text == LblOutPrice)
+                    titles << p;
+            }
+    QVERIFY2(texts.contains(u"130"_s), qPrintable(texts.join(u'|')));
+    QVERIFY(!texts.contains(u"130.00"_s));
+    QVERIFY2(texts.contains(u"449.40"_s), qPrintable(texts.join(u'|')));
+    QCOMPARE(titles.size(), 2);
+    for (const TPagePrim &p : titles) {
+        QCOMPARE(p.font.size, 9.0);
+        QVERIFY(p.wordWrap);
+        QVERIFY(TextHeight(p.text, p.font, p.rect.width(), true) <= p.rect.height() + 0.05);
+    }
+}
+
 #include "test_report_engine.moc"

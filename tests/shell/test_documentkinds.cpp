@@ -3,6 +3,7 @@
 
 #include "core/Field.h"
 #include "core/Operator.h"
+#include "core/docs/DocKind.h"
 #include "finance/FinanceRecords.h"
 #include "finance/ui/FinanceBillFrms.h"
 #include "purchasing/ui/InvBillFrms.h"
@@ -11,19 +12,27 @@
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "sales/ui/SaleBillFrms.h"
 #include "sales/ui/SalesBillFrms.h"
-#include "ui/Mall.h"
 #include "shell/WindowOpeners.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/WhenModal.h"
+#include "ui/Mall.h"
+#include "ui/ModalWindow.h"
 #include "ui/bill/BillFinderFrm.h"
+#include "warehouse/ui/StockNotEnoughDlgFrm.h"
 #include "warehouse/ui/WhBillFrms.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlQuery>
 #include <QtTest>
 #include <functional>
 
@@ -133,6 +142,13 @@ private slots:
     void cancelledFinderKeepsBrowsing();
     void missingFieldGetsTheFocus_data();
     void missingFieldGetsTheFocus();
+    void typedLinesAreStored_data();
+    void typedLinesAreStored();
+    void everyLineGridIsTyped();
+    void pickersAndFindersSpeakChinese_data();
+    void pickersAndFindersSpeakChinese();
+    void datesShowWhole_data() { pickersAndFindersSpeakChinese_data(); }
+    void datesShowWhole();
 };
 
 void TestDocumentKinds::lineAmounts_data()
@@ -310,6 +326,346 @@ void TestDocumentKinds::missingFieldGetsTheFocus()
     QWidget *focused = frm->focusWidget();
     QVERIFY(focused);
     QVERIFY(frm->findChild<QWidget *>(u"GroupBox1"_s)->isAncestorOf(focused));
+}
+
+namespace {
+
+// A stored, unchecked bill 1 of a kind with one line dlId 1, and what a user types into
+// its first line: field and text, as many as the line has values to type.
+struct TTypedKind
+{
+    const char *tag;
+    int kind;
+    QStringList bill;
+    QList<std::pair<QString, QString>> typed;
+};
+
+const QString kMasterRows[] = {
+    u"insert into warehouse(Id, Name) values (1, '主仓')"_s,
+    u"insert into warehouse(Id, Name) values (2, '分仓')"_s,
+    u"insert into employee(Id, Name) values (1, '张三')"_s,
+    u"insert into departments(Id, Name) values (1, '采购部')"_s,
+    u"insert into supplier(Id, Name) values (1, '供货商甲')"_s,
+    u"insert into client(Id, Name) values (1, '客户乙')"_s,
+    u"insert into putintype(Id, Name, Corp, Dept) values (1, '采购入库', 0, 0)"_s,
+    u"insert into takeoutype(Id, Name, Corp, Dept) values (1, '销售出库', 0, 0)"_s,
+    u"insert into buplantype(Id, Name) values (1, '月度')"_s,
+    u"insert into buordertype(Id, Name) values (1, '普通')"_s,
+    u"insert into fn_bank(Id, Name) values (1, '现金')"_s,
+    u"insert into ware(Id, Code, Name, Unit, InPrice, OutPrice) "
+    "values (1, 'W1', '螺丝', '个', 1.5, 2.5)"_s,
+};
+
+QStringList buyWith(int type)
+{
+    return {u"insert into buy(Id, Code, Billman, BizDate, TypeId, SupplierId, DeptId, BuymanId, "
+            u"TotalFund) "
+            "values (1, 'B1', 'sa', '2024-03-01', %1, 1, 1, 1, 100)"_s.arg(type),
+            u"insert into buydl(dlId, MastId, WareId, Qty, Price, Fund) "
+            "values (1, 1, 1, 1, 100, 100)"_s};
+}
+
+QStringList saleWith(int type)
+{
+    return {u"insert into sale(Id, Code, Billman, BizDate, TypeId, ClientId, SalemanId, DeptId, "
+            "TotalFund) values (1, 'S1', 'sa', '2024-03-01', %1, 1, 1, 1, 100)"_s.arg(type),
+            u"insert into saledl(dlId, MastId, WareId, UnitRate, Qty, Price, Discount, Fund) "
+            "values (1, 1, 1, 1, 1, 100, 1, 100)"_s};
+}
+
+QStringList header(const QString &table, const QString &columns, const QString &values)
+{
+    return {
+        u"insert into %1(Id, Code, Billman, BizDate, %2) values (1, 'X1', 'sa', '2024-03-01', %3)"_s
+            .arg(table, columns, values)};
+}
+
+QString wareLine(const QString &table, const QString &more = {}, const QString &values = {})
+{
+    return u"insert into %1(dlId, MastId, WareId, Qty, Price%2) values (1, 1, 1, 1, 1%3)"_s.arg(
+        table, more, values);
+}
+
+// A settling bill over the checked source document 1 (number `code`), paying 1 on it.
+QStringList settling(QStringList source, const QString &sourceTable, const QString &table,
+                     const QString &party, const QString &sourcePrefix, const QString &code)
+{
+    return source << u"update %1 set CheckTime='2024-03-01 10:00:00', Checkman='sa'"_s.arg(
+                         sourceTable)
+                  << header(table, party + u", BankId, HandmanId, Sign"_s, u"1, 1, 1, 1"_s)
+                  << u"insert into %1dl(dlId, MastId, %2Id, %2Code, dlPayFund) "
+                     "values (1, 1, 1, '%3', 1)"_s.arg(table, sourcePrefix, code);
+}
+
+const QList<std::pair<QString, QString>> kPayDis{{u"dlDisFund"_s, u"2.5"_s},
+                                                 {u"dlPayFund"_s, u"30"_s}};
+
+const QList<std::pair<QString, QString>> kQtyPrice{{u"Price"_s, u"2.5"_s}, {u"Qty"_s, u"3"_s}};
+
+QList<TTypedKind> typedKinds()
+{
+    const QString unit = u", UnitRate"_s, one = u", 1"_s;
+    return {
+        {"stock-in", BillKind::Putin,
+         header(u"putin"_s, u"HouseId, SignId, TypeId, SupplierId, HandmanId"_s, u"1, 1, 1, 1, 1"_s)
+             << wareLine(u"putindl"_s),
+         kQtyPrice},
+        {"stock-out", BillKind::Takeout,
+         header(u"takeout"_s, u"HouseId, SignId, TypeId, ClientId, HandmanId"_s, u"1, 1, 1, 1, 1"_s)
+             << wareLine(u"takeoutdl"_s),
+         kQtyPrice},
+        {"transfer", BillKind::Move,
+         header(u"move"_s, u"InId, OutId, HandmanId"_s, u"2, 1, 1"_s) << wareLine(u"movedl"_s),
+         kQtyPrice},
+        {"stocktake",
+         BillKind::Regulate,
+         header(u"regulate"_s, u"HouseId, HandmanId"_s, u"1, 1"_s)
+             << wareLine(u"regulatedl"_s, u", ReguQty, BookQty"_s, u", 1, 0"_s),
+         {{u"Price"_s, u"2.5"_s}, {u"ReguQty"_s, u"3"_s}}},
+        {"purchase plan", BillKindPlan,
+         header(u"buplanfrm"_s, u"DeptId, TypeId"_s, u"1, 1"_s) << wareLine(u"buplanfrmdl"_s),
+         kQtyPrice},
+        {"purchase application", BillKindApp,
+         header(u"buappfrm"_s, u"DeptId, AppmanId"_s, u"1, 1"_s) << wareLine(u"buappfrmdl"_s),
+         kQtyPrice},
+        {"inquiry", BillKindInquiry,
+         header(u"buinquiryfrm"_s, u"SupplierId, BuymanId, DeptId"_s, u"1, 1, 1"_s)
+             << wareLine(u"buinquiryfrmdl"_s),
+         kQtyPrice},
+        {"purchase order", BillKindBuOrder,
+         header(u"buorderfrm"_s, u"SupplierId, BuymanId, DeptId, TypeId"_s, u"1, 1, 1, 1"_s)
+             << wareLine(u"buorderfrmdl"_s, u", Discount"_s, one),
+         kQtyPrice},
+        {"receipt", BillKindBuy, buyWith(1), kQtyPrice},
+        {"purchase return", BillKindBuy, buyWith(2), kQtyPrice},
+        {"quality check",
+         BillKindQua,
+         buyWith(1) << header(u"buqualifrm"_s, u"HandmanId"_s, u"1"_s)
+                    << u"insert into buqualifrmdl(dlId, MastId, BuydlId) values (1, 1, 1)"_s,
+         {{u"Quatxt"_s, u"poor"_s}, {u"UnQty"_s, u"1"_s}}},
+        {"purchase invoice",
+         BillKindInv,
+         buyWith(1)
+             << u"insert into buinvfrm(Id, Code, Billman, InvNo, SupplierId, HandmanId, InvDate) "
+                "values (1, 'X1', 'sa', 'N1', 1, 1, '2024-03-02')"_s
+             << u"insert into buinvfrmdl(dlId, MastId, BuydlId) values (1, 1, 1)"_s,
+         {{u"dlNote"_s, u"N-7"_s}}},
+        {"quotation", BillKindQuot,
+         header(u"slquotfrm"_s, u"ClientId, SalemanId, DeptId"_s, u"1, 1, 1"_s)
+             << wareLine(u"slquotfrmdl"_s, unit, one),
+         kQtyPrice},
+        {"sales order", BillKindOrder,
+         header(u"slorderfrm"_s, u"ClientId, SalemanId, DeptId, TypeId"_s, u"1, 1, 1, 1"_s)
+             << wareLine(u"slorderfrmdl"_s, unit + u", Discount"_s, one + one),
+         kQtyPrice},
+        {"sale", BillKindSale, saleWith(1), kQtyPrice},
+        {"sales return", BillKindSale, saleWith(2), kQtyPrice},
+        {"sales invoice",
+         BillKindSlInv,
+         saleWith(1)
+             << u"insert into slinvfrm(Id, Code, Billman, InvNo, ClientId, HandmanId, InvDate) "
+                "values (1, 'X1', 'sa', 'N1', 1, 1, '2024-03-02')"_s
+             << u"insert into slinvfrmdl(dlId, MastId, SaledlId) values (1, 1, 1)"_s,
+         {{u"dlNote"_s, u"N-7"_s}}},
+        {"payment", BillKindPayment,
+         settling(buyWith(1), u"buy"_s, u"payment"_s, u"SupplierId"_s, u"Buy"_s, u"B1"_s), kPayDis},
+        {"sales receipt", BillKindReceipt,
+         settling(saleWith(1), u"sale"_s, u"receipt"_s, u"ClientId"_s, u"Sale"_s, u"S1"_s),
+         kPayDis},
+    };
+}
+
+void storeTypedKind(TDatabase &db, const TTypedKind &k)
+{
+    for (const QString &sql : kMasterRows)
+        db.ExecSQL(sql);
+    for (const QString &sql : k.bill)
+        db.ExecSQL(sql);
+}
+
+// The stored bill of the kind in its window, opened as the menu opens it.
+TBillFrm *openStored(TDatabase &db, const TTypedKind &k)
+{
+    CurrentOperator().LoginId = u"sa"_s;
+    storeTypedKind(db, k);
+    Tmall::ClearOpeners();
+    RegisterWindowOpeners();
+    Tmall::OpenBill(k.kind, nullptr, 1);
+    return shownBill();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TTypedKind)
+
+// Values typed into cell editors still open when a tool-bar button is pressed reach the
+// stored line: 保存 stores them; 审核 and 打印 find the bill changed and do not act on the
+// stored one behind the typing, and the 保存 after them stores what was typed.
+void TestDocumentKinds::typedLinesAreStored_data()
+{
+    QTest::addColumn<TTypedKind>("kind");
+    QTest::addColumn<QString>("action");
+    for (const TTypedKind &k : typedKinds())
+        for (const char *action : {"SaveAction1", "CheckAction1", "PrintAction1"})
+            QTest::addRow("%s %s", k.tag, action) << k << QString::fromLatin1(action);
+}
+
+void TestDocumentKinds::typedLinesAreStored()
+{
+    QFETCH(TTypedKind, kind);
+    QFETCH(QString, action);
+    ZD_FRESH_SCHEMA_DB(t);
+    zdtest::ScriptedMessages messages;
+    zdtest::WhenModal<TStockNotEnoughDlgFrm> shortage([](TStockNotEnoughDlgFrm *) {});
+    TBillFrm *frm = openStored(t.db(), kind);
+    QVERIFY(frm);
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    for (const auto &[field, text] : kind.typed)
+        QVERIFY2(zdtest::typeIntoCell(frm->Grid(), field, text), qPrintable(field));
+    frm->findChild<QAction *>(action)->trigger();
+    if (action != u"SaveAction1"_s) {
+        QCOMPARE(frm->BillState(), int(bsModified));
+        frm->findChild<QAction *>(u"SaveAction1"_s)->trigger();
+    }
+    QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.shown().join(u'|')));
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    const TDocKind &doc = TDocKinds::Get(kind.kind);
+    QCOMPARE(zdtest::queryInt(t.db(),
+                              u"select count(*) from %1 where CheckTime is null"_s.arg(doc.table)),
+             1);
+    for (const auto &[field, text] : kind.typed) {
+        QSqlQuery q = t.db().OpenQuery(u"select %1 from %2"_s.arg(field, doc.lineTable()));
+        QVERIFY(q.next());
+        bool number = false;
+        const double typed = text.toDouble(&number);
+        if (number)
+            QCOMPARE(q.value(0).toDouble(), typed);
+        else
+            QCOMPARE(q.value(0).toString(), text);
+    }
+}
+
+// Every registered bill window with a line grid has its row in the typing table.
+void TestDocumentKinds::everyLineGridIsTyped()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    CurrentOperator().LoginId = u"sa"_s;
+    zdtest::ScriptedMessages messages;
+    Tmall::ClearOpeners();
+    RegisterWindowOpeners();
+    QSet<int> typed;
+    for (const TTypedKind &k : typedKinds())
+        typed << k.kind;
+    int windows = 0;
+    for (int kind = 0; kind <= BillKind::Last; ++kind) {
+        if (!Tmall::HasBillOpener(kind))
+            continue;
+        Tmall::OpenBill(kind, nullptr, 0);
+        TBillFrm *frm = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<TBillFrm *>(w))
+                frm = b;
+        QVERIFY(frm);
+        ++windows;
+        QVERIFY2(!frm->Grid() || typed.contains(kind), qPrintable(frm->Kind().title));
+        delete frm;
+    }
+    QVERIFY(windows >= 20);
+}
+
+namespace {
+
+// The visible grid columns of the window captioned with a field name, and cells of yes/no
+// columns shown as words: "grid.caption" each.
+QStringList englishColumns(QWidget *window)
+{
+    static const QRegularExpression fieldName(u"^[A-Za-z_][A-Za-z0-9_]*$"_s);
+    QStringList found;
+    for (QTableView *grid : window->findChildren<QTableView *>()) {
+        if (!grid->isVisibleTo(window) || !grid->model())
+            continue;
+        const QAbstractItemModel *m = grid->model();
+        for (int c = 0; c < m->columnCount(); ++c) {
+            if (grid->isColumnHidden(c) || grid->columnWidth(c) == 0)
+                continue;
+            const QString caption = m->headerData(c, Qt::Horizontal).toString();
+            const QString cell = m->rowCount() ? m->index(0, c).data().toString() : QString();
+            if (fieldName.match(caption).hasMatch() || cell == u"False"_s || cell == u"True"_s)
+                found << grid->objectName() + u'.' + caption;
+        }
+    }
+    return found;
+}
+
+// The same of every page of the window (a picker shows one source at a time).
+QStringList englishColumnsOfPages(QWidget *window)
+{
+    QStringList found = englishColumns(window);
+    for (QRadioButton *page : window->findChildren<QRadioButton *>()) {
+        if (!page->isVisibleTo(window) || !page->isEnabled())
+            continue;
+        page->click();
+        QCoreApplication::processEvents();
+        found << englishColumns(window);
+    }
+    found.removeDuplicates();
+    return found;
+}
+
+} // namespace
+
+// The finder and the line picker of every bill window caption their columns in Chinese
+// (or hide them) and show yes/no columns as check boxes.
+void TestDocumentKinds::pickersAndFindersSpeakChinese_data()
+{
+    QTest::addColumn<TTypedKind>("kind");
+    for (const TTypedKind &k : typedKinds())
+        QTest::newRow(k.tag) << k;
+}
+
+void TestDocumentKinds::pickersAndFindersSpeakChinese()
+{
+    QFETCH(TTypedKind, kind);
+    ZD_FRESH_SCHEMA_DB(t);
+    zdtest::ScriptedMessages messages;
+    TBillFrm *frm = openStored(t.db(), kind);
+    QVERIFY(frm);
+    QStringList found;
+    {
+        zdtest::WhenModal<TModalWindow> finder(
+            [&](TModalWindow *f) { found << englishColumnsOfPages(f); });
+        frm->FindAction1Execute();
+        QVERIFY(finder.seen());
+    }
+    {
+        zdtest::WhenModal<TModalWindow> modalPicker(
+            [&](TModalWindow *p) { found << englishColumnsOfPages(p); });
+        frm->DetailsAddAction1Execute();
+        QCoreApplication::processEvents();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *picker = qobject_cast<TModalWindow *>(w); picker && picker->isVisible())
+                found << englishColumnsOfPages(picker);
+    }
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u", "_s)));
+}
+
+// Every date of a bill window's header has room for the whole date beside its check box.
+void TestDocumentKinds::datesShowWhole()
+{
+    QFETCH(TTypedKind, kind);
+    ZD_FRESH_SCHEMA_DB(t);
+    zdtest::ScriptedMessages messages;
+    TBillFrm *frm = openStored(t.db(), kind);
+    QVERIFY(frm);
+    QVERIFY(QTest::qWaitForWindowExposed(frm));
+    for (QDateTimeEdit *date : frm->findChildren<QDateTimeEdit *>()) {
+        if (!date->isVisible())
+            continue;
+        QVERIFY2(date->width() >= date->minimumSizeHint().width(),
+                 qPrintable(u"%1 %2 < %3"_s.arg(date->objectName())
+                                .arg(date->width())
+                                .arg(date->minimumSizeHint().width())));
+    }
 }
 
 QTEST_MAIN(TestDocumentKinds)

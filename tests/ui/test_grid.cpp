@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QStringList columnNames(const TzdDBGrid &g)
@@ -50,6 +52,8 @@ private slots:
     void quickFilter_data();
     void quickFilter();
     void footerSums();
+    void footerFollowsColumnFormat_data();
+    void footerFollowsColumnFormat();
     void keysMoveWithoutAppending();
     void pageKeysMove();
     void menuAndActions();
@@ -188,6 +192,38 @@ void TestGrid::quickFilter()
     QCOMPARE(lines.Filtered(), !text.isEmpty());
     QCOMPARE(lines.ids(), ids);
     QCOMPARE(g.model()->rowCount(), ids.size());
+}
+
+// A sum reads like the cells of its column: in the field's own format where it has one,
+// whatever picture the footer was given (its quoted text stays).
+void TestGrid::footerFollowsColumnFormat_data()
+{
+    QTest::addColumn<QString>("format");  // of the field
+    QTest::addColumn<QString>("picture"); // of the footer
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("cents") << u"0.00"_s << QString() << u"449.60"_s;
+    QTest::newRow("cents over 0.##") << u"0.00"_s << u"0.##"_s << u"449.60"_s;
+    QTest::newRow("cents, capped") << u"0.00"_s << u"0.##\"(列出行)\""_s << u"449.60(列出行)"_s;
+    QTest::newRow("whole") << u"0"_s << u"0.00"_s << u"450"_s;
+    QTest::newRow("no format") << QString() << u"0.##"_s << u"449.6"_s;
+}
+
+void TestGrid::footerFollowsColumnFormat()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, picture);
+    QFETCH(QString, expected);
+    TGridLines lines;
+    lines.FundFld->SetDisplayFormat(format);
+    TzdDBGrid g;
+    g.SetDataSet(&lines);
+    g.SetFooterSum(lines.FundFld);
+    g.SetFooterFormat(u"Fund"_s, picture);
+    g.SetFooterRowCount(1);
+    g.SetSumListActive(true);
+    lines.add(1, u"A1"_s, u"螺丝"_s, 1, 39.6);
+    lines.add(2, u"A2"_s, u"螺母"_s, 1, 410);
+    QCOMPARE(g.FooterText(u"Fund"_s), expected);
 }
 
 void TestGrid::footerSums()

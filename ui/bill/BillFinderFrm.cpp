@@ -79,6 +79,7 @@ void TBillFinderFrm::InitFinder(TDataSet *list, int layoutId)
     m_grid->SetDataSet(list);
     m_grid->SetTag(layoutId);
     m_grid->LoadLayout(layoutId);
+    m_grid->HideUncaptionedColumns();
     // The newest bills before any query.
     openList(false, 10);
 }

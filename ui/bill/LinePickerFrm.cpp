@@ -201,6 +201,7 @@ void TLinePickerFrm::SetCurrentGrid(TzdDBGrid *grid, const QStringList &searchIt
 
 void TLinePickerFrm::hookGrid(TzdDBGrid *grid)
 {
+    grid->HideUncaptionedColumns();
     connect(grid, &QAbstractItemView::doubleClicked, this, &TLinePickerFrm::PickCurrent);
     grid->OnKeyDown = [this](QKeyEvent *e) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
