@@ -125,7 +125,19 @@ TFloor floorOf(TDatabase &db, const QString &keys, const QList<TTextRead> &texts
             list << QString::number(id);
         const QString sql = t.keyColumn >= 0 ? t.sql.arg(list.join(QLatin1Char(','))) : t.sql;
         int rows = 0;
-        const double ms = best(kFloorRuns, [&] { return bareRead(db, sql, {}, &rows); });
+        double ms = best(kFloorRuns, [&] { return bareRead(db, sql, {}, &rows); });
+        // A long list of ids can cost more than reading the whole table: the cheaper counts.
+        if (t.keyColumn >= 0) {
+            QString whole = t.sql;
+            whole.truncate(whole.lastIndexOf(QLatin1String(" where ")));
+            int wholeRows = 0;
+            const double wholeMs =
+                best(kFloorRuns, [&] { return bareRead(db, whole, {}, &wholeRows); });
+            if (wholeMs < ms) {
+                ms = wholeMs;
+                rows = wholeRows;
+            }
+        }
         f.ms += ms;
         notes << QStringLiteral("%1 %2 rows %3 ms")
                      .arg(QLatin1String(t.name))
