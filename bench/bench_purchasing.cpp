@@ -37,6 +37,7 @@
 
 #include <QCoreApplication>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
@@ -146,6 +147,24 @@ TFloor floorOf(TDatabase &db, const QString &keys, const QList<TTextRead> &texts
     }
     f.note = notes.join(QStringLiteral(" + "));
     return f;
+}
+
+// With ZD_BENCH_EXPLAIN=1, where a statement's time goes: the server's plan with the time
+// of each step (PostgreSQL) or the plan alone (SQLite).
+void explain(TDatabase &db, const QString &sql, const TDBParameters &params)
+{
+    if (qEnvironmentVariable("ZD_BENCH_EXPLAIN") != QLatin1String("1"))
+        return;
+    const bool pg = db.Dialect().isPostgres();
+    if (pg && !params.isEmpty())
+        return; // the server does not prepare an explain
+    QSqlQuery q = db.OpenQuery((pg ? QStringLiteral("explain analyze ")
+                                   : QStringLiteral("explain query plan ")) +
+                                   sql,
+                               params);
+    while (q.next())
+        std::printf("      %s\n", qPrintable(q.value(q.record().count() - 1).toString()));
+    std::fflush(stdout);
 }
 
 void floorRow(const char *what, int rows, double ms, const TFloor &f)
@@ -367,6 +386,7 @@ void runProgress(TDatabase &db, const TRunSize &size)
         const double own =
             best(kFloorRuns, [&] { return bareRead(db, ownSql, ownParams, &ownRows); });
         queryRow(what, ownRows, own, floor);
+        explain(db, ownSql, ownParams);
     };
     auto plans = [&](bool oneDept) {
         TPlanProgress p;
@@ -455,6 +475,8 @@ void runOrders(const QString &engine, const TRunSize &size)
     std::printf("   (%.1f s)\n", loadMs / 1000);
     printTableHeader();
     int rows = 0;
+    QString ownSql;
+    TDBParameters ownParams;
     auto progress = [&](int supplier) {
         TbuOrderProgress p;
         if (supplier > 0)
@@ -462,6 +484,8 @@ void runOrders(const QString &engine, const TRunSize &size)
         p.Where().FinishedFld()->SetAsInteger(1);
         const double m = timeMs([&] { p.Execute(); });
         rows = p.RecordCount();
+        ownSql = p.SqlText();
+        ownParams = p.Params();
         return m;
     };
     double ms = best(kFloorRuns, [&] { return progress(1); });
@@ -469,6 +493,7 @@ void runOrders(const QString &engine, const TRunSize &size)
              orderFloor(db, QStringLiteral(" and m.SupplierId=1")));
     ms = best(kFloorRuns, [&] { return progress(0); });
     floorRow("order tracking, all open lines", rows, ms, orderFloor(db, QString()));
+    explain(db, ownSql, ownParams);
     ms = best(kFloorRuns, [&] {
         TbuOrderSet list;
         const double m = timeMs([&] { list.Query(); });
