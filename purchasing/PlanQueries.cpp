@@ -471,7 +471,7 @@ void TPlanProgress::Execute()
          "m.BillTime, m.Checkman as CheckMan, m.CheckTime from buplanfrmdl d left join "
          "buplanfrm m on d.MastId=m.Id left join ware w on d.WareId=w.Id left join departments "
          "h on m.DeptId=h.Id left join wareclass c on w.ClassId=c.Id left join buplantype t on "
-         "m.TypeId=t.Id left join buplancom pc on pc.PlandlId=d.dlId%5%6 order by d.MastId, "
+         "m.TypeId=t.Id left join buplancom pc on pc.PlandlId=d.dlId%5%6 order by m.Id, "
          "d.dlId"_s.arg(WareTextsSql(), planned, roundedQty(planned + u"-coalesce(od.Qty,0)"_s),
                         residual, linkedSums(u"PlandlId"_s, roundedQty(u"sum(%1)"_s), true),
                         c.whereText()),
