@@ -15,12 +15,19 @@
 //   one supplier and of all suppliers (TbuOrderProgress), the order list without criteria
 //   (TbuOrderSet) and one supplier's inquiry lines (TInquiryDetails), each against a bare
 //   statement giving the same rows and sums.
+// The trackers, the order list, the inquiry lines and the invoice save are also printed
+// beside their floor (best of 5): the narrow statement of the figures by key read bare, plus
+// one read of the texts the window shows for the keys it returns (wares, heads, dictionaries),
+// nothing kept; for the invoice save, the bare inserts of the same rows in one transaction.
+//   bench_purchasing [S] [floor]   (or ZD_BENCH_SIZE=S: a tenth of the documents;
+//                                   ZD_BENCH_ONLY=floor: only the figures with a floor)
 #include "BenchSupport.h"
 #include "OrderChainData.h"
 #include "PlanChainData.h"
 #include "PurchasingData.h"
 
 #include "core/Operator.h"
+#include "purchasing/PurchaseKinds.h"
 #include "purchasing/BuyBill2.h"
 #include "purchasing/BuyQueries.h"
 #include "purchasing/InvBill2.h"
@@ -30,6 +37,8 @@
 
 #include <QCoreApplication>
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSet>
 #include <algorithm>
 #include <cstdio>
 
@@ -38,6 +47,7 @@ using namespace zdbench;
 namespace {
 
 const int kRuns = 3;
+const int kFloorRuns = 5;
 const int kSaveLines = 500;
 const int kInvoiceLines = 300;
 
@@ -52,6 +62,144 @@ double bareRead(TDatabase &db, const QString &sql, const TDBParameters &params, 
 void queryRow(const char *what, int rows, double ms, double bare)
 {
     printTableRow(what, rows, ms, bare, "1.5");
+}
+
+// The data sizes of one run: today's full size (M) or a tenth of the documents (S).
+struct TRunSize
+{
+    TPurchasingSize receipts;
+    TPlanChainSize plans;
+    TOrderChainSize orders;
+    int orderReceipts = 40000;
+    bool onlyFloors = false;
+
+    void tenth()
+    {
+        receipts.receipts /= 10;
+        receipts.payments /= 10;
+        plans.plans /= 10;
+        plans.appLines /= 10;
+        plans.orderLines /= 10;
+        orders.orders /= 10;
+        orders.inquiries /= 10;
+        orderReceipts /= 10;
+    }
+};
+
+// One read of texts for the keys a figure returns: `sql` takes the distinct values of the
+// key statement's column `keyColumn` as "%1" (a list of ids); -1 reads the whole table.
+struct TTextRead
+{
+    const char *name;
+    int keyColumn;
+    QString sql;
+};
+
+// The floor of a figure: the figures by key read bare, then each text read once for the
+// distinct keys they returned; every value read, nothing kept, each part the best of its runs.
+struct TFloor
+{
+    double ms = 0;
+    int rows = 0; // of the key statement
+    QString note;
+};
+
+TFloor floorOf(TDatabase &db, const QString &keys, const QList<TTextRead> &texts)
+{
+    TFloor f;
+    f.ms = best(kFloorRuns, [&] { return bareRead(db, keys, {}, &f.rows); });
+    QStringList notes{QStringLiteral("keys %1 rows %2 ms").arg(f.rows).arg(f.ms, 0, 'f', 1)};
+    // The distinct keys, gathered apart from the timed reads.
+    QList<QSet<qint64>> ids(texts.size());
+    QSqlQuery q = db.OpenQuery(keys);
+    while (q.next())
+        for (int i = 0; i < texts.size(); ++i)
+            if (texts[i].keyColumn >= 0 && !q.value(texts[i].keyColumn).isNull())
+                ids[i].insert(q.value(texts[i].keyColumn).toLongLong());
+    q.finish();
+    for (int i = 0; i < texts.size(); ++i) {
+        const TTextRead &t = texts[i];
+        if (t.keyColumn >= 0 && ids[i].isEmpty())
+            continue;
+        QStringList list;
+        for (qint64 id : ids[i])
+            list << QString::number(id);
+        const QString sql = t.keyColumn >= 0 ? t.sql.arg(list.join(QLatin1Char(','))) : t.sql;
+        int rows = 0;
+        double ms = best(kFloorRuns, [&] { return bareRead(db, sql, {}, &rows); });
+        // A long list of ids can cost more than reading the whole table: the cheaper counts.
+        if (t.keyColumn >= 0) {
+            QString whole = t.sql;
+            whole.truncate(whole.lastIndexOf(QLatin1String(" where ")));
+            int wholeRows = 0;
+            const double wholeMs =
+                best(kFloorRuns, [&] { return bareRead(db, whole, {}, &wholeRows); });
+            if (wholeMs < ms) {
+                ms = wholeMs;
+                rows = wholeRows;
+            }
+        }
+        f.ms += ms;
+        notes << QStringLiteral("%1 %2 rows %3 ms")
+                     .arg(QLatin1String(t.name))
+                     .arg(rows)
+                     .arg(ms, 0, 'f', 1);
+    }
+    f.note = notes.join(QStringLiteral(" + "));
+    return f;
+}
+
+// With ZD_BENCH_EXPLAIN=1, where a statement's time goes: the server's plan with the time
+// of each step (PostgreSQL) or the plan alone (SQLite).
+void explain(TDatabase &db, const QString &sql, const TDBParameters &params)
+{
+    if (qEnvironmentVariable("ZD_BENCH_EXPLAIN") != QLatin1String("1"))
+        return;
+    const bool pg = db.Dialect().isPostgres();
+    if (pg && !params.isEmpty())
+        return; // the server does not prepare an explain
+    QSqlQuery q = db.OpenQuery((pg ? QStringLiteral("explain analyze ")
+                                   : QStringLiteral("explain query plan ")) +
+                                   sql,
+                               params);
+    while (q.next())
+        std::printf("      %s\n", qPrintable(q.value(q.record().count() - 1).toString()));
+    std::fflush(stdout);
+}
+
+void floorRow(const char *what, int rows, double ms, const TFloor &f)
+{
+    printTableRow(what, rows, ms, f.ms, "1.5");
+    std::printf("   floor: %s\n", qPrintable(f.note));
+    if (rows != f.rows)
+        std::printf("   ROW COUNTS DIFFER: %d against the floor's %d\n", rows, f.rows);
+    std::fflush(stdout);
+}
+
+// The texts of the wares named by key column `column`, once per ware.
+TTextRead wareTexts(int column)
+{
+    return {"wares", column,
+            QStringLiteral("select w.Id, %1, c.Code, c.Name from ware w left join wareclass c on "
+                           "c.Id=w.ClassId where w.Id in (%2)")
+                .arg(WareTextsSql(), QStringLiteral("%1"))};
+}
+
+// The columns `columns` of the rows of `table` named by key column `column`.
+TTextRead headTexts(const char *name, int column, const QString &table, const QString &columns)
+{
+    return {name, column,
+            QStringLiteral("select Id, %1 from %2 where Id in (%3)")
+                .arg(columns, table, QStringLiteral("%1"))};
+}
+
+// Id and name of every row of the small dictionaries the window names.
+TTextRead dictionaries(const QStringList &tables)
+{
+    QStringList parts;
+    for (const QString &t : tables)
+        parts << QStringLiteral("select '%1' as T, Id, Name from %1").arg(t);
+    return {"dictionaries", -1, parts.join(QStringLiteral(" union all "))};
 }
 
 void bindAll(QSqlQuery &q, std::initializer_list<QVariant> values)
@@ -160,46 +308,85 @@ double bareUpdate(TDatabase &db, const RBuy &stored)
     });
 }
 
-// The tracker's sums as one bare grouped statement over plan (or application) lines `d`
-// of headers `m`, every value read.
-double bareProgress(TDatabase &db, const QString &link, const QString &lines, const QString &heads,
-                    const QString &where, int *rows)
+// The tracker's figures by key as one bare grouped statement over plan (or application)
+// lines `d` of headers `m`: the line's own columns and the sums of the lines made from it,
+// every value read.
+QString progressKeys(const QString &link, const QString &lines, const QString &heads,
+                     const QString &lineColumns, const QString &joins, const QString &where)
 {
     QString sums;
     if (link == QLatin1String("PlandlId"))
         sums = QStringLiteral(" left join (select l.PlandlId, sum(l.Qty) as Qty from buappfrmdl l "
                               "left join buappcom x on x.AppdlId=l.dlId where x.AppdlId is null "
                               "group by l.PlandlId) ap on ap.PlandlId=d.dlId");
-    const QString sql =
-        QStringLiteral("select d.dlId, d.Qty, %1 od.Qty, ar.Qty, ar.ArrDate from %2 d inner join "
-                       "%3 m on m.Id=d.MastId%4 left join (select l.%5, sum(l.Qty) as Qty from "
-                       "buorderfrmdl l left join buordercom x on x.OrdlId=l.dlId where x.OrdlId "
-                       "is null group by l.%5) od on od.%5=d.dlId left join (select l.%5, "
-                       "sum(l.Qty*t.Sign) as Qty, max(s.BizDate) as ArrDate from buydl l inner "
-                       "join buy s on s.Id=l.MastId left join buytype t on t.Id=s.TypeId group "
-                       "by l.%5) ar on ar.%5=d.dlId%6")
-            .arg(sums.isEmpty() ? QString() : QStringLiteral("ap.Qty,"), lines, heads, sums, link,
-                 where);
-    return bareRead(db, sql, {}, rows);
+    return QStringLiteral("select d.dlId, %1, d.Qty, %2 od.Qty, ar.Qty, ar.ArrDate from %3 d inner "
+                          "join %4 m on m.Id=d.MastId%5%6 left join (select l.%7, sum(l.Qty) as "
+                          "Qty from buorderfrmdl l left join buordercom x on x.OrdlId=l.dlId "
+                          "where x.OrdlId is null group by l.%7) od on od.%7=d.dlId left join "
+                          "(select l.%7, sum(l.Qty*t.Sign) as Qty, max(s.BizDate) as ArrDate from "
+                          "buydl l inner join buy s on s.Id=l.MastId left join buytype t on "
+                          "t.Id=s.TypeId group by l.%7) ar on ar.%7=d.dlId%8")
+        .arg(lineColumns, sums.isEmpty() ? QString() : QStringLiteral("ap.Qty,"), lines, heads,
+             joins, sums, link, where);
 }
 
-void runProgress(TDatabase &db)
+const QString kPlanHead = QStringLiteral("Code, BatchNo, BizDate, DeptId, TypeId, TimeLimit, Note, "
+                                         "Billman, BillTime, Checkman, CheckTime");
+
+TFloor planFloor(TDatabase &db, const QString &where)
 {
-    std::printf("\n   loading 100,000 plan lines, 50,000 application lines and 200,000 order "
-                "lines...\n");
+    return floorOf(db,
+                   progressKeys(QStringLiteral("PlandlId"), QStringLiteral("buplanfrmdl"),
+                                QStringLiteral("buplanfrm"),
+                                QStringLiteral("d.MastId, d.WareId, d.WareColor, d.WareSize, "
+                                               "d.WareProp, d.Price, d.dlNote, pc.PlandlId"),
+                                QStringLiteral(" left join buplancom pc on pc.PlandlId=d.dlId"),
+                                where),
+                   {headTexts("heads", 1, QStringLiteral("buplanfrm"), kPlanHead),
+                    dictionaries({QStringLiteral("departments"), QStringLiteral("buplantype")}),
+                    wareTexts(2)});
+}
+
+TFloor appFloor(TDatabase &db)
+{
+    return floorOf(
+        db,
+        progressKeys(QStringLiteral("AppdlId"), QStringLiteral("buappfrmdl"),
+                     QStringLiteral("buappfrm"),
+                     QStringLiteral("d.MastId, d.WareId, d.WareColor, d.WareSize, d.WareProp, "
+                                    "d.Price, d.Deadline, d.BuymanId, d.dlNote, d.PlandlId, "
+                                    "c.AppdlId, pd.MastId"),
+                     QStringLiteral(" left join buappcom c on c.AppdlId=d.dlId left join "
+                                    "buplanfrmdl pd on pd.dlId=d.PlandlId"),
+                     QStringLiteral(" where m.CheckTime is not null and c.AppdlId is null and "
+                                    "coalesce(d.Qty,0)-coalesce(ar.Qty,0)>0")),
+        {headTexts("heads", 1, QStringLiteral("buappfrm"),
+                   QStringLiteral("Code, AppCode, BizDate, DeptId, AppmanId, TimeLimit, Note, "
+                                  "Billman, BillTime, Checkman, CheckTime")),
+         headTexts("plans", 12, QStringLiteral("buplanfrm"), QStringLiteral("Code")),
+         dictionaries({QStringLiteral("departments"), QStringLiteral("employee")}), wareTexts(2)});
+}
+
+void runProgress(TDatabase &db, const TRunSize &size)
+{
+    std::printf("\n   loading %d plan lines, %d application lines and %d order lines...\n",
+                size.plans.plans * size.plans.linesPerDoc, size.plans.appLines,
+                size.plans.orderLines);
     std::fflush(stdout);
-    const double loadMs = timeMs([&] { loadPlanChain(db); });
+    const double loadMs = timeMs([&] { loadPlanChain(db, size.plans); });
     std::printf("   (%.1f s)\n", loadMs / 1000);
     printTableHeader();
-    int rows = 0, bareRows = 0, ownRows = 0;
+    int rows = 0, ownRows = 0;
     int reports = 0;
     // The tracker's own statement of the last run, read bare: what loading the set adds
     // is the tracker's time less this.
     QString ownSql;
     TDBParameters ownParams;
-    auto ownRow = [&](const char *what, double bare) {
-        const double own = best(kRuns, [&] { return bareRead(db, ownSql, ownParams, &ownRows); });
-        queryRow(what, ownRows, own, bare);
+    auto ownRow = [&](const char *what, double floor) {
+        const double own =
+            best(kFloorRuns, [&] { return bareRead(db, ownSql, ownParams, &ownRows); });
+        queryRow(what, ownRows, own, floor);
+        explain(db, ownSql, ownParams);
     };
     auto plans = [&](bool oneDept) {
         TPlanProgress p;
@@ -214,24 +401,16 @@ void runProgress(TDatabase &db)
         ownParams = p.Params();
         return m;
     };
-    double ms = best(kRuns, [&] { return plans(true); });
-    double bare = best(kRuns, [&] {
-        return bareProgress(db, QStringLiteral("PlandlId"), QStringLiteral("buplanfrmdl"),
-                            QStringLiteral("buplanfrm"),
-                            QStringLiteral(" where m.DeptId=1 and m.CheckTime is not null"),
-                            &bareRows);
-    });
-    queryRow("plan progress, checked, one department", rows, ms, bare);
-    ownRow("  its own statement, bare", bare);
-    ms = best(kRuns, [&] { return plans(false); });
-    bare = best(kRuns, [&] {
-        return bareProgress(db, QStringLiteral("PlandlId"), QStringLiteral("buplanfrmdl"),
-                            QStringLiteral("buplanfrm"), QString(), &bareRows);
-    });
-    queryRow("plan progress, all plans", rows, ms, bare);
-    ownRow("  its own statement, bare", bare);
+    double ms = best(kFloorRuns, [&] { return plans(true); });
+    TFloor fl = planFloor(db, QStringLiteral(" where m.DeptId=1 and m.CheckTime is not null"));
+    floorRow("plan progress, checked, one department", rows, ms, fl);
+    ownRow("  its own statement, bare", fl.ms);
+    ms = best(kFloorRuns, [&] { return plans(false); });
+    fl = planFloor(db, QString());
+    floorRow("plan progress, all plans", rows, ms, fl);
+    ownRow("  its own statement, bare", fl.ms);
 
-    ms = best(kRuns, [&] {
+    ms = best(kFloorRuns, [&] {
         TAppProgress p;
         p.OnProgress = [&reports](int, int) { ++reports; };
         p.Where().Fld("Checks")->SetAsBoolean(true);
@@ -242,52 +421,62 @@ void runProgress(TDatabase &db)
         ownParams = p.Params();
         return m;
     });
-    bare = best(kRuns, [&] {
-        return bareProgress(db, QStringLiteral("AppdlId"), QStringLiteral("buappfrmdl"),
-                            QStringLiteral("buappfrm"),
-                            QStringLiteral(" left join buappcom c on c.AppdlId=d.dlId where "
-                                           "m.CheckTime is not null and c.AppdlId is null and "
-                                           "coalesce(d.Qty,0)-coalesce(ar.Qty,0)>0"),
-                            &bareRows);
-    });
-    queryRow("application progress, checked, open lines", rows, ms, bare);
-    ownRow("  its own statement, bare", bare);
-    std::printf("   progress reports reaching the window: %d over %d runs\n", reports, 3 * kRuns);
+    fl = appFloor(db);
+    floorRow("application progress, checked, open lines", rows, ms, fl);
+    ownRow("  its own statement, bare", fl.ms);
+    std::printf("   progress reports reaching the window: %d over %d runs\n", reports,
+                3 * kFloorRuns);
 }
 
-// The tracking's rows and sums as one bare statement: open, not terminated lines.
-double bareOrderProgress(TDatabase &db, const QString &where, int *rows)
+// The tracking's figures by key as one bare statement: open, not terminated lines, with
+// the line's own columns and the heads of the lines it came from.
+TFloor orderFloor(TDatabase &db, const QString &where)
 {
-    return bareRead(
+    return floorOf(
         db,
-        QStringLiteral("select d.dlId, d.Qty, ar.Qty, coalesce(d.Qty,0)-coalesce(ar.Qty,0), "
-                       "ar.ArrDate, d.Qty*d.Price*coalesce(d.Discount,1) from buorderfrmdl d "
-                       "inner join buorderfrm m on m.Id=d.MastId left join buordercom c on "
-                       "c.OrdlId=d.dlId left join (select l.OrdlId, sum(l.Qty*t.Sign) as Qty, "
-                       "max(s.BizDate) as ArrDate from buydl l inner join buy s on s.Id=l.MastId "
-                       "left join buytype t on t.Id=s.TypeId where l.OrdlId is not null group by "
-                       "l.OrdlId) ar on ar.OrdlId=d.dlId where c.OrdlId is null and "
-                       "coalesce(d.Qty,0)-coalesce(ar.Qty,0)>0") +
+        QStringLiteral(
+            "select d.dlId, d.MastId, d.WareId, d.WareColor, d.WareSize, d.WareProp, d.Qty, "
+            "ar.Qty, coalesce(d.Qty,0)-coalesce(ar.Qty,0), ar.ArrDate, d.Price, d.Discount, "
+            "d.Qty*d.Price*coalesce(d.Discount,1), d.dlNote, d.AppdlId, d.PlandlId, ad.MastId, "
+            "pd.MastId from buorderfrmdl d inner join buorderfrm m on m.Id=d.MastId left join "
+            "buordercom c on c.OrdlId=d.dlId left join buappfrmdl ad on ad.dlId=d.AppdlId left "
+            "join buplanfrmdl pd on pd.dlId=d.PlandlId left join (select l.OrdlId, "
+            "sum(l.Qty*t.Sign) as Qty, max(s.BizDate) as ArrDate from buydl l inner join buy s "
+            "on s.Id=l.MastId left join buytype t on t.Id=s.TypeId where l.OrdlId is not null "
+            "group by l.OrdlId) ar on ar.OrdlId=d.dlId where c.OrdlId is null and "
+            "coalesce(d.Qty,0)-coalesce(ar.Qty,0)>0") +
             where,
-        {}, rows);
+        {headTexts("heads", 1, QStringLiteral("buorderfrm"),
+                   QStringLiteral("Code, OldCode, BizDate, TypeId, DeptId, SupplierId, BuymanId, "
+                                  "TimeLimit, TaxRate, Note, Billman, BillTime, Checkman, "
+                                  "CheckTime")),
+         headTexts("applications", 16, QStringLiteral("buappfrm"), QStringLiteral("Code")),
+         headTexts("plans", 17, QStringLiteral("buplanfrm"), QStringLiteral("Code")),
+         dictionaries({QStringLiteral("departments"), QStringLiteral("supplier"),
+                       QStringLiteral("buordertype"), QStringLiteral("employee")}),
+         wareTexts(2)});
 }
 
-void runOrders(const QString &engine)
+void runOrders(const QString &engine, const TRunSize &size)
 {
     zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
     TDatabase &db = t.db();
-    std::printf("\n   loading 400,000 receipt lines, 200,000 order lines and 50,000 inquiry "
-                "lines...\n");
+    TPurchasingSize receipts = size.receipts;
+    receipts.receipts = size.orderReceipts;
+    std::printf("\n   loading %d receipt lines, %d order lines and %d inquiry lines...\n",
+                receipts.receipts * receipts.linesPerReceipt,
+                size.orders.orders * size.orders.linesPerDoc,
+                size.orders.inquiries * size.orders.linesPerDoc);
     std::fflush(stdout);
     const double loadMs = timeMs([&] {
-        TPurchasingSize size;
-        size.receipts = 40000;
-        loadPurchasing(db, size);
-        loadOrderChain(db);
+        loadPurchasing(db, receipts);
+        loadOrderChain(db, size.orders);
     });
     std::printf("   (%.1f s)\n", loadMs / 1000);
     printTableHeader();
-    int rows = 0, bareRows = 0;
+    int rows = 0;
+    QString ownSql;
+    TDBParameters ownParams;
     auto progress = [&](int supplier) {
         TbuOrderProgress p;
         if (supplier > 0)
@@ -295,32 +484,33 @@ void runOrders(const QString &engine)
         p.Where().FinishedFld()->SetAsInteger(1);
         const double m = timeMs([&] { p.Execute(); });
         rows = p.RecordCount();
+        ownSql = p.SqlText();
+        ownParams = p.Params();
         return m;
     };
-    double ms = best(kRuns, [&] { return progress(1); });
-    double bare = best(kRuns, [&] {
-        return bareOrderProgress(db, QStringLiteral(" and m.SupplierId=1"), &bareRows);
-    });
-    queryRow("order tracking, open lines, one supplier", rows, ms, bare);
-    ms = best(kRuns, [&] { return progress(0); });
-    bare = best(kRuns, [&] { return bareOrderProgress(db, QString(), &bareRows); });
-    queryRow("order tracking, all open lines", rows, ms, bare);
-    ms = best(kRuns, [&] {
+    double ms = best(kFloorRuns, [&] { return progress(1); });
+    floorRow("order tracking, open lines, one supplier", rows, ms,
+             orderFloor(db, QStringLiteral(" and m.SupplierId=1")));
+    ms = best(kFloorRuns, [&] { return progress(0); });
+    floorRow("order tracking, all open lines", rows, ms, orderFloor(db, QString()));
+    explain(db, ownSql, ownParams);
+    ms = best(kFloorRuns, [&] {
         TbuOrderSet list;
         const double m = timeMs([&] { list.Query(); });
         rows = list.RecordCount();
         return m;
     });
-    bare = best(kRuns, [&] {
-        return bareRead(db,
-                        QStringLiteral("select m.Id, sum(d.Qty), "
-                                       "sum(d.Qty*d.Price*coalesce(d.Discount,1)), count(*) from "
-                                       "buorderfrm m inner join buorderfrmdl d on m.Id=d.MastId "
-                                       "group by m.Id"),
-                        {}, &bareRows);
-    });
-    queryRow("order list, no criteria (TbuOrderSet)", rows, ms, bare);
-    ms = best(kRuns, [&] {
+    floorRow("order list, no criteria (TbuOrderSet)", rows, ms,
+             floorOf(db,
+                     QStringLiteral("select d.MastId, sum(d.Qty), "
+                                    "sum(d.Qty*d.Price*coalesce(d.Discount,1)), count(*) from "
+                                    "buorderfrmdl d group by d.MastId"),
+                     {headTexts("heads", 0, QStringLiteral("buorderfrm"),
+                                QStringLiteral("Code, BizDate, DeptId, SupplierId, BuymanId, "
+                                               "TotalFund, Note, TimeLimit")),
+                      dictionaries({QStringLiteral("departments"), QStringLiteral("supplier"),
+                                    QStringLiteral("employee")})}));
+    ms = best(kFloorRuns, [&] {
         TInquiryDetails d;
         d.Where().Edit();
         d.Where().SupplierIdFld()->SetAsInteger(1);
@@ -329,22 +519,31 @@ void runOrders(const QString &engine)
         rows = d.RecordCount();
         return m;
     });
-    bare = best(kRuns, [&] {
-        return bareRead(db,
-                        QStringLiteral("select m.Id, d.dlId, d.Qty, d.Price, d.Fund, w.Code from "
-                                       "buinquiryfrm m inner join buinquiryfrmdl d on "
-                                       "m.Id=d.MastId inner join ware w on w.Id=d.WareId where "
-                                       "m.SupplierId=1"),
-                        {}, &bareRows);
-    });
-    queryRow("inquiry lines, one supplier (TInquiryDetails)", rows, ms, bare);
+    floorRow("inquiry lines, one supplier (TInquiryDetails)", rows, ms,
+             floorOf(db,
+                     QStringLiteral("select d.dlId, d.MastId, d.WareId, d.WareColor, "
+                                    "d.WareSize, d.WareProp, d.Qty, d.Price, d.Fund, d.dlNote, "
+                                    "d.PlandlId, d.AppdlId, pd.MastId, ad.MastId from "
+                                    "buinquiryfrmdl d inner join buinquiryfrm m on "
+                                    "m.Id=d.MastId left join buplanfrmdl pd on "
+                                    "pd.dlId=d.PlandlId left join buappfrmdl ad on "
+                                    "ad.dlId=d.AppdlId where m.SupplierId=1"),
+                     {headTexts("heads", 1, QStringLiteral("buinquiryfrm"),
+                                QStringLiteral("Code, OldCode, BizDate, DeptId, SupplierId, "
+                                               "BuymanId, TimeLimit, Billman, BillTime, "
+                                               "Checkman, CheckTime, Note")),
+                      headTexts("plans", 12, QStringLiteral("buplanfrm"), QStringLiteral("Code")),
+                      headTexts("applications", 13, QStringLiteral("buappfrm"),
+                                QStringLiteral("Code")),
+                      dictionaries({QStringLiteral("departments"), QStringLiteral("supplier"),
+                                    QStringLiteral("employee")}),
+                      wareTexts(2)}));
 }
 
 // A second invoice on every 4th receipt (index 4k+2) beside the data set's (4k): 150,000
 // invoice lines in all.
-void addInvoices(TDatabase &db)
+void addInvoices(TDatabase &db, const TPurchasingSize &s)
 {
-    const TPurchasingSize s;
     const int invoices = s.receipts / 4, first = invoices + 1;
     db.BeginTrans();
     // Numbers as the numbering reads them ("IV" + yymm + four digits) or none of its own.
@@ -374,7 +573,7 @@ void addInvoices(TDatabase &db)
 }
 
 // 300 receipt lines no invoice names: those of the receipts 4k+1.
-RInv bigInvoice()
+RInv bigInvoice(const TPurchasingSize &s)
 {
     RInv v;
     v.InvNo = QStringLiteral("B-1");
@@ -383,7 +582,6 @@ RInv bigInvoice()
     v.HandmanId = 1;
     v.TotalFund = 3000.0;
     v.Billman = QStringLiteral("sa");
-    const TPurchasingSize s;
     for (int i = 0; i < kInvoiceLines; ++i) {
         RInvdl l;
         l.BuydlId =
@@ -401,9 +599,9 @@ void dropInvoice(TDatabase &db, int id)
 }
 
 // The rows the store writes for a new invoice, as bare prepared statements.
-double bareInvoiceInsert(TDatabase &db, int *id)
+double bareInvoiceInsert(TDatabase &db, const TPurchasingSize &s, int *id)
 {
-    const RInv v = bigInvoice();
+    const RInv v = bigInvoice(s);
     const SqlDialect &dia = db.Dialect();
     return timeMs([&] {
         QSqlQuery(db.Db()).exec(dia.beginStatement());
@@ -436,11 +634,41 @@ double bareInvoiceInsert(TDatabase &db, int *id)
     });
 }
 
-void runInvoices(TDatabase &db)
+void saveInvoice(TDatabase &db, const TPurchasingSize &s)
 {
-    std::printf("\n   adding 75,000 invoice lines (150,000 in all)...\n");
+    const double bareNew = best(kFloorRuns, [&] {
+        int id = 0;
+        const double m = bareInvoiceInsert(db, s, &id);
+        dropInvoice(db, id);
+        return m;
+    });
+    bool refused = false;
+    const double storeNew = best(kFloorRuns, [&] {
+        RInv v = bigInvoice(s);
+        QString msg;
+        const double m = timeMs([&] { refused |= !TbuInvBill2::Save(v, msg); });
+        dropInvoice(db, v.Id);
+        return m;
+    });
+    printTableRow("save a 300-line invoice (TbuInvBill2::Save)", kInvoiceLines, storeNew, bareNew,
+                  "1.5");
+    std::printf("   floor: the bare inserts of the same rows in one transaction\n");
+    if (refused)
+        std::printf("   an invoice save was refused\n");
+}
+
+void runInvoices(TDatabase &db, const TRunSize &size)
+{
+    const TPurchasingSize &s = size.receipts;
+    std::printf("\n   adding %d invoice lines (%d in all)...\n", s.receipts / 4 * s.linesPerReceipt,
+                s.receipts / 2 * s.linesPerReceipt);
     std::fflush(stdout);
-    addInvoices(db);
+    addInvoices(db, s);
+    if (size.onlyFloors) {
+        printTableHeader();
+        saveInvoice(db, s);
+        return;
+    }
     int rows = 0, bareRows = 0;
     auto picker = [] {
         auto d = std::make_unique<TBuyDetails>();
@@ -473,33 +701,22 @@ void runInvoices(TDatabase &db)
     bare = best(kRuns, [&] { return bareRead(db, list.SqlText(), list.Params(), &bareRows); });
     queryRow("invoice list, one month (TbuInvSet)", rows, ms, bare);
 
-    const double bareNew = best(kRuns, [&] {
-        int id = 0;
-        const double m = bareInvoiceInsert(db, &id);
-        dropInvoice(db, id);
-        return m;
-    });
-    bool refused = false;
-    const double storeNew = best(kRuns, [&] {
-        RInv v = bigInvoice();
-        QString msg;
-        const double m = timeMs([&] { refused |= !TbuInvBill2::Save(v, msg); });
-        dropInvoice(db, v.Id);
-        return m;
-    });
-    printTableRow("save a 300-line invoice (TbuInvBill2::Save)", kInvoiceLines, storeNew, bareNew,
-                  "1.5");
-    if (refused)
-        std::printf("   an invoice save was refused\n");
+    saveInvoice(db, s);
 }
 
-void run(zdtest::TestDb &t, const char *engine)
+void run(zdtest::TestDb &t, const char *engine, const TRunSize &size)
 {
     TDatabase &db = t.db();
-    std::printf("\n%s: loading 20,000 wares and 300,000 receipt lines...\n", engine);
+    std::printf("\n%s: loading %d wares and %d receipt lines...\n", engine, size.receipts.wares,
+                size.receipts.receipts * size.receipts.linesPerReceipt);
     std::fflush(stdout);
-    const double loadMs = timeMs([&] { loadPurchasing(db); });
+    const double loadMs = timeMs([&] { loadPurchasing(db, size.receipts); });
     std::printf("   (%.1f s)\n", loadMs / 1000);
+    if (size.onlyFloors) {
+        runInvoices(db, size);
+        runProgress(db, size);
+        return;
+    }
     printTableHeader();
 
     int rows = 0, bareRows = 0;
@@ -561,9 +778,9 @@ void run(zdtest::TestDb &t, const char *engine)
     });
     const double bareAgain = best(kRuns, [&] { return bareUpdate(db, doc); });
     printTableRow("save it again (updates)", kSaveLines, storeAgain, bareAgain, "1.5");
-    runInvoices(db);
+    runInvoices(db, size);
 
-    runProgress(db);
+    runProgress(db, size);
 }
 
 } // namespace
@@ -572,15 +789,28 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     CurrentOperator().LoginId = QStringLiteral("sa");
-    std::printf("Purchasing benchmark (best of %d)\n", kRuns);
+    TRunSize size;
+    QString sizeName = qEnvironmentVariable("ZD_BENCH_SIZE");
+    size.onlyFloors = qEnvironmentVariable("ZD_BENCH_ONLY") == QLatin1String("floor");
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == QLatin1String("floor"))
+            size.onlyFloors = true;
+        else
+            sizeName = arg;
+    }
+    if (sizeName == QLatin1String("S"))
+        size.tenth();
+    std::printf("Purchasing benchmark (best of %d; best of %d beside a floor), size %s\n", kRuns,
+                kFloorRuns, sizeName == QLatin1String("S") ? "S" : "M");
     for (const QString &engine : engines()) {
         zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
-        run(t, engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite");
+        run(t, engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite", size);
     }
     for (const QString &engine : engines()) {
         std::printf("\n%s, orders and inquiries:\n",
                     engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite");
-        runOrders(engine);
+        runOrders(engine, size);
     }
     return 0;
 }

@@ -149,15 +149,19 @@ void TbuOrderSet::Query()
 {
     TSqlCriteria c(Database().Dialect());
     orderConditions(c, m_where, false);
-    // Ordered by Id so that the finder's Prior and Next walk a stable order.
+    // The lines are summed per order first and the names joined to the sums, one row per
+    // order; the head is joined inside only when a criterion reads it. Ordered by Id so that
+    // the finder's Prior and Next walk a stable order.
+    const QString where = c.whereText();
     OpenSql(u"select m.Id, m.Code, m.BizDate, m.DeptId, h.Name as DeptName, m.SupplierId, "
             "p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TotalFund, m.Note, "
-            "m.TimeLimit, sum(d.Qty) as Qty, sum(d.Qty*d.Price*coalesce(d.Discount,1)) as Fund, "
-            "count(*) as DetailCount from buorderfrm m inner join buorderfrmdl d on m.Id=d.MastId "
+            "m.TimeLimit, s.Qty, s.Fund, s.DetailCount from (select d.MastId, sum(d.Qty) as Qty, "
+            "sum(d.Qty*d.Price*coalesce(d.Discount,1)) as Fund, count(*) as DetailCount from "
+            "buorderfrmdl d%1%2 group by d.MastId) s inner join buorderfrm m on m.Id=s.MastId "
             "left join departments h on h.Id=m.DeptId left join supplier p on p.Id=m.SupplierId "
-            "left join employee e on e.Id=m.BuymanId%1 group by m.Id, m.Code, m.BizDate, "
-            "m.DeptId, h.Name, m.SupplierId, p.Name, m.BuymanId, e.Name, m.TotalFund, m.Note, "
-            "m.TimeLimit order by m.Id"_s.arg(c.whereText()),
+            "left join employee e on e.Id=m.BuymanId order by m.Id"_s.arg(
+                where.isEmpty() ? QString() : u" inner join buorderfrm m on m.Id=d.MastId"_s,
+                where),
             c.params());
 }
 
