@@ -254,7 +254,6 @@ private:
     }
     int newRow();
     void clearRows();
-    void keepChunksForReopen();
     void layoutColumns();
     void finishOpen();
 
@@ -299,10 +298,6 @@ private:
 
     int m_colCount = 0;
     std::vector<std::unique_ptr<QVariant[]>> m_chunks;
-    // While a set opens again: the emptied chunks of its last rows, taken by newRow
-    // instead of fresh memory when the row width is the same.
-    std::vector<std::unique_ptr<QVariant[]>> m_spareChunks;
-    int m_spareCols = 0;
     std::vector<quint8> m_deleted;
     int m_rowCount = 0;
     quint32 m_generation = 0;

@@ -113,9 +113,9 @@ void TWareStockSet::finish(qint64 start)
 
 namespace {
 
-// Reads the figures of a statement per ware (WareId in column wareColumn), adding each
-// row's numbers from column firstValue on into the ware's slot at the place `at` gives
-// (-1: the row is left out).
+// Reads the figures of a statement per ware (WareId in column wareColumn), adding the
+// `values` numbers after that column into the ware's slot from the place `at` gives for
+// the row (-1: the row is left out).
 void readFigures(const QString &sql, int wareColumn, TWareFigures &into,
                  const std::function<int(const QSqlQuery &)> &at, int values)
 {
