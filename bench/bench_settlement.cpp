@@ -6,6 +6,9 @@
 //   the payment picker of one supplier (TBuyGathering, open rows) and the receipt picker
 //   of one client (TSaleGathering, open rows), each beside one bare grouped statement
 //   reading the same documents and settled sums;
+//   each picker also beside its floor: the narrow statement of the documents' keys and
+//   settled sums, plus one read of the texts (type, department, partner, clerk) of each
+//   distinct key it returns, nothing kept (best of 5);
 //   saving a new 20-line payment and receipt with the repeated-line check, beside the bare
 //   statements of that save in one transaction.
 #include "BenchSupport.h"
@@ -18,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QSet>
 #include <QSqlQuery>
 #include <cstdio>
 
@@ -26,6 +30,7 @@ using namespace zdbench;
 namespace {
 
 const int kRuns = 3;
+const int kPickerRuns = 5;
 const int kPartners = 300;
 const int kDocs = 100000;
 const int kSettling = 20000;
@@ -37,7 +42,7 @@ QString date(int i)
     return QDate(2023, 1, 1).addDays(i % 730).toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-void load(TDatabase &db)
+void load(TDatabase &db, bool pg)
 {
     db.BeginTrans();
     insertChunked(db, QStringLiteral("insert into supplier(Id, Name) values "), kPartners,
@@ -113,6 +118,10 @@ void load(TDatabase &db)
                                  "dlPayFund, dlDisFund) values "),
                   kSettling * kLinesPerSettling, settling("CG"));
     db.CommitTrans();
+    // A PostgreSQL server gathers its statistics in the background; a bench run does not
+    // wait for that, and without them it plans as for empty tables.
+    if (pg)
+        db.ExecSQL(QStringLiteral("analyze"));
 }
 
 // The documents of one partner with what settled them, grouped in one bare statement.
@@ -131,6 +140,60 @@ double bareGathering(TDatabase &db, const char *doc, const char *type, const cha
     return timeMs([&] {
         QSqlQuery q = db.OpenQuery(sql, {DBParam(QStringLiteral("p"), id)});
         *rows = readEveryValue(q);
+    });
+}
+
+// The tables a picker's documents name by key.
+struct TGatheringTables
+{
+    const char *doc, *type, *partner, *partnerTable, *clerk, *lines, *master, *code;
+};
+
+const TGatheringTables kBuyTables{"buy",     "buytype",   "SupplierId", "supplier",
+                                  "BuymanId", "paymentdl", "payment",    "BuyCode"};
+const TGatheringTables kSaleTables{"sale",      "saletype",  "ClientId", "client",
+                                   "SalemanId", "receiptdl", "receipt",  "SaleCode"};
+
+// The floor of a picker: its documents by key with the settled sums from keys alone,
+// then the texts of each distinct type, department, partner and clerk read once.
+double gatheringFloor(TDatabase &db, const TGatheringTables &t, int id, int *rows)
+{
+    const QString sql =
+        QStringLiteral(
+            "select m.Id, m.Code, m.BizDate, m.DeptId, m.%2, m.%6, m.TypeId, m.Note, "
+            "m.TotalFund, s.paid, s.dis from %1 m left join (select pd.%5, "
+            "sum(pm.Sign*pd.dlPayFund) as paid, sum(pm.Sign*pd.dlDisFund) as dis from %3 pd "
+            "inner join %4 pm on pd.MastId=pm.Id where pd.%5 in (select Code from %1 where "
+            "%2=:p) group by pd.%5) s on s.%5=m.Code where m.%2=:p and exists (select 1 from "
+            "%1dl d where d.MastId=m.Id)")
+            .arg(QLatin1String(t.doc), QLatin1String(t.partner), QLatin1String(t.lines),
+                 QLatin1String(t.master), QLatin1String(t.code), QLatin1String(t.clerk));
+    return timeMs([&] {
+        QSet<int> keys[4]; // department, partner, clerk, type
+        QSqlQuery q = db.OpenQuery(sql, {DBParam(QStringLiteral("p"), id)});
+        int n = 0;
+        while (q.next()) {
+            for (int c = 0; c < 11; ++c)
+                (void)q.value(c);
+            for (int k = 0; k < 4; ++k)
+                if (!q.value(3 + k).isNull())
+                    keys[k].insert(q.value(3 + k).toInt());
+            ++n;
+        }
+        *rows = n;
+        const char *tables[4] = {"departments", t.partnerTable, "employee", t.type};
+        for (int k = 0; k < 4; ++k) {
+            if (keys[k].isEmpty())
+                continue;
+            QStringList ids;
+            for (int key : keys[k])
+                ids << QString::number(key);
+            QSqlQuery texts = db.OpenQuery(
+                QStringLiteral("select Id, Name%1 from %2 where Id in (%3)")
+                    .arg(k == 3 ? QStringLiteral(", Sign") : QString(),
+                         QLatin1String(tables[k]), ids.join(QLatin1Char(','))));
+            readEveryValue(texts);
+        }
     });
 }
 
@@ -206,14 +269,14 @@ void run(zdtest::TestDb &t, const char *engine)
     TDatabase &db = t.db();
     QElapsedTimer loading;
     loading.start();
-    load(db);
+    load(db, qstrcmp(engine, "pg") == 0);
     std::printf("\n[%s] data loaded in %.0f ms\n", engine, msSince(loading));
     printTableHeader();
 
     const int partner = 7;
     int rows = 0, bareRows = 0;
     TBuyGathering g;
-    double ms = best(kRuns, [&] {
+    double ms = best(kPickerRuns, [&] {
         return timeMs([&] {
             g.Where().Reset();
             g.Where().SupplierIdFld()->SetAsInteger(partner);
@@ -228,9 +291,13 @@ void run(zdtest::TestDb &t, const char *engine)
                              partner, &bareRows);
     });
     printTableRow("payment picker of one supplier", rows, ms, bare, "1.5");
+    int floorRows = 0;
+    double floor =
+        best(kPickerRuns, [&] { return gatheringFloor(db, kBuyTables, partner, &floorRows); });
+    printTableRow("  the same beside its floor", floorRows, ms, floor, "1.5");
 
     TSaleGathering s;
-    ms = best(kRuns, [&] {
+    ms = best(kPickerRuns, [&] {
         return timeMs([&] {
             TSaleWhere w;
             w.ClientIdFld()->SetAsInteger(partner);
@@ -244,6 +311,8 @@ void run(zdtest::TestDb &t, const char *engine)
                              "SaleCode", partner, &bareRows);
     });
     printTableRow("receipt picker of one client", rows, ms, bare, "1.5");
+    floor = best(kPickerRuns, [&] { return gatheringFloor(db, kSaleTables, partner, &floorRows); });
+    printTableRow("  the same beside its floor", floorRows, ms, floor, "1.5");
 
     int first = 1;
     ms = best(kRuns, [&] {
@@ -284,7 +353,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     CurrentOperator().LoginId = QStringLiteral("sa");
-    std::printf("Settlement benchmark (best of %d)\n", kRuns);
+    std::printf("Settlement benchmark (best of %d; the pickers best of %d)\n", kRuns,
+                kPickerRuns);
     for (const QString &engine : engines()) {
         zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
         run(t, qPrintable(engine));

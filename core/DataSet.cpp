@@ -329,6 +329,20 @@ void TDataSet::openFrom(QSqlQuery &query)
 
 void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill)
 {
+    // A set read again (a report queried anew) puts its rows into the memory of its last
+    // ones, emptied here as closing would: no fresh memory to map while the width stays.
+    std::vector<std::unique_ptr<QVariant[]>> spare;
+    int spareCols = 0;
+    if (Active() && m_colCount > 0) {
+        for (int r = 0; r < m_rowCount; ++r) {
+            QVariant *row = &cell(r, 0);
+            for (int c = 0; c < m_colCount; ++c)
+                row[c] = QVariant();
+        }
+        spare = std::move(m_chunks);
+        m_chunks.clear();
+        spareCols = m_colCount;
+    }
     Close();
     notify([](TDataLink *l) { l->BeginReset(); });
     removeDynamicFields();
@@ -383,10 +397,16 @@ void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> 
     }
     layoutColumns();
     clearRows();
+    if (spareCols != m_colCount)
+        spare.clear();
 
     // One pass: every value of every row goes straight into its cell.
     TReadRow read;
     while (query.next()) {
+        if (!spare.empty() && size_t(m_rowCount >> kChunkShift) >= m_chunks.size()) {
+            m_chunks.push_back(std::move(spare.back()));
+            spare.pop_back();
+        }
         const int r = newRow();
         QVariant *row = &cell(r, 0);
         for (int i = 0; i < n; ++i)

@@ -492,24 +492,28 @@ TBuyGathering::TBuyGathering()
     define(*this, receiptColumns());
     define(*this, {{T::WideString, "Note", u"备注"_s, true, 140},
                    {T::Float, "TotalFund", u"金额"_s},
+                   {T::Float, "PaidUnits", u"PaidUnits"_s, false},
+                   {T::Float, "DiscountUnits", u"DiscountUnits"_s, false},
                    {T::Float, "PaymentFund", u"付款"_s},
                    {T::Float, "DiscountFund", u"折扣"_s},
                    {T::Float, "BalanceFund", u"结余"_s}});
-    // What settled comes from the payments read beside the receipts, by number.
-    TField *code = FieldByName(u"Code"_s);
+    // What settled comes in whole units of the currency, read beside each receipt.
     TField *total = FieldByName(u"TotalFund"_s);
+    TField *paidUnits = FieldByName(u"PaidUnits"_s);
+    TField *discountUnits = FieldByName(u"DiscountUnits"_s);
     TField *paid = FieldByName(u"PaymentFund"_s);
     TField *discount = FieldByName(u"DiscountFund"_s);
     TField *balance = FieldByName(u"BalanceFund"_s);
     for (TField *f : {paid, discount, balance})
         f->SetFieldKind(TFieldKind::Calculated);
-    OnCalcFields = [=, this](TDataSet &) {
+    OnCalcFields = [=](TDataSet &) {
         qint64 left = MoneyUnits(total->AsFloat());
-        const auto it = m_settled.constFind(code->AsString());
-        if (it != m_settled.constEnd()) {
-            paid->SetAsFloat(FromMoneyUnits(it->paid));
-            discount->SetAsFloat(FromMoneyUnits(it->discount));
-            left -= it->paid + it->discount;
+        if (!paidUnits->IsNull()) {
+            const qint64 p = qRound64(paidUnits->AsFloat());
+            const qint64 d = qRound64(discountUnits->AsFloat());
+            paid->SetAsFloat(FromMoneyUnits(p));
+            discount->SetAsFloat(FromMoneyUnits(d));
+            left -= p + d;
         }
         balance->SetAsFloat(FromMoneyUnits(left));
     };
@@ -522,25 +526,19 @@ void TBuyGathering::Execute()
     TSqlCriteria c(db.Dialect());
     m_where.Conditions(c, db.Dialect(), false);
     // What payments settled, checked or not, of the numbers of these receipts only, in
-    // whole units of the currency (1/10000): 0.10 and 0.20 paid settle 0.30 exactly.
-    m_settled.clear();
-    {
-        QSqlQuery q = db.OpenQuery(
-            u"select pd.BuyCode, sum(pm.Sign*round(pd.dlPayFund*10000)), "
-            "sum(pm.Sign*round(pd.dlDisFund*10000)) from paymentdl pd inner join payment pm on "
-            "pd.MastId=pm.Id where pd.BuyCode in (select m.Code from buy m inner join buydl d on "
-            "m.Id=d.MastId%1) group by pd.BuyCode"_s.arg(c.whereText()),
-            c.params());
-        while (q.next())
-            m_settled.insert(q.value(0).toString(), {qRound64(VarToFloat(q.value(1))),
-                                                     qRound64(VarToFloat(q.value(2)))});
-    }
+    // whole units of the currency (1/10000): 0.10 and 0.20 paid settle 0.30 exactly. Summed
+    // by number alone, then joined to the receipts.
     m_sql = u"select distinct m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
             "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
-            "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund from buy m inner join "
-            "buydl d on m.Id=d.MastId left join buytype t on m.TypeId=t.Id left join departments "
-            "h on m.DeptId=h.Id left join employee e on m.BuymanId=e.Id left join supplier p on "
-            "m.SupplierId=p.Id%1"_s.arg(c.whereText());
+            "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund, s.PaidUnits, "
+            "s.DiscountUnits from buy m inner join buydl d on m.Id=d.MastId left join buytype t "
+            "on m.TypeId=t.Id left join departments h on m.DeptId=h.Id left join employee e on "
+            "m.BuymanId=e.Id left join supplier p on m.SupplierId=p.Id left join (select "
+            "pd.BuyCode, coalesce(sum(pm.Sign*round(pd.dlPayFund*10000)), 0) as PaidUnits, "
+            "coalesce(sum(pm.Sign*round(pd.dlDisFund*10000)), 0) as DiscountUnits from paymentdl pd inner "
+            "join payment pm on pd.MastId=pm.Id where pd.BuyCode in (select m.Code from buy m "
+            "inner join buydl d on m.Id=d.MastId%1) group by pd.BuyCode) s on "
+            "s.BuyCode=m.Code%1"_s.arg(c.whereText());
     m_params = c.params();
     QSqlQuery q = db.OpenQuery(m_sql, m_params);
     TBatchGuard batch(*this);

@@ -117,12 +117,7 @@ public:
     const TDBParameters &Params() const { return m_params; }
 
 private:
-    struct TSettled
-    {
-        qint64 paid = 0, discount = 0;
-    };
     TBuyWhere m_where;
     QString m_sql;
     TDBParameters m_params;
-    QHash<QString, TSettled> m_settled; // by receipt number, in money units
 };

@@ -286,7 +286,11 @@ TSaleGathering::TSaleGathering()
                  {T::WideString, "SalemanName", u"销售员"_s, true, 30},
                  {T::Integer, "TypeId", u"TypeId"_s, false},
                  {T::WideString, "TypeName", u"类别"_s, true, 30},
-                 {T::WideString, "Note", u"备注"_s, true, 50}});
+                 {T::WideString, "Note", u"备注"_s, true, 50},
+                 {T::Float, "RawTotal", u"RawTotal"_s, false},
+                 {T::Float, "RawPaid", u"RawPaid"_s, false},
+                 {T::Float, "RawAllowed", u"RawAllowed"_s, false},
+                 {T::Integer, "Receipts", u"Receipts"_s, false}});
     // The amounts in whole units of the currency, from the sums as read.
     QList<TField *> amounts;
     for (const auto &[name, label] : {std::pair{"TotalFund", u"金额"_s},
@@ -298,17 +302,16 @@ TSaleGathering::TSaleGathering()
         amounts << f;
     }
     CreateDataSet();
-    OnCalcFields = [this, amounts](TDataSet &) {
-        auto raw = [this](const char *name) {
-            const TField *f = FindField(QLatin1String(name));
-            return f ? f->AsVariant() : QVariant();
-        };
+    const TField *total = FieldByName(u"RawTotal"_s), *paidSum = FieldByName(u"RawPaid"_s),
+                 *allowedSum = FieldByName(u"RawAllowed"_s),
+                 *receipts = FieldByName(u"Receipts"_s);
+    OnCalcFields = [=](TDataSet &) {
         // A sale of a missing type reads as 0; one no receipt names has nothing settled.
-        qint64 left = MoneyUnits(VarToFloat(raw("RawTotal")));
+        qint64 left = MoneyUnits(total->AsFloat());
         amounts.at(0)->SetAsFloat(FromMoneyUnits(left));
-        if (VarToInt(raw("Receipts")) > 0) {
-            const qint64 paid = MoneyUnits(VarToFloat(raw("RawPaid")));
-            const qint64 allowed = MoneyUnits(VarToFloat(raw("RawAllowed")));
+        if (receipts->AsInteger() > 0) {
+            const qint64 paid = MoneyUnits(paidSum->AsFloat());
+            const qint64 allowed = MoneyUnits(allowedSum->AsFloat());
             amounts.at(1)->SetAsFloat(FromMoneyUnits(paid));
             amounts.at(2)->SetAsFloat(FromMoneyUnits(allowed));
             left -= paid + allowed;
@@ -322,19 +325,19 @@ void TSaleGathering::Execute(const TSaleWhere &where)
     TDatabase &db = AppDatabase();
     TDocCondition c(db.Dialect());
     saleConditions(posted(where), c, true);
-    // What receipts settled, checked or not, summed per sale over the receipt lines naming
-    // its number: one grouped scan.
+    // What receipts settled, checked or not, summed over the receipt lines naming the
+    // numbers of these sales only, then joined to the sales: the grouping carries no text.
     QSqlQuery q = db.OpenQuery(
         u"select m.Id, m.Code, m.BizDate, m.DeptId, h.Name as DeptName, m.ClientId, "
         "c.Name as ClientName, m.SalemanId, e.Name as SalemanName, m.TypeId, "
-        "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as RawTotal, "
-        "sum(rm.Sign*rd.dlPayFund) as RawPaid, sum(rm.Sign*rd.dlDisFund) as RawAllowed, "
-        "count(rd.dlId) as Receipts from sale m left join saletype t on m.TypeId=t.Id "
+        "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as RawTotal, s.RawPaid, s.RawAllowed, "
+        "s.Receipts from sale m left join saletype t on m.TypeId=t.Id "
         "left join departments h on h.Id=m.DeptId left join client c on c.Id=m.ClientId "
-        "left join employee e on e.Id=m.SalemanId left join receiptdl rd on rd.SaleCode=m.Code "
-        "left join receipt rm on rm.Id=rd.MastId%1 group by m.Id, m.Code, m.BizDate, m.DeptId, "
-        "h.Name, m.ClientId, c.Name, m.SalemanId, e.Name, m.TypeId, t.Name, m.Note, t.Sign, "
-        "m.TotalFund"_s.arg(c.where()),
+        "left join employee e on e.Id=m.SalemanId left join (select rd.SaleCode, "
+        "sum(rm.Sign*rd.dlPayFund) as RawPaid, sum(rm.Sign*rd.dlDisFund) as RawAllowed, "
+        "count(rd.dlId) as Receipts from receiptdl rd left join receipt rm on rm.Id=rd.MastId "
+        "where rd.SaleCode in (select m.Code from sale m%1) group by rd.SaleCode) s on "
+        "s.SaleCode=m.Code%1"_s.arg(c.where()),
         c.params());
     TBatchGuard batch(*this);
     SetFiltered(false);

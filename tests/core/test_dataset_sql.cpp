@@ -73,11 +73,14 @@ public:
     {
         DoubledFld = AddField<TFloatField>(QStringLiteral("Doubled"), QStringLiteral("双价"), true);
     }
-    int Open(TDatabase &db)
+    // doubling false: every ware, nothing set.
+    int Open(TDatabase &db, bool doubling = true)
     {
         QSqlQuery q = db.OpenQuery(QStringLiteral(
             "select Id, Code, Name, Price, BizDate, Stamp, Active from ware order by Id"));
-        openFrom(q, [this](TReadRow &row) {
+        openFrom(q, [this, doubling](TReadRow &row) {
+            if (!doubling)
+                return true;
             if (row.Value(PriceFld).isNull())
                 return false;
             row.Set(DoubledFld, row.AsFloat(PriceFld) * 2);
@@ -109,6 +112,7 @@ private slots:
     void scratchIsSharedAndResettable();
     void queryFieldsAreSeventyFiveWide();
     void figuresSetWhileReading();
+    void reopenStartsFromEmptyRows();
 };
 
 void TestDataSetSql::openWithParameters()
@@ -301,6 +305,21 @@ void TestDataSetSql::figuresSetWhileReading()
     w.CodeFld->SetAsString(QStringLiteral("D04"));
     w.Post();
     QCOMPARE(w.RecordCount(), 3);
+}
+
+void TestDataSetSql::reopenStartsFromEmptyRows()
+{
+    ZD_FRESH_DB(t);
+    makeWares(t.db());
+    TDoubledPrices w;
+    QCOMPARE(w.Open(t.db()), 2);
+    // Read again without the figures: no value of the rows before shows through.
+    QCOMPARE(w.Open(t.db(), false), 3);
+    QStringList rows;
+    for (w.First(); !w.Eof(); w.Next())
+        rows << QStringLiteral("%1:%2:%3").arg(w.CodeFld->AsString(), w.NameFld->AsString(),
+                                               w.DoubledFld->IsNull() ? QStringLiteral("-") : QStringLiteral("x"));
+    QCOMPARE(rows.join(u' '), QStringLiteral("A01:螺丝:- B02::- C03:阀门:-"));
 }
 
 QTEST_GUILESS_MAIN(TestDataSetSql)

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QSqlQuery>
+#include <algorithm>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -37,8 +38,7 @@ TWareStockSet::TWareStockSet(bool allHouses) : m_where(std::make_unique<TWareSto
 
 TWareStockSet::~TWareStockSet() = default;
 
-int TWareStockSet::openRows(const QString &figures, const QStringList &figureColumns,
-                            const std::function<void(TReadRow &)> &fill)
+int TWareStockSet::openRows(const std::function<void(TReadRow &)> &fill)
 {
     RWareWhere ww = EmptyWareWhere();
     ww.Cata.Code = m_where->WareCataCodeFld()->AsString();
@@ -48,7 +48,7 @@ int TWareStockSet::openRows(const QString &figures, const QStringList &figureCol
     ww.PartNo = m_where->WarePartNoFld()->AsString();
     // The figure fields have no column: they start empty for fill.
     TDatabase &db = AppDatabase();
-    const TWareStatement st = WareFiguresStatement(ww, figures, figureColumns, {}, db.Dialect());
+    const TWareStatement st = WareFiguresStatement(ww, QString(), {}, {}, db.Dialect());
     QSqlQuery q = OpenStockQuery(db, st.sql, st.params);
     const bool hideZero = m_where->HideZeroFld()->AsBoolean();
     const bool warning = m_where->WarningFld()->AsBoolean();
@@ -79,32 +79,84 @@ void TWareStockSet::setTotals(TReadRow &row, double qty, double fund, const TSto
         row.Set(m_price, r.P(fund / qty));
 }
 
+int TIdSlots::Add(int id)
+{
+    if (id >= 0 && id < kDenseLimit) {
+        if (id >= int(m_dense.size()))
+            m_dense.resize(std::max(size_t(id) + 1, 2 * m_dense.size()), 0);
+        int &slot = m_dense[size_t(id)];
+        if (slot == 0)
+            slot = ++m_count;
+        return slot - 1;
+    }
+    const auto it = m_sparse.constFind(id);
+    if (it != m_sparse.cend())
+        return *it;
+    m_sparse.insert(id, m_count);
+    return m_count++;
+}
+
+double *TWareFigures::Add(int wareId)
+{
+    const int before = m_slots.Count();
+    const int slot = m_slots.Add(wareId);
+    if (m_slots.Count() > before)
+        m_values.resize(m_values.size() + size_t(m_width), 0.0);
+    return m_values.data() + size_t(slot) * size_t(m_width);
+}
+
 void TWareStockSet::finish(qint64 start)
 {
     First();
     SetLostTime((QDateTime::currentMSecsSinceEpoch() - start) / 1000.0);
 }
 
+namespace {
+
+// Reads the figures of a statement per ware (WareId in column wareColumn), adding the
+// `values` numbers after that column into the ware's slot from the place `at` gives for
+// the row (-1: the row is left out).
+void readFigures(const QString &sql, int wareColumn, TWareFigures &into,
+                 const std::function<int(const QSqlQuery &)> &at, int values)
+{
+    TDatabase &db = AppDatabase();
+    QSqlQuery q = OpenStockQuery(db, sql);
+    q.setForwardOnly(true);
+    const int first = wareColumn + 1;
+    while (q.next()) {
+        const int place = at(q);
+        if (place < 0)
+            continue;
+        bool ok = false;
+        const int ware = q.value(wareColumn).toInt(&ok);
+        if (!ok)
+            continue;
+        double *slot = into.Add(ware) + place;
+        for (int i = 0; i < values; ++i)
+            slot[i] += q.value(first + i).toDouble();
+    }
+}
+
+} // namespace
+
 void TWareStockSetH::Query(const RWareStockHWhere &w)
 {
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     m_where->SetAsData(w);
     TBatchGuard batch(*this);
+    // The figures by ware first, then the wares: no join of the two in the statement.
     TSumFilter f;
     f.key = TSumKey::Ware;
     f.houseId = w.House.Id >= 1 ? w.House.Id : -1;
     f.endDates = {w.EndDate};
+    TWareFigures figures(2);
+    readFigures(StockSumStatement(f, AppDatabase()), 0, figures,
+                [](const QSqlQuery &) { return 0; }, 2);
     const TStockRounding r;
-    const TField *qtySum = nullptr, *fundSum = nullptr;
-    const int n = openRows(StockSumStatement(f, AppDatabase()), {u"Qty1"_s, u"Fund1"_s},
-                           [&](TReadRow &row) {
-                               if (!qtySum) {
-                                   qtySum = FieldByName(u"Qty1"_s);
-                                   fundSum = FieldByName(u"Fund1"_s);
-                               }
-                               setTotals(row, r.Q(row.AsFloat(qtySum)), r.M(row.AsFloat(fundSum)),
-                                         r);
-                           });
+    const int n = openRows([&](TReadRow &row) {
+        if (const double *s = figures.Find(row.Value(m_ware.WareId).toInt()))
+            setTotals(row, r.Q(s[0]), r.M(s[1]), r);
+    });
     for (int pos = 1; pos <= n; ++pos)
         DoProgress(2 * n, 2 * pos);
     finish(start);
@@ -115,41 +167,30 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
     const qint64 start = QDateTime::currentMSecsSinceEpoch();
     m_where->SetAsData(w);
     TBatchGuard batch(*this);
-    // Every warehouse and ware in one pass over the balances, into one flat table of a
-    // quantity and an amount per warehouse column for each ware; then one look-up per ware
-    // row (no price per warehouse: none is shown).
+    // Every warehouse and ware in one pass over the balances, into a quantity and an
+    // amount per warehouse column for each ware; then the wares (no price per warehouse:
+    // none is shown).
     const TStockRounding r;
     const int houses = int(m_houses.size());
-    QHash<int, int> columns;
-    for (int i = 0; i < houses; ++i)
-        columns.insert(m_houses[i].id, i);
-    QHash<int, size_t> slotOf;
-    std::vector<double> sums;
+    TIdSlots columns;
+    for (const House &h : m_houses)
+        columns.Add(h.id);
+    TWareFigures figures(2 * houses);
     {
         TSumFilter f;
         f.key = TSumKey::HouseWare;
         f.endDates = {w.EndDate};
-        TDatabase &db = AppDatabase();
-        QSqlQuery q = OpenStockQuery(db, StockSumStatement(f, db));
-        q.setForwardOnly(true);
-        while (q.next()) {
-            const auto column = columns.constFind(q.value(0).toInt());
-            if (column == columns.cend())
-                continue;
-            auto slot = slotOf.constFind(q.value(1).toInt());
-            if (slot == slotOf.cend()) {
-                slot = slotOf.insert(q.value(1).toInt(), sums.size());
-                sums.resize(sums.size() + size_t(2 * houses), 0.0);
-            }
-            sums[*slot + size_t(2 * *column)] += q.value(2).toDouble();
-            sums[*slot + size_t(2 * *column) + 1] += q.value(3).toDouble();
-        }
+        readFigures(StockSumStatement(f, AppDatabase()), 1, figures,
+                    [&columns](const QSqlQuery &q) {
+                        const int column = columns.Find(q.value(0).toInt());
+                        return column < 0 ? -1 : 2 * column;
+                    },
+                    2);
     }
-    const int n = openRows(QString(), {}, [&](TReadRow &row) {
-        const auto slot = slotOf.constFind(row.Value(m_ware.WareId).toInt());
-        if (slot == slotOf.cend())
+    const int n = openRows([&](TReadRow &row) {
+        const double *s = figures.Find(row.Value(m_ware.WareId).toInt());
+        if (!s)
             return;
-        const double *s = sums.data() + *slot;
         double stock = 0, value = 0;
         for (int c = 0; c < houses; ++c) {
             if (s[2 * c] == 0 && s[2 * c + 1] == 0)

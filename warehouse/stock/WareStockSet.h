@@ -3,13 +3,61 @@
 #include "core/ClientDataSet.h"
 #include "warehouse/stock/WareColumns.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
+class QSqlQuery;
 class TWareStockWhere;
 struct TStockRounding;
+
+// Numbered slots by record Id: ids are handed out from 1 up, so a table by Id finds them
+// without hashing; an Id far beyond that goes to a hash.
+class TIdSlots
+{
+public:
+    // The slot of an id, -1 when it has none.
+    int Find(int id) const
+    {
+        if (id >= 0 && id < int(m_dense.size()))
+            return m_dense[size_t(id)] - 1;
+        if (id >= 0 && id < kDenseLimit)
+            return -1;
+        return m_sparse.value(id, -1);
+    }
+    // The slot of an id, the next free one when it has none yet.
+    int Add(int id);
+    int Count() const { return m_count; }
+
+private:
+    static constexpr int kDenseLimit = 1 << 22;
+    std::vector<int> m_dense; // slot + 1 by id, 0 for none
+    QHash<int, int> m_sparse;
+    int m_count = 0;
+};
+
+// Figures summed per ware: `width` numbers for each ware, read before the wares are.
+class TWareFigures
+{
+public:
+    explicit TWareFigures(int width) : m_width(width) {}
+    // The ware's numbers, zeroed when it is new.
+    double *Add(int wareId);
+    // The ware's numbers, nullptr when it has none.
+    const double *Find(int wareId) const
+    {
+        const int slot = m_slots.Find(wareId);
+        return slot < 0 ? nullptr : m_values.data() + size_t(slot) * size_t(m_width);
+    }
+
+private:
+    int m_width;
+    TIdSlots m_slots;
+    std::vector<double> m_values;
+};
 struct RWareStockWhere;
 struct RWareStockHWhere;
 
@@ -45,11 +93,10 @@ protected:
     };
     // allHouses: a quantity and an amount column per warehouse as they are now.
     explicit TWareStockSet(bool allHouses);
-    // One row per ware that the criteria row selects, with the columns of a statement of
-    // figures per ware (hidden) and the figures fill sets as each row is read; the rows
-    // that the HideZero and Warning criteria leave out are dropped. The number of wares read.
-    int openRows(const QString &figures, const QStringList &figureColumns,
-                 const std::function<void(TReadRow &)> &fill);
+    // One row per ware that the criteria row selects, with the figures fill sets as each
+    // row is read; the rows that the HideZero and Warning criteria leave out are dropped.
+    // The number of wares read.
+    int openRows(const std::function<void(TReadRow &)> &fill);
     // The quantity, amount and price of a row, each left empty at 0.
     void setTotals(TReadRow &row, double qty, double fund, const TStockRounding &r) const;
     void finish(qint64 start);
