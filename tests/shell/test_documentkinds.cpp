@@ -16,7 +16,10 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/WhenModal.h"
+#include "ui/TzdBillGrid.h"
+#include "ui/TzdPopupMenu.h"
 #include "ui/bill/BillFinderFrm.h"
+#include "warehouse/ui/WarePropFrm.h"
 #include "warehouse/ui/WhBillFrms.h"
 
 #include <QAction>
@@ -133,6 +136,8 @@ private slots:
     void cancelledFinderKeepsBrowsing();
     void missingFieldGetsTheFocus_data();
     void missingFieldGetsTheFocus();
+    void linePropertiesShowTheWare_data();
+    void linePropertiesShowTheWare();
 };
 
 void TestDocumentKinds::lineAmounts_data()
@@ -310,6 +315,58 @@ void TestDocumentKinds::missingFieldGetsTheFocus()
     QWidget *focused = frm->focusWidget();
     QVERIFY(focused);
     QVERIFY(frm->findChild<QWidget *>(u"GroupBox1"_s)->isAncestorOf(focused));
+}
+
+void TestDocumentKinds::linePropertiesShowTheWare_data()
+{
+    QTest::addColumn<TMakeFrm>("make");
+    QTest::addColumn<bool>("ware"); // the lines hold a ware
+    QTest::newRow("stock-in") << checkedShown<TPutinBillFrm>() << true;
+    QTest::newRow("stock-out") << checkedShown<TTakeoutBillFrm>() << true;
+    QTest::newRow("transfer") << checkedShown<TMoveBillFrm>() << true;
+    QTest::newRow("stocktake") << checkedShown<TRegulateBillFrm>() << true;
+    QTest::newRow("purchase plan") << checkedShown<TbuPlanBillFrm>() << true;
+    QTest::newRow("purchase application") << checkedShown<TAppBillFrm>() << true;
+    QTest::newRow("inquiry") << checkedShown<TInquiryBillFrm>() << true;
+    QTest::newRow("purchase order") << checkedShown<TbuOrderBillFrm>() << true;
+    QTest::newRow("receipt") << checkedShown<TBuyBillFrm>() << true;
+    QTest::newRow("quotation") << checkedShown<TQuotationBillFrm>() << true;
+    QTest::newRow("sales order") << checkedShown<TOrderBillFrm>() << true;
+    QTest::newRow("sale") << checkedShown<TSaleBillFrm>() << true;
+    QTest::newRow("payment") << checkedShown<TPayBillFrm>() << false;
+    QTest::newRow("other payable") << checkedShown<TShldoutBillFrm>() << false;
+}
+
+// The line grid's 货物属性 shows the properties of the line's ware; kinds whose lines hold
+// no ware do not offer it.
+void TestDocumentKinds::linePropertiesShowTheWare()
+{
+    QFETCH(TMakeFrm, make);
+    QFETCH(bool, ware);
+    ZD_FRESH_SCHEMA_DB(t);
+    CurrentOperator().LoginId = u"sa"_s;
+    t.db().ExecSQL(u"insert into ware(Id, Code, Name) values (1, 'W1', '电阻')"_s);
+    zdtest::ScriptedMessages messages;
+    Tmall::ClearOpeners();
+    RegisterWindowOpeners();
+    TBillFrm *frm = make();
+    QAction *item = nullptr;
+    if (TzdBillGrid *grid = frm->Grid())
+        for (QAction *a : grid->PopupMenuZd()->actions())
+            if (a->text() == u"货物属性"_s)
+                item = a;
+    QCOMPARE(item != nullptr, ware);
+    QCOMPARE(frm->findChild<QAction *>(u"DetailsPropAction1"_s)->isVisible(), ware);
+    if (!ware)
+        return;
+    QString shown;
+    zdtest::WhenModal<TWarePropFrm> props([&](TWarePropFrm *p) {
+        shown = p->findChild<QLineEdit *>(u"txtWareCode1"_s)->text();
+    });
+    item->trigger();
+    QVERIFY(props.seen());
+    QCOMPARE(shown, u"W1"_s);
+    QCOMPARE(messages.count(), 0);
 }
 
 QTEST_MAIN(TestDocumentKinds)
