@@ -27,7 +27,11 @@ public:
     virtual bool Next(int &id) = 0;
     // The current row's Id without moving.
     virtual bool Current(int &id) = 0;
+    // Puts the list on the bill; false when the list does not hold it.
+    virtual bool GoTo(int id) = 0;
 };
 
 // Moves the list `by` rows (-1, 0, 1) and gives the Id of the row it ends on.
 bool StepBillList(TDataSet &list, int by, int &id);
+// Puts the list on the bill of that Id; false when the list does not hold it.
+bool GoToBill(TDataSet &list, int id);

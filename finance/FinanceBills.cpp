@@ -128,6 +128,11 @@ bool StepBillList(TDataSet &list, int by, int &id)
     return true;
 }
 
+bool GoToBill(TDataSet &list, int id)
+{
+    return list.Active() && id > 0 && list.Locate(u"Id"_s, id);
+}
+
 // --- store descriptions ------------------------------------------------------------------
 
 template <> const TDocDef<RPayment> &TDocStore<RPayment>::Def()

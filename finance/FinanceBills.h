@@ -107,6 +107,7 @@ public:
     bool Prior(int &id) override { return StepBillList(*this, -1, id); }
     bool Next(int &id) override { return StepBillList(*this, 1, id); }
     bool Current(int &id) override { return StepBillList(*this, 0, id); }
+    bool GoTo(int id) override { return GoToBill(*this, id); }
 };
 
 // --- other payables --------------------------------------------------------------------
@@ -164,6 +165,7 @@ public:
     bool Prior(int &id) override { return StepBillList(*this, -1, id); }
     bool Next(int &id) override { return StepBillList(*this, 1, id); }
     bool Current(int &id) override { return StepBillList(*this, 0, id); }
+    bool GoTo(int id) override { return GoToBill(*this, id); }
 };
 
 // --- expenses --------------------------------------------------------------------------
@@ -197,6 +199,7 @@ public:
     bool Prior(int &id) override { return StepBillList(*this, -1, id); }
     bool Next(int &id) override { return StepBillList(*this, 1, id); }
     bool Current(int &id) override { return StepBillList(*this, 0, id); }
+    bool GoTo(int id) override { return GoToBill(*this, id); }
 };
 
 template <> const TDocDef<RPayment> &TDocStore<RPayment>::Def();

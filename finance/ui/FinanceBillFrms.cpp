@@ -119,16 +119,33 @@ int keptFinderStep(TBillFinderFrm *finder, typename Store::Bill doc, int by)
     return by < 0 ? Store::PriorId(doc) : Store::NextId(doc);
 }
 
-// Prior and Next through an IBillFinder once there is one, else by Id.
-int finderStep(IBillFinder *finder, int by, const std::function<int()> &byId)
+} // namespace
+
+std::function<bool(int)> TFnFinderOrder::Opener(std::function<bool(int)> load)
+{
+    return [this, load = std::move(load)](int id) {
+        const bool loaded = load(id);
+        m_opened = m_opened || loaded;
+        return loaded;
+    };
+}
+
+void TFnFinderOrder::Closed(IBillFinder *finder, int heldId)
+{
+    if (m_opened)
+        m_on = true;
+    else if (m_on)
+        m_on = finder && finder->GoTo(heldId);
+    m_opened = false;
+}
+
+int TFnFinderOrder::Step(IBillFinder *finder, int by, const std::function<int()> &byId) const
 {
     int id = 0;
-    if (finder && (by < 0 ? finder->Prior(id) : finder->Next(id)))
+    if (m_on && finder && (by < 0 ? finder->Prior(id) : finder->Next(id)))
         return id;
     return byId();
 }
-
-} // namespace
 
 // --- finance bill finder -------------------------------------------------------------------
 
@@ -759,17 +776,18 @@ void TReceiptBillFrm::printHeld()
 
 void TReceiptBillFrm::showFinder()
 {
-    m_finder.Show(this, [this](int id) { return LoadBill(id); });
+    m_finder.Show(this, m_order.Opener([this](int id) { return LoadBill(id); }));
+    m_order.Closed(m_finder.Finder(), HeldBill().Id);
 }
 
 int TReceiptBillFrm::priorInOrder()
 {
-    return finderStep(m_finder.Finder(), -1, [this] { return TReceiptBill::PriorId(HeldBill()); });
+    return m_order.Step(m_finder.Finder(), -1, [this] { return TReceiptBill::PriorId(HeldBill()); });
 }
 
 int TReceiptBillFrm::nextInOrder()
 {
-    return finderStep(m_finder.Finder(), 1, [this] { return TReceiptBill::NextId(HeldBill()); });
+    return m_order.Step(m_finder.Finder(), 1, [this] { return TReceiptBill::NextId(HeldBill()); });
 }
 
 // --- other payables ------------------------------------------------------------------------
@@ -988,18 +1006,19 @@ void TShldinBillFrm::showFinder()
 {
     if (!m_finder)
         m_finder = std::make_unique<TShldinFinder>();
-    TFnBillFinderFrm::Execute(
-        m_finder.get(), m_finder.get(), [this](int id) { return LoadBill(id); }, 230);
+    TFnBillFinderFrm::Execute(m_finder.get(), m_finder.get(),
+                              m_order.Opener([this](int id) { return LoadBill(id); }), 230);
+    m_order.Closed(m_finder.get(), HeldBill().Id);
 }
 
 int TShldinBillFrm::priorInOrder()
 {
-    return finderStep(m_finder.get(), -1, [this] { return TShldinBill::PriorId(HeldBill()); });
+    return m_order.Step(m_finder.get(), -1, [this] { return TShldinBill::PriorId(HeldBill()); });
 }
 
 int TShldinBillFrm::nextInOrder()
 {
-    return finderStep(m_finder.get(), 1, [this] { return TShldinBill::NextId(HeldBill()); });
+    return m_order.Step(m_finder.get(), 1, [this] { return TShldinBill::NextId(HeldBill()); });
 }
 
 // --- expenses ------------------------------------------------------------------------------
@@ -1084,15 +1103,16 @@ void TOutlayBillFrm::printHeld()
 
 void TOutlayBillFrm::showFinder()
 {
-    m_finder.Show(this, [this](int id) { return LoadBill(id); });
+    m_finder.Show(this, m_order.Opener([this](int id) { return LoadBill(id); }));
+    m_order.Closed(m_finder.Finder(), HeldBill().Id);
 }
 
 int TOutlayBillFrm::priorInOrder()
 {
-    return finderStep(m_finder.Finder(), -1, [this] { return TOutlayBill::PriorId(HeldBill()); });
+    return m_order.Step(m_finder.Finder(), -1, [this] { return TOutlayBill::PriorId(HeldBill()); });
 }
 
 int TOutlayBillFrm::nextInOrder()
 {
-    return finderStep(m_finder.Finder(), 1, [this] { return TOutlayBill::NextId(HeldBill()); });
+    return m_order.Step(m_finder.Finder(), 1, [this] { return TOutlayBill::NextId(HeldBill()); });
 }

@@ -99,6 +99,23 @@ private:
     Dlg *m_dlg = nullptr;
 };
 
+// Whether a finder's list is the browsing order of Prior and Next: once a bill was opened
+// from it. A finder closed without opening one leaves the browsing where it was: on the
+// bill shown, in the list when the list holds it, else in Id order.
+class TFnFinderOrder
+{
+public:
+    // The open call-back to give the finder: the load, noting that a bill came from it.
+    std::function<bool(int)> Opener(std::function<bool(int)> load);
+    // After each showing of the finder, with the bill now shown.
+    void Closed(IBillFinder *finder, int heldId);
+    // The bill before (by < 0) or after the one shown; byId when the list is not the order.
+    int Step(IBillFinder *finder, int by, const std::function<int()> &byId) const;
+
+private:
+    bool m_on = false, m_opened = false;
+};
+
 // --- payment ---------------------------------------------------------------------------
 
 class TPaymentFinderFrm : public TBillFinderFrm
@@ -260,6 +277,7 @@ private:
     TComboBox *m_client;
     QRadioButton *m_in, *m_back;
     TKeptFnFinder<TReceiptFinderFrm> m_finder;
+    TFnFinderOrder m_order;
     TReceiptPickerFrm *m_picker = nullptr;
 };
 
@@ -332,6 +350,7 @@ private:
     QRadioButton *m_up, *m_down;
     TzdEdit *m_fund;
     std::unique_ptr<TShldinFinder> m_finder;
+    TFnFinderOrder m_order;
 };
 
 class TOutlayBillFrm : public TDocBillFrm<TOutlayBill, TNoLines>
@@ -357,4 +376,5 @@ private:
     TComboBox *m_item, *m_handman, *m_bank, *m_client, *m_saleman, *m_dept, *m_sign;
     TzdEdit *m_fund;
     TKeptFnFinder<TOutlayFinderFrm> m_finder;
+    TFnFinderOrder m_order;
 };

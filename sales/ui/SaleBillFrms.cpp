@@ -202,6 +202,7 @@ TSlInvBillFrm::TSlInvBillFrm(QWidget *owner)
                             u"WareLookId"_s, u"UnitRate"_s,    u"UnitName"_s, u"Qty"_s,
                             u"Price"_s,      u"Fund"_s};
               k.sums = {u"Fund"_s, u"Qty"_s};
+              k.copy = false; // a copy would invoice the same sale lines twice
               return k;
           }(),
           {u"Client"_s, u"客户名称"_s, &RSlInv::ClientId, &RSlInv::ClientName,
@@ -212,7 +213,6 @@ TSlInvBillFrm::TSlInvBillFrm(QWidget *owner)
     InitBill(&m_lineSet);
     m_picker = new TSlInvPickerFrm(this);
     m_picker->OnPick = [this](const RSaleDetail &row) { return AddSaleLine(row); };
-    findChild<QAction *>(u"CopyAction1"_s)->setVisible(false);
     setWindowTitle(u"发票"_s);
 }
 

@@ -21,6 +21,9 @@
 #include "ui/ModalWindow.h"
 #include "ui/bill/BillFinderFrm.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
+#include "ui/TzdBillGrid.h"
+#include "ui/TzdPopupMenu.h"
+#include "warehouse/ui/WarePropFrm.h"
 #include "warehouse/ui/WhBillFrms.h"
 
 #include <QAction>
@@ -33,6 +36,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <QPushButton>
 #include <QtTest>
 #include <functional>
 
@@ -149,6 +153,8 @@ private slots:
     void pickersAndFindersSpeakChinese();
     void datesShowWhole_data() { pickersAndFindersSpeakChinese_data(); }
     void datesShowWhole();
+    void linePropertiesShowTheWare_data();
+    void linePropertiesShowTheWare();
 };
 
 void TestDocumentKinds::lineAmounts_data()
@@ -215,6 +221,7 @@ void TestDocumentKinds::copies_data()
     QTest::newRow("quotation") << checkedShown<TQuotationBillFrm>() << true << QString();
     QTest::newRow("sales order") << checkedShown<TOrderBillFrm>() << true << QString();
     QTest::newRow("sale") << checkedShown<TSaleBillFrm>() << true << QString();
+    QTest::newRow("sales invoice") << checkedShown<TSlInvBillFrm>() << false << QString();
 }
 
 void TestDocumentKinds::copies()
@@ -249,27 +256,76 @@ void TestDocumentKinds::cancelledFinderKeepsBrowsing_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("bill"); // statements writing bill %1 with one line
-    const QString saleLine =
-        u"insert into saledl(dlId, MastId, WareId, Qty, Price, UnitRate) values (%1, %1, 1, 1, 1, 1)"_s;
-    const QString sale = u"insert into sale(Id, Code, BizDate, ClientId, TypeId) "
-                         "values (%1, 'S%1', '2024-03-0%1', 1, 1)"_s;
-    QTest::newRow("receipt") << BillKindBuy
-                             << QStringList{u"insert into buy(Id, Code, BizDate, TypeId) "
-                                            "values (%1, 'B%1', '2024-03-0%1', 1)"_s,
-                                            u"insert into buydl(dlId, MastId, WareId, Qty, Price) "
-                                            "values (%1, %1, 1, 1, 1)"_s};
+    // Header with Id, Code and date, then a line of ware 1 with quantity and price.
+    auto bill = [](const QString &table, const QString &header = {}, const QString &values = {},
+                   const QString &lineExtra = {}, const QString &lineValues = {}) {
+        const QString date = table.endsWith(u"invfrm"_s) ? u"InvDate"_s : u"BizDate"_s;
+        QStringList sql{u"insert into %1(Id, Code, %2%3) values (%4, '%5%4', '2024-03-0%4'%6)"_s
+                            .arg(table, date, header, u"%1"_s, table.left(2).toUpper(), values)};
+        if (!lineExtra.isNull())
+            sql << u"insert into %1dl(dlId, MastId%2) values (%3, %3%4)"_s.arg(
+                table, lineExtra, u"%1"_s, lineValues);
+        return sql;
+    };
+    const QString wareLine = u", WareId, Qty, Price"_s, wareValues = u", 1, 1, 1"_s;
+    const QStringList receipt = bill(u"buy"_s, u", TypeId, SupplierId"_s, u", 1, 1"_s, wareLine,
+                                     wareValues);
+    const QStringList sale = bill(u"sale"_s, u", ClientId, TypeId"_s, u", 1, 1"_s,
+                                  wareLine + u", UnitRate"_s, wareValues + u", 1"_s);
+    const QString house = u", HouseId, SignId, TypeId"_s;
+    QTest::newRow("stock-in") << int(BillKindPutin)
+                              << bill(u"putin"_s, house, u", 1, 1, 1"_s, wareLine, wareValues);
+    QTest::newRow("stock-out") << int(BillKindTakeout)
+                               << bill(u"takeout"_s, house, u", 1, 1, 1"_s, wareLine, wareValues);
+    QTest::newRow("transfer") << int(BillKindMove)
+                              << bill(u"move"_s, u", OutId, InId"_s, u", 1, 2"_s, wareLine,
+                                      wareValues);
+    QTest::newRow("stocktake") << int(BillKindRegulate)
+                               << bill(u"regulate"_s, u", HouseId"_s, u", 1"_s, wareLine,
+                                       wareValues);
     QTest::newRow("purchase plan")
-        << BillKindPlan
-        << QStringList{
-               u"insert into buplanfrm(Id, Code, BizDate) values (%1, 'P%1', '2024-03-0%1')"_s,
-               u"insert into buplanfrmdl(dlId, MastId, WareId, Qty) values (%1, %1, 1, 1)"_s};
-    QTest::newRow("sale") << BillKindSale << QStringList{sale, saleLine};
+        << BillKindPlan << bill(u"buplanfrm"_s, {}, {}, wareLine, wareValues);
+    QTest::newRow("purchase application")
+        << BillKindApp << bill(u"buappfrm"_s, {}, {}, wareLine, wareValues);
+    QTest::newRow("inquiry") << BillKindInquiry
+                             << bill(u"buinquiryfrm"_s, u", SupplierId"_s, u", 1"_s, wareLine,
+                                     wareValues);
+    QTest::newRow("purchase order") << BillKindBuOrder
+                                    << bill(u"buorderfrm"_s, u", SupplierId"_s, u", 1"_s,
+                                            wareLine, wareValues);
+    QTest::newRow("receipt") << BillKindBuy << receipt;
+    QTest::newRow("quality check")
+        << BillKindQua
+        << receipt + bill(u"buqualifrm"_s, {}, {}, u", BuydlId"_s, u", %1"_s);
+    QTest::newRow("purchase invoice")
+        << BillKindInv
+        << receipt + bill(u"buinvfrm"_s, u", InvNo, SupplierId"_s, u", 'N%1', 1"_s,
+                          u", BuydlId"_s, u", %1"_s);
+    QTest::newRow("quotation") << BillKindQuot
+                               << bill(u"slquotfrm"_s, u", ClientId"_s, u", 1"_s,
+                                       wareLine + u", UnitRate"_s, wareValues + u", 1"_s);
+    QTest::newRow("sales order") << BillKindOrder
+                                 << bill(u"slorderfrm"_s, u", ClientId"_s, u", 1"_s,
+                                         wareLine + u", UnitRate"_s, wareValues + u", 1"_s);
+    QTest::newRow("sale") << BillKindSale << sale;
     QTest::newRow("sales invoice")
         << BillKindSlInv
-        << QStringList{sale, saleLine,
-                       u"insert into slinvfrm(Id, Code, InvNo, ClientId, InvDate) "
-                       "values (%1, 'I%1', 'N%1', 1, '2024-04-0%1')"_s,
-                       u"insert into slinvfrmdl(dlId, MastId, SaledlId) values (%1, %1, %1)"_s};
+        << sale + bill(u"slinvfrm"_s, u", InvNo, ClientId"_s, u", 'N%1', 1"_s,
+                       u", SaledlId"_s, u", %1"_s);
+    QTest::newRow("payment") << BillKindPayment
+                             << bill(u"payment"_s, u", SupplierId, Sign, PayFund"_s,
+                                     u", 1, 1, 5"_s);
+    QTest::newRow("other payable") << BillKindShldout
+                                   << bill(u"shouldout"_s, u", SupplierId, Sign, Fund"_s,
+                                           u", 1, 1, 5"_s);
+    QTest::newRow("sales receipt") << BillKindReceipt
+                                   << bill(u"receipt"_s, u", ClientId, Sign, PayFund"_s,
+                                           u", 1, 1, 5"_s);
+    QTest::newRow("other receivable") << BillKindShldin
+                                      << bill(u"shouldin"_s, u", ClientId, Sign, Fund"_s,
+                                              u", 1, 1, 5"_s);
+    QTest::newRow("expense") << BillKindOutlay
+                             << bill(u"outlay"_s, u", Sign, Fund"_s, u", 1, 5"_s);
 }
 
 void TestDocumentKinds::cancelledFinderKeepsBrowsing()
@@ -278,8 +334,14 @@ void TestDocumentKinds::cancelledFinderKeepsBrowsing()
     QFETCH(QStringList, bill);
     ZD_FRESH_SCHEMA_DB(t);
     CurrentOperator().LoginId = u"sa"_s;
-    t.db().ExecSQL(u"insert into client(Id, Name) values (1, '甲客')"_s);
-    t.db().ExecSQL(u"insert into ware(Id, Code, Name) values (1, 'W1', '电阻')"_s);
+    for (const QString &sql : {u"insert into client(Id, Name) values (1, '甲客')"_s,
+                               u"insert into supplier(Id, Name) values (1, '乙商')"_s,
+                               u"insert into ware(Id, Code, Name) values (1, 'W1', '电阻')"_s,
+                               u"insert into warehouse(Id, Name) values (1, '一库')"_s,
+                               u"insert into warehouse(Id, Name) values (2, '二库')"_s,
+                               u"insert into putintype(Id, Name) values (1, '采购入库')"_s,
+                               u"insert into takeoutype(Id, Name) values (1, '销售出库')"_s})
+        t.db().ExecSQL(sql);
     for (int id = 1; id <= 3; ++id)
         for (const QString &sql : bill)
             t.db().ExecSQL(sql.arg(id));
@@ -291,7 +353,13 @@ void TestDocumentKinds::cancelledFinderKeepsBrowsing()
     QVERIFY(frm);
     QCOMPARE(label(frm, u"txtCode1"_s).right(1), u"2"_s);
     {
-        zdtest::WhenModal<TBillFinderFrm> finder([](TBillFinderFrm *f) { f->close(); });
+        // The list queried, then the finder closed without opening a bill.
+        zdtest::WhenModal<TModalWindow> finder([](TModalWindow *f) {
+            for (QPushButton *b : f->findChildren<QPushButton *>())
+                if (b->text() == u"查询"_s)
+                    b->click();
+            f->close();
+        });
         frm->FindAction1Execute();
         QVERIFY(finder.seen());
     }
@@ -666,6 +734,56 @@ void TestDocumentKinds::datesShowWhole()
                                 .arg(date->width())
                                 .arg(date->minimumSizeHint().width())));
     }
+void TestDocumentKinds::linePropertiesShowTheWare_data()
+{
+    QTest::addColumn<TMakeFrm>("make");
+    QTest::addColumn<bool>("ware"); // the lines hold a ware
+    QTest::newRow("stock-in") << checkedShown<TPutinBillFrm>() << true;
+    QTest::newRow("stock-out") << checkedShown<TTakeoutBillFrm>() << true;
+    QTest::newRow("transfer") << checkedShown<TMoveBillFrm>() << true;
+    QTest::newRow("stocktake") << checkedShown<TRegulateBillFrm>() << true;
+    QTest::newRow("purchase plan") << checkedShown<TbuPlanBillFrm>() << true;
+    QTest::newRow("purchase application") << checkedShown<TAppBillFrm>() << true;
+    QTest::newRow("inquiry") << checkedShown<TInquiryBillFrm>() << true;
+    QTest::newRow("purchase order") << checkedShown<TbuOrderBillFrm>() << true;
+    QTest::newRow("receipt") << checkedShown<TBuyBillFrm>() << true;
+    QTest::newRow("quotation") << checkedShown<TQuotationBillFrm>() << true;
+    QTest::newRow("sales order") << checkedShown<TOrderBillFrm>() << true;
+    QTest::newRow("sale") << checkedShown<TSaleBillFrm>() << true;
+    QTest::newRow("payment") << checkedShown<TPayBillFrm>() << false;
+    QTest::newRow("other payable") << checkedShown<TShldoutBillFrm>() << false;
+}
+
+// The line grid's 货物属性 shows the properties of the line's ware; kinds whose lines hold
+// no ware do not offer it.
+void TestDocumentKinds::linePropertiesShowTheWare()
+{
+    QFETCH(TMakeFrm, make);
+    QFETCH(bool, ware);
+    ZD_FRESH_SCHEMA_DB(t);
+    CurrentOperator().LoginId = u"sa"_s;
+    t.db().ExecSQL(u"insert into ware(Id, Code, Name) values (1, 'W1', '电阻')"_s);
+    zdtest::ScriptedMessages messages;
+    Tmall::ClearOpeners();
+    RegisterWindowOpeners();
+    TBillFrm *frm = make();
+    QAction *item = nullptr;
+    if (TzdBillGrid *grid = frm->Grid())
+        for (QAction *a : grid->PopupMenuZd()->actions())
+            if (a->text() == u"货物属性"_s)
+                item = a;
+    QCOMPARE(item != nullptr, ware);
+    QCOMPARE(frm->findChild<QAction *>(u"DetailsPropAction1"_s)->isVisible(), ware);
+    if (!ware)
+        return;
+    QString shown;
+    zdtest::WhenModal<TWarePropFrm> props([&](TWarePropFrm *p) {
+        shown = p->findChild<QLineEdit *>(u"txtWareCode1"_s)->text();
+    });
+    item->trigger();
+    QVERIFY(props.seen());
+    QCOMPARE(shown, u"W1"_s);
+    QCOMPARE(messages.count(), 0);
 }
 
 QTEST_MAIN(TestDocumentKinds)

@@ -12,6 +12,7 @@
 #include "ui/TzdPopupMenu.h"
 #include "ui/bill/BillFinderFrm.h"
 #include "ui/bill/LinePickerFrm.h"
+#include "ui/lists/Grids.h"
 #include "ui/lists/LookupCombo.h"
 
 #include <QAction>
@@ -306,6 +307,7 @@ void TBillFrm::InitBill(TDataSet *lines)
     if (!lines) {
         m_panel2->hide();
         m_panel3->hide();
+        findChild<QAction *>(u"DetailsPropAction1"_s)->setVisible(false);
         return;
     }
     m_grid = new TzdBillGrid(m_pnlBill);
@@ -326,8 +328,12 @@ void TBillFrm::InitBill(TDataSet *lines)
         m_grid->SetFooterSum(f);
     TzdPopupMenu *menu = m_grid->PopupMenuZd();
     auto act = [this](const char *name) { return findChild<QAction *>(QLatin1String(name)); };
-    menu->AddItem(QStringLiteral("-"), true);
-    menu->AddItem(u"货物属性"_s, true, [act] { act("DetailsPropAction1")->trigger(); });
+    if (lines->FindField(u"WareId"_s)) {
+        menu->AddItem(QStringLiteral("-"), true);
+        menu->AddItem(u"货物属性"_s, true, [act] { act("DetailsPropAction1")->trigger(); });
+    } else {
+        act("DetailsPropAction1")->setVisible(false); // lines without a ware
+    }
     menu->AddItem(QStringLiteral("-"), true);
     menu->AddItem(act("DetailsDeleteAction1")->text(), true,
                   [act] { act("DetailsDeleteAction1")->trigger(); });
@@ -700,8 +706,15 @@ void TBillFrm::DetailsDeleteAction1Execute()
 
 void TBillFrm::DetailsPropAction1Execute()
 {
-    if (m_lines && !m_lines->IsEmpty())
-        showLineWare(m_lines->FieldByName(u"WareId"_s)->AsInteger());
+    TField *ware = m_lines ? m_lines->FindField(u"WareId"_s) : nullptr;
+    if (ware && !m_lines->IsEmpty() && ware->AsInteger() > 0)
+        showLineWare(ware->AsInteger());
+}
+
+void TBillFrm::showLineWare(int wareId)
+{
+    if (WareGridHooks().showWare)
+        WareGridHooks().showWare(wareId, -1);
 }
 
 void TBillFrm::completeLine(TDataSet &lines)

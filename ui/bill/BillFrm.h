@@ -153,7 +153,8 @@ protected:
     // May lines be added now; the kind tells the user and moves the focus when not.
     virtual bool mayAddLines() { return true; }
     virtual void pickLines() = 0;
-    virtual void showLineWare(int wareId) {}
+    // 货物属性 of a line's ware: its properties over every warehouse by default.
+    virtual void showLineWare(int wareId);
     virtual void completeLine(TDataSet &lines);
     virtual QVariant houseAverage(int wareId) const { return {}; }
     virtual void generateBill() {}

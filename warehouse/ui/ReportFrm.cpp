@@ -1,18 +1,22 @@
 #include "warehouse/ui/ReportFrm.h"
 
 #include "core/DataSet.h"
+#include "core/DisplaySettings.h"
 #include "core/Field.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdPopupMenu.h"
+#include "ui/lists/LookupEdit.h"
 #include "ui/report/ProjRep.h"
 #include "core/Rights.h"
+#include "warehouse/ui/WarePropFrm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -171,13 +175,59 @@ void TWhReportFrm::switchKind(const TReportKind &kind)
     bindGrid();
 }
 
-void TWhReportFrm::addCriterion(const QString &label, QWidget *control)
+QLabel *TWhReportFrm::addCriterion(const QString &label, QWidget *control)
 {
     auto *row = static_cast<QHBoxLayout *>(m_panel->layout());
     const int at = row->count() - 4; // before the stretch, time and buttons
-    if (!label.isEmpty())
-        row->insertWidget(at, new QLabel(label, m_panel));
-    row->insertWidget(at + (label.isEmpty() ? 0 : 1), control);
+    QLabel *made = label.isEmpty() ? nullptr : new QLabel(label, m_panel);
+    if (made) {
+        made->setBuddy(control);
+        row->insertWidget(at, made);
+    }
+    row->insertWidget(at + (made ? 1 : 0), control);
+    return made;
+}
+
+void TWareCriteriaEdits::Clear() const
+{
+    for (QLineEdit *e : {code, name, partNo, lookId})
+        e->clear();
+    cata->Clear();
+}
+
+void TWareCriteriaEdits::PickCata() const
+{
+    RWareCata held;
+    cata->GetWareCata(held);
+    TEdit *edit = cata;
+    TClassWareDlgFrm::PickClass(held.Code,
+                                [edit](const RWareCata &c) { return edit->WareCataPicked(c); });
+}
+
+TWareCriteriaEdits TWhReportFrm::addWareCriteria()
+{
+    TWareCriteriaEdits w;
+    w.cata = new TEdit(m_panel);
+    w.cata->setObjectName(u"edtWareClass1"_s);
+    w.cata->setReadOnly(true);
+    addCriterion(u"分类"_s, w.cata);
+    auto *pick = new QPushButton(u"..."_s, m_panel);
+    pick->setObjectName(u"btnWareClass1"_s);
+    connect(pick, &QPushButton::clicked, this, [w] { w.PickCata(); });
+    addCriterion({}, pick);
+    auto edit = [this](const QString &name, const QString &label, const QString &labelName) {
+        auto *e = new QLineEdit(m_panel);
+        e->setObjectName(name);
+        e->setMaximumWidth(110);
+        if (QLabel *l = addCriterion(label, e); l && !labelName.isEmpty())
+            l->setObjectName(labelName);
+        return e;
+    };
+    w.code = edit(u"edtWareCode1"_s, u"货号"_s, {});
+    w.name = edit(u"edtWareName1"_s, LblWareS02, u"lblWareName1"_s);
+    w.partNo = edit(u"edtWarePartNo1"_s, LblWareS04, u"lblWarePartNo1"_s);
+    w.lookId = edit(u"edtWareLookId1"_s, u"助查码"_s, {});
+    return w;
 }
 
 QAction *TWhReportFrm::addTopItem(const QString &name, const QString &caption,

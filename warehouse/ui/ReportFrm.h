@@ -9,10 +9,12 @@
 #include <QStringList>
 
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QProgressDialog;
 class QPushButton;
 class TDataSet;
+class TEdit;
 class TzdDBGrid;
 
 // The title strip at the top of the warehouse report windows.
@@ -61,6 +63,17 @@ struct TReportKind
     bool figureRights = true; // amounts need right 2025, quantities 2031
 };
 
+// The ware criteria of a report's panel: 分类 (the held category, picked with "..."),
+// 货号, 品名, 规格 and 助查码.
+struct TWareCriteriaEdits
+{
+    TEdit *cata = nullptr;
+    QLineEdit *code = nullptr, *name = nullptr, *partNo = nullptr, *lookId = nullptr;
+    void Clear() const;
+    // "...": the category dialog on the held category; a pick is held.
+    void PickCata() const;
+};
+
 // A warehouse report window: title frame, criteria panel, the grid of one report data
 // set, footer sums, print with the rows as "d0" and the criteria as "d1", and a progress
 // dialog fed by the set's progress events while a query runs.
@@ -104,8 +117,10 @@ protected:
     void switchKind(const TReportKind &kind);
     // Adds a popup item at the top, above the grid's own items.
     QAction *addTopItem(const QString &name, const QString &caption, std::function<void()> fn);
-    // Label and control in the criteria panel, from left to right.
-    void addCriterion(const QString &label, QWidget *control);
+    // Label and control in the criteria panel, from left to right; the label made.
+    QLabel *addCriterion(const QString &label, QWidget *control);
+    // The ware criteria, added to the panel in their order.
+    TWareCriteriaEdits addWareCriteria();
     void showTime(double seconds);
     void openBill(int kind, int id);
 

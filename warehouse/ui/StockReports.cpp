@@ -101,22 +101,7 @@ TWareStockReportFrm::TWareStockReportFrm(QWidget *owner, bool perHouse)
     }
     m_end = picker(Panel1(), u"dtpEndDate1"_s, QDate::currentDate());
     addCriterion(u"截止日期"_s, m_end);
-    m_cata = new TEdit(Panel1());
-    m_cata->setObjectName(u"edtWareClass1"_s);
-    m_cata->setReadOnly(true);
-    addCriterion(u"分类"_s, m_cata);
-    auto *cata = new QPushButton(u"..."_s, Panel1());
-    cata->setObjectName(u"btnWareClass1"_s);
-    connect(cata, &QPushButton::clicked, this, &TWareStockReportFrm::btnWareClass1Click);
-    addCriterion({}, cata);
-    m_code = edit(Panel1(), u"edtWareCode1"_s);
-    addCriterion(u"货号"_s, m_code);
-    m_name = edit(Panel1(), u"edtWareName1"_s);
-    addCriterion(LblWareS02, m_name);
-    m_partNo = edit(Panel1(), u"edtWarePartNo1"_s);
-    addCriterion(LblWareS04, m_partNo);
-    m_lookId = edit(Panel1(), u"edtWareLookId1"_s);
-    addCriterion(u"助查码"_s, m_lookId);
+    m_ware = addWareCriteria();
     m_hideZero = new QCheckBox(u"不显示零库存"_s, Panel1());
     m_hideZero->setObjectName(u"cbHideZero1"_s);
     addCriterion({}, m_hideZero);
@@ -165,9 +150,7 @@ void TWareStockReportFrm::Reset()
     if (m_house)
         m_house->setCurrentIndex(0);
     m_end->SetAsDate(QDate::currentDate());
-    for (QLineEdit *e : {m_code, m_name, m_partNo, m_lookId})
-        e->clear();
-    m_cata->Clear();
+    m_ware.Clear();
     if (!m_perHouse) {
         m_hideZero->setChecked(false);
         m_warning->setChecked(false);
@@ -178,11 +161,11 @@ void TWareStockReportFrm::query()
 {
     RWareStockHWhere w;
     w.EndDate = m_end->GetAsDate().toDate();
-    m_cata->GetWareCata(w.Cata);
-    w.Name = m_name->text();
-    w.PartNo = m_partNo->text();
-    w.LookId = m_lookId->text();
-    w.Code = m_code->text();
+    m_ware.cata->GetWareCata(w.Cata);
+    w.Name = m_ware.name->text();
+    w.PartNo = m_ware.partNo->text();
+    w.LookId = m_ware.lookId->text();
+    w.Code = m_ware.code->text();
     w.HideZero = m_hideZero->isChecked();
     w.Warning = m_warning->isChecked();
     if (m_perHouse) {
@@ -212,10 +195,7 @@ void TWareStockReportFrm::Action2Execute()
 
 void TWareStockReportFrm::btnWareClass1Click()
 {
-    RWareCata held;
-    m_cata->GetWareCata(held);
-    TClassWareDlgFrm::PickClass(held.Code,
-                                [this](const RWareCata &c) { return m_cata->WareCataPicked(c); });
+    m_ware.PickCata();
 }
 
 TBillLedgerReportFrm::TBillLedgerReportFrm(QWidget *owner, bool byDept)

@@ -46,8 +46,7 @@ private:
     std::unique_ptr<TWareStockSet> m_set;
     TComboBox *m_house = nullptr;
     TzdDateTimePicker *m_end;
-    QLineEdit *m_code, *m_name, *m_partNo, *m_lookId;
-    TEdit *m_cata;
+    TWareCriteriaEdits m_ware;
     QCheckBox *m_hideZero, *m_warning;
 };
 

@@ -6,6 +6,7 @@
 #include "ui/Mall.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/lists/LookupCombo.h"
+#include "ui/lists/LookupEdit.h"
 #include "warehouse/stock/HouseTotalSet.h"
 #include "warehouse/stock/PeriodWhere.h"
 #include "warehouse/stock/StockWhere.h"
@@ -14,6 +15,7 @@
 #include "warehouse/ui/StockReports.h"
 #include "core/Rights.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +63,11 @@ QDate monthStart()
     return QDate(d.year(), d.month(), 1);
 }
 
+QDate monthEnd()
+{
+    return monthStart().addMonths(1).addDays(-1);
+}
+
 } // namespace
 
 TTotalReportFrm::TTotalReportFrm(TBy by, QWidget *owner)
@@ -86,9 +93,9 @@ TTotalReportFrm::TTotalReportFrm(TBy by, QWidget *owner)
     if (m_one) {
         m_house = new TComboBox(Panel1());
         m_house->setObjectName(u"edtHouse1"_s);
+        // "(全部)" comes last; the first warehouse is chosen at the start.
         m_house->FillHouses(true);
-        // "(全部)" first: the all-warehouse set is the one in front at the start.
-        m_house->setCurrentIndex(m_house->count() - 1);
+        m_house->setCurrentIndex(0);
         connect(m_house, &QComboBox::currentIndexChanged, this, &TTotalReportFrm::houseChanged);
         addCriterion(u"分仓"_s, m_house);
     }
@@ -98,14 +105,33 @@ TTotalReportFrm::TTotalReportFrm(TBy by, QWidget *owner)
     addCriterion(by == ByHouse ? u"业务期间"_s : u"本期"_s, m_begin);
     m_end = new TzdDateTimePicker(Panel1());
     m_end->setObjectName(u"edtBizDate2"_s);
-    m_end->SetAsDate(QDate::currentDate());
+    m_end->SetAsDate(monthEnd());
     addCriterion(u"至"_s, m_end);
+    if (by == ByWare) {
+        m_ware = addWareCriteria();
+        auto *reset = new QPushButton(u"重置"_s, Panel1());
+        reset->setObjectName(u"btnReset1"_s);
+        connect(reset, &QPushButton::clicked, this, &TTotalReportFrm::btnReset1Click);
+        addCriterion({}, reset);
+    }
     for (TZdClientDataSet *set : {m_all.get(), m_one.get()})
         if (set && by != ByHouse)
             set->OnProgress = [this](int total, int current) { ShowProgress(total, current); };
     bindGrid();
+    if (m_house)
+        houseChanged(); // the grid of the warehouse chosen
     if (by != ByClass)
         addTopItem(u"ActionDetail"_s, u"明细"_s, [this] { OpenRow(); });
+}
+
+void TTotalReportFrm::btnReset1Click()
+{
+    // Choosing the first warehouse brings its grid to the front, so the next 查询 runs
+    // the set that is shown.
+    m_house->setCurrentIndex(0);
+    m_begin->SetAsDate(monthStart());
+    m_end->SetAsDate(monthEnd());
+    m_ware.Clear();
 }
 
 TTotalReportFrm::~TTotalReportFrm() = default;
@@ -165,6 +191,11 @@ void TTotalReportFrm::query()
         w.BeginDate = begin;
         w.EndDate = end;
         w.Cata = EmptyWareCata();
+        m_ware.cata->GetWareCata(w.Cata);
+        w.WareCode = m_ware.code->text();
+        w.WareName = m_ware.name->text();
+        w.PartNo = m_ware.partNo->text();
+        w.LookId = m_ware.lookId->text();
         static_cast<TWareTotalSet *>(ReportSet())->Query(w);
         break;
     }

@@ -26,6 +26,8 @@ public:
     TZdClientDataSet *OneSet() const { return m_one.get(); }
     // 明细: the ledger of the row's warehouse or ware over the period of the last query.
     void OpenRow() override;
+    // 重置 (per-ware window): the first warehouse, this month, no ware criteria.
+    void btnReset1Click();
 
 protected:
     TDataSet *ReportSet() const override;
@@ -40,6 +42,7 @@ private:
     std::unique_ptr<TZdClientDataSet> m_all, m_one;
     TComboBox *m_house = nullptr;
     TzdDateTimePicker *m_begin, *m_end;
+    TWareCriteriaEdits m_ware; // the per-ware window's
 };
 
 void RegisterTotalReports(const TWindowRegistrar &registerWindow);

@@ -127,6 +127,7 @@ TPutinBillFrm::TPutinBillFrm(QWidget *owner)
     m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手"_s, 1, 2);
     m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 2, 0);
     m_supplier = AddCombo(u"lkpSupplier1"_s, u"lblSupplier1"_s, u"供方"_s, 2, 2);
+    AddPickButton(u"btnCorp1"_s, 2, 4, [this] { btnCorp1Click(); });
     m_batchNo = AddEdit(u"edtBatchNo1"_s, LblBatchNo, 3, 0);
     LabelOf(m_batchNo)->setObjectName(u"lblBatchNo1"_s);
     m_house->FillHouses();
@@ -136,6 +137,12 @@ TPutinBillFrm::TPutinBillFrm(QWidget *owner)
     m_sign->FillPutinSigns();
     m_handman->FillEmployees();
     InitBill(&m_lineSet);
+}
+
+void TPutinBillFrm::btnCorp1Click()
+{
+    if (BillState() <= bsBrowse)
+        m_supplier->PickSupplier();
 }
 
 bool TPutinBillFrm::OpenBill(QWidget *owner, int id)
@@ -224,6 +231,7 @@ TTakeoutBillFrm::TTakeoutBillFrm(QWidget *owner)
     m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手"_s, 1, 2);
     m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 2, 0);
     m_client = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, LblClient, 2, 2);
+    AddPickButton(u"btnCorp1"_s, 2, 4, [this] { btnCorp1Click(); });
     m_batchNo = AddEdit(u"edtBatchNo1"_s, LblBatchNo, 3, 0);
     LabelOf(m_batchNo)->setObjectName(u"lblBatchNo1"_s);
     m_house->FillHouses();
@@ -233,6 +241,12 @@ TTakeoutBillFrm::TTakeoutBillFrm(QWidget *owner)
     m_sign->FillTakeoutSigns();
     m_handman->FillEmployees();
     InitBill(&m_lineSet);
+}
+
+void TTakeoutBillFrm::btnCorp1Click()
+{
+    if (BillState() <= bsBrowse)
+        m_client->PickClient();
 }
 
 bool TTakeoutBillFrm::OpenBill(QWidget *owner, int id)

@@ -116,6 +116,8 @@ public:
     static bool OpenBill(QWidget *owner, int id);
 
     void btnTakeout1Click();
+    // "...": the supplier list, the pick taken into 供方.
+    void btnCorp1Click();
 
 protected:
     void writeHeader(const RPutin &bill) override;
@@ -142,6 +144,8 @@ class TTakeoutBillFrm : public TWhBillFrm<TTakeoutBill2, TTakeoutdlSet>
 public:
     explicit TTakeoutBillFrm(QWidget *owner = nullptr);
     static bool OpenBill(QWidget *owner, int id);
+    // "...": the client list, the pick taken into the client field.
+    void btnCorp1Click();
 
 protected:
     void writeHeader(const RTakeout &bill) override;

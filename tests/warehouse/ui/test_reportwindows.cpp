@@ -12,8 +12,10 @@
 #include "ui/GridHeader.h"
 #include "ui/Mall.h"
 #include "ui/TzdDBGrid.h"
+#include "ui/TzdDateTimePicker.h"
 #include "ui/lists/DataExporterFrm.h"
 #include "ui/lists/LookupCombo.h"
+#include "ui/lists/Trees.h"
 #include "ui/report/ProjRep.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
@@ -21,11 +23,14 @@
 #include "warehouse/stock/WareDetailSetH.h"
 #include "warehouse/stock/WareStockSet.h"
 #include "warehouse/ui/StockReports.h"
+#include "warehouse/ui/TotalReports.h"
+#include "warehouse/ui/WarePropFrm.h"
 #include "warehouse/ui/WarehouseWindows.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -70,6 +75,70 @@ void chooseHouse(TComboBox *combo, int house)
     QFAIL("no such warehouse");
 }
 
+// Wares told apart by each criterion of 存货汇总, and this month's lines in two
+// warehouses; the reference sums the lines themselves.
+struct NarrowData
+{
+    struct Move
+    {
+        int house, ware;
+        double qty; // negative: a stock-out
+    };
+    explicit NarrowData(TDatabase &db) : f(db)
+    {
+        houses = {f.House(u"总仓"_s), f.House(u"分仓"_s)};
+        const int tools = f.Class(u"01."_s, u"工具"_s);
+        const int spanners = f.Class(u"01.02."_s, u"扳手"_s);
+        const int stuff = f.Class(u"02."_s, u"材料"_s);
+        const std::tuple<QString, int, QString, QString, QString> wares[] = {
+            {u"A1"_s, tools, u"Nut"_s, u"M6"_s, u"LA"_s},
+            {u"B2"_s, spanners, u"Bolt"_s, u"M8"_s, u"LB"_s},
+            {u"C3"_s, stuff, u"Cap"_s, u"X6"_s, u"CC"_s}};
+        for (const auto &[code, cls, name, partNo, lookId] : wares) {
+            const int id = f.Ware(code, 1, cls);
+            codes[id] = code;
+            db.Execute(u"update ware set Name=:N, PartNo=:P, LookId=:L where Id=:Id"_s,
+                       {DBParam(u"N"_s, name), DBParam(u"P"_s, partNo), DBParam(u"L"_s, lookId),
+                        DBParam(u"Id"_s, id)});
+        }
+        const int a = codes.key(u"A1"_s), b = codes.key(u"B2"_s), c = codes.key(u"C3"_s);
+        moves = {{houses[0], a, 10}, {houses[0], b, 5}, {houses[0], c, 3},
+                 {houses[0], a, -4}, {houses[1], a, 7}, {houses[1], c, 2}};
+        const QDate d = QDate::currentDate();
+        for (const Move &m : moves) {
+            if (m.qty > 0)
+                f.PutIn(m.house, QDate(d.year(), d.month(), 1), {Line(m.ware, m.qty, 2)});
+            else
+                f.TakeOut(m.house, d, {Line(m.ware, -m.qty, 3)});
+        }
+    }
+    // Received and closing quantity of the ware in that warehouse (-1: all) this month.
+    std::pair<double, double> reference(int house, const QString &code) const
+    {
+        double in = 0, closing = 0;
+        for (const Move &m : moves)
+            if (codes.value(m.ware) == code && (house < 0 || m.house == house)) {
+                in += qMax(m.qty, 0.0);
+                closing += m.qty;
+            }
+        return {in, closing};
+    }
+    TStockFixture f;
+    QList<int> houses;
+    QMap<int, QString> codes;
+    QList<Move> moves;
+};
+
+void pickCategory(TWhReportFrm *frm, const QString &code)
+{
+    WhenModal<TClassWareDlgFrm> dialog([&](TClassWareDlgFrm *d) {
+        d->TreeView1()->SelectCode(code);
+        d->Button1Click();
+    });
+    frm->findChild<QPushButton *>(u"btnWareClass1"_s)->click();
+    QVERIFY(dialog.seen());
+}
+
 QStringList printedTexts(TWhReportFrm *frm, int &group)
 {
     QStringList texts;
@@ -112,6 +181,11 @@ private slots:
     void progressDialogFollowsTheSet();
     void anotherHouseEmptiesTheTotals_data();
     void anotherHouseEmptiesTheTotals();
+    void wareTotalsOpenOnTheFirstHouse_data();
+    void wareTotalsOpenOnTheFirstHouse();
+    void wareTotalsNarrowed_data();
+    void wareTotalsNarrowed();
+    void wareTotalsResetClears();
 };
 
 void TestReportWindows::anotherHouseEmptiesTheTotals_data()
@@ -151,6 +225,127 @@ void TestReportWindows::anotherHouseEmptiesTheTotals()
     QVERIFY(frm->Queried());
 }
 
+void TestReportWindows::wareTotalsOpenOnTheFirstHouse_data()
+{
+    anotherHouseEmptiesTheTotals_data();
+}
+
+// The per-ware and per-category totals open on the first warehouse, its grid in front,
+// for the whole of this month.
+void TestReportWindows::wareTotalsOpenOnTheFirstHouse()
+{
+    QFETCH(int, window);
+    QFETCH(QString, name);
+    ZD_FRESH_SCHEMA_DB(t);
+    Data data(t.db());
+    data.f.House(u"分仓"_s);
+    QVERIFY(Tmall::Open(TMallWindow(window)));
+    auto *frm = ShownReport<TTotalReportFrm>(name);
+    QVERIFY(frm);
+    auto *house = frm->findChild<TComboBox *>(u"edtHouse1"_s);
+    QCOMPARE(house->currentIndex(), 0);
+    QCOMPARE(houseIdOf(house), data.house);
+    QCOMPARE(house->itemText(house->count() - 1), u"(全部)"_s);
+    QCOMPARE(frm->DBGrid1()->DataSet(), frm->OneSet());
+    const QDate today = QDate::currentDate();
+    QCOMPARE(frm->findChild<TzdDateTimePicker *>(u"edtBizDate1"_s)->GetAsDate().toDate(),
+             QDate(today.year(), today.month(), 1));
+    QCOMPARE(frm->findChild<TzdDateTimePicker *>(u"edtBizDate2"_s)->GetAsDate().toDate(),
+             QDate(today.year(), today.month(), today.daysInMonth()));
+}
+
+void TestReportWindows::wareTotalsNarrowed_data()
+{
+    QTest::addColumn<bool>("allHouses");
+    QTest::addColumn<QString>("criterion"); // an edit's name, or "category"
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("wares");
+    const QStringList all{u"A1"_s, u"B2"_s, u"C3"_s};
+    QTest::newRow("nothing, all houses") << true << QString() << QString() << all;
+    QTest::newRow("nothing, first house") << false << QString() << QString() << all;
+    QTest::newRow("category and below") << false << u"category"_s << u"01."_s
+                                        << QStringList{u"A1"_s, u"B2"_s};
+    QTest::newRow("category, all houses")
+        << true << u"category"_s << u"02."_s << QStringList{u"C3"_s};
+    QTest::newRow("code") << false << u"edtWareCode1"_s << u"2"_s << QStringList{u"B2"_s};
+    QTest::newRow("name") << true << u"edtWareName1"_s << u"ap"_s << QStringList{u"C3"_s};
+    QTest::newRow("part number") << false << u"edtWarePartNo1"_s << u"M"_s
+                                 << QStringList{u"A1"_s, u"B2"_s};
+    QTest::newRow("look-up code") << true << u"edtWareLookId1"_s << u"L"_s
+                                  << QStringList{u"A1"_s, u"B2"_s};
+}
+
+// Each criterion of 存货汇总 keeps the wares it names, with the figures their lines sum to.
+void TestReportWindows::wareTotalsNarrowed()
+{
+    QFETCH(bool, allHouses);
+    QFETCH(QString, criterion);
+    QFETCH(QString, text);
+    QFETCH(QStringList, wares);
+    ZD_FRESH_SCHEMA_DB(t);
+    NarrowData data(t.db());
+    ScriptedMessages msgs;
+    QVERIFY(Tmall::Open(TMallWindow::WareTotal));
+    TWhReportFrm *frm = ShownReport(u"WareTotalReportFrm"_s);
+    QVERIFY(frm);
+    auto *house = frm->findChild<TComboBox *>(u"edtHouse1"_s);
+    if (allHouses)
+        house->setCurrentIndex(house->count() - 1);
+    if (criterion == "category"_L1)
+        pickCategory(frm, text);
+    else if (!criterion.isEmpty())
+        QTest::keyClicks(frm->findChild<QLineEdit *>(criterion), text);
+    frm->findChild<QPushButton *>(u"btnFind1"_s)->click();
+    TDataSet *set = frm->DBGrid1()->DataSet();
+    QVERIFY(set->Active());
+    QStringList shown;
+    for (set->First(); !set->Eof(); set->Next()) {
+        const QString code = set->FieldByName(u"WareCode"_s)->AsString();
+        shown << code;
+        const auto [in, closing] = data.reference(allHouses ? -1 : data.houses[0], code);
+        QCOMPARE(set->FieldByName(u"InQty"_s)->AsFloat(), in);
+        QCOMPARE(set->FieldByName(u"StockZ"_s)->AsFloat(), closing);
+    }
+    shown.sort();
+    QCOMPARE(shown, wares);
+}
+
+// 重置 empties every criterion and goes back to the first warehouse and this month.
+void TestReportWindows::wareTotalsResetClears()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    NarrowData data(t.db());
+    ScriptedMessages msgs;
+    QVERIFY(Tmall::Open(TMallWindow::WareTotal));
+    auto *frm = ShownReport<TTotalReportFrm>(u"WareTotalReportFrm"_s);
+    QVERIFY(frm);
+    auto *house = frm->findChild<TComboBox *>(u"edtHouse1"_s);
+    house->setCurrentIndex(house->count() - 1);
+    pickCategory(frm, u"01.02."_s);
+    const QMap<QString, QString> typed{{u"edtWareCode1"_s, u"B"_s},
+                                       {u"edtWareName1"_s, u"Bolt"_s},
+                                       {u"edtWarePartNo1"_s, u"8"_s},
+                                       {u"edtWareLookId1"_s, u"LB"_s}};
+    const QStringList edits = typed.keys();
+    for (const QString &e : edits)
+        QTest::keyClicks(frm->findChild<QLineEdit *>(e), typed[e]);
+    auto *begin = frm->findChild<TzdDateTimePicker *>(u"edtBizDate1"_s);
+    begin->SetAsDate(QDate(2020, 1, 1));
+    frm->findChild<QPushButton *>(u"btnFind1"_s)->click();
+    QCOMPARE(frm->AllSet()->RecordCount(), 1);
+
+    frm->findChild<QPushButton *>(u"btnReset1"_s)->click();
+    QCOMPARE(house->currentIndex(), 0);
+    QCOMPARE(frm->DBGrid1()->DataSet(), frm->OneSet());
+    for (const QString &e : edits)
+        QCOMPARE(frm->findChild<QLineEdit *>(e)->text(), QString());
+    QCOMPARE(frm->findChild<QLineEdit *>(u"edtWareClass1"_s)->text(), QString());
+    const QDate today = QDate::currentDate();
+    QCOMPARE(begin->GetAsDate().toDate(), QDate(today.year(), today.month(), 1));
+    frm->findChild<QPushButton *>(u"btnFind1"_s)->click();
+    QCOMPARE(frm->OneSet()->RecordCount(), 3);
+}
+
 void TestReportWindows::windowsQueryFooterPrintOpen_data()
 {
     QTest::addColumn<int>("window");
@@ -175,12 +370,13 @@ void TestReportWindows::windowsQueryFooterPrintOpen_data()
                                 << u"仓库汇总"_s << 2305
                                 << QStringList{u"BeginFund"_s, u"EndFund"_s, u"InFund0"_s} << true
                                 << u"houseLedger"_s;
+    // The per-ware and per-category totals open on the first warehouse.
     QTest::newRow("wareTotal") << int(TMallWindow::WareTotal) << u"WareTotalReportFrm"_s
-                               << u"存货汇总"_s << 2307
+                               << u"存货汇总"_s << 2308
                                << QStringList{u"InFund"_s, u"FundA"_s, u"FundZ"_s} << true
                                << u"ledger"_s;
     QTest::newRow("classTotal") << int(TMallWindow::WcataTotal) << u"WclassTotalReportFrm"_s
-                                << u"存货分类汇总"_s << 2315 << QStringList() << true << QString();
+                                << u"存货分类汇总"_s << 2316 << QStringList() << true << QString();
     QTest::newRow("wareLedger") << int(TMallWindow::WareDetail) << u"WareDetailReportFrm"_s
                                 << u"存货明细账"_s << 2107
                                 << QStringList{u"InQty"_s, u"InFund"_s, u"OutQty"_s, u"OutFund"_s}

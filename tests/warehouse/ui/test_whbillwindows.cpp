@@ -14,6 +14,8 @@
 #include "ui/Mall.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/LookupCombo.h"
+#include "ui/lists/Grids.h"
+#include "ui/lists/PickerFrm.h"
 #include "warehouse/ui/WarehouseWindows.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 #include "warehouse/ui/WhBillFrms.h"
@@ -128,6 +130,8 @@ private slots:
     void amountRule();
     void stocktakeNeedsItsRight();
     void transferAsksOutFirst();
+    void partyPickerFillsTheField_data();
+    void partyPickerFillsTheField();
 };
 
 // Each kind opens through the facade; with no bill yet it starts a new one, without a box.
@@ -439,6 +443,52 @@ void TestWhBillWindows::transferAsksOutFirst()
     choose(frm, "lkpHouse1", 0);
     frm->DetailsAddAction1Execute();
     QCOMPARE(msgs.last(), info(u"请先选择调入仓库."_s));
+}
+
+// The "..." beside 供方 (stock-in) and 客户 (stock-out) picks from the whole list; the
+// pick shows in the field and is what the save stores.
+void TestWhBillWindows::partyPickerFillsTheField_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("insert");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("stock-in supplier")
+        << 17 << u"lkpSupplier1"_s << u"insert into supplier(Id, Name) values (2, '供货商丙')"_s
+        << u"select SupplierId from putin"_s;
+    QTest::newRow("stock-out client")
+        << 18 << u"lkpClient1"_s << u"insert into client(Id, Name) values (2, '客户丙')"_s
+        << u"select ClientId from takeout"_s;
+}
+
+void TestWhBillWindows::partyPickerFillsTheField()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    QFETCH(int, kind);
+    QFETCH(QString, combo);
+    QFETCH(QString, insert);
+    QFETCH(QString, stored);
+    t.db().ExecSQL(insert);
+    ScriptedMessages msgs;
+    WhenModal<TStockNotEnoughDlgFrm> shortage([](TStockNotEnoughDlgFrm *) {});
+    TBillFrm *frm = newBillWithLine(kind);
+    QVERIFY(typeIntoCell(frm->Grid(), u"Qty"_s, u"1"_s));
+    auto *party = child<TComboBox>(frm, combo);
+    party->setCurrentIndex(party->findText(u"丙"_s, Qt::MatchContains) == 0 ? 1 : 0);
+    QVERIFY(!party->currentText().contains(u"丙"_s));
+    {
+        WhenModal<TPickerFrm> picker([](TPickerFrm *f) {
+            QVERIFY(f->DBGrid1()->DataSet()->Locate(u"Id"_s, 2));
+            f->OkClick();
+        });
+        child<QPushButton>(frm, u"btnCorp1"_s)->click();
+        QVERIFY(picker.seen());
+    }
+    QVERIFY(party->currentText().contains(u"丙"_s));
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(scalar(t.db(), stored).toInt(), 2);
 }
 
 QTEST_MAIN(TestWhBillWindows)
