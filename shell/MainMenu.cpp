@@ -248,7 +248,7 @@ void TmainCkFrm::createMenus()
         StartProgram(editor);
     })->setEnabled(!editor.isEmpty());
     addMenuItem(m_toolsMenu, "CalcItem1", QStringLiteral("计算器"), [calculator] {
-        StartProgram(calculator);
+        StartCalculator(calculator);
     })->setEnabled(!calculator.isEmpty());
     m_toolsMenu->addSeparator();
     QAction *tools =
