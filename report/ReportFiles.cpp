@@ -1,6 +1,8 @@
 #include "report/ReportPainter.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QMap>
 #include <QSet>
 
@@ -45,6 +47,67 @@ QByteArray rtfText(const QString &text)
     return out;
 }
 
+// Barcodes are drawn at this resolution: their bars stay sharp when the reader scales them.
+constexpr double kRtfBarcodeDpi = 300;
+
+bool hasInk(const QImage &img)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) != 0xffffff)
+                return true;
+    return false;
+}
+
+// The PNG a picture or barcode object is embedded as, with its size in pixels; empty when
+// there is nothing to show. A picture keeps its own pixels and is scaled to its box by
+// the reader, as the painter scales it.
+QByteArray rtfPng(const TPagePrim &p, QSize *size)
+{
+    QImage img;
+    QByteArray png;
+    if (p.kind == TPagePrim::Picture) {
+        if (!img.loadFromData(p.picture))
+            return {};
+        if (p.picture.startsWith("\x89PNG"))
+            png = p.picture;
+    } else {
+        img = RenderReportPrim(p, kRtfBarcodeDpi);
+        // Data its symbology cannot hold draws nothing, so nothing is embedded either.
+        if (p.text.isEmpty() || !hasInk(img))
+            return {};
+    }
+    if (png.isEmpty()) {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "PNG");
+    }
+    *size = img.size();
+    return png;
+}
+
+// A picture in a frame at its place on the page.
+QByteArray rtfPicture(const TPagePrim &p)
+{
+    QSize px;
+    const QByteArray png = p.rect.isEmpty() ? QByteArray() : rtfPng(p, &px);
+    if (png.isEmpty())
+        return {};
+    const QByteArray w = QByteArray::number(twips(p.rect.width()));
+    const QByteArray h = QByteArray::number(twips(p.rect.height()));
+    QByteArray out = "{\\pard\\pvpg\\phpg\\posx" + QByteArray::number(twips(p.rect.x())) +
+                     "\\posy" + QByteArray::number(twips(p.rect.y())) + "\\absw" + w +
+                     "\\absh-" + h + "{\\pict\\pngblip\\picw" + QByteArray::number(px.width()) +
+                     "\\pich" + QByteArray::number(px.height()) + "\\picwgoal" + w +
+                     "\\pichgoal" + h + '\n';
+    const QByteArray hex = png.toHex();
+    // Short lines: some readers choke on very long ones.
+    for (qsizetype i = 0; i < hex.size(); i += 128)
+        out += hex.mid(i, 128) + '\n';
+    out += "}\\par}\n";
+    return out;
+}
+
 } // namespace
 
 bool ExportReportRtf(const TReportPages &pages, const QString &path, QString *error)
@@ -82,8 +145,10 @@ bool ExportReportRtf(const TReportPages &pages, const QString &path, QString *er
                        "\\dplinew" + QByteArray::number(twips(p.lineWidth)) + "\\dplinesolid}\n";
                 continue;
             }
-            if (p.kind != TPagePrim::Text)
+            if (p.kind == TPagePrim::Picture || p.kind == TPagePrim::Barcode) {
+                out += rtfPicture(p);
                 continue;
+            }
             out += "{\\pard\\pvpg\\phpg\\posx" + QByteArray::number(twips(p.rect.x())) + "\\posy" +
                    QByteArray::number(twips(p.rect.y())) + "\\absw" +
                    QByteArray::number(twips(p.rect.width())) + "\\absh-" +

@@ -168,10 +168,10 @@ void PaintReportPage(QPainter &painter, const TReportPage &page, double dpiX, do
     painter.restore();
 }
 
-QImage RenderReportPage(const TReportPage &page, double dpi)
+namespace {
+
+QImage renderPage(const TReportPage &page, double dpi, QSize size)
 {
-    const QSize size(qCeil(page.size.width() * dpi / kMmPerInch),
-                     qCeil(page.size.height() * dpi / kMmPerInch));
     QImage img(size, QImage::Format_RGB32);
     img.setDotsPerMeterX(qRound(dpi / 0.0254));
     img.setDotsPerMeterY(qRound(dpi / 0.0254));
@@ -179,6 +179,24 @@ QImage RenderReportPage(const TReportPage &page, double dpi)
     QPainter painter(&img);
     PaintReportPage(painter, page, dpi, dpi);
     return img;
+}
+
+} // namespace
+
+QImage RenderReportPage(const TReportPage &page, double dpi)
+{
+    return renderPage(page, dpi,
+                      QSize(qCeil(page.size.width() * dpi / kMmPerInch),
+                            qCeil(page.size.height() * dpi / kMmPerInch)));
+}
+
+QImage RenderReportPrim(const TPagePrim &prim, double dpi)
+{
+    TReportPage page{prim.rect.size(), {prim}};
+    page.prims.first().rect.moveTopLeft({0, 0});
+    return renderPage(page, dpi,
+                      QSize(qMax(1, qRound(prim.rect.width() * dpi / kMmPerInch)),
+                            qMax(1, qRound(prim.rect.height() * dpi / kMmPerInch))));
 }
 
 bool ExportReportPdf(const TReportPages &pages, const QString &path, QString *error)

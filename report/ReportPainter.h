@@ -12,6 +12,9 @@ void PaintReportPage(QPainter &painter, const TReportPage &page, double dpiX, do
                      QPointF origin = {});
 // A page as an image at the given resolution, on white.
 QImage RenderReportPage(const TReportPage &page, double dpi);
+// One object alone, its box at the given resolution, on white (pictures and barcodes
+// embedded in files that cannot draw them).
+QImage RenderReportPrim(const TPagePrim &prim, double dpi);
 
 // The file writers. Each gives false and a message when the file cannot be written.
 bool ExportReportPdf(const TReportPages &pages, const QString &path, QString *error = nullptr);

@@ -1,5 +1,7 @@
 #include "shell/DesktopPrograms.h"
 
+#include "shell/X11Windows.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -36,4 +38,13 @@ QString FindCalculator()
 bool StartProgram(const QString &program)
 {
     return !program.isEmpty() && QProcess::startDetached(program, {});
+}
+
+bool StartCalculator(const QString &program, std::function<void(bool)> placed)
+{
+    qint64 pid = 0;
+    if (program.isEmpty() || !QProcess::startDetached(program, {}, {}, &pid))
+        return false;
+    CentreWindowOfProcess(pid, std::move(placed));
+    return true;
 }

@@ -263,7 +263,7 @@ QMenu *CreateMainMenus(QMainWindow *window, const QList<QAction *> &actions,
         StartProgram(editor);
     })->setEnabled(!editor.isEmpty());
     addMenuItem(toolsMenu, "CalcItem1", QStringLiteral("计算器"), [calculator] {
-        StartProgram(calculator);
+        StartCalculator(calculator);
     })->setEnabled(!calculator.isEmpty());
     toolsMenu->addSeparator();
     QAction *tools = addMenuItem(toolsMenu, "ToolsItem1", QStringLiteral("设置我的工具..."),

@@ -14,7 +14,6 @@
 #include "ui/lists/Trees.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,13 +98,11 @@ void TProgressPage::ShowProgress(int count, int position)
 {
     if (position >= count) {
         m_progress->hide();
-        m_shown.invalidate();
+        m_shown.Reset();
         return;
     }
-    // The tracker reports every row: the label repaints at most ten times a second.
-    if (m_shown.isValid() && m_shown.elapsed() < 100)
+    if (!m_shown.Due())
         return;
-    m_shown.start();
     m_progress->setText(u"请稍候,正在提取 %1 / %2"_s.arg(position).arg(count));
     m_progress->show();
     m_progress->repaint();
@@ -276,13 +273,11 @@ void TbuPlanPickerFrm::ShowProgress(int count, int position)
     if (position >= count) {
         m_hint->clear();
         m_hint->hide();
+        m_painted.Reset();
         return;
     }
-    // At most ten repaints a second, however many wares there are.
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - m_painted < 100)
+    if (!m_painted.Due())
         return;
-    m_painted = now;
     m_hint->setText(u"请稍候,正在提取 %1 / %2"_s.arg(position).arg(count));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -5,9 +5,9 @@
 
 #include "purchasing/BuyQueries.h"
 #include "purchasing/PlanQueries.h"
+#include "ui/RepaintThrottle.h"
 #include "ui/bill/PagedPickerFrm.h"
 
-#include <QElapsedTimer>
 #include <functional>
 #include <memory>
 
@@ -62,7 +62,7 @@ private:
     TComboBox *m_arrive = nullptr, *m_checks = nullptr;
     QPushButton *m_refresh = nullptr;
     QLabel *m_progress = nullptr;
-    QElapsedTimer m_shown;
+    TRepaintThrottle m_shown;
     QString m_cata, m_value;
     int m_searchItem = -1;
 };
@@ -189,6 +189,6 @@ private:
     TWarecataTree *m_tree;
     TzdDBGrid *m_grid;
     QLabel *m_hint;
-    qint64 m_painted = 0;
+    TRepaintThrottle m_painted;
     bool m_computed = false;
 };

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -184,6 +185,48 @@ QString xlsxCells(const QString &path)
     return cells.join(u'\n') + u'\n';
 }
 
+QByteArray imageBytes(const QImage &img, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, format);
+    return bytes;
+}
+
+struct RtfPicture
+{
+    QSize pixels, goal; // goal in twips
+    QImage image;
+};
+
+// The \pict groups of an RTF file, and the file with their frames taken out.
+QList<RtfPicture> rtfPictures(const QByteArray &rtf, QByteArray *rest)
+{
+    static const QRegularExpression re(
+        uR"(\{\\pard[^{}]*\{\\pict\\pngblip\\picw(\d+)\\pich(\d+)\\picwgoal(\d+)\\pichgoal(\d+)\s([0-9a-f\s]*)\}\\par\}\n)"_s);
+    QList<RtfPicture> out;
+    const QString text = QString::fromLatin1(rtf);
+    for (const QRegularExpressionMatch &m : re.globalMatch(text)) {
+        QByteArray hex = m.captured(5).toLatin1();
+        hex.replace('\n', QByteArray());
+        out << RtfPicture{QSize(m.captured(1).toInt(), m.captured(2).toInt()),
+                          QSize(m.captured(3).toInt(), m.captured(4).toInt()),
+                          QImage::fromData(QByteArray::fromHex(hex), "PNG")};
+    }
+    *rest = QString(text).remove(re).toLatin1();
+    return out;
+}
+
+bool blank(const QImage &img)
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if ((img.pixel(x, y) & 0xffffff) != 0xffffff)
+                return false;
+    return true;
+}
+
 } // namespace
 
 class TestReportEngine : public QObject
@@ -194,6 +237,8 @@ private slots:
     void listPrintsLikeItsColumns();
     void pagesMatchTheirGolden();
     void exportsMatchTheirGolden();
+    void rtfEmbedsPicturesAndBarcodes_data();
+    void rtfEmbedsPicturesAndBarcodes();
     void streamRoundTrip();
     void refusedStreams_data();
     void refusedStreams();
@@ -242,11 +287,75 @@ void TestReportEngine::exportsMatchTheirGolden()
     QVERIFY(rtfData.contains("\\u31034?")); // 示
     QVERIFY(rtfData.contains("\\dpline"));
     QVERIFY(rtfData.contains("\\dprect"));
+    QCOMPARE(rtfData.count("{\\pict\\pngblip"), 5); // the logo and a barcode a row
 
     const QString jpg = dir.filePath(u"r.jpg"_s);
     QVERIFY(ExportReportJpeg(pages, jpg));
     for (int i = 0; i < pages.size(); ++i)
         QVERIFY(!QImage(JpegPagePath(jpg, i)).isNull());
+}
+
+void TestReportEngine::rtfEmbedsPicturesAndBarcodes_data()
+{
+    QImage logo(6, 4, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("picture");
+    QTest::addColumn<QString>("barcode");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QSize>("pixels"); // empty: nothing embedded
+    const QSize box300(472, 236);      // 40 x 20 mm at 300 dpi
+    QTest::newRow("png picture") << int(TPagePrim::Picture) << imageBytes(logo, "PNG")
+                                 << QString() << QString() << QSize(6, 4);
+    QTest::newRow("jpeg picture") << int(TPagePrim::Picture) << imageBytes(logo, "JPEG")
+                                  << QString() << QString() << QSize(6, 4);
+    QTest::newRow("code128") << int(TPagePrim::Barcode) << QByteArray() << u"A01-77"_s
+                             << u"Code128"_s << box300;
+    QTest::newRow("qr") << int(TPagePrim::Barcode) << QByteArray() << u"入库单 RK-1"_s << u"QR"_s
+                        << box300;
+    QTest::newRow("damaged picture") << int(TPagePrim::Picture) << QByteArray("not a picture")
+                                     << QString() << QString() << QSize();
+    QTest::newRow("letters in an EAN") << int(TPagePrim::Barcode) << QByteArray() << u"ABC"_s
+                                       << u"EAN13"_s << QSize();
+}
+
+void TestReportEngine::rtfEmbedsPicturesAndBarcodes()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, picture);
+    QFETCH(QString, barcode);
+    QFETCH(QString, type);
+    QFETCH(QSize, pixels);
+    TPagePrim title;
+    title.text = u"示例 A01"_s;
+    title.rect = QRectF(5, 30, 50, 6);
+    TPagePrim object;
+    object.kind = TPagePrim::Kind(kind);
+    object.rect = QRectF(5, 5, 40, 20);
+    object.picture = picture;
+    object.text = barcode;
+    object.barcodeType = type;
+    const TReportPage page{QSizeF(60, 40), {title, object}};
+    QTemporaryDir dir;
+    auto exported = [&dir](const TReportPages &pages) {
+        const QString path = dir.filePath(u"r.rtf"_s);
+        QFile f(path);
+        return ExportReportRtf(pages, path) && f.open(QIODevice::ReadOnly) ? f.readAll()
+                                                                            : QByteArray();
+    };
+
+    QByteArray rest;
+    const QList<RtfPicture> pictures = rtfPictures(exported({page}), &rest);
+    QCOMPARE(pictures.size(), pixels.isEmpty() ? 0 : 1);
+    if (!pixels.isEmpty()) {
+        QCOMPARE(pictures[0].image.size(), pixels);
+        QCOMPARE(pictures[0].pixels, pixels);
+        QCOMPARE(pictures[0].goal, QSize(2268, 1134)); // the box in twips
+        QVERIFY(!blank(pictures[0].image));
+    }
+    // Without its pictures the file is what it is without the objects.
+    const TReportPage textOnly{page.size, {title}};
+    QCOMPARE(rest, exported({textOnly}));
 }
 
 void TestReportEngine::streamRoundTrip()

@@ -291,7 +291,7 @@ void TWhReportFrm::Find()
             f->m_bar->hide();
             if (f->m_progress)
                 f->m_progress->hide();
-            f->m_progressShown.invalidate();
+            f->m_progressShown.Reset();
         }
     } hide{this};
     {
@@ -309,13 +309,11 @@ void TWhReportFrm::ShowProgress(int total, int current)
         m_bar->hide();
         if (m_progress)
             m_progress->hide();
-        m_progressShown.invalidate();
+        m_progressShown.Reset();
         return;
     }
-    // The events come once per row: repaint at most every 100 ms.
-    if (m_progressShown.isValid() && m_progressShown.elapsed() < 100)
+    if (!m_progressShown.Due())
         return;
-    m_progressShown.start();
     m_bar->setMaximum(total);
     m_bar->setValue(current);
     m_bar->show();

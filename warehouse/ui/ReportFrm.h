@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ui/RepaintThrottle.h"
 #include "ui/TaFrm.h"
 #include "warehouse/ui/WarehouseWindows.h"
 
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QSet>
 #include <QStringList>
@@ -133,7 +133,7 @@ private:
     QPushButton *m_button2;
     QLabel *m_time;
     QProgressDialog *m_progress = nullptr;
-    QElapsedTimer m_progressShown; // the last repaint of the progress
+    TRepaintThrottle m_progressShown;
     int m_topItems = 0;
     QSet<const TDataSet *> m_queried; // the sets a query has filled
 };
