@@ -734,6 +734,8 @@ void TestDocumentKinds::datesShowWhole()
                                 .arg(date->width())
                                 .arg(date->minimumSizeHint().width())));
     }
+}
+
 void TestDocumentKinds::linePropertiesShowTheWare_data()
 {
     QTest::addColumn<TMakeFrm>("make");
