@@ -281,6 +281,27 @@ QPushButton *TBillFrm::AddPickButton(const QString &name, int row, int column,
     return b;
 }
 
+QPushButton *TBillFrm::AddPickButtonTo(QWidget *control, const QString &name,
+                                       const std::function<void()> &pick)
+{
+    int row = 0, column = 0, rows = 0, columns = 0;
+    m_headerGrid->getItemPosition(m_headerGrid->indexOf(control), &row, &column, &rows, &columns);
+    auto *cell = new QWidget(m_header);
+    auto *line = new QHBoxLayout(cell);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    m_headerGrid->removeWidget(control);
+    control->setParent(cell);
+    line->addWidget(control, 1);
+    auto *b = new QPushButton(u"..."_s, cell);
+    b->setObjectName(name);
+    b->setMaximumWidth(28);
+    line->addWidget(b);
+    m_headerGrid->addWidget(cell, row, column, rows, columns);
+    connect(b, &QPushButton::clicked, this, pick);
+    return b;
+}
+
 QLabel *TBillFrm::LabelOf(QWidget *control) const
 {
     for (QLabel *l : m_header->findChildren<QLabel *>())
@@ -500,6 +521,8 @@ bool TBillFrm::hasChoices(QWidget *control)
 // The "..." button in the cell right of a header control, through which its choices are made.
 QPushButton *TBillFrm::pickButtonBeside(QWidget *control) const
 {
+    if (control->parentWidget() != m_header) // sharing its cell with the button
+        return control->parentWidget()->findChild<QPushButton *>();
     const int index = m_headerGrid->indexOf(control);
     if (index < 0)
         return nullptr;

@@ -118,6 +118,9 @@ protected:
     // A "..." button of the header (disabled with it) that runs `pick`.
     QPushButton *AddPickButton(const QString &name, int row, int column,
                                const std::function<void()> &pick);
+    // The same button in the control's own cell, right of it, where the next column is taken.
+    QPushButton *AddPickButtonTo(QWidget *control, const QString &name,
+                                 const std::function<void()> &pick);
     QLabel *LabelOf(QWidget *control) const;
     QGroupBox *GroupBox1() const { return m_header; }
     TzdDateTimePicker *edtBizDate1() const { return m_bizDate; }

@@ -127,7 +127,7 @@ TPutinBillFrm::TPutinBillFrm(QWidget *owner)
     m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手"_s, 1, 2);
     m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 2, 0);
     m_supplier = AddCombo(u"lkpSupplier1"_s, u"lblSupplier1"_s, u"供方"_s, 2, 2);
-    AddPickButton(u"btnCorp1"_s, 2, 4, [this] { btnCorp1Click(); });
+    AddPickButtonTo(m_supplier, u"btnCorp1"_s, [this] { btnCorp1Click(); });
     m_batchNo = AddEdit(u"edtBatchNo1"_s, LblBatchNo, 3, 0);
     LabelOf(m_batchNo)->setObjectName(u"lblBatchNo1"_s);
     m_house->FillHouses();
@@ -231,7 +231,7 @@ TTakeoutBillFrm::TTakeoutBillFrm(QWidget *owner)
     m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手"_s, 1, 2);
     m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 2, 0);
     m_client = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, LblClient, 2, 2);
-    AddPickButton(u"btnCorp1"_s, 2, 4, [this] { btnCorp1Click(); });
+    AddPickButtonTo(m_client, u"btnCorp1"_s, [this] { btnCorp1Click(); });
     m_batchNo = AddEdit(u"edtBatchNo1"_s, LblBatchNo, 3, 0);
     LabelOf(m_batchNo)->setObjectName(u"lblBatchNo1"_s);
     m_house->FillHouses();
