@@ -17,6 +17,7 @@
 #include "ui/WindowStacking.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/report/ProjRep.h"
+#include "warehouse/WhReports.h"
 #include "warehouse/ui/StockReports.h"
 #include "warehouse/ui/WhBillFrms.h"
 
@@ -98,6 +99,7 @@ private slots:
         InstallMessageBoxes();
         InstallRecordEditors();
         InstallReportPrinting();
+        RegisterWarehouseReports();
         RegisterWindowOpeners();
     }
     void init()
