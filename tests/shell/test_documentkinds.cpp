@@ -13,6 +13,7 @@
 #include "sales/ui/SaleBillFrms.h"
 #include "sales/ui/SalesBillFrms.h"
 #include "shell/WindowOpeners.h"
+#include "tests/support/Children.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
@@ -130,12 +131,7 @@ private slots:
     }
     void cleanup()
     {
-        QList<QPointer<TBillFrm>> open;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<TBillFrm *>(w))
-                open << b;
-        for (const QPointer<TBillFrm> &b : open)
-            delete b.data();
+        zdtest::deleteWindows<TBillFrm>();
     }
 
     void lineAmounts_data();

@@ -100,12 +100,7 @@ private slots:
     }
     void cleanup()
     {
-        QList<QPointer<TBillFrm>> open;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<TBillFrm *>(w))
-                open << b;
-        for (const QPointer<TBillFrm> &b : open)
-            delete b.data();
+        zdtest::deleteWindows<TBillFrm>();
     }
 
     void newRightAndRequired_data();

@@ -110,11 +110,7 @@ private slots:
     }
     void cleanup()
     {
-        QList<QPointer<TBillFrm>> open;
-        for (TBillFrm *b : windows<TBillFrm>())
-            open << b;
-        for (const QPointer<TBillFrm> &b : open)
-            delete b.data();
+        zdtest::deleteWindows<TBillFrm>();
     }
 
     void emptyTablesOpenClosed_data();

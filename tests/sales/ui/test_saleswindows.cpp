@@ -15,6 +15,7 @@
 #include "sales/ui/SalesFinders.h"
 #include "sales/ui/SalesPickers.h"
 #include "sales/ui/SalesWindows.h"
+#include "tests/support/Children.h"
 #include "tests/sales/SalesFixture.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/WhenModal.h"
@@ -172,12 +173,7 @@ private slots:
     }
     void cleanup()
     {
-        QList<QPointer<TBillFrm>> open;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<TBillFrm *>(w))
-                open << b;
-        for (const QPointer<TBillFrm> &b : open)
-            delete b.data();
+        zdtest::deleteWindows<TBillFrm>();
         OrderPriceRule = 0;
         QtyFormat = PriceFormat = DecimalFormat(DefaultDecimals);
     }

@@ -15,6 +15,7 @@
 #include "sales/ui/SaleFinders.h"
 #include "sales/ui/SalePricePickFrm.h"
 #include "sales/ui/SalesWindows.h"
+#include "tests/support/Children.h"
 #include "tests/sales/SalesFixture.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedMessages.h"
@@ -111,12 +112,7 @@ private slots:
     }
     void cleanup()
     {
-        QList<QPointer<TBillFrm>> open;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *b = qobject_cast<TBillFrm *>(w))
-                open << b;
-        for (const QPointer<TBillFrm> &b : open)
-            delete b.data();
+        zdtest::deleteWindows<TBillFrm>();
         SalePriceRule = 0;
         TSlPricePickFrm::ShownHook() = {};
     }

@@ -3,6 +3,7 @@
 // What the warehouse window tests share: a start as sa with the warehouse windows
 // registered, and the bill windows a test left open taken down.
 
+#include "tests/support/Children.h"
 #include "core/AppSettings.h"
 #include "core/Operator.h"
 #include "ui/Mall.h"
@@ -26,12 +27,7 @@ inline void startWindowTest()
 
 inline void deleteBillWindows()
 {
-    QList<QPointer<TBillFrm>> open;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *b = qobject_cast<TBillFrm *>(w))
-            open << b;
-    for (const QPointer<TBillFrm> &b : open)
-        delete b.data();
+    zdtest::deleteWindows<TBillFrm>();
 }
 
 // One row per warehouse bill kind: its number and the name its windows begin with.
