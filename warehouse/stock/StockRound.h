@@ -14,6 +14,7 @@ public:
 private:
     QString m_picture;
     int m_decimals = -1; // -1: a picture of another form, rounded through RoundByFormat
+    double m_scale = 0;  // 10^decimals; 0 when there are too many for a quick round
 };
 
 // roundM, roundQ and roundP of the current display settings.
