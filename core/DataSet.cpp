@@ -322,6 +322,12 @@ void TDataSet::TReadRow::Set(const TField *field, const QVariant &value)
     m_cells[field->m_column] = field->Normalize(value);
 }
 
+void TDataSet::TReadRow::SetFloat(const TField *field, double value)
+{
+    Q_ASSERT(field->DataType() == TFieldType::Float || field->DataType() == TFieldType::Currency);
+    m_cells[field->m_column] = QVariant(value);
+}
+
 void TDataSet::openFrom(QSqlQuery &query)
 {
     openFrom(query, {});
@@ -330,18 +336,17 @@ void TDataSet::openFrom(QSqlQuery &query)
 void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill)
 {
     // A set read again (a report queried anew) puts its rows into the memory of its last
-    // ones, emptied here as closing would: no fresh memory to map while the width stays.
+    // ones while the width stays: no fresh memory to map. Each old row is emptied as its
+    // place is taken, while it is in the cache, not in a pass of its own.
     std::vector<std::unique_ptr<QVariant[]>> spare;
     int spareCols = 0;
+    int spareRows = 0; // rows of the spare memory that may hold old values
     if (Active() && m_colCount > 0) {
-        for (int r = 0; r < m_rowCount; ++r) {
-            QVariant *row = &cell(r, 0);
-            for (int c = 0; c < m_colCount; ++c)
-                row[c] = QVariant();
-        }
         spare = std::move(m_chunks);
         m_chunks.clear();
+        std::reverse(spare.begin(), spare.end()); // taken from the back: the first first
         spareCols = m_colCount;
+        spareRows = m_rowCount;
     }
     Close();
     notify([](TDataLink *l) { l->BeginReset(); });
@@ -397,8 +402,14 @@ void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> 
     }
     layoutColumns();
     clearRows();
-    if (spareCols != m_colCount)
+    if (spareCols != m_colCount) {
         spare.clear();
+        spareRows = 0;
+    }
+    auto emptyRow = [this](QVariant *row) {
+        for (int c = 0; c < m_colCount; ++c)
+            row[c] = QVariant();
+    };
 
     // One pass: every value of every row goes straight into its cell.
     TReadRow read;
@@ -409,17 +420,22 @@ void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> 
         }
         const int r = newRow();
         QVariant *row = &cell(r, 0);
+        if (r < spareRows)
+            emptyRow(row);
         for (int i = 0; i < n; ++i)
             row[map[size_t(i)]] = query.value(i);
         read.m_cells = row;
         if (fill && !fill(read)) {
             // The row's place is taken by the next one.
-            for (int c = 0; c < m_colCount; ++c)
-                row[c] = QVariant();
+            emptyRow(row);
             --m_rowCount;
             m_deleted.pop_back();
         }
     }
+    // Old rows past the new ones in the reused memory are emptied for rows added later.
+    const int reusedRows = std::min(spareRows, int(m_chunks.size()) << kChunkShift);
+    for (int r = m_rowCount; r < reusedRows; ++r)
+        emptyRow(&cell(r, 0));
     if (query.lastError().isValid()) {
         const QString msg = query.lastError().text();
         clearRows();
