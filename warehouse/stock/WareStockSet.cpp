@@ -72,11 +72,11 @@ void TWareStockSet::setTotals(TReadRow &row, double qty, double fund, const TSto
 {
     // Like the per-warehouse figures, figures of 0 stay empty.
     if (qty != 0)
-        row.Set(m_stock, qty);
+        row.SetFloat(m_stock, qty);
     if (fund != 0)
-        row.Set(m_fund, fund);
+        row.SetFloat(m_fund, fund);
     if (qty != 0)
-        row.Set(m_price, r.P(fund / qty));
+        row.SetFloat(m_price, r.P(fund / qty));
 }
 
 int TIdSlots::Add(int id)
@@ -94,6 +94,20 @@ int TIdSlots::Add(int id)
         return *it;
     m_sparse.insert(id, m_count);
     return m_count++;
+}
+
+void TIdSlots::Clear()
+{
+    std::fill(m_dense.begin(), m_dense.end(), 0);
+    m_sparse.clear();
+    m_count = 0;
+}
+
+void TWareFigures::Clear(int width)
+{
+    m_width = width;
+    m_slots.Clear();
+    m_values.clear();
 }
 
 double *TWareFigures::Add(int wareId)
@@ -149,7 +163,8 @@ void TWareStockSetH::Query(const RWareStockHWhere &w)
     f.key = TSumKey::Ware;
     f.houseId = w.House.Id >= 1 ? w.House.Id : -1;
     f.endDates = {w.EndDate};
-    TWareFigures figures(2);
+    TWareFigures &figures = m_figures;
+    figures.Clear(2);
     readFigures(StockSumStatement(f, AppDatabase()), 0, figures,
                 [](const QSqlQuery &) { return 0; }, 2);
     const TStockRounding r;
@@ -175,7 +190,8 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
     TIdSlots columns;
     for (const House &h : m_houses)
         columns.Add(h.id);
-    TWareFigures figures(2 * houses);
+    TWareFigures &figures = m_figures;
+    figures.Clear(2 * houses);
     {
         TSumFilter f;
         f.key = TSumKey::HouseWare;
@@ -199,9 +215,9 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
             const double qty = r.Q(s[2 * c]);
             const double fund = r.M(s[2 * c + 1]);
             if (qty != 0)
-                row.Set(h.stock, qty);
+                row.SetFloat(h.stock, qty);
             if (fund != 0)
-                row.Set(h.fund, fund);
+                row.SetFloat(h.fund, fund);
             stock += qty;
             value += fund;
         }

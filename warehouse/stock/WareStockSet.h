@@ -31,6 +31,8 @@ public:
     // The slot of an id, the next free one when it has none yet.
     int Add(int id);
     int Count() const { return m_count; }
+    // No slots, keeping the memory for the next reading.
+    void Clear();
 
 private:
     static constexpr int kDenseLimit = 1 << 22;
@@ -44,6 +46,8 @@ class TWareFigures
 {
 public:
     explicit TWareFigures(int width) : m_width(width) {}
+    // No wares, `width` numbers each from now on; the memory stays for the next reading.
+    void Clear(int width);
     // The ware's numbers, zeroed when it is new.
     double *Add(int wareId);
     // The ware's numbers, nullptr when it has none.
@@ -105,6 +109,8 @@ protected:
     TWareColumns m_ware;
     QList<House> m_houses;
     TField *m_stock, *m_fund, *m_price;
+    // The figures of the last query: a report queried again reads into warm memory.
+    TWareFigures m_figures{2};
 };
 
 // The stock in one warehouse, or all warehouses together.
