@@ -410,6 +410,11 @@ void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> 
         for (int c = 0; c < m_colCount; ++c)
             row[c] = QVariant();
     };
+    // The cells no column of the statement writes: an old row needs only these emptied.
+    std::vector<int> unread;
+    for (int c = 0; c < m_colCount; ++c)
+        if (std::find(map.begin(), map.end(), c) == map.end())
+            unread.push_back(c);
 
     // One pass: every value of every row goes straight into its cell.
     TReadRow read;
@@ -421,7 +426,8 @@ void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> 
         const int r = newRow();
         QVariant *row = &cell(r, 0);
         if (r < spareRows)
-            emptyRow(row);
+            for (const int c : unread)
+                row[c] = QVariant();
         for (int i = 0; i < n; ++i)
             row[map[size_t(i)]] = query.value(i);
         read.m_cells = row;

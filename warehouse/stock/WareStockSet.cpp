@@ -127,9 +127,11 @@ void TWareStockSet::finish(qint64 start)
 
 namespace {
 
-// Reads the figures of a statement per ware (WareId in column wareColumn), adding the
+// Reads the figures of a statement per ware (WareId in column wareColumn), putting the
 // `values` numbers after that column into the ware's slot from the place `at` gives for
-// the row (-1: the row is left out).
+// the row (-1: the row is left out). The statement is grouped by its keys, so each place
+// is given once: the numbers are stored, not added, and the slot is not read back, which
+// would wait for memory once per row.
 void readFigures(const QString &sql, int wareColumn, TWareFigures &into,
                  const std::function<int(const QSqlQuery &)> &at, int values)
 {
@@ -147,7 +149,7 @@ void readFigures(const QString &sql, int wareColumn, TWareFigures &into,
             continue;
         double *slot = into.Add(ware) + place;
         for (int i = 0; i < values; ++i)
-            slot[i] += q.value(first + i).toDouble();
+            slot[i] = q.value(first + i).toDouble();
     }
 }
 
