@@ -322,12 +322,6 @@ void TDataSet::TReadRow::Set(const TField *field, const QVariant &value)
     m_cells[field->m_column] = field->Normalize(value);
 }
 
-void TDataSet::TReadRow::SetFloat(const TField *field, double value)
-{
-    Q_ASSERT(field->DataType() == TFieldType::Float || field->DataType() == TFieldType::Currency);
-    m_cells[field->m_column] = QVariant(value);
-}
-
 void TDataSet::openFrom(QSqlQuery &query)
 {
     openFrom(query, {});

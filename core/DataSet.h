@@ -224,9 +224,6 @@ protected:
         QVariant Value(const TField *field) const;
         double AsFloat(const TField *field) const { return Value(field).toDouble(); }
         void Set(const TField *field, const QVariant &value);
-        // A number into a float or currency field, stored as it is: no conversion per value
-        // for sets that write many figures.
-        void SetFloat(const TField *field, double value);
 
     private:
         friend class TDataSet;

@@ -72,11 +72,11 @@ void TWareStockSet::setTotals(TReadRow &row, double qty, double fund, const TSto
 {
     // Like the per-warehouse figures, figures of 0 stay empty.
     if (qty != 0)
-        row.SetFloat(m_stock, qty);
+        row.Set(m_stock, qty);
     if (fund != 0)
-        row.SetFloat(m_fund, fund);
+        row.Set(m_fund, fund);
     if (qty != 0)
-        row.SetFloat(m_price, r.P(fund / qty));
+        row.Set(m_price, r.P(fund / qty));
 }
 
 int TIdSlots::Add(int id)
@@ -217,9 +217,9 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
             const double qty = r.Q(s[2 * c]);
             const double fund = r.M(s[2 * c + 1]);
             if (qty != 0)
-                row.SetFloat(h.stock, qty);
+                row.Set(h.stock, qty);
             if (fund != 0)
-                row.SetFloat(h.fund, fund);
+                row.Set(h.fund, fund);
             stock += qty;
             value += fund;
         }
