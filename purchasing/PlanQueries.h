@@ -95,8 +95,19 @@ public:
     const TDBParameters &Params() const { return m_params; }
 
 protected:
-    // Fills the set from the statement; progress is reported once per row (count, row).
-    void fill(const QString &sql, const TDBParameters &params);
+    // Texts read once per key rather than carried through every line: `sql` reads them for
+    // the keys in "%1" (a list of ids), the key first, then columns named as the set's fields.
+    struct TTextJoin
+    {
+        QString keyField;
+        QString sql;
+    };
+    // Fills the set from the statement, then the texts of `joins` for the keys its rows
+    // name; progress is reported once per row (count, row).
+    void fill(const QString &sql, const TDBParameters &params,
+              const QList<TTextJoin> &joins = {});
+    // The ware's category and texts, by WareId.
+    static TTextJoin wareJoin();
     // CheckBox, then the document's fields.
     void defineHead(std::initializer_list<TFieldDefText> head);
     // The ware's fields, then the figures, then the stamp.
@@ -111,6 +122,8 @@ protected:
                           const QString &terminated);
 
 private:
+    void joinTexts(TDatabase &db, const TTextJoin &join);
+
     QString m_sql;
     TDBParameters m_params;
 };
