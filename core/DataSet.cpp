@@ -322,30 +322,12 @@ void TDataSet::TReadRow::Set(const TField *field, const QVariant &value)
     m_cells[field->m_column] = field->Normalize(value);
 }
 
-void TDataSet::TReadRow::SetRead(const TField *field, const QVariant &value)
-{
-    m_cells[field->m_column] = value;
-}
-
-TDataSet::TReadRow TDataSet::readRow(int storageRow)
-{
-    TReadRow row;
-    row.m_cells = &cell(storageRow, 0);
-    return row;
-}
-
 void TDataSet::openFrom(QSqlQuery &query)
 {
     openFrom(query, {});
 }
 
 void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill)
-{
-    openFrom(query, fill, {});
-}
-
-void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill,
-                        const std::function<void()> &joined)
 {
     // A set read again (a report queried anew) puts its rows into the memory of its last
     // ones, emptied here as closing would: no fresh memory to map while the width stays.
@@ -405,9 +387,9 @@ void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> 
     }
     for (size_t i = 0; i < m_fields.size(); ++i) {
         const TField *f = m_fields[i].get();
-        // With a fill or a join, a persistent field without a column starts empty for
-        // them to set.
-        if (!f->IsCalculated() && !bound[i] && !fill && !joined) {
+        // With a fill, a persistent field without a column starts empty for the fill
+        // to set.
+        if (!f->IsCalculated() && !bound[i] && !fill) {
             const QString name = f->FieldName();
             removeDynamicFields();
             throw EDatabaseError(QStringLiteral("没有找到字段 '%1'").arg(name));
@@ -454,15 +436,6 @@ void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> 
         }
         if (f->m_type == TFieldType::Unknown)
             f->m_type = TFieldType::WideString;
-    }
-    if (joined) {
-        try {
-            joined();
-        } catch (...) {
-            clearRows();
-            removeDynamicFields();
-            throw;
-        }
     }
     finishOpen();
 }

@@ -224,8 +224,6 @@ protected:
         QVariant Value(const TField *field) const;
         double AsFloat(const TField *field) const { return Value(field).toDouble(); }
         void Set(const TField *field, const QVariant &value);
-        // As a statement gives it, unconverted, as openFrom keeps the columns it reads.
-        void SetRead(const TField *field, const QVariant &value);
 
     private:
         friend class TDataSet;
@@ -234,13 +232,6 @@ protected:
     // The same, with the figures a row's values give set as each row is read (no edit,
     // post or events per row); a row for which fill answers false is left out.
     void openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill);
-    // The same, then `joined` runs once over the rows read, before the view is built,
-    // filtered or sorted: it sets values read apart from the statement (texts read once
-    // per key) through readRow(0 .. readRows() - 1).
-    void openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill,
-                  const std::function<void()> &joined);
-    int readRows() const { return m_rowCount; }
-    TReadRow readRow(int storageRow);
     void removeDynamicFields();
 
 private:

@@ -10,7 +10,6 @@
 #include "purchasing/QueryParts.h"
 
 #include <QHash>
-#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -345,10 +344,17 @@ void TLineProgress::fill(const QString &sql, const TDBParameters &params,
     TBatchGuard batch(*this);
     SetFiltered(false);
     SetFilter(QString());
-    openFrom(q, {}, [&] {
-        for (const TTextJoin &j : joins)
-            joinTexts(db, j);
+    // The rows as read, for the texts joined to them below.
+    std::vector<TReadRow> read;
+    openFrom(q, [&read](TReadRow &row) {
+        read.push_back(row);
+        return true;
     });
+    for (const TTextJoin &j : joins)
+        joinTexts(db, j, read);
+    // A sort the window keeps may name a text: the rows are put in its order again.
+    if (!joins.isEmpty() && !Sort().isEmpty())
+        SetSort(Sort());
     // One report per row read; a listener that repaints decides how often it does.
     const int count = RecordCount();
     int position = 0;
@@ -357,28 +363,28 @@ void TLineProgress::fill(const QString &sql, const TDBParameters &params,
     First();
 }
 
-void TLineProgress::joinTexts(TDatabase &db, const TTextJoin &join)
+void TLineProgress::joinTexts(TDatabase &db, const TTextJoin &join,
+                              const std::vector<TReadRow> &rows)
 {
     const TField *key = FieldByName(join.keyField);
-    const int rows = readRows();
+    // Each key once, in the order the rows name them.
+    QHash<qint64, qsizetype> at;
     QList<qint64> ids;
-    {
-        QSet<qint64> seen;
-        for (int r = 0; r < rows; ++r) {
-            const QVariant v = readRow(r).Value(key);
-            if (!v.isNull() && !seen.contains(v.toLongLong())) {
-                seen.insert(v.toLongLong());
-                ids << v.toLongLong();
-            }
+    for (const TReadRow &row : rows) {
+        const QVariant v = row.Value(key);
+        if (!v.isNull() && !at.contains(v.toLongLong())) {
+            at.insert(v.toLongLong(), -1);
+            ids << v.toLongLong();
         }
     }
-    // The texts of each key, read in lists of ids a statement takes; kept as read (the
-    // statement's own columns are kept so too), one row of `width` values per key.
-    QHash<qint64, qsizetype> at;
-    at.reserve(ids.size());
+    // The texts of each key, read in lists of ids a statement takes and converted once
+    // per key (the rows' setter takes them as they are then): one run of values per key,
+    // in the order of `fields`.
     QList<QVariant> texts;
     QList<const TField *> fields;
-    const qsizetype chunk = 2000;
+    QList<QHash<QString, QVariant>> seen;
+    std::sort(ids.begin(), ids.end());
+    const qsizetype chunk = 10000;
     for (qsizetype start = 0; start < ids.size(); start += chunk) {
         QStringList list;
         for (qsizetype i = start; i < std::min(ids.size(), start + chunk); ++i)
@@ -388,25 +394,39 @@ void TLineProgress::joinTexts(TDatabase &db, const TTextJoin &join)
             const QSqlRecord rec = q.record();
             for (int c = 1; c < rec.count(); ++c)
                 fields << FieldByName(rec.fieldName(c));
+            texts.reserve(ids.size() * fields.size());
+            seen.resize(fields.size());
         }
-        const int width = int(fields.size());
         while (q.next()) {
-            at.insert(q.value(0).toLongLong(), texts.size());
-            for (int c = 1; c <= width; ++c)
-                texts << q.value(c);
+            at[q.value(0).toLongLong()] = texts.size();
+            for (int c = 0; c < fields.size(); ++c) {
+                const QVariant v = q.value(c + 1);
+                const TField *f = fields.at(c);
+                if (v.isNull() || (f->IsText() && v.typeId() == QMetaType::QString)) {
+                    texts << v;
+                } else if (f->DataType() != TFieldType::Date &&
+                           f->DataType() != TFieldType::DateTime) {
+                    texts << f->Normalize(v);
+                } else {
+                    // Dates repeat from head to head, and each costs a time-zone look-up:
+                    // each one is converted once.
+                    QVariant &converted = seen[c][v.toString()];
+                    if (!converted.isValid())
+                        converted = f->Normalize(v);
+                    texts << converted;
+                }
+            }
         }
     }
-    const int width = int(fields.size());
-    for (int r = 0; r < rows; ++r) {
-        TReadRow row = readRow(r);
+    for (TReadRow row : rows) {
         const QVariant v = row.Value(key);
         if (v.isNull())
             continue;
-        const auto it = at.constFind(v.toLongLong());
-        if (it == at.constEnd())
+        const qsizetype first = at.value(v.toLongLong(), -1);
+        if (first < 0)
             continue;
-        for (int c = 0; c < width; ++c)
-            row.SetRead(fields.at(c), texts.at(*it + c));
+        for (int c = 0; c < fields.size(); ++c)
+            row.Set(fields.at(c), texts.at(first + c));
     }
 }
 

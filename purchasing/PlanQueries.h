@@ -10,6 +10,8 @@
 #include "core/QuerySet.h"
 #include "purchasing/PlanRecords.h"
 
+#include <vector>
+
 class TSqlCriteria;
 
 // A criteria row of fields named as they are read.
@@ -122,7 +124,7 @@ protected:
                           const QString &terminated);
 
 private:
-    void joinTexts(TDatabase &db, const TTextJoin &join);
+    void joinTexts(TDatabase &db, const TTextJoin &join, const std::vector<TReadRow> &rows);
 
     QString m_sql;
     TDBParameters m_params;

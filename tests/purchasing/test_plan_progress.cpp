@@ -154,6 +154,7 @@ private slots:
     void tickedRows();
     void lineTexts_data();
     void lineTexts();
+    void sortByTextKept();
     void progressPerRow_data();
     void progressPerRow();
     void finderLists_data();
@@ -478,6 +479,19 @@ void TestPlanProgress::lineTexts()
              plan ? QDate(2024, 3, line / 10) : QDate(2024, 3, line / 100));
     if (!plan)
         QCOMPARE(p->Fld("AppmanName")->AsString(), dept.isEmpty() ? QString() : u"张三"_s);
+}
+
+// A sort the grid keeps on a ware text orders the rows of the next run by it.
+void TestPlanProgress::sortByTextKept()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    addPlans(t.db());
+    TPlanProgress p;
+    p.Execute();
+    p.SetSort(u"WareS01 DESC, PlandlId"_s);
+    p.Execute();
+    QCOMPARE(lines(p, "PlandlId"), (QList<int>{15, 13, 14, 11, 12, 16, 21}));
 }
 
 void TestPlanProgress::finderLists_data()
