@@ -211,7 +211,7 @@ void TbuOrderProgress::Execute()
     // and the ware's texts are read once per key, not carried through every line.
     fill(u"select 0 as CheckBox, m.Id, d.dlId as OrderdlId, d.WareId, d.WareColor, d.WareSize, "
          "d.WareProp, d.Qty as OrderQty, case when ar.Qty<>0 then ar.Qty end as CompleteQty, "
-         "case when %1<>0 then %1 end as ResidualQty, ar.ArrDate, c.OrdlId as ComId, case when "
+         "nullif(%1, 0) as ResidualQty, ar.ArrDate, c.OrdlId as ComId, case when "
          "c.OrdlId is not null then '中止' when %1>0 then null else '√' end as ComFlag, d.Price, "
          "d.Discount, %2 as Fund, d.dlNote, pm.Code as PlanCode, am.Code as AppCode, d.AppdlId, "
          "d.PlandlId from buorderfrm m inner join buorderfrmdl d on m.Id=d.MastId inner join "
