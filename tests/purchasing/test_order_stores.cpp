@@ -135,6 +135,8 @@ private slots:
     void receiptsGuardOrder();
     void tracking_data();
     void tracking();
+    void trackingTexts_data();
+    void trackingTexts();
     void trackingFinished_data();
     void trackingFinished();
     void amounts();
@@ -278,6 +280,50 @@ void TestOrderStores::trackingFinished()
     w.Post();
     p.Execute();
     QCOMPARE(column(p, u"OrderdlId"_s), lines);
+}
+
+// Lines of one order and one ware each show the order's and the ware's texts.
+void TestOrderStores::trackingTexts_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("supplier");
+    QTest::addColumn<QString>("ware");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("first line") << 11 << u"OD1"_s << u"甲供"_s << u"电阻"_s << u"电子"_s
+                                << QDate(2024, 3, 1);
+    QTest::newRow("same ware later") << 13 << u"OD1"_s << u"甲供"_s << u"电阻"_s << u"电子"_s
+                                     << QDate(2024, 3, 1);
+    QTest::newRow("other ware") << 14 << u"OD1"_s << u"甲供"_s << u"电容"_s << u"电子"_s
+                                << QDate(2024, 3, 1);
+    QTest::newRow("other order, ware without category")
+        << 15 << u"OD2"_s << u"乙供"_s << u"螺丝"_s << QString() << QDate(2024, 3, 2);
+}
+
+void TestOrderStores::trackingTexts()
+{
+    QFETCH(int, line);
+    QFETCH(QString, code);
+    QFETCH(QString, supplier);
+    QFETCH(QString, ware);
+    QFETCH(QString, category);
+    QFETCH(QDate, date);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    addTrackedOrder(t.db());
+    TbuOrderProgress p;
+    p.Execute();
+    p.First();
+    while (!p.Eof() && p.Fld("OrderdlId")->AsInteger() != line)
+        p.Next();
+    QVERIFY(!p.Eof());
+    QCOMPARE(p.Fld("Code")->AsString(), code);
+    QCOMPARE(p.Fld("SupplierName")->AsString(), supplier);
+    QCOMPARE(p.Fld("DeptName")->AsString(), u"采购部"_s);
+    QCOMPARE(p.Fld("WareS02")->AsString(), ware);
+    QCOMPARE(p.Fld("CataName")->AsString(), category);
+    QCOMPARE(p.Fld("BizDate")->AsDateTime().date(), date);
 }
 
 void TestOrderStores::amounts()

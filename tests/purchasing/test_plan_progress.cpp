@@ -152,6 +152,9 @@ private slots:
     void appCriteria_data();
     void appCriteria();
     void tickedRows();
+    void lineTexts_data();
+    void lineTexts();
+    void sortByTextKept();
     void progressPerRow_data();
     void progressPerRow();
     void finderLists_data();
@@ -412,6 +415,83 @@ void TestPlanProgress::tickedRows()
     QCOMPARE(ticked.at(1).AppdlId, 104);
     QCOMPARE(ticked.at(1).CataName, QString());
     QCOMPARE(p.Fld("AppdlId")->AsInteger(), 103);
+}
+
+// Lines of one head and one ware each show the head's and the ware's texts.
+void TestPlanProgress::lineTexts_data()
+{
+    QTest::addColumn<bool>("plan");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("dept");
+    QTest::addColumn<QString>("ware");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("category");
+    QTest::newRow("plan, first line") << true << 11 << u"PL24030001"_s << u"采购部"_s << u"W1"_s
+                                      << u"个"_s << u"电子"_s;
+    QTest::newRow("plan, same ware later") << true << 16 << u"PL24030001"_s << u"采购部"_s
+                                           << u"W1"_s << u"个"_s << u"电子"_s;
+    QTest::newRow("plan, other ware") << true << 13 << u"PL24030001"_s << u"采购部"_s << u"W2"_s
+                                      << u"个"_s << u"电子"_s;
+    QTest::newRow("plan, ware without category")
+        << true << 15 << u"PL24030001"_s << u"采购部"_s << u"W3"_s << u"包"_s << QString();
+    QTest::newRow("plan without department")
+        << true << 21 << u"PL24030002"_s << QString() << u"W1"_s << u"个"_s << u"电子"_s;
+    QTest::newRow("application, first line") << false << 101 << u"AP24030001"_s << u"采购部"_s
+                                             << u"W1"_s << u"个"_s << u"电子"_s;
+    QTest::newRow("application, same ware later") << false << 103 << u"AP24030001"_s
+                                                  << u"采购部"_s << u"W1"_s << u"个"_s << u"电子"_s;
+    QTest::newRow("application, ware without category")
+        << false << 104 << u"AP24030001"_s << u"采购部"_s << u"W3"_s << u"包"_s << QString();
+    QTest::newRow("application without department")
+        << false << 201 << u"AP24030002"_s << QString() << u"W1"_s << u"个"_s << u"电子"_s;
+}
+
+void TestPlanProgress::lineTexts()
+{
+    QFETCH(bool, plan);
+    QFETCH(int, line);
+    QFETCH(QString, code);
+    QFETCH(QString, dept);
+    QFETCH(QString, ware);
+    QFETCH(QString, unit);
+    QFETCH(QString, category);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    TPlanProgress plans;
+    TAppProgress apps;
+    TLineProgress *p = &plans;
+    if (plan) {
+        addPlans(t.db());
+        plans.Execute();
+    } else {
+        addApplications(t.db());
+        apps.Execute();
+        p = &apps;
+    }
+    QVERIFY(locate(*p, plan ? "PlandlId" : "AppdlId", line));
+    QCOMPARE(p->Fld("Code")->AsString(), code);
+    QCOMPARE(p->Fld("DeptName")->AsString(), dept);
+    QCOMPARE(p->Fld("WareS01")->AsString(), ware);
+    QCOMPARE(p->Fld("WareS12")->AsString(), unit);
+    QCOMPARE(p->Fld("CataName")->AsString(), category);
+    QCOMPARE(p->Fld("BizDate")->AsDateTime().date(),
+             plan ? QDate(2024, 3, line / 10) : QDate(2024, 3, line / 100));
+    if (!plan)
+        QCOMPARE(p->Fld("AppmanName")->AsString(), dept.isEmpty() ? QString() : u"张三"_s);
+}
+
+// A sort the grid keeps on a ware text orders the rows of the next run by it.
+void TestPlanProgress::sortByTextKept()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    addPlans(t.db());
+    TPlanProgress p;
+    p.Execute();
+    p.SetSort(u"WareS01 DESC, PlandlId"_s);
+    p.Execute();
+    QCOMPARE(lines(p, "PlandlId"), (QList<int>{15, 13, 14, 11, 12, 16, 21}));
 }
 
 void TestPlanProgress::finderLists_data()
