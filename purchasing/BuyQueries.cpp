@@ -152,7 +152,7 @@ void TBuyWhere::Reset()
     TCustomWhere::Reset();
 }
 
-void TBuyWhere::Conditions(TSqlCriteria &c, const SqlDialect &dialect, bool wareJoined) const
+bool TBuyWhere::Conditions(TSqlCriteria &c, const SqlDialect &dialect, bool wareJoined) const
 {
     headConditions(c, *this, {u"SupplierId"_s, u"DeptId"_s, u"BuymanId"_s, u"TypeId"_s});
     const int ware = WareIdFld()->AsInteger();
@@ -183,6 +183,7 @@ void TBuyWhere::Conditions(TSqlCriteria &c, const SqlDialect &dialect, bool ware
               "where %1)"_s.arg(wares.join(u" and "_s)));
     }
     checkCondition(c, CheckStatusFld()->AsVariant());
+    return ware > 0 || !wares.isEmpty();
 }
 
 // --- receipt list ------------------------------------------------------------------------
@@ -524,26 +525,34 @@ void TBuyGathering::Execute()
 {
     TDatabase &db = AppDatabase();
     TSqlCriteria c(db.Dialect());
-    m_where.Conditions(c, db.Dialect(), false);
+    const bool lines = m_where.Conditions(c, db.Dialect(), false);
+    // Without a condition on the lines, a receipt with lines is found by its key alone:
+    // no join to its lines and no distinct over the texts. The settled sums may cover a
+    // receipt without lines; nothing joins them.
+    const QString docs = lines ? u"buy m inner join buydl d on m.Id=d.MastId"_s : u"buy m"_s;
+    const QString where =
+        lines ? c.whereText()
+              : u" where %1exists (select 1 from buydl d where d.MastId=m.Id)"_s.arg(
+                    c.isEmpty() ? QString() : c.conditions() + u" and "_s);
     // What payments settled, checked or not, of the numbers of these receipts only, in
     // whole units of the currency (1/10000): 0.10 and 0.20 paid settle 0.30 exactly. Summed
     // by number alone, then joined to the receipts.
-    m_sql = u"select distinct m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
+    m_sql = u"select %1m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
             "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
             "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund, s.PaidUnits, "
-            "s.DiscountUnits from buy m inner join buydl d on m.Id=d.MastId left join buytype t "
-            "on m.TypeId=t.Id left join departments h on m.DeptId=h.Id left join employee e on "
-            "m.BuymanId=e.Id left join supplier p on m.SupplierId=p.Id left join (select "
-            "pd.BuyCode, coalesce(sum(pm.Sign*round(pd.dlPayFund*10000)), 0) as PaidUnits, "
-            "coalesce(sum(pm.Sign*round(pd.dlDisFund*10000)), 0) as DiscountUnits from paymentdl pd inner "
-            "join payment pm on pd.MastId=pm.Id where pd.BuyCode in (select m.Code from buy m "
-            "inner join buydl d on m.Id=d.MastId%1) group by pd.BuyCode) s on "
-            "s.BuyCode=m.Code%1"_s.arg(c.whereText());
+            "s.DiscountUnits from %2 left join buytype t on m.TypeId=t.Id left join departments "
+            "h on m.DeptId=h.Id left join employee e on m.BuymanId=e.Id left join supplier p on "
+            "m.SupplierId=p.Id left join (select pd.BuyCode, "
+            "coalesce(sum(pm.Sign*round(pd.dlPayFund*10000)), 0) as PaidUnits, "
+            "coalesce(sum(pm.Sign*round(pd.dlDisFund*10000)), 0) as DiscountUnits from "
+            "paymentdl pd inner join payment pm on pd.MastId=pm.Id where pd.BuyCode in (select "
+            "m.Code from %2%3) group by pd.BuyCode) s on s.BuyCode=m.Code%4"_s.arg(
+                lines ? u"distinct "_s : QString(), docs, c.whereText(), where);
     m_params = c.params();
-    QSqlQuery q = db.OpenQuery(m_sql, m_params);
     TBatchGuard batch(*this);
     SetFiltered(false);
-    openFrom(q);
+    // The picker reads it again for each supplier: kept prepared.
+    db.ReadQuery(m_sql, m_params, [this](QSqlQuery &q) { openFrom(q); });
     First();
 }
 

@@ -327,7 +327,7 @@ void TSaleGathering::Execute(const TSaleWhere &where)
     saleConditions(posted(where), c, true);
     // What receipts settled, checked or not, summed over the receipt lines naming the
     // numbers of these sales only, then joined to the sales: the grouping carries no text.
-    QSqlQuery q = db.OpenQuery(
+    const QString sql =
         u"select m.Id, m.Code, m.BizDate, m.DeptId, h.Name as DeptName, m.ClientId, "
         "c.Name as ClientName, m.SalemanId, e.Name as SalemanName, m.TypeId, "
         "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as RawTotal, s.RawPaid, s.RawAllowed, "
@@ -337,11 +337,11 @@ void TSaleGathering::Execute(const TSaleWhere &where)
         "sum(rm.Sign*rd.dlPayFund) as RawPaid, sum(rm.Sign*rd.dlDisFund) as RawAllowed, "
         "count(rd.dlId) as Receipts from receiptdl rd left join receipt rm on rm.Id=rd.MastId "
         "where rd.SaleCode in (select m.Code from sale m%1) group by rd.SaleCode) s on "
-        "s.SaleCode=m.Code%1"_s.arg(c.where()),
-        c.params());
+        "s.SaleCode=m.Code%1"_s.arg(c.where());
     TBatchGuard batch(*this);
     SetFiltered(false);
-    openFrom(q);
+    // The picker reads it again for each client: kept prepared.
+    db.ReadQuery(sql, c.params(), [this](QSqlQuery &q) { openFrom(q); });
     First();
 }
 
