@@ -498,26 +498,6 @@ TBuyGathering::TBuyGathering()
                    {T::Float, "PaymentFund", u"付款"_s},
                    {T::Float, "DiscountFund", u"折扣"_s},
                    {T::Float, "BalanceFund", u"结余"_s}});
-    // What settled comes in whole units of the currency, read beside each receipt.
-    TField *total = FieldByName(u"TotalFund"_s);
-    TField *paidUnits = FieldByName(u"PaidUnits"_s);
-    TField *discountUnits = FieldByName(u"DiscountUnits"_s);
-    TField *paid = FieldByName(u"PaymentFund"_s);
-    TField *discount = FieldByName(u"DiscountFund"_s);
-    TField *balance = FieldByName(u"BalanceFund"_s);
-    for (TField *f : {paid, discount, balance})
-        f->SetFieldKind(TFieldKind::Calculated);
-    OnCalcFields = [=](TDataSet &) {
-        qint64 left = MoneyUnits(total->AsFloat());
-        if (!paidUnits->IsNull()) {
-            const qint64 p = qRound64(paidUnits->AsFloat());
-            const qint64 d = qRound64(discountUnits->AsFloat());
-            paid->SetAsFloat(FromMoneyUnits(p));
-            discount->SetAsFloat(FromMoneyUnits(d));
-            left -= p + d;
-        }
-        balance->SetAsFloat(FromMoneyUnits(left));
-    };
     CreateDataSet();
 }
 
@@ -551,8 +531,29 @@ void TBuyGathering::Execute()
     m_params = c.params();
     TBatchGuard batch(*this);
     SetFiltered(false);
+    // What settled comes in whole units of the currency, read beside each receipt; the
+    // amounts are set as the rows are read.
+    const TField *total = FieldByName(u"TotalFund"_s);
+    const TField *paidUnits = FieldByName(u"PaidUnits"_s);
+    const TField *discountUnits = FieldByName(u"DiscountUnits"_s);
+    const TField *paid = FieldByName(u"PaymentFund"_s);
+    const TField *discount = FieldByName(u"DiscountFund"_s);
+    const TField *balance = FieldByName(u"BalanceFund"_s);
+    const auto fill = [=](TReadRow &row) {
+        qint64 left = MoneyUnits(row.AsFloat(total));
+        const QVariant p = row.Value(paidUnits);
+        if (!p.isNull()) {
+            const qint64 pu = qRound64(p.toDouble());
+            const qint64 du = qRound64(row.AsFloat(discountUnits));
+            row.Set(paid, FromMoneyUnits(pu));
+            row.Set(discount, FromMoneyUnits(du));
+            left -= pu + du;
+        }
+        row.Set(balance, FromMoneyUnits(left));
+        return true;
+    };
     // The picker reads it again for each supplier: kept prepared.
-    db.ReadQuery(m_sql, m_params, [this](QSqlQuery &q) { openFrom(q); });
+    db.ReadQuery(m_sql, m_params, [&](QSqlQuery &q) { openFrom(q, fill); });
     First();
 }
 
