@@ -7,8 +7,8 @@
 //   of one client (TSaleGathering, open rows), each beside one bare grouped statement
 //   reading the same documents and settled sums;
 //   each picker also beside its floor: the narrow statement of the documents' keys and
-//   settled sums, plus one read of the texts (type, department, partner, clerk) of each
-//   distinct key it returns, nothing kept (best of 5);
+//   settled sums, kept prepared as a repeated read is, plus one read of the texts (type,
+//   department, partner, clerk) of each distinct key it returns, nothing kept (best of 5);
 //   saving a new 20-line payment and receipt with the repeated-line check, beside the bare
 //   statements of that save in one transaction.
 #include "BenchSupport.h"
@@ -155,7 +155,8 @@ const TGatheringTables kSaleTables{"sale",      "saletype",  "ClientId", "client
                                    "SalemanId", "receiptdl", "receipt",  "SaleCode"};
 
 // The floor of a picker: its documents by key with the settled sums from keys alone,
-// then the texts of each distinct type, department, partner and clerk read once.
+// through the statement cache, then the texts of each distinct type, department, partner
+// and clerk read once.
 double gatheringFloor(TDatabase &db, const TGatheringTables &t, int id, int *rows)
 {
     const QString sql =
@@ -170,16 +171,17 @@ double gatheringFloor(TDatabase &db, const TGatheringTables &t, int id, int *row
                  QLatin1String(t.master), QLatin1String(t.code), QLatin1String(t.clerk));
     return timeMs([&] {
         QSet<int> keys[4]; // department, partner, clerk, type
-        QSqlQuery q = db.OpenQuery(sql, {DBParam(QStringLiteral("p"), id)});
         int n = 0;
-        while (q.next()) {
-            for (int c = 0; c < 11; ++c)
-                (void)q.value(c);
-            for (int k = 0; k < 4; ++k)
-                if (!q.value(3 + k).isNull())
-                    keys[k].insert(q.value(3 + k).toInt());
-            ++n;
-        }
+        db.ReadQuery(sql, {DBParam(QStringLiteral("p"), id)}, [&](QSqlQuery &q) {
+            while (q.next()) {
+                for (int c = 0; c < 11; ++c)
+                    (void)q.value(c);
+                for (int k = 0; k < 4; ++k)
+                    if (!q.value(3 + k).isNull())
+                        keys[k].insert(q.value(3 + k).toInt());
+                ++n;
+            }
+        });
         *rows = n;
         const char *tables[4] = {"departments", t.partnerTable, "employee", t.type};
         for (int k = 0; k < 4; ++k) {

@@ -400,6 +400,42 @@ QSqlQuery TDatabase::OpenQuery(const QString &sql, const TDBParameters &params)
     return q;
 }
 
+void TDatabase::ReadQuery(const QString &sql, const TDBParameters &params,
+                          const std::function<void(QSqlQuery &)> &read)
+{
+    ensureOpen();
+    QStringList markers;
+    QString parsedSql;
+    prepared(sql, &markers, &parsedSql);
+    // Held here: a statement run inside read may empty the cache.
+    const std::shared_ptr<Prepared> kept = m_cache.value(sql);
+    if (kept->reading) {
+        // The same read inside itself gets a query of its own.
+        QSqlQuery q = OpenQuery(sql, params);
+        read(q);
+        return;
+    }
+    QSqlQuery &q = kept->query;
+    CheckInputValues(parsedSql, markers, params);
+    bindAll(q, markers, sql, params, {});
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        q.finish();
+        raiseError(m_dialect, error, sql);
+    }
+    struct Finish
+    {
+        Prepared &p;
+        ~Finish()
+        {
+            p.query.finish();
+            p.reading = false;
+        }
+    } finish{*kept};
+    kept->reading = true;
+    read(q);
+}
+
 QVariant TDatabase::FirstValue(const QString &sql, const TDBParameters &params)
 {
     ensureOpen();

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 // A named parameter of a statement (":Name" marker); an invalid or null value is SQL NULL.
@@ -72,6 +73,11 @@ public:
     // Runs a statement that returns rows; the query is positioned before the first row.
     // Throws EDatabaseError with the driver's message and the statement.
     QSqlQuery OpenQuery(const QString &sql, const TDBParameters &params = {});
+    // The same through the statement kept prepared, for small reads repeated with other
+    // parameters, where preparing would cost as much as the read: read gets the query
+    // positioned before the first row, and the query is finished when read returns.
+    void ReadQuery(const QString &sql, const TDBParameters &params,
+                   const std::function<void(QSqlQuery &)> &read);
     // The first column of the first row (an invalid QVariant when there is none), the
     // statement kept prepared: for look-ups that run many times with other parameters.
     QVariant FirstValue(const QString &sql, const TDBParameters &params);
@@ -122,6 +128,7 @@ private:
         QSqlQuery query;
         QStringList markers;
         QString parsedSql;
+        bool reading = false; // a ReadQuery's rows are being read from it
     };
     QHash<QString, std::shared_ptr<Prepared>> m_cache;
 };

@@ -152,7 +152,7 @@ void TBuyWhere::Reset()
     TCustomWhere::Reset();
 }
 
-void TBuyWhere::Conditions(TSqlCriteria &c, const SqlDialect &dialect, bool wareJoined) const
+bool TBuyWhere::Conditions(TSqlCriteria &c, const SqlDialect &dialect, bool wareJoined) const
 {
     headConditions(c, *this, {u"SupplierId"_s, u"DeptId"_s, u"BuymanId"_s, u"TypeId"_s});
     const int ware = WareIdFld()->AsInteger();
@@ -183,6 +183,7 @@ void TBuyWhere::Conditions(TSqlCriteria &c, const SqlDialect &dialect, bool ware
               "where %1)"_s.arg(wares.join(u" and "_s)));
     }
     checkCondition(c, CheckStatusFld()->AsVariant());
+    return ware > 0 || !wares.isEmpty();
 }
 
 // --- receipt list ------------------------------------------------------------------------
@@ -497,26 +498,6 @@ TBuyGathering::TBuyGathering()
                    {T::Float, "PaymentFund", u"付款"_s},
                    {T::Float, "DiscountFund", u"折扣"_s},
                    {T::Float, "BalanceFund", u"结余"_s}});
-    // What settled comes in whole units of the currency, read beside each receipt.
-    TField *total = FieldByName(u"TotalFund"_s);
-    TField *paidUnits = FieldByName(u"PaidUnits"_s);
-    TField *discountUnits = FieldByName(u"DiscountUnits"_s);
-    TField *paid = FieldByName(u"PaymentFund"_s);
-    TField *discount = FieldByName(u"DiscountFund"_s);
-    TField *balance = FieldByName(u"BalanceFund"_s);
-    for (TField *f : {paid, discount, balance})
-        f->SetFieldKind(TFieldKind::Calculated);
-    OnCalcFields = [=](TDataSet &) {
-        qint64 left = MoneyUnits(total->AsFloat());
-        if (!paidUnits->IsNull()) {
-            const qint64 p = qRound64(paidUnits->AsFloat());
-            const qint64 d = qRound64(discountUnits->AsFloat());
-            paid->SetAsFloat(FromMoneyUnits(p));
-            discount->SetAsFloat(FromMoneyUnits(d));
-            left -= p + d;
-        }
-        balance->SetAsFloat(FromMoneyUnits(left));
-    };
     CreateDataSet();
 }
 
@@ -524,26 +505,55 @@ void TBuyGathering::Execute()
 {
     TDatabase &db = AppDatabase();
     TSqlCriteria c(db.Dialect());
-    m_where.Conditions(c, db.Dialect(), false);
+    const bool lines = m_where.Conditions(c, db.Dialect(), false);
+    // Without a condition on the lines, a receipt with lines is found by its key alone:
+    // no join to its lines and no distinct over the texts. The settled sums may cover a
+    // receipt without lines; nothing joins them.
+    const QString docs = lines ? u"buy m inner join buydl d on m.Id=d.MastId"_s : u"buy m"_s;
+    const QString where =
+        lines ? c.whereText()
+              : u" where %1exists (select 1 from buydl d where d.MastId=m.Id)"_s.arg(
+                    c.isEmpty() ? QString() : c.conditions() + u" and "_s);
     // What payments settled, checked or not, of the numbers of these receipts only, in
     // whole units of the currency (1/10000): 0.10 and 0.20 paid settle 0.30 exactly. Summed
     // by number alone, then joined to the receipts.
-    m_sql = u"select distinct m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
+    m_sql = u"select %1m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
             "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
             "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund, s.PaidUnits, "
-            "s.DiscountUnits from buy m inner join buydl d on m.Id=d.MastId left join buytype t "
-            "on m.TypeId=t.Id left join departments h on m.DeptId=h.Id left join employee e on "
-            "m.BuymanId=e.Id left join supplier p on m.SupplierId=p.Id left join (select "
-            "pd.BuyCode, coalesce(sum(pm.Sign*round(pd.dlPayFund*10000)), 0) as PaidUnits, "
-            "coalesce(sum(pm.Sign*round(pd.dlDisFund*10000)), 0) as DiscountUnits from paymentdl pd inner "
-            "join payment pm on pd.MastId=pm.Id where pd.BuyCode in (select m.Code from buy m "
-            "inner join buydl d on m.Id=d.MastId%1) group by pd.BuyCode) s on "
-            "s.BuyCode=m.Code%1"_s.arg(c.whereText());
+            "s.DiscountUnits from %2 left join buytype t on m.TypeId=t.Id left join departments "
+            "h on m.DeptId=h.Id left join employee e on m.BuymanId=e.Id left join supplier p on "
+            "m.SupplierId=p.Id left join (select pd.BuyCode, "
+            "coalesce(sum(pm.Sign*round(pd.dlPayFund*10000)), 0) as PaidUnits, "
+            "coalesce(sum(pm.Sign*round(pd.dlDisFund*10000)), 0) as DiscountUnits from "
+            "paymentdl pd inner join payment pm on pd.MastId=pm.Id where pd.BuyCode in (select "
+            "m.Code from %2%3) group by pd.BuyCode) s on s.BuyCode=m.Code%4"_s.arg(
+                lines ? u"distinct "_s : QString(), docs, c.whereText(), where);
     m_params = c.params();
-    QSqlQuery q = db.OpenQuery(m_sql, m_params);
     TBatchGuard batch(*this);
     SetFiltered(false);
-    openFrom(q);
+    // What settled comes in whole units of the currency, read beside each receipt; the
+    // amounts are set as the rows are read.
+    const TField *total = FieldByName(u"TotalFund"_s);
+    const TField *paidUnits = FieldByName(u"PaidUnits"_s);
+    const TField *discountUnits = FieldByName(u"DiscountUnits"_s);
+    const TField *paid = FieldByName(u"PaymentFund"_s);
+    const TField *discount = FieldByName(u"DiscountFund"_s);
+    const TField *balance = FieldByName(u"BalanceFund"_s);
+    const auto fill = [=](TReadRow &row) {
+        qint64 left = MoneyUnits(row.AsFloat(total));
+        const QVariant p = row.Value(paidUnits);
+        if (!p.isNull()) {
+            const qint64 pu = qRound64(p.toDouble());
+            const qint64 du = qRound64(row.AsFloat(discountUnits));
+            row.Set(paid, FromMoneyUnits(pu));
+            row.Set(discount, FromMoneyUnits(du));
+            left -= pu + du;
+        }
+        row.Set(balance, FromMoneyUnits(left));
+        return true;
+    };
+    // The picker reads it again for each supplier: kept prepared.
+    db.ReadQuery(m_sql, m_params, [&](QSqlQuery &q) { openFrom(q, fill); });
     First();
 }
 

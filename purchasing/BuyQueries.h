@@ -40,7 +40,8 @@ public:
 
     // The conditions of the list and the balances (`wareJoined` false: the ware criteria
     // test the line's ware in a sub-select) or of the details (ware w, category a joined).
-    void Conditions(TSqlCriteria &c, const SqlDialect &dialect, bool wareJoined) const;
+    // True when a condition names the line (d).
+    bool Conditions(TSqlCriteria &c, const SqlDialect &dialect, bool wareJoined) const;
 };
 
 // The receipt list of the finder: receipts with at least one line, amounts signed.

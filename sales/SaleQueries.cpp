@@ -116,9 +116,13 @@ namespace {
 
 // The sales of the header criteria with a line of the ware criteria (`withLine`: with a
 // line even when there are none).
-void saleConditions(const TSaleWhere &w, TDocCondition &c, bool withLine)
+// `heads`, when given, gets the where clause of the head conditions alone.
+void saleConditions(const TSaleWhere &w, TDocCondition &c, bool withLine,
+                    QString *heads = nullptr)
 {
     w.HeadConditions(c);
+    if (heads)
+        *heads = c.where();
     TDocCondition lines = c.nested();
     w.WareConditions(lines);
     if (withLine || !lines.isEmpty())
@@ -291,43 +295,25 @@ TSaleGathering::TSaleGathering()
                  {T::Float, "RawPaid", u"RawPaid"_s, false},
                  {T::Float, "RawAllowed", u"RawAllowed"_s, false},
                  {T::Integer, "Receipts", u"Receipts"_s, false}});
-    // The amounts in whole units of the currency, from the sums as read.
-    QList<TField *> amounts;
     for (const auto &[name, label] : {std::pair{"TotalFund", u"金额"_s},
                                       {"PaymentFund", u"收款"_s},
                                       {"DiscountFund", u"折扣"_s},
-                                      {"BalanceFund", u"结余"_s}}) {
-        TField *f = AddField<TFloatField>(QLatin1String(name), label, true);
-        f->SetFieldKind(TFieldKind::Calculated);
-        amounts << f;
-    }
+                                      {"BalanceFund", u"结余"_s}})
+        AddField<TFloatField>(QLatin1String(name), label, true);
     CreateDataSet();
-    const TField *total = FieldByName(u"RawTotal"_s), *paidSum = FieldByName(u"RawPaid"_s),
-                 *allowedSum = FieldByName(u"RawAllowed"_s),
-                 *receipts = FieldByName(u"Receipts"_s);
-    OnCalcFields = [=](TDataSet &) {
-        // A sale of a missing type reads as 0; one no receipt names has nothing settled.
-        qint64 left = MoneyUnits(total->AsFloat());
-        amounts.at(0)->SetAsFloat(FromMoneyUnits(left));
-        if (receipts->AsInteger() > 0) {
-            const qint64 paid = MoneyUnits(paidSum->AsFloat());
-            const qint64 allowed = MoneyUnits(allowedSum->AsFloat());
-            amounts.at(1)->SetAsFloat(FromMoneyUnits(paid));
-            amounts.at(2)->SetAsFloat(FromMoneyUnits(allowed));
-            left -= paid + allowed;
-        }
-        amounts.at(3)->SetAsFloat(FromMoneyUnits(left));
-    };
 }
 
 void TSaleGathering::Execute(const TSaleWhere &where)
 {
     TDatabase &db = AppDatabase();
     TDocCondition c(db.Dialect());
-    saleConditions(posted(where), c, true);
+    QString heads;
+    saleConditions(posted(where), c, true, &heads);
     // What receipts settled, checked or not, summed over the receipt lines naming the
     // numbers of these sales only, then joined to the sales: the grouping carries no text.
-    QSqlQuery q = db.OpenQuery(
+    // The numbers are picked by the head conditions alone; a sale without lines among them
+    // has its sums read for nothing, which costs less than testing each for lines.
+    const QString sql =
         u"select m.Id, m.Code, m.BizDate, m.DeptId, h.Name as DeptName, m.ClientId, "
         "c.Name as ClientName, m.SalemanId, e.Name as SalemanName, m.TypeId, "
         "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as RawTotal, s.RawPaid, s.RawAllowed, "
@@ -337,11 +323,32 @@ void TSaleGathering::Execute(const TSaleWhere &where)
         "sum(rm.Sign*rd.dlPayFund) as RawPaid, sum(rm.Sign*rd.dlDisFund) as RawAllowed, "
         "count(rd.dlId) as Receipts from receiptdl rd left join receipt rm on rm.Id=rd.MastId "
         "where rd.SaleCode in (select m.Code from sale m%1) group by rd.SaleCode) s on "
-        "s.SaleCode=m.Code%1"_s.arg(c.where()),
-        c.params());
+        "s.SaleCode=m.Code%2"_s.arg(heads, c.where());
     TBatchGuard batch(*this);
     SetFiltered(false);
-    openFrom(q);
+    // The amounts in whole units of the currency, from the sums as read, set as the rows
+    // are read.
+    const TField *total = FieldByName(u"RawTotal"_s), *paidSum = FieldByName(u"RawPaid"_s),
+                 *allowedSum = FieldByName(u"RawAllowed"_s),
+                 *receipts = FieldByName(u"Receipts"_s);
+    const TField *amounts[] = {FieldByName(u"TotalFund"_s), FieldByName(u"PaymentFund"_s),
+                               FieldByName(u"DiscountFund"_s), FieldByName(u"BalanceFund"_s)};
+    const auto fill = [&](TReadRow &row) {
+        // A sale of a missing type reads as 0; one no receipt names has nothing settled.
+        qint64 left = MoneyUnits(row.AsFloat(total));
+        row.Set(amounts[0], FromMoneyUnits(left));
+        if (row.Value(receipts).toInt() > 0) {
+            const qint64 paid = MoneyUnits(row.AsFloat(paidSum));
+            const qint64 allowed = MoneyUnits(row.AsFloat(allowedSum));
+            row.Set(amounts[1], FromMoneyUnits(paid));
+            row.Set(amounts[2], FromMoneyUnits(allowed));
+            left -= paid + allowed;
+        }
+        row.Set(amounts[3], FromMoneyUnits(left));
+        return true;
+    };
+    // The picker reads it again for each client: kept prepared.
+    db.ReadQuery(sql, c.params(), [&](QSqlQuery &q) { openFrom(q, fill); });
     First();
 }
 

@@ -23,6 +23,7 @@ private slots:
     void repeatedAndMixedCaseMarkers();
     void unknownParameterIsError();
     void firstValueRepeats();
+    void readQueryRepeats();
     void noRowMatchedReturnsZero();
     void errorCarriesStatement();
     void reconnectAfterDisconnect();
@@ -146,6 +147,53 @@ void TestDatabase::firstValueRepeats()
     t.db().RollbackTrans();
     QCOMPARE(t.db().FirstValue(sql, {DBParam("id", 1)}).toString(), QStringLiteral("n1"));
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, t.db().FirstValue(sql, {DBParam("other", 1)}));
+}
+
+void TestDatabase::readQueryRepeats()
+{
+    ZD_FRESH_DB(t);
+    makeTable(t.db());
+    for (int i = 1; i <= 3; ++i)
+        t.db().ExecSQL(QStringLiteral("insert into t (Id, Name) values (:id, :name)"),
+                       {DBParam("id", i), DBParam("name", QStringLiteral("n%1").arg(i))});
+    const QString sql = QStringLiteral("select Name from t where Id >= :id order by Id");
+    auto names = [&](int from) {
+        QStringList out;
+        t.db().ReadQuery(sql, {DBParam("id", from)}, [&](QSqlQuery &q) {
+            while (q.next())
+                out << q.value(0).toString();
+        });
+        return out;
+    };
+    QCOMPARE(names(2), (QStringList{u"n2"_s, u"n3"_s}));
+    QCOMPARE(names(1), (QStringList{u"n1"_s, u"n2"_s, u"n3"_s}));
+    // The same read inside its own read has rows of its own; the outer one goes on. (The
+    // PostgreSQL driver reads one result at a time on a connection: nothing nests there.)
+    if (t.engine() == u"sqlite"_s) {
+        QStringList outer, inner;
+        t.db().ReadQuery(sql, {DBParam("id", 1)}, [&](QSqlQuery &q) {
+            while (q.next()) {
+                outer << q.value(0).toString();
+                if (inner.isEmpty())
+                    inner = names(3);
+            }
+        });
+        QCOMPARE(outer, (QStringList{u"n1"_s, u"n2"_s, u"n3"_s}));
+        QCOMPARE(inner, QStringList{u"n3"_s});
+    }
+    // A read given up half-way by an error leaves the statement finished: it holds no
+    // lock on the table, and the next read sees the table as it is.
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                             t.db().ReadQuery(sql, {DBParam("id", 1)}, [](QSqlQuery &q) {
+                                 q.next();
+                                 throw EDatabaseError(u"stop"_s);
+                             }));
+    t.db().ExecSQL(QStringLiteral("drop table t"));
+    makeTable(t.db());
+    t.db().ExecSQL(QStringLiteral("insert into t (Id, Name) values (2, 'm2')"));
+    QCOMPARE(names(1), QStringList{u"m2"_s});
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                             t.db().ReadQuery(sql, {DBParam("other", 1)}, [](QSqlQuery &) {}));
 }
 
 void TestDatabase::unknownParameterIsError()
