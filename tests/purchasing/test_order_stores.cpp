@@ -8,8 +8,10 @@
 #include "purchasing/OrderLineSets.h"
 #include "purchasing/OrderQueries.h"
 #include "purchasing/PlanBill2.h"
+#include "purchasing/PurchaseKinds.h"
 #include "tests/purchasing/PurchaseFixture.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -508,11 +510,15 @@ void TestOrderStores::inquiryDetails_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<int>("rows");
-    QTest::newRow("all") << QString() << QVariant() << 3;
-    QTest::newRow("supplier") << u"SupplierId"_s << QVariant(2) << 1;
-    QTest::newRow("note in head and line") << u"Notes"_s << QVariant(u"急"_s) << 1;
-    QTest::newRow("category") << u"WareCataCode"_s << QVariant(u"01"_s) << 2;
-    QTest::newRow("plan number") << u"PlanCode"_s << QVariant(u"PL"_s) << 0;
+    QTest::addColumn<QList<int>>("lines"); // dlId of each row, in order
+    QTest::newRow("all") << QString() << QVariant() << 3 << QList<int>{1, 2, 3};
+    QTest::newRow("supplier") << u"SupplierId"_s << QVariant(2) << 1 << QList<int>{3};
+    QTest::newRow("note in head and line") << u"Notes"_s << QVariant(u"急"_s) << 1 << QList<int>{1};
+    QTest::newRow("category") << u"WareCataCode"_s << QVariant(u"01"_s) << 2 << QList<int>{1, 3};
+    QTest::newRow("plan number") << u"PlanCode"_s << QVariant(u"PL"_s) << 0 << QList<int>{};
+    QTest::newRow("plan number found") << u"PlanCode"_s << QVariant(u"JH"_s) << 1 << QList<int>{3};
+    QTest::newRow("ware name") << u"WareS02"_s << QVariant(u"电容"_s) << 1 << QList<int>{3};
+    QTest::newRow("ware code, no such") << u"WareS01"_s << QVariant(u"W9"_s) << 0 << QList<int>{};
 }
 
 void TestOrderStores::inquiryDetails()
@@ -520,17 +526,28 @@ void TestOrderStores::inquiryDetails()
     QFETCH(QString, field);
     QFETCH(QVariant, value);
     QFETCH(int, rows);
+    QFETCH(QList<int>, lines);
     ZD_FRESH_SCHEMA_DB(t);
     addRows(t.db());
-    // Inquiry 1 (note 急件): line of ware 1 noted 急, line of ware 3; inquiry 2: ware 2
-    // noted 急 under a plain note.
+    // Inquiry 1 (note 急件): line of ware 1 noted 急, line of ware 3, a line without a ware
+    // (never shown); inquiry 2: ware 2 noted 急 under a plain note, made from plan JH1 and
+    // application SQ1. The inquiries are stored in the other order of their Ids.
     exec(
         t.db(),
-        {u"insert into buinquiryfrm(Id, Code, SupplierId, Note) values (1, 'IQ1', 1, '急件')"_s,
+        {u"insert into buplanfrm(Id, Code) values (1, 'JH1')"_s,
+         u"insert into buplanfrmdl(dlId, MastId, WareId, Qty) values (1, 1, 2, 5)"_s,
+         u"insert into buappfrm(Id, Code) values (1, 'SQ1')"_s,
+         u"insert into buappfrmdl(dlId, MastId, WareId, Qty, PlandlId) values (1, 1, 2, 5, 1)"_s,
          u"insert into buinquiryfrm(Id, Code, SupplierId, Note) values (2, 'IQ2', 2, '常规')"_s,
-         u"insert into buinquiryfrmdl(dlId, MastId, WareId, Qty, dlNote) values (1, 1, 1, 1, '急')"_s,
+         u"insert into buinquiryfrm(Id, Code, OldCode, SupplierId, DeptId, BuymanId, BizDate, "
+         "TimeLimit, Billman, BillTime, Note) values (1, 'IQ1', 'U-1', 1, 1, 1, '2024-03-01', "
+         "'2024-03-20', 'amy', '2024-03-01 09:30:00', '急件')"_s,
+         u"insert into buinquiryfrmdl(dlId, MastId, WareId, WareColor, Qty, Price, Fund, dlNote) "
+         "values (1, 1, 1, '红', 1, 2.5, 2.5, '急')"_s,
          u"insert into buinquiryfrmdl(dlId, MastId, WareId, Qty) values (2, 1, 3, 1)"_s,
-         u"insert into buinquiryfrmdl(dlId, MastId, WareId, Qty, dlNote) values (3, 2, 2, 1, '急')"_s});
+         u"insert into buinquiryfrmdl(dlId, MastId, WareId, Qty, dlNote, PlandlId, AppdlId) "
+         "values (3, 2, 2, 1, '急', 1, 1)"_s,
+         u"insert into buinquiryfrmdl(dlId, MastId, Qty) values (4, 1, 1)"_s});
     TInquiryDetails d;
     TInquiryDetailWhere &w = d.Where();
     w.Edit();
@@ -538,6 +555,36 @@ void TestOrderStores::inquiryDetails()
         w.FieldByName(field)->SetValue(value);
     d.Query();
     QCOMPARE(d.RecordCount(), rows);
+    // Each row holds what its line, head, ware and source documents hold, as one join of
+    // them reads it.
+    QStringList ids{u"0"_s};
+    for (int id : lines)
+        ids << QString::number(id);
+    QSqlQuery ref = t.db().OpenQuery(
+        u"select m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, m.SupplierId, "
+        "p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TimeLimit, m.Billman, "
+        "m.BillTime, m.Checkman, m.CheckTime, m.Note, d.WareId, c.Code as CataCode, c.Name as "
+        "CataName, %1, d.WareColor, d.WareSize, d.WareProp, d.Qty, d.Price, d.Fund, d.dlNote, "
+        "pm.Code as PlanCode, am.Code as AppCode, d.PlandlId, d.AppdlId from buinquiryfrm m "
+        "inner join buinquiryfrmdl d on m.Id=d.MastId inner join ware w on d.WareId=w.Id left "
+        "join departments h on m.DeptId=h.Id left join employee e on m.BuymanId=e.Id left join "
+        "supplier p on m.SupplierId=p.Id left join wareclass c on w.ClassId=c.Id left join "
+        "buplanfrmdl pd on pd.dlId=d.PlandlId left join buplanfrm pm on pm.Id=pd.MastId left "
+        "join buappfrmdl ad on ad.dlId=d.AppdlId left join buappfrm am on am.Id=ad.MastId where "
+        "d.dlId in (%2) order by m.Id, d.dlId"_s.arg(WareTextsSql(), ids.join(u","_s)));
+    int row = 0;
+    while (ref.next()) {
+        QVERIFY(row < d.RecordCount());
+        for (const TField *f : d.Fields()) {
+            const QVariant want = ref.value(f->FieldName());
+            const QVariant got = d.ValueAt(row, f);
+            QVERIFY2(got.typeId() == want.typeId() && got == want && got.isNull() == want.isNull(),
+                     qPrintable(u"row %1 %2: %3 against %4"_s.arg(row).arg(
+                         f->FieldName(), got.toString(), want.toString())));
+        }
+        ++row;
+    }
+    QCOMPARE(row, rows);
     if (field == u"Notes"_s) {
         RInquiryDetail r;
         d.GetAsData(r);
