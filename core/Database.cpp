@@ -438,19 +438,11 @@ void TDatabase::ReadQuery(const QString &sql, const TDBParameters &params,
 
 QVariant TDatabase::FirstValue(const QString &sql, const TDBParameters &params)
 {
-    ensureOpen();
-    QStringList markers;
-    QString parsedSql;
-    QSqlQuery &q = prepared(sql, &markers, &parsedSql);
-    CheckInputValues(parsedSql, markers, params);
-    bindAll(q, markers, sql, params, {});
-    if (!q.exec()) {
-        const QSqlError error = q.lastError();
-        q.finish();
-        raiseError(m_dialect, error, sql);
-    }
-    const QVariant value = q.next() ? q.value(0) : QVariant();
-    q.finish();
+    QVariant value;
+    ReadQuery(sql, params, [&value](QSqlQuery &q) {
+        if (q.next())
+            value = q.value(0);
+    });
     return value;
 }
 

@@ -126,14 +126,20 @@ void TestDatabase::repeatedAndMixedCaseMarkers()
              2);
 }
 
+// Rows 1 to 3 named n1 to n3, and a statement of the names from an Id on.
+static QString addNames(TDatabase &db)
+{
+    makeTable(db);
+    for (int i = 1; i <= 3; ++i)
+        db.ExecSQL(QStringLiteral("insert into t (Id, Name) values (:id, :name)"),
+                   {DBParam("id", i), DBParam("name", QStringLiteral("n%1").arg(i))});
+    return QStringLiteral("select Name from t where Id >= :id order by Id");
+}
+
 void TestDatabase::firstValueRepeats()
 {
     ZD_FRESH_DB(t);
-    makeTable(t.db());
-    for (int i = 1; i <= 3; ++i)
-        t.db().ExecSQL(QStringLiteral("insert into t (Id, Name) values (:id, :name)"),
-                       {DBParam("id", i), DBParam("name", QStringLiteral("n%1").arg(i))});
-    const QString sql = QStringLiteral("select Name from t where Id >= :id order by Id");
+    const QString sql = addNames(t.db());
     // The kept statement gives each call's own first row, a change made in between, and
     // nothing past the last row.
     QCOMPARE(t.db().FirstValue(sql, {DBParam("id", 2)}).toString(), QStringLiteral("n2"));
@@ -152,11 +158,7 @@ void TestDatabase::firstValueRepeats()
 void TestDatabase::readQueryRepeats()
 {
     ZD_FRESH_DB(t);
-    makeTable(t.db());
-    for (int i = 1; i <= 3; ++i)
-        t.db().ExecSQL(QStringLiteral("insert into t (Id, Name) values (:id, :name)"),
-                       {DBParam("id", i), DBParam("name", QStringLiteral("n%1").arg(i))});
-    const QString sql = QStringLiteral("select Name from t where Id >= :id order by Id");
+    const QString sql = addNames(t.db());
     auto names = [&](int from) {
         QStringList out;
         t.db().ReadQuery(sql, {DBParam("id", from)}, [&](QSqlQuery &q) {
