@@ -167,6 +167,12 @@ void TestStockSets::allWarehouses()
     set.Query(w);
     QCOMPARE(rows(set, {"Stock1", "Fund1", "Stock2", "Fund2"}),
              QStringLiteral("A:10/20/2/7/14/3/6 B:-/-/-/-1/-5/1/5"));
+    // Queried again at an earlier date: nothing of the later figures stays behind.
+    w.EndDate = QDate(2024, 1, 10);
+    set.Query(w);
+    QCOMPARE(rows(set, {"Stock1", "Fund1", "Stock2", "Fund2"}),
+             QStringLiteral("A:10/20/2/10/20/-/- B:-/-/-/-/-/-/-"));
+    w.EndDate = QDate(2024, 12, 31);
     w.HideZero = true;
     set.Query(w);
     QCOMPARE(rows(set), QStringLiteral("A:10/20/2"));
