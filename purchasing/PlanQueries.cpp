@@ -9,10 +9,7 @@
 #include "purchasing/PurchaseKinds.h"
 #include "purchasing/QueryParts.h"
 
-#include <QHash>
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -103,7 +100,7 @@ template <class R> TRecordFields<R> progressColumns()
     return f;
 }
 
-template <class R> R recordOf(const TDataSet &set, const TRecordFields<R> &fields)
+template <class R> R readRow(const TDataSet &set, const TRecordFields<R> &fields)
 {
     R r;
     ReadRecord<R>(fields, r,
@@ -333,8 +330,7 @@ void TLineProgress::FilterClass(const QString &code)
     FilterByCategory(*this, code, u"CataCode"_s);
 }
 
-void TLineProgress::fill(const QString &sql, const TDBParameters &params,
-                         const QList<TTextJoin> &joins)
+void TLineProgress::fill(const QString &sql, const TDBParameters &params)
 {
     m_sql = sql;
     m_params = params;
@@ -344,97 +340,13 @@ void TLineProgress::fill(const QString &sql, const TDBParameters &params,
     TBatchGuard batch(*this);
     SetFiltered(false);
     SetFilter(QString());
-    // The rows as read, for the texts joined to them below.
-    std::vector<TReadRow> read;
-    openFrom(q, [&read](TReadRow &row) {
-        read.push_back(row);
-        return true;
-    });
-    for (const TTextJoin &j : joins)
-        joinTexts(db, j, read);
-    // A sort the window keeps may name a text: the rows are put in its order again.
-    if (!joins.isEmpty() && !Sort().isEmpty())
-        SetSort(Sort());
+    openFrom(q);
     // One report per row read; a listener that repaints decides how often it does.
     const int count = RecordCount();
     int position = 0;
     for (First(); !Eof(); Next())
         DoProgress(count, ++position);
     First();
-}
-
-void TLineProgress::joinTexts(TDatabase &db, const TTextJoin &join,
-                              const std::vector<TReadRow> &rows)
-{
-    const TField *key = FieldByName(join.keyField);
-    // Each key once, in the order the rows name them.
-    QHash<qint64, qsizetype> at;
-    QList<qint64> ids;
-    for (const TReadRow &row : rows) {
-        const QVariant v = row.Value(key);
-        if (!v.isNull() && !at.contains(v.toLongLong())) {
-            at.insert(v.toLongLong(), -1);
-            ids << v.toLongLong();
-        }
-    }
-    // The texts of each key, read in lists of ids a statement takes and converted once
-    // per key (the rows' setter takes them as they are then): one run of values per key,
-    // in the order of `fields`.
-    QList<QVariant> texts;
-    QList<const TField *> fields;
-    QList<QHash<QString, QVariant>> seen;
-    std::sort(ids.begin(), ids.end());
-    const qsizetype chunk = 10000;
-    for (qsizetype start = 0; start < ids.size(); start += chunk) {
-        QStringList list;
-        for (qsizetype i = start; i < std::min(ids.size(), start + chunk); ++i)
-            list << QString::number(ids.at(i));
-        QSqlQuery q = db.OpenQuery(join.sql.arg(list.join(QLatin1Char(','))));
-        if (fields.isEmpty()) {
-            const QSqlRecord rec = q.record();
-            for (int c = 1; c < rec.count(); ++c)
-                fields << FieldByName(rec.fieldName(c));
-            texts.reserve(ids.size() * fields.size());
-            seen.resize(fields.size());
-        }
-        while (q.next()) {
-            at[q.value(0).toLongLong()] = texts.size();
-            for (int c = 0; c < fields.size(); ++c) {
-                const QVariant v = q.value(c + 1);
-                const TField *f = fields.at(c);
-                if (v.isNull() || (f->IsText() && v.typeId() == QMetaType::QString)) {
-                    texts << v;
-                } else if (f->DataType() != TFieldType::Date &&
-                           f->DataType() != TFieldType::DateTime) {
-                    texts << f->Normalize(v);
-                } else {
-                    // Dates repeat from head to head, and each costs a time-zone look-up:
-                    // each one is converted once.
-                    QVariant &converted = seen[c][v.toString()];
-                    if (!converted.isValid())
-                        converted = f->Normalize(v);
-                    texts << converted;
-                }
-            }
-        }
-    }
-    for (TReadRow row : rows) {
-        const QVariant v = row.Value(key);
-        if (v.isNull())
-            continue;
-        const qsizetype first = at.value(v.toLongLong(), -1);
-        if (first < 0)
-            continue;
-        for (int c = 0; c < fields.size(); ++c)
-            row.Set(fields.at(c), texts.at(first + c));
-    }
-}
-
-TLineProgress::TTextJoin TLineProgress::wareJoin()
-{
-    return {u"WareId"_s, u"select w.Id, c.Code as CataCode, c.Name as CataName, %1 from ware w "
-                         "left join wareclass c on w.ClassId=c.Id where w.Id in (%2)"_s.arg(
-                             WareTextsSql(), u"%1"_s)};
 }
 
 QString TLineProgress::roundedQty(const QString &qty)
@@ -548,25 +460,22 @@ void TPlanProgress::Execute()
     const QString planned = u"coalesce(d.Qty,0)"_s;
     const QString residual = roundedQty(planned + u"-coalesce(ar.Qty,0)"_s);
     addStatus(c, w.Value("Arrive"), residual, u"pc.PlandlId"_s);
-    // The head's and the ware's texts are read once per key, not carried through every line.
-    fill(u"select 0 as CheckBox, m.Id, d.dlId as PlandlId, d.WareId, d.WareColor, d.WareSize, "
-         "d.WareProp, d.Price, %1 as PlanQty, cast(null as float) as Inquirys, ap.Qty as AppQty, "
-         "od.Qty as OrderQty, %2 as OrderReQty, ar.Qty as ArriveQty, %3 as ResidualQty, "
-         "ar.ArrDate, pc.PlandlId as ComId, case when pc.PlandlId is not null then '中止' when "
-         "%3<=0 then '√' end as ComFlag, d.dlNote from buplanfrmdl d left join buplanfrm m on "
-         "d.MastId=m.Id left join ware w on d.WareId=w.Id left join departments h on "
-         "m.DeptId=h.Id left join wareclass c on w.ClassId=c.Id left join buplantype t on "
-         "m.TypeId=t.Id left join buplancom pc on pc.PlandlId=d.dlId%4%5 order by m.Id, "
-         "d.dlId"_s.arg(planned, roundedQty(planned + u"-coalesce(od.Qty,0)"_s), residual,
-                        linkedSums(u"PlandlId"_s, roundedQty(u"sum(%1)"_s), true),
+    fill(u"select 0 as CheckBox, m.Id, m.Code, m.BatchNo, m.BizDate, m.DeptId, h.Name as DeptName, "
+         u"m.TypeId, "
+         "t.Name as TypeName, m.TimeLimit, m.Note, d.dlId as PlandlId, d.WareId, c.Code as "
+         "CataCode, c.Name as CataName, %1, d.WareColor, d.WareSize, d.WareProp, d.Price, %2 as "
+         "PlanQty, cast(null as float) as Inquirys, ap.Qty as AppQty, od.Qty as OrderQty, %3 as "
+         "OrderReQty, ar.Qty as ArriveQty, "
+         "%4 as ResidualQty, ar.ArrDate, pc.PlandlId as ComId, case when pc.PlandlId is not "
+         "null then '中止' when %4<=0 then '√' end as ComFlag, d.dlNote, m.Billman as BillMan, "
+         "m.BillTime, m.Checkman as CheckMan, m.CheckTime from buplanfrmdl d left join "
+         "buplanfrm m on d.MastId=m.Id left join ware w on d.WareId=w.Id left join departments "
+         "h on m.DeptId=h.Id left join wareclass c on w.ClassId=c.Id left join buplantype t on "
+         "m.TypeId=t.Id left join buplancom pc on pc.PlandlId=d.dlId%5%6 order by m.Id, "
+         "d.dlId"_s.arg(WareTextsSql(), planned, roundedQty(planned + u"-coalesce(od.Qty,0)"_s),
+                        residual, linkedSums(u"PlandlId"_s, roundedQty(u"sum(%1)"_s), true),
                         c.whereText()),
-         c.params(),
-         {{u"Id"_s, u"select m.Id, m.Code, m.BatchNo, m.BizDate, m.DeptId, h.Name as DeptName, "
-                    "m.TypeId, t.Name as TypeName, m.TimeLimit, m.Note, m.Billman as BillMan, "
-                    "m.BillTime, m.Checkman as CheckMan, m.CheckTime from buplanfrm m left join "
-                    "departments h on m.DeptId=h.Id left join buplantype t on m.TypeId=t.Id "
-                    "where m.Id in (%1)"_s},
-          wareJoin()});
+         c.params());
 }
 
 RPlanProgress TPlanProgress::AsData() const
@@ -576,7 +485,7 @@ RPlanProgress TPlanProgress::AsData() const
         progressColumns<R>() + TRecordFields<R>{col<R>(u"BatchNo"_s, &R::BatchNo, T::WideString),
                                                 col<R>(u"PlandlId"_s, &R::PlandlId, T::Integer),
                                                 col<R>(u"PlanQty"_s, &R::PlanQty, T::Float)};
-    return recordOf(*this, fields);
+    return readRow(*this, fields);
 }
 
 RPlanProgresses TPlanProgress::AsDataChecked()
@@ -648,27 +557,23 @@ void TAppProgress::Execute()
     const QString asked = u"coalesce(d.Qty,0)"_s;
     const QString residual = roundedQty(asked + u"-coalesce(ar.Qty,0)"_s);
     addStatus(c, w.Value("Finished"), residual, u"o.AppdlId"_s);
-    // The head's and the ware's texts are read once per key, not carried through every line.
-    fill(u"select 0 as CheckBox, m.Id, d.dlId as AppdlId, d.WareId, d.WareColor, d.WareSize, "
-         "d.WareProp, d.Price, %1 as AppQty, cast(null as float) as Inquirys, "
-         "coalesce(od.Qty,0) as OrderQty, %2 as OrderReQty, ar.Qty as ArriveQty, %3 as "
-         "ResidualQty, d.Deadline, d.BuymanId, e1.Name as BuymanName, ar.ArrDate, o.AppdlId as "
-         "ComId, case when %3<=0 then '√' when o.AppdlId is not null then '中止' end as ComFlag, "
-         "d.dlNote, pm.Code as PlanCode, d.PlandlId from buappfrm m inner join buappfrmdl d on "
-         "m.Id=d.MastId inner join ware w on d.WareId=w.Id left join departments h on "
-         "m.DeptId=h.Id left join employee e on m.AppmanId=e.Id left join wareclass c on "
-         "w.ClassId=c.Id left join employee e1 on d.BuymanId=e1.Id left join buappcom o on "
-         "o.AppdlId=d.dlId left join buplanfrmdl pd on pd.dlId=d.PlandlId left join buplanfrm pm "
-         "on pm.Id=pd.MastId%4%5 order by m.Id, d.dlId"_s.arg(
-             asked, roundedQty(asked + u"-coalesce(od.Qty,0)"_s), residual,
+    fill(u"select 0 as CheckBox, m.Id, m.Code, m.AppCode, m.BizDate, m.DeptId, h.Name as DeptName, "
+         "m.TimeLimit, m.Note, d.dlId as AppdlId, d.WareId, c.Code as CataCode, c.Name as "
+         "CataName, %1, d.WareColor, d.WareSize, d.WareProp, d.Price, %2 as AppQty, "
+         "cast(null as float) as Inquirys, "
+         "coalesce(od.Qty,0) as OrderQty, %3 as OrderReQty, ar.Qty as ArriveQty, %4 as "
+         "ResidualQty, d.Deadline, e.Name as AppmanName, d.BuymanId, e1.Name as BuymanName, "
+         "ar.ArrDate, o.AppdlId as ComId, case when %4<=0 then '√' when o.AppdlId is not null "
+         "then '中止' end as ComFlag, d.dlNote, m.Billman as BillMan, m.BillTime, m.Checkman as "
+         "CheckMan, m.CheckTime, pm.Code as PlanCode, d.PlandlId from buappfrm m inner join "
+         "buappfrmdl d on m.Id=d.MastId inner join ware w on d.WareId=w.Id left join "
+         "departments h on m.DeptId=h.Id left join employee e on m.AppmanId=e.Id left join "
+         "wareclass c on w.ClassId=c.Id left join employee e1 on d.BuymanId=e1.Id left join "
+         "buappcom o on o.AppdlId=d.dlId left join buplanfrmdl pd on pd.dlId=d.PlandlId left "
+         "join buplanfrm pm on pm.Id=pd.MastId%5%6 order by m.Id, d.dlId"_s.arg(
+             WareTextsSql(), asked, roundedQty(asked + u"-coalesce(od.Qty,0)"_s), residual,
              linkedSums(u"AppdlId"_s, roundedQty(u"sum(%1)"_s), false), c.whereText()),
-         c.params(),
-         {{u"Id"_s, u"select m.Id, m.Code, m.AppCode, m.BizDate, m.DeptId, h.Name as DeptName, "
-                    "m.TimeLimit, m.Note, e.Name as AppmanName, m.Billman as BillMan, "
-                    "m.BillTime, m.Checkman as CheckMan, m.CheckTime from buappfrm m left join "
-                    "departments h on m.DeptId=h.Id left join employee e on m.AppmanId=e.Id "
-                    "where m.Id in (%1)"_s},
-          wareJoin()});
+         c.params());
 }
 
 RAppProgress TAppProgress::AsData() const
@@ -679,7 +584,7 @@ RAppProgress TAppProgress::AsData() const
                                                 col<R>(u"AppdlId"_s, &R::AppdlId, T::Integer),
                                                 col<R>(u"PlanCode"_s, &R::PlanCode, T::WideString),
                                                 col<R>(u"PlandlId"_s, &R::PlandlId, T::Integer)};
-    return recordOf(*this, fields);
+    return readRow(*this, fields);
 }
 
 RAppProgresses TAppProgress::AsDataChecked()

@@ -10,8 +10,6 @@
 #include "core/QuerySet.h"
 #include "purchasing/PlanRecords.h"
 
-#include <vector>
-
 class TSqlCriteria;
 
 // A criteria row of fields named as they are read.
@@ -97,19 +95,8 @@ public:
     const TDBParameters &Params() const { return m_params; }
 
 protected:
-    // Texts read once per key rather than carried through every line: `sql` reads them for
-    // the keys in "%1" (a list of ids), the key first, then columns named as the set's fields.
-    struct TTextJoin
-    {
-        QString keyField;
-        QString sql;
-    };
-    // Fills the set from the statement, then the texts of `joins` for the keys its rows
-    // name; progress is reported once per row (count, row).
-    void fill(const QString &sql, const TDBParameters &params,
-              const QList<TTextJoin> &joins = {});
-    // The ware's category and texts, by WareId.
-    static TTextJoin wareJoin();
+    // Fills the set from the statement; progress is reported once per row (count, row).
+    void fill(const QString &sql, const TDBParameters &params);
     // CheckBox, then the document's fields.
     void defineHead(std::initializer_list<TFieldDefText> head);
     // The ware's fields, then the figures, then the stamp.
@@ -124,8 +111,6 @@ protected:
                           const QString &terminated);
 
 private:
-    void joinTexts(TDatabase &db, const TTextJoin &join, const std::vector<TReadRow> &rows);
-
     QString m_sql;
     TDBParameters m_params;
 };
