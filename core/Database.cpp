@@ -400,7 +400,7 @@ QSqlQuery TDatabase::OpenQuery(const QString &sql, const TDBParameters &params)
     return q;
 }
 
-QVariant TDatabase::FirstValue(const QString &sql, const TDBParameters &params)
+std::shared_ptr<QSqlQuery> TDatabase::OpenPrepared(const QString &sql, const TDBParameters &params)
 {
     ensureOpen();
     QStringList markers;
@@ -413,6 +413,13 @@ QVariant TDatabase::FirstValue(const QString &sql, const TDBParameters &params)
         q.finish();
         raiseError(m_dialect, error, sql);
     }
+    const std::shared_ptr<Prepared> owner = m_cache.value(sql);
+    return std::shared_ptr<QSqlQuery>(owner, &owner->query);
+}
+
+QVariant TDatabase::FirstValue(const QString &sql, const TDBParameters &params)
+{
+    QSqlQuery &q = *OpenPrepared(sql, params);
     const QVariant value = q.next() ? q.value(0) : QVariant();
     q.finish();
     return value;

@@ -72,6 +72,10 @@ public:
     // Runs a statement that returns rows; the query is positioned before the first row.
     // Throws EDatabaseError with the driver's message and the statement.
     QSqlQuery OpenQuery(const QString &sql, const TDBParameters &params = {});
+    // The same, the statement kept prepared for its next run with other values (a list read
+    // again and again). The caller reads the rows and calls finish(); it holds the statement
+    // while the cache may drop it.
+    std::shared_ptr<QSqlQuery> OpenPrepared(const QString &sql, const TDBParameters &params = {});
     // The first column of the first row (an invalid QVariant when there is none), the
     // statement kept prepared: for look-ups that run many times with other parameters.
     QVariant FirstValue(const QString &sql, const TDBParameters &params);

@@ -5,13 +5,28 @@
 
 int TSqlDataSet::OpenSql(const QString &sql, const TDBParameters &params)
 {
+    return OpenSql(sql, params, {}, {});
+}
+
+int TSqlDataSet::OpenSql(const QString &sql, const TDBParameters &params,
+                         const std::function<void(TReadRow &)> &gather,
+                         const std::function<bool(TReadRow &)> &fill)
+{
     TBatchGuard batch(*this);
     Close();
     m_sql = sql;
     m_params = params;
     try {
-        QSqlQuery query = Database().OpenQuery(sql, params);
-        openFrom(query);
+        const std::shared_ptr<QSqlQuery> query =
+            m_keepPrepared ? Database().OpenPrepared(sql, params)
+                           : std::make_shared<QSqlQuery>(Database().OpenQuery(sql, params));
+        // A kept statement is left done, whatever happens while its rows are read.
+        const std::unique_ptr<QSqlQuery, void (*)(QSqlQuery *)> done(
+            query.get(), [](QSqlQuery *q) { q->finish(); });
+        if (gather)
+            openFrom(*query, gather, fill);
+        else
+            openFrom(*query, fill);
     } catch (const ERefused &e) {
         Close();
         ShowInfo(e.message());
