@@ -322,12 +322,53 @@ void TDataSet::TReadRow::Set(const TField *field, const QVariant &value)
     m_cells[field->m_column] = field->Normalize(value);
 }
 
+void TDataSet::TReadRow::SetRead(const TField *field, const QVariant &value)
+{
+    m_cells[field->m_column] = value;
+}
+
 void TDataSet::openFrom(QSqlQuery &query)
 {
     openFrom(query, {});
 }
 
 void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill)
+{
+    readRows(query, fill);
+    finishOpen();
+}
+
+void TDataSet::openFrom(QSqlQuery &query, const std::function<void(TReadRow &)> &gather,
+                        const std::function<bool(TReadRow &)> &fill)
+{
+    readRows(query, [&gather](TReadRow &row) {
+        gather(row);
+        return true;
+    });
+    // The rows fill keeps move up into the places of those it leaves out.
+    TReadRow read;
+    int kept = 0;
+    for (int r = 0; r < m_rowCount; ++r) {
+        QVariant *row = &cell(r, 0);
+        read.m_cells = row;
+        if (!fill(read)) {
+            for (int c = 0; c < m_colCount; ++c)
+                row[c] = QVariant();
+            continue;
+        }
+        if (kept != r) {
+            QVariant *to = &cell(kept, 0); // emptied above
+            for (int c = 0; c < m_colCount; ++c)
+                to[c].swap(row[c]);
+        }
+        ++kept;
+    }
+    m_rowCount = kept;
+    m_deleted.resize(size_t(kept));
+    finishOpen();
+}
+
+void TDataSet::readRows(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill)
 {
     // A set read again (a report queried anew) puts its rows into the memory of its last
     // ones while the width stays: no fresh memory to map. Each old row is emptied as its
@@ -453,7 +494,6 @@ void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> 
         if (f->m_type == TFieldType::Unknown)
             f->m_type = TFieldType::WideString;
     }
-    finishOpen();
 }
 
 void TDataSet::finishOpen()

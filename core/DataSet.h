@@ -224,6 +224,9 @@ protected:
         QVariant Value(const TField *field) const;
         double AsFloat(const TField *field) const { return Value(field).toDouble(); }
         void Set(const TField *field, const QVariant &value);
+        // A value as a statement gave it, kept as the row's own columns are (texts read
+        // apart, once per key).
+        void SetRead(const TField *field, const QVariant &value);
 
     private:
         friend class TDataSet;
@@ -232,6 +235,11 @@ protected:
     // The same, with the figures a row's values give set as each row is read (no edit,
     // post or events per row); a row for which fill answers false is left out.
     void openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill);
+    // The same in two passes: gather sees each row as it is read (the keys it names), and
+    // fill sets the values of every row once all are read (what the keys name, read once
+    // per key in between).
+    void openFrom(QSqlQuery &query, const std::function<void(TReadRow &)> &gather,
+                  const std::function<bool(TReadRow &)> &fill);
     void removeDynamicFields();
 
 private:
@@ -254,6 +262,7 @@ private:
     }
     int newRow();
     void clearRows();
+    void readRows(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill);
     void layoutColumns();
     void finishOpen();
 

@@ -327,25 +327,38 @@ QSqlQuery &TDatabase::prepared(const QString &sql, QStringList *markers, QString
 void TDatabase::bindAll(QSqlQuery &q, const QStringList &markers, const QString &sql,
                         const TDBParameters &params, const TxDBParameters &blobs)
 {
-    QHash<QString, QVariant> values;
-    for (const auto &p : params) {
-        const QString key = p.name.toLower();
-        if (!markers.contains(key))
+    // Markers are lower case; names are matched without copies, as a save binds every line.
+    auto marked = [&markers](const QString &name) {
+        for (const QString &m : markers)
+            if (m.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    for (const auto &p : params)
+        if (!marked(p.name))
             fail(QStringLiteral("参数 %1 不在语句中").arg(p.name), sql);
-        values.insert(key, m_dialect.toDb(p.value));
-    }
-    for (const auto &b : blobs) {
-        const QString key = b.name.toLower();
-        if (!markers.contains(key))
+    for (const auto &b : blobs)
+        if (!marked(b.name))
             fail(QStringLiteral("参数 %1 不在语句中").arg(b.name), sql);
-        values.insert(key, b.data.isNull() ? QVariant(QMetaType(QMetaType::QByteArray))
-                                           : QVariant(b.data));
-    }
     for (int i = 0; i < markers.size(); ++i) {
-        auto it = values.constFind(markers.at(i));
-        if (it == values.constEnd())
-            fail(QStringLiteral("参数 %1 没有值").arg(markers.at(i)), sql);
-        q.bindValue(i, it.value());
+        const QString &m = markers.at(i);
+        // The last value given for a name counts.
+        bool found = false;
+        for (qsizetype k = blobs.size() - 1; k >= 0 && !found; --k) {
+            const auto &b = blobs.at(k);
+            if (b.name.compare(m, Qt::CaseInsensitive) == 0) {
+                q.bindValue(i, b.data.isNull() ? QVariant(QMetaType(QMetaType::QByteArray))
+                                               : QVariant(b.data));
+                found = true;
+            }
+        }
+        for (qsizetype k = params.size() - 1; k >= 0 && !found; --k)
+            if (params.at(k).name.compare(m, Qt::CaseInsensitive) == 0) {
+                q.bindValue(i, m_dialect.toDb(params.at(k).value));
+                found = true;
+            }
+        if (!found)
+            fail(QStringLiteral("参数 %1 没有值").arg(m), sql);
     }
 }
 

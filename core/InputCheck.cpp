@@ -174,9 +174,14 @@ int TextLength(const QString &text)
 
 void CheckInputValues(const QString &sql, const QStringList &markers, const TDBParameters &params)
 {
+    // An empty text holds nothing to refuse (most of a saved line's texts).
+    auto hasText = [](const TDBParameter &p) {
+        return p.value.typeId() == QMetaType::QString && !p.value.isNull() &&
+               !static_cast<const QString *>(p.value.constData())->isEmpty();
+    };
     bool anyText = false;
     for (const TDBParameter &p : params)
-        anyText = anyText || (p.value.typeId() == QMetaType::QString && !p.value.isNull());
+        anyText = anyText || hasText(p);
     if (!anyText)
         return;
     const QList<Target> &targets = cachedTargets(sql);
@@ -187,12 +192,11 @@ void CheckInputValues(const QString &sql, const QStringList &markers, const TDBP
                                                   : why + QStringLiteral("\r\n没有保存任何内容."));
     };
     for (const TDBParameter &p : params) {
-        if (p.value.typeId() != QMetaType::QString)
+        if (!hasText(p))
             continue;
         const QString text = p.value.toString();
-        const QString key = p.name.toLower();
         for (int k = 0; k < markers.size(); ++k) {
-            if (markers.at(k) != key)
+            if (markers.at(k).compare(p.name, Qt::CaseInsensitive) != 0)
                 continue;
             if (text.contains(QChar(0)))
                 refuse(QStringLiteral("\"%1\" 中含有空字符(NUL),不能使用.")

@@ -5,13 +5,31 @@
 
 int TSqlDataSet::OpenSql(const QString &sql, const TDBParameters &params)
 {
+    return OpenSql(sql, params, {}, {});
+}
+
+int TSqlDataSet::OpenSql(const QString &sql, const TDBParameters &params,
+                         const std::function<void(TReadRow &)> &gather,
+                         const std::function<bool(TReadRow &)> &fill)
+{
     TBatchGuard batch(*this);
     Close();
     m_sql = sql;
     m_params = params;
     try {
-        QSqlQuery query = Database().OpenQuery(sql, params);
-        openFrom(query);
+        const auto read = [&](QSqlQuery &query) {
+            if (gather)
+                openFrom(query, gather, fill);
+            else
+                openFrom(query, fill);
+        };
+        // A kept statement is left done, whatever happens while its rows are read.
+        if (m_keepPrepared) {
+            Database().ReadQuery(sql, params, read);
+        } else {
+            QSqlQuery query = Database().OpenQuery(sql, params);
+            read(query);
+        }
     } catch (const ERefused &e) {
         Close();
         ShowInfo(e.message());

@@ -20,12 +20,23 @@ public:
     // (EAbort); the set stays closed.
     int OpenSql(const QString &sql, const TDBParameters &params = {});
     // When open: the same statement and parameters again, bound controls frozen.
-    void Reopen();
+    virtual void Reopen();
+    // The statement stays prepared for the set's next read (a list read again and again
+    // with other criteria values).
+    void SetKeepPrepared(bool keep) { m_keepPrepared = keep; }
     const QString &SqlText() const { return m_sql; }
     const TDBParameters &Params() const { return m_params; }
 
+protected:
+    // The same, read in two passes (see openFrom): what fill reads besides fails the same way.
+    // A set read so reopens its own way.
+    int OpenSql(const QString &sql, const TDBParameters &params,
+                const std::function<void(TReadRow &)> &gather,
+                const std::function<bool(TReadRow &)> &fill);
+
 private:
     TDatabase *m_database;
+    bool m_keepPrepared = false;
     QString m_sql;
     TDBParameters m_params;
 };

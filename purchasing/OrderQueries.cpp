@@ -389,6 +389,13 @@ TInquiryDetails::TInquiryDetails()
                         {T::WideString, "AppCode", u"申请号"_s, true, 20},
                         {T::Integer, "PlandlId", u"PlandlId"_s, false},
                         {T::Integer, "AppdlId", u"AppdlId"_s, false}});
+    SetKeepPrepared(true);
+}
+
+void TInquiryDetails::Reopen()
+{
+    if (Active())
+        Query();
 }
 
 void TInquiryDetails::Query()
@@ -414,19 +421,67 @@ void TInquiryDetails::Query()
     containsIfSet(c, w, "WareS01", u"w.Code"_s);
     containsIfSet(c, w, "WareS02", u"w.Name"_s);
     containsIfSet(c, w, "WareS03", u"w.LookId"_s);
-    OpenSql(u"select m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
-            "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TimeLimit, "
-            "m.Billman, m.BillTime, m.Checkman, m.CheckTime, m.Note, d.WareId, c.Code as "
-            "CataCode, c.Name as CataName, %1, d.WareColor, d.WareSize, d.WareProp, d.Qty, "
-            "d.Price, d.Fund, d.dlNote, pm.Code as PlanCode, am.Code as AppCode, d.PlandlId, "
-            "d.AppdlId from buinquiryfrm m inner join buinquiryfrmdl d on m.Id=d.MastId inner "
-            "join ware w on d.WareId=w.Id left join departments h on m.DeptId=h.Id left join "
-            "employee e on m.BuymanId=e.Id left join supplier p on m.SupplierId=p.Id left join "
-            "wareclass c on w.ClassId=c.Id left join buplanfrmdl pd on pd.dlId=d.PlandlId left "
-            "join buplanfrm pm on pm.Id=pd.MastId left join buappfrmdl ad on ad.dlId=d.AppdlId "
-            "left join buappfrm am on am.Id=ad.MastId%2 order by m.Id, d.dlId"_s.arg(WareTextsSql(),
-                                                                                     c.whereText()),
-            c.params());
+    // The lines are read narrow, then the texts of their inquiries and wares once per
+    // inquiry and ware, set into the rows; the ware is joined to the lines only for a
+    // criterion on it.
+    const bool byWare = !w.Text("WareCataCode").isEmpty() || !w.Text("WareS01").isEmpty() ||
+                        !w.Text("WareS02").isEmpty() || !w.Text("WareS03").isEmpty();
+    const TField *head = FieldByName(u"Id"_s);
+    const TField *ware = FieldByName(u"WareId"_s);
+    QList<qint64> headIds, wareIds;
+    QSet<qint64> wareSeen;
+    std::unique_ptr<TKeyedValues> heads, wares;
+    auto setTexts = [](TReadRow &row, const TKeyedValues &texts, const QVariant &key) {
+        const QVariant *values = texts.Find(key);
+        if (!values)
+            return false;
+        for (qsizetype i = 0; i < texts.Fields().size(); ++i)
+            row.SetRead(texts.Fields().at(i), values[i]);
+        return true;
+    };
+    OpenSql(
+        u"select d.MastId as Id, d.WareId, d.WareColor, d.WareSize, d.WareProp, d.Qty, d.Price, "
+        "d.Fund, d.dlNote, pm.Code as PlanCode, am.Code as AppCode, d.PlandlId, d.AppdlId from "
+        "buinquiryfrmdl d inner join buinquiryfrm m on m.Id=d.MastId%1 left join buplanfrmdl pd "
+        "on pd.dlId=d.PlandlId left join buplanfrm pm on pm.Id=pd.MastId left join buappfrmdl ad "
+        "on ad.dlId=d.AppdlId left join buappfrm am on am.Id=ad.MastId%2 order by m.Id, "
+        "d.dlId"_s.arg(byWare ? u" inner join ware w on d.WareId=w.Id left join wareclass c on "
+                                "w.ClassId=c.Id"_s
+                              : QString(),
+                       c.whereText()),
+        c.params(),
+        [&](TReadRow &row) {
+            const qint64 id = row.Value(head).toLongLong();
+            if (headIds.isEmpty() || headIds.last() != id)
+                headIds << id;
+            const QVariant wareId = row.Value(ware);
+            if (!wareId.isNull() && !wareSeen.contains(wareId.toLongLong())) {
+                wareSeen.insert(wareId.toLongLong());
+                wareIds << wareId.toLongLong();
+            }
+        },
+        [&](TReadRow &row) {
+            if (!heads) {
+                heads = std::make_unique<TKeyedValues>(
+                    *this, Database(),
+                    u"select m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
+                    "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, "
+                    "m.TimeLimit, m.Billman, m.BillTime, m.Checkman, m.CheckTime, m.Note from "
+                    "buinquiryfrm m left join departments h on m.DeptId=h.Id left join employee "
+                    "e on m.BuymanId=e.Id left join supplier p on m.SupplierId=p.Id where m.Id "
+                    "in (%1)"_s,
+                    headIds);
+                wares = std::make_unique<TKeyedValues>(
+                    *this, Database(),
+                    u"select w.Id, c.Code as CataCode, c.Name as CataName, %1 from ware w left "
+                    "join wareclass c on w.ClassId=c.Id where w.Id in (%2)"_s.arg(WareTextsSql(),
+                                                                                 u"%1"_s),
+                    wareIds);
+            }
+            // A line whose ware is gone is not shown, as in a join.
+            return setTexts(row, *heads, row.Value(head)) &&
+                   setTexts(row, *wares, row.Value(ware));
+        });
 }
 
 void TInquiryDetails::FilterByCata(const QString &code)

@@ -83,6 +83,7 @@ public:
     TInquiryDetails(); // captions from the stored labels, read now
     TInquiryDetailWhere &Where() { return m_where; }
     void Query();
+    void Reopen() override;
     void FilterByCata(const QString &code);
     void GetAsData(RInquiryDetail &row) const;
 

@@ -272,10 +272,12 @@ template <class R> bool TDocStore<R>::SaveDetails(TDatabase &db, R &bill, QStrin
     } else {
         const TDocDef<R> &def = Def();
         const QString lineTable = def.lineTable();
-        // The lines removed in the window (all of them when none is left).
+        // The lines removed in the window (all of them when none is left); new lines have
+        // no row yet.
         QStringList kept;
         for (const Line &l : bill.Lines)
-            kept << QString::number(l.dlId);
+            if (l.dlId >= 1)
+                kept << QString::number(l.dlId);
         if (kept.isEmpty())
             kept << QStringLiteral("-1, -2");
         db.ExecSQL(QStringLiteral("delete from %1 where MastId=%2 and dlId not in (%3)")

@@ -555,6 +555,8 @@ void TestOrderStores::inquiryDetails()
         w.FieldByName(field)->SetValue(value);
     d.Query();
     QCOMPARE(d.RecordCount(), rows);
+    d.Reopen(); // the window's refresh reads the same way
+    QCOMPARE(d.RecordCount(), rows);
     // Each row holds what its line, head, ware and source documents hold, as one join of
     // them reads it.
     QStringList ids{u"0"_s};
