@@ -2,6 +2,7 @@
 
 #include "core/DataSetFilter.h"
 #include "core/DataSetSort.h"
+#include "core/DataSetStore.h"
 #include "core/Errors.h"
 #include "core/Variants.h"
 
@@ -89,7 +90,7 @@ TFieldType typeOfValue(const QVariant &v)
 
 } // namespace
 
-TDataSet::TDataSet() = default;
+TDataSet::TDataSet() : m_cells(std::make_unique<TCellStore>()) {}
 
 TDataSet::~TDataSet()
 {
@@ -151,8 +152,13 @@ void TDataSet::removeDynamicFields()
 void TDataSet::layoutColumns()
 {
     m_colCount = FieldCount();
-    for (int i = 0; i < m_colCount; ++i)
+    std::vector<TCellStore::Kind> kinds;
+    kinds.reserve(size_t(m_colCount));
+    for (int i = 0; i < m_colCount; ++i) {
         m_fields[size_t(i)]->m_column = i;
+        kinds.push_back(TCellStore::KindOf(m_fields[size_t(i)]->DataType()));
+    }
+    m_cells->Layout(kinds);
 }
 
 // --- rows -----------------------------------------------------------------------
@@ -160,15 +166,14 @@ void TDataSet::layoutColumns()
 int TDataSet::newRow()
 {
     const int r = m_rowCount++;
-    if (size_t(r >> kChunkShift) >= m_chunks.size())
-        m_chunks.push_back(std::make_unique<QVariant[]>(size_t(kChunkRows) * size_t(m_colCount)));
+    m_cells->Reserve(r);
     m_deleted.push_back(0);
     return r;
 }
 
 void TDataSet::clearRows()
 {
-    m_chunks.clear();
+    m_cells->Clear();
     m_deleted.clear();
     m_rowCount = 0;
     m_view.clear();
@@ -178,6 +183,11 @@ void TDataSet::clearRows()
     m_editRow = -1;
     m_modified = false;
     ++m_generation;
+}
+
+QVariant TDataSet::cell(int row, int col) const
+{
+    return m_cells->Get(row, col);
 }
 
 QVariant TDataSet::rowValue(int storageRow, int col) const
@@ -214,7 +224,7 @@ void TDataSet::setFieldRaw(TField *f, const QVariant &value)
         if (m_ctxBuffer)
             m_buffer[size_t(col)] = value;
         else
-            cell(m_ctxRow, col) = value;
+            m_cells->Set(m_ctxRow, col, value);
         return;
     }
     if (!editing())
@@ -251,7 +261,7 @@ void TDataSet::calcRow(int storageRow, bool intoBuffer)
         if (intoBuffer)
             m_buffer[size_t(f->m_column)] = QVariant();
         else
-            cell(storageRow, f->m_column) = QVariant();
+            m_cells->ClearCell(storageRow, f->m_column);
     }
     ContextScope scope(m_state, m_ctxRow, m_ctxBuffer, TDataSetState::CalcFields,
                        intoBuffer ? -1 : storageRow, intoBuffer);
@@ -314,17 +324,17 @@ void TDataSet::openEmpty()
 
 QVariant TDataSet::TReadRow::Value(const TField *field) const
 {
-    return m_cells[field->m_column];
+    return m_cells->Get(m_row, field->m_column);
 }
 
 void TDataSet::TReadRow::Set(const TField *field, const QVariant &value)
 {
-    m_cells[field->m_column] = field->Normalize(value);
+    m_cells->Set(m_row, field->m_column, field->Normalize(value));
 }
 
 void TDataSet::TReadRow::SetRead(const TField *field, const QVariant &value)
 {
-    m_cells[field->m_column] = value;
+    m_cells->Set(m_row, field->m_column, value);
 }
 
 void TDataSet::openFrom(QSqlQuery &query)
@@ -347,20 +357,16 @@ void TDataSet::openFrom(QSqlQuery &query, const std::function<void(TReadRow &)> 
     });
     // The rows fill keeps move up into the places of those it leaves out.
     TReadRow read;
+    read.m_cells = m_cells.get();
     int kept = 0;
     for (int r = 0; r < m_rowCount; ++r) {
-        QVariant *row = &cell(r, 0);
-        read.m_cells = row;
+        read.m_row = r;
         if (!fill(read)) {
-            for (int c = 0; c < m_colCount; ++c)
-                row[c] = QVariant();
+            m_cells->ClearRow(r);
             continue;
         }
-        if (kept != r) {
-            QVariant *to = &cell(kept, 0); // emptied above
-            for (int c = 0; c < m_colCount; ++c)
-                to[c].swap(row[c]);
-        }
+        if (kept != r)
+            m_cells->MoveRow(r, kept); // emptied above
         ++kept;
     }
     m_rowCount = kept;
@@ -373,14 +379,11 @@ void TDataSet::readRows(QSqlQuery &query, const std::function<bool(TReadRow &)> 
     // A set read again (a report queried anew) puts its rows into the memory of its last
     // ones while the width stays: no fresh memory to map. Each old row is emptied as its
     // place is taken, while it is in the cache, not in a pass of its own.
-    std::vector<std::unique_ptr<QVariant[]>> spare;
-    int spareCols = 0;
-    int spareRows = 0; // rows of the spare memory that may hold old values
+    TCellStore spare;
+    int spareRows = 0; // rows of the kept memory that may hold old values
     if (Active() && m_colCount > 0) {
-        spare = std::move(m_chunks);
-        m_chunks.clear();
-        std::reverse(spare.begin(), spare.end()); // taken from the back: the first first
-        spareCols = m_colCount;
+        spare = std::move(*m_cells);
+        *m_cells = TCellStore();
         spareRows = m_rowCount;
     }
     Close();
@@ -437,14 +440,10 @@ void TDataSet::readRows(QSqlQuery &query, const std::function<bool(TReadRow &)> 
     }
     layoutColumns();
     clearRows();
-    if (spareCols != m_colCount) {
-        spare.clear();
+    if (spareRows > 0 && spare.Kinds() == m_cells->Kinds())
+        *m_cells = std::move(spare);
+    else
         spareRows = 0;
-    }
-    auto emptyRow = [this](QVariant *row) {
-        for (int c = 0; c < m_colCount; ++c)
-            row[c] = QVariant();
-    };
     // The cells no column of the statement writes: an old row needs only these emptied.
     std::vector<int> unread;
     for (int c = 0; c < m_colCount; ++c)
@@ -453,30 +452,28 @@ void TDataSet::readRows(QSqlQuery &query, const std::function<bool(TReadRow &)> 
 
     // One pass: every value of every row goes straight into its cell.
     TReadRow read;
+    TCellStore &cells = *m_cells;
+    read.m_cells = &cells;
     while (query.next()) {
-        if (!spare.empty() && size_t(m_rowCount >> kChunkShift) >= m_chunks.size()) {
-            m_chunks.push_back(std::move(spare.back()));
-            spare.pop_back();
-        }
         const int r = newRow();
-        QVariant *row = &cell(r, 0);
         if (r < spareRows)
             for (const int c : unread)
-                row[c] = QVariant();
+                cells.ClearCell(r, c);
         for (int i = 0; i < n; ++i)
-            row[map[size_t(i)]] = query.value(i);
-        read.m_cells = row;
+            cells.Set(r, map[size_t(i)], query.value(i));
+        read.m_row = r;
         if (fill && !fill(read)) {
             // The row's place is taken by the next one.
-            emptyRow(row);
+            cells.ClearRow(r);
             --m_rowCount;
             m_deleted.pop_back();
         }
     }
     // Old rows past the new ones in the reused memory are emptied for rows added later.
-    const int reusedRows = std::min(spareRows, int(m_chunks.size()) << kChunkShift);
+    cells.Trim(m_rowCount);
+    const int reusedRows = std::min(spareRows, cells.Capacity());
     for (int r = m_rowCount; r < reusedRows; ++r)
-        emptyRow(&cell(r, 0));
+        cells.ClearRow(r);
     if (query.lastError().isValid()) {
         const QString msg = query.lastError().text();
         clearRows();
@@ -485,7 +482,7 @@ void TDataSet::readRows(QSqlQuery &query, const std::function<bool(TReadRow &)> 
     }
     for (TField *f : inferred) {
         for (int r = 0; r < m_rowCount; ++r) {
-            const QVariant &v = cell(r, f->m_column);
+            const QVariant v = cell(r, f->m_column);
             if (VarHasValue(v)) {
                 f->m_type = typeOfValue(v);
                 break;
@@ -673,7 +670,7 @@ void TDataSet::Edit()
     m_editRow = currentRow();
     m_buffer.resize(size_t(m_colCount));
     for (int c = 0; c < m_colCount; ++c)
-        m_buffer[size_t(c)] = cell(m_editRow, c);
+        m_buffer[size_t(c)] = m_cells->Get(m_editRow, c);
     m_modified = false;
     setState(TDataSetState::Edit);
 }
@@ -691,7 +688,7 @@ void TDataSet::Post()
         return;
     const int r = m_editRow;
     for (int c = 0; c < m_colCount; ++c)
-        cell(r, c) = std::move(m_buffer[size_t(c)]);
+        m_cells->Set(r, c, std::move(m_buffer[size_t(c)]));
     m_buffer.clear();
     m_editRow = -1;
     m_modified = false;
@@ -732,8 +729,7 @@ void TDataSet::removeFromView(int pos)
 void TDataSet::dropRow(int storageRow)
 {
     m_deleted[size_t(storageRow)] = 1;
-    for (int c = 0; c < m_colCount; ++c)
-        cell(storageRow, c) = QVariant();
+    m_cells->ClearRow(storageRow);
 }
 
 void TDataSet::Cancel()

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QSqlQuery;
+class TCellStore;
 class TDataSet;
 class TFilterExpr;
 
@@ -230,7 +231,8 @@ protected:
 
     private:
         friend class TDataSet;
-        QVariant *m_cells = nullptr;
+        TCellStore *m_cells = nullptr;
+        int m_row = -1;
     };
     // The same, with the figures a row's values give set as each row is read (no edit,
     // post or events per row); a row for which fill answers false is left out.
@@ -247,19 +249,9 @@ private:
     friend class TFilterExpr;
     friend class TDataSetSorter;
 
-    static constexpr int kChunkShift = 10;
-    static constexpr int kChunkRows = 1 << kChunkShift;
-
-    QVariant &cell(int row, int col)
-    {
-        return m_chunks[size_t(row) >> kChunkShift]
-                       [size_t(row & (kChunkRows - 1)) * m_colCount + col];
-    }
-    const QVariant &cell(int row, int col) const
-    {
-        return m_chunks[size_t(row) >> kChunkShift]
-                       [size_t(row & (kChunkRows - 1)) * m_colCount + col];
-    }
+    TCellStore &cells() { return *m_cells.get(); }
+    const TCellStore &cells() const { return *m_cells.get(); }
+    QVariant cell(int row, int col) const;
     int newRow();
     void clearRows();
     void readRows(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill);
@@ -306,7 +298,7 @@ private:
     std::vector<std::unique_ptr<TField>> m_retiredFields; // dynamic fields of an earlier open
 
     int m_colCount = 0;
-    std::vector<std::unique_ptr<QVariant[]>> m_chunks;
+    std::unique_ptr<TCellStore> m_cells;
     std::vector<quint8> m_deleted;
     int m_rowCount = 0;
     quint32 m_generation = 0;

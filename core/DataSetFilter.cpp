@@ -523,7 +523,7 @@ std::shared_ptr<TFilterExpr> TFilterExpr::Compile(const QString &text, const TDa
 namespace {
 
 bool eval(const TDataSet &ds, const Node &n, int row,
-          const QVariant &(*cellOf)(const TDataSet &, int, int))
+          QVariant (*cellOf)(const TDataSet &, int, int))
 {
     switch (n.kind) {
     case Kind::And:
@@ -535,7 +535,7 @@ bool eval(const TDataSet &ds, const Node &n, int row,
     case Kind::IsNull:
         return VarIsClear(cellOf(ds, row, n.col)) == !n.negate;
     case Kind::Compare: {
-        const QVariant &v = cellOf(ds, row, n.col);
+        const QVariant v = cellOf(ds, row, n.col);
         if (VarIsClear(v))
             return false;
         if (n.valueKind == ValueKind::Text)
@@ -543,7 +543,7 @@ bool eval(const TDataSet &ds, const Node &n, int row,
         return test(n.op, keyOf(n.valueKind, v), n.number);
     }
     case Kind::Like: {
-        const QVariant &v = cellOf(ds, row, n.col);
+        const QVariant v = cellOf(ds, row, n.col);
         if (VarIsClear(v))
             return false;
         const QString s = v.typeId() == QMetaType::QString ? v.toString() : n.field->TextOf(v);
@@ -570,5 +570,5 @@ bool eval(const TDataSet &ds, const Node &n, int row,
 bool TFilterExpr::Evaluate(const TDataSet &ds, int storageRow) const
 {
     return eval(ds, *m_root, storageRow,
-                [](const TDataSet &d, int r, int c) -> const QVariant & { return d.cell(r, c); });
+                [](const TDataSet &d, int r, int c) { return d.cell(r, c); });
 }

@@ -1,6 +1,7 @@
 #include "core/DataSetSort.h"
 
 #include "core/DataSet.h"
+#include "core/DataSetStore.h"
 #include "core/FieldText.h"
 #include "core/Variants.h"
 
@@ -128,18 +129,25 @@ void TDataSetSorter::SortRows(const TDataSet &ds, std::vector<int> &view)
             col.texts.resize(n);
             QCollator &collator = ChineseCollator();
             for (size_t i = 0; i < n; ++i) {
-                const QVariant &v = ds.cell(view[i], fc);
+                const QVariant v = ds.cell(view[i], fc);
                 col.nulls[i] = VarIsClear(v);
                 if (!col.nulls[i])
                     col.texts[i].emplace(collator.sortKey(c.field->TextOf(v)));
             }
         } else {
             col.numbers.resize(n);
+            const TCellStore &store = ds.cells();
             for (size_t i = 0; i < n; ++i) {
-                const QVariant &v = ds.cell(view[i], fc);
-                col.nulls[i] = VarIsClear(v);
-                if (!col.nulls[i])
-                    col.numbers[i] = numberKey(col.kind, v);
+                const int r = view[i];
+                col.nulls[i] = store.IsClear(r, fc);
+                if (col.nulls[i])
+                    continue;
+                // Floats are read as they are kept; other kinds convert as CompareValues does.
+                double d;
+                if (col.kind == KeyKind::Number && store.NumberAt(r, fc, d))
+                    col.numbers[i] = d;
+                else
+                    col.numbers[i] = numberKey(col.kind, ds.cell(r, fc));
             }
         }
         cols.push_back(std::move(col));

@@ -2,6 +2,7 @@
 
 #include "core/DataSetFilter.h"
 #include "core/DataSetSort.h"
+#include "core/DataSetStore.h"
 #include "core/Errors.h"
 #include "core/Variants.h"
 
@@ -45,7 +46,7 @@ bool TDataSet::Locate(const QString &keyFields, const QVariant &keyValues, TLoca
         bool all = true;
         for (int i = 0; i < fields.size() && all; ++i) {
             const TField *f = fields[i];
-            const QVariant &v = cell(r, f->m_column);
+            const QVariant v = cell(r, f->m_column);
             const QVariant &k = keys[size_t(i)];
             if (VarIsClear(k) || VarIsClear(v)) {
                 all = VarIsClear(k) && VarIsClear(v);
@@ -263,9 +264,12 @@ double TDataSet::SumColumn(const TField *field)
         return 0;
     CheckBrowseMode();
     const int col = field->m_column;
+    const TCellStore &store = cells();
     double sum = 0;
-    for (int r : m_view)
-        sum += VarToFloat(cell(r, col));
+    for (int r : m_view) {
+        double d;
+        sum += store.NumberAt(r, col, d) ? d : VarToFloat(store.Get(r, col));
+    }
     return sum;
 }
 

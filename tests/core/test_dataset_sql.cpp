@@ -9,7 +9,11 @@
 #include "tests/support/TestDb.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -91,6 +95,75 @@ public:
     TField *DoubledFld;
 };
 
+// The ids 1..count, read from the database of the engine under test.
+QString idsSql(int count)
+{
+    return QStringLiteral("with recursive n(Id) as (select 1 union all select Id + 1 from n "
+                          "where Id < %1) select Id from n order by Id")
+        .arg(count);
+}
+
+// An id column and a column V of one type whose cells are given as the rows are read, each
+// kept as given (as a statement's value is).
+class TTypedColumn : public TRecordSet
+{
+public:
+    explicit TTypedColumn(TFieldType type)
+    {
+        IdFld = AddField(TFieldType::Integer, QStringLiteral("Id"), QStringLiteral("Id"), true);
+        VFld = AddField(type, QStringLiteral("V"), QStringLiteral("V"), true);
+    }
+    // Rows 1..count; row i holds value(i - 1).
+    void Read(TDatabase &db, int count, const std::function<QVariant(int)> &value)
+    {
+        QSqlQuery q = db.OpenQuery(idsSql(count));
+        openFrom(q, [this, &value](TReadRow &row) {
+            row.SetRead(VFld, value(index(row)));
+            return true;
+        });
+    }
+    // The same in two passes; the rows keep answers false for are left out.
+    void ReadKept(TDatabase &db, int count, const std::function<QVariant(int)> &value,
+                  const std::function<bool(int)> &keep)
+    {
+        QSqlQuery q = db.OpenQuery(idsSql(count));
+        openFrom(
+            q, [this, &value](TReadRow &row) { row.SetRead(VFld, value(index(row))); },
+            [this, &keep](TReadRow &row) { return keep(index(row)); });
+    }
+    int index(const TReadRow &row) const { return int(VarToInt(row.Value(IdFld))) - 1; }
+    TField *IdFld, *VFld;
+};
+
+// Two values are the same when type, null and value agree: a text keeps null apart from
+// empty, a double every bit.
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isValid() != b.isValid() || a.typeId() != b.typeId() || a.isNull() != b.isNull())
+        return false;
+    if (!a.isValid() || a.isNull())
+        return true;
+    switch (a.typeId()) {
+    case QMetaType::Double: {
+        const double x = a.toDouble(), y = b.toDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case QMetaType::QString:
+        return a.toString() == b.toString() && a.toString().isNull() == b.toString().isNull();
+    case QMetaType::QDateTime:
+        return a.toDateTime() == b.toDateTime() &&
+               a.toDateTime().timeSpec() == b.toDateTime().timeSpec();
+    default:
+        return a == b;
+    }
+}
+
+QString describe(const QVariant &v)
+{
+    QString text;
+    QDebug(&text) << v;
+    return v.isValid() && v.isNull() ? QStringLiteral("null ") + text : text;
+}
 } // namespace
 
 class TestDataSetSql : public QObject
@@ -113,6 +186,12 @@ private slots:
     void queryFieldsAreSeventyFiveWide();
     void figuresSetWhileReading();
     void reopenStartsFromEmptyRows();
+    void cellsKeepWhatIsStored_data();
+    void cellsKeepWhatIsStored();
+    void cellsKeepWhatTheDriverGives();
+    void typedColumnsSortFilterSum_data();
+    void typedColumnsSortFilterSum();
+    void reopenWithOtherColumns();
 };
 
 void TestDataSetSql::openWithParameters()
@@ -320,6 +399,280 @@ void TestDataSetSql::reopenStartsFromEmptyRows()
         rows << QStringLiteral("%1:%2:%3").arg(w.CodeFld->AsString(), w.NameFld->AsString(),
                                                w.DoubledFld->IsNull() ? QStringLiteral("-") : QStringLiteral("x"));
     QCOMPARE(rows.join(u' '), QStringLiteral("A01:螺丝:- B02::- C03:阀门:-"));
+}
+
+void TestDataSetSql::cellsKeepWhatIsStored_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QVariant>("filler"); // the value of the rows before them
+    QTest::addColumn<int>("before");      // how many such rows
+    const QVariant nullText = QVariant(QMetaType::fromType<QString>());
+    const QVariant nullInt = QVariant(QMetaType::fromType<int>());
+    const qint64 big = std::numeric_limits<qint64>::max();
+    const auto row = [](const char *name, TFieldType type, const QVariantList &values,
+                        const QVariant &filler = QVariant(), int before = 0) {
+        QTest::newRow(name) << int(type) << values << filler << before;
+    };
+    row("integer", TFieldType::Integer,
+        {7, -1, std::numeric_limits<int>::min(), QVariant(qlonglong(1) << 40), nullText, nullInt,
+         QVariant(), Null(), true, 2.5, QVariant(uint(4000000000u))});
+    row("integer, a text among them", TFieldType::Integer,
+        {7, QStringLiteral("12"), nullText, QVariant(qlonglong(5))}, QVariant(qlonglong(3)), 1500);
+    row("large integers", TFieldType::Largeint,
+        {QVariant(big), QVariant(std::numeric_limits<qint64>::min()),
+         QVariant(std::numeric_limits<quint64>::max()), QVariant(qlonglong(9007199254740993))});
+    row("small integers", TFieldType::Smallint, {QVariant(short(3)), 3, QVariant()});
+    row("floats", TFieldType::Float,
+        {0.1 + 0.2, -0.0, 0.0, 5e-324, std::numeric_limits<double>::max(),
+         std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity(),
+         QVariant(QMetaType::fromType<double>()), nullText, QVariant(float(1.25))},
+        1.0 / 3, 1100);
+    row("floats, a text among them", TFieldType::Float,
+        {2.5, QStringLiteral("3.5"), QStringLiteral(""), nullText, 0.1 + 0.7}, 1.0 / 3, 2100);
+    row("currency", TFieldType::Currency, {12.34, 5, QVariant(), nullText});
+    row("booleans", TFieldType::Boolean, {true, false, QVariant(qlonglong(1)), nullText});
+    row("dates", TFieldType::Date,
+        {QDate(2012, 3, 5), QDate(), QDate(1, 1, 1), QDate(-4713, 1, 2), nullText,
+         QVariant(QMetaType::fromType<QDate>())},
+        QDate(2020, 2, 29), 1024);
+    row("dates, texts among them", TFieldType::Date,
+        {QDate(2012, 3, 5), QStringLiteral("2012-03-06"), QVariant()}, QDate(2020, 2, 29), 1030);
+    row("date-times", TFieldType::DateTime,
+        {QDateTime(QDate(2012, 3, 5), QTime(14, 30, 15, 7)),
+         QDateTime(QDate(2012, 3, 5), QTime(1, 2), QTimeZone::utc()),
+         QStringLiteral("2012-03-05 14:30:15"), QVariant(QMetaType::fromType<QDateTime>())});
+    row("texts", TFieldType::WideString,
+        {QStringLiteral(""), QVariant(QString()), nullText, QVariant(), QStringLiteral("阀门"),
+         QStringLiteral(" a ")},
+        QStringLiteral("螺丝"), 1200);
+    row("texts, a number among them", TFieldType::String,
+        {QStringLiteral("A01"), QStringLiteral(""), 5, nullText, QVariant(QString())},
+        QStringLiteral("x"), 1500);
+    row("memo", TFieldType::WideMemo, {QString(3000, QLatin1Char('m')), QStringLiteral("")});
+    row("blob", TFieldType::Blob,
+        {QByteArray("\0x", 2), QVariant(QByteArray()),
+         QVariant(QMetaType::fromType<QByteArray>())});
+}
+
+void TestDataSetSql::cellsKeepWhatIsStored()
+{
+    ZD_FRESH_DB(t);
+    QFETCH(int, type);
+    QFETCH(QVariantList, values);
+    QFETCH(QVariant, filler);
+    QFETCH(int, before);
+    const auto expected = [&](int i) { return i < before ? filler : values.at(i - before); };
+    const int count = before + int(values.size());
+    const auto check = [&](TTypedColumn &set, int from, const char *when) {
+        for (int i = from; i < count; ++i) {
+            const QVariant got = set.ValueAt(i, set.VFld);
+            if (!sameValue(got, expected(i)))
+                QFAIL(qPrintable(QStringLiteral("%1, row %2: %3 read as %4")
+                                     .arg(QLatin1String(when))
+                                     .arg(i)
+                                     .arg(describe(expected(i)), describe(got))));
+        }
+    };
+    TTypedColumn set{TFieldType(type)};
+    set.Read(t.db(), count, expected);
+    QCOMPARE(set.RecordCount(), count);
+    check(set, 0, "read");
+
+    // An edit posted unchanged and one cancelled leave every value as it was.
+    for (int i = before; i < count; ++i) {
+        set.SetRecNo(i + 1);
+        set.Edit();
+        set.Post();
+        set.Edit();
+        set.VFld->Clear();
+        QVERIFY(set.VFld->IsNull());
+        set.Cancel();
+    }
+    check(set, 0, "after the edits");
+
+    // A value written through the field is the field's own.
+    set.SetRecNo(count);
+    set.Edit();
+    set.VFld->SetAsVariant(expected(0));
+    const QVariant written = set.VFld->AsVariant();
+    set.Post();
+    QCOMPARE(set.VFld->AsVariant(), written);
+    set.Append();
+    set.IdFld->SetAsInteger(count + 1);
+    set.Post();
+    QVERIFY(set.ValueAt(count, set.VFld).isNull());
+
+    // Read again into the memory of the rows before.
+    set.Read(t.db(), count, expected);
+    QCOMPARE(set.RecordCount(), count);
+    check(set, 0, "read again");
+
+    // Read in two passes with every third row left out: the rows kept move up whole.
+    set.ReadKept(t.db(), count, expected, [](int i) { return i % 3 != 1; });
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i % 3 == 1)
+            continue;
+        QCOMPARE(set.ValueAt(kept, set.IdFld).toInt(), i + 1);
+        if (!sameValue(set.ValueAt(kept, set.VFld), expected(i)))
+            QFAIL(
+                qPrintable(QStringLiteral("kept row %1: %2 read as %3")
+                               .arg(i)
+                               .arg(describe(expected(i)), describe(set.ValueAt(kept, set.VFld)))));
+        ++kept;
+    }
+    QCOMPARE(set.RecordCount(), kept);
+}
+
+void TestDataSetSql::cellsKeepWhatTheDriverGives()
+{
+    ZD_FRESH_DB(t);
+    makeWares(t.db());
+    t.db().ExecSQL(QStringLiteral("create table figures (Id integer, Big bigint, Half %1, Note "
+                                  "varchar(10))")
+                       .arg(t.db().Dialect().isPostgres() ? QStringLiteral("double precision")
+                                                          : QStringLiteral("double")));
+    const QString ins = QStringLiteral("insert into figures (Id, Big, Half, Note) values (:Id, "
+                                       ":Big, :Half, :Note)");
+    t.db().ExecSQL(ins, {DBParam(QStringLiteral("Id"), 1),
+                         DBParam(QStringLiteral("Big"), qlonglong(9007199254740993)),
+                         DBParam(QStringLiteral("Half"), 0.1 + 0.2),
+                         DBParam(QStringLiteral("Note"), QStringLiteral(""))});
+    t.db().ExecSQL(ins, {DBParam(QStringLiteral("Id"), 2), DBParam(QStringLiteral("Big"), Null()),
+                         DBParam(QStringLiteral("Half"), Null()),
+                         DBParam(QStringLiteral("Note"), Null())});
+    for (const QString &sql : {QStringLiteral("select * from ware order by Id"),
+                               QStringLiteral("select * from figures order by Id")}) {
+        QSqlQuery bare = t.db().OpenQuery(sql);
+        QList<QVariantList> rows;
+        while (bare.next()) {
+            QVariantList row;
+            for (int c = 0; c < bare.record().count(); ++c)
+                row << bare.value(c);
+            rows << row;
+        }
+        // Persistent fields of each type, and fields the statement makes.
+        TWareList typed;
+        TRecordSet dynamic;
+        for (TRecordSet *set : {static_cast<TRecordSet *>(&typed), &dynamic}) {
+            if (set == &typed && sql.contains(QLatin1String("figures")))
+                continue;
+            set->OpenSql(sql);
+            QCOMPARE(set->RecordCount(), int(rows.size()));
+            for (int r = 0; r < rows.size(); ++r)
+                for (int c = 0; c < rows[r].size(); ++c)
+                    if (!sameValue(set->ValueAt(r, set->Field(c)), rows[r][c]))
+                        QFAIL(qPrintable(QStringLiteral("%1, row %2, %3: %4 read as %5")
+                                             .arg(sql)
+                                             .arg(r)
+                                             .arg(set->Field(c)->FieldName(), describe(rows[r][c]),
+                                                  describe(set->ValueAt(r, set->Field(c))))));
+        }
+    }
+}
+
+void TestDataSetSql::typedColumnsSortFilterSum_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("sort");
+    QTest::addColumn<QString>("sorted"); // the ids in sort order
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("passing");
+    QTest::addColumn<double>("sum");
+    const QVariant nullText = QVariant(QMetaType::fromType<QString>());
+    QTest::newRow("floats") << int(TFieldType::Float)
+                            << QVariantList{2.5, nullText, -1.0, 10.0, 2.5, QVariant(qlonglong(3))}
+                            << QStringLiteral("V") << QStringLiteral("2 3 1 5 6 4")
+                            << QStringLiteral("V > 2") << QStringLiteral("1 4 5 6") << 17.0;
+    QTest::newRow("floats descending, a text among them")
+        << int(TFieldType::Float) << QVariantList{2.5, QStringLiteral("3.5"), QVariant(), 0.5}
+        << QStringLiteral("V DESC") << QStringLiteral("2 1 4 3") << QStringLiteral("V <= 2.5")
+        << QStringLiteral("1 4") << 6.5;
+    QTest::newRow("integers") << int(TFieldType::Largeint)
+                              << QVariantList{QVariant(qlonglong(1) << 40), 3, QVariant(), -7}
+                              << QStringLiteral("V") << QStringLiteral("3 4 2 1")
+                              << QStringLiteral("V <> 3") << QStringLiteral("1 4")
+                              << double((qlonglong(1) << 40) - 4);
+    QTest::newRow("booleans") << int(TFieldType::Boolean)
+                              << QVariantList{true, false, nullText, true} << QStringLiteral("V")
+                              << QStringLiteral("3 2 1 4") << QStringLiteral("V = true")
+                              << QStringLiteral("1 4") << 2.0;
+    QTest::newRow("dates") << int(TFieldType::Date)
+                           << QVariantList{QDate(2012, 3, 5), nullText, QDate(2011, 12, 31),
+                                           QDate(2012, 3, 4)}
+                           << QStringLiteral("V DESC") << QStringLiteral("1 4 3 2")
+                           << QStringLiteral("V >= #2012-01-01#") << QStringLiteral("1 4") << 0.0;
+    QTest::newRow("dates as texts")
+        << int(TFieldType::Date)
+        << QVariantList{QStringLiteral("2012-03-05"), nullText, QStringLiteral("2011-12-31")}
+        << QStringLiteral("V") << QStringLiteral("2 3 1") << QStringLiteral("V < #2012-01-01#")
+        << QStringLiteral("3") << 0.0;
+    QTest::newRow("texts") << int(TFieldType::WideString)
+                           << QVariantList{QStringLiteral("张三"), QStringLiteral(""), nullText,
+                                           QStringLiteral("阿明"), QVariant()}
+                           << QStringLiteral("V") << QStringLiteral("3 5 2 4 1")
+                           << QStringLiteral("V like '%三'") << QStringLiteral("1") << 0.0;
+    QTest::newRow("texts, a number among them")
+        << int(TFieldType::WideString) << QVariantList{QStringLiteral("b"), 5, QStringLiteral("a")}
+        << QStringLiteral("V") << QStringLiteral("2 3 1") << QStringLiteral("V = '5'")
+        << QStringLiteral("2") << 5.0;
+}
+
+void TestDataSetSql::typedColumnsSortFilterSum()
+{
+    ZD_FRESH_DB(t);
+    QFETCH(int, type);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, sort);
+    QFETCH(QString, sorted);
+    QFETCH(QString, filter);
+    QFETCH(QString, passing);
+    QFETCH(double, sum);
+    TTypedColumn set{TFieldType(type)};
+    set.Read(t.db(), int(values.size()), [&](int i) { return values.at(i); });
+    const auto ids = [&set] {
+        QStringList out;
+        for (int r = 0; r < set.RecordCount(); ++r)
+            out << set.ValueAt(r, set.IdFld).toString();
+        return out.join(u' ');
+    };
+    QCOMPARE(set.SumColumn(set.VFld), sum);
+    set.SetSort(sort);
+    QCOMPARE(ids(), sorted);
+    set.SetSort(QString());
+    set.SetFilter(filter);
+    set.SetFiltered(true);
+    QCOMPARE(ids(), passing);
+}
+
+void TestDataSetSql::reopenWithOtherColumns()
+{
+    ZD_FRESH_DB(t);
+    makeWares(t.db());
+    // A set without persistent fields read from statements of other widths and types.
+    TRecordSet set;
+    const QString many = QStringLiteral("select n.Id, w.Code, w.Price from (%1) n, ware w "
+                                        "where w.Id = 1 order by n.Id")
+                             .arg(idsSql(1500));
+    QCOMPARE(set.OpenSql(many), 1500);
+    QCOMPARE(set.OpenSql(QStringLiteral("select Price, Code from ware order by Id")), 3);
+    QCOMPARE(set.FieldCount(), 2);
+    QStringList rows;
+    for (set.First(); !set.Eof(); set.Next())
+        rows << set.Field(0)->AsString() + u':' + set.Field(1)->AsString();
+    QCOMPARE(rows.join(u' '), QStringLiteral("2.5:A01 :B02 10:C03"));
+    QVERIFY(set.Field(0)->IsNull() == false);
+    QCOMPARE(set.OpenSql(QStringLiteral("select Code, Name, Id from ware where Id = 2")), 1);
+    QCOMPARE(set.Field(0)->AsString(), QStringLiteral("B02"));
+    QVERIFY(set.Field(1)->IsNull());
+    QCOMPARE(set.Field(2)->AsInteger(), 2);
+    QCOMPARE(set.OpenSql(many), 1500);
+    set.Last();
+    QCOMPARE(set.Field(0)->AsInteger(), 1500);
+    QCOMPARE(set.Field(1)->AsString(), QStringLiteral("A01"));
+    QCOMPARE(set.Field(2)->AsFloat(), 2.5);
 }
 
 QTEST_GUILESS_MAIN(TestDataSetSql)

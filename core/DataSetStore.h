@@ -1,0 +1,402 @@
+#pragma once
+
+#include "core/Field.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <bit>
+#include <memory>
+#include <vector>
+
+// The cells of a data set's rows, kept by column in blocks of rows. A column of numbers
+// (integers, floats, booleans, dates) keeps 8 bytes and a tag per cell, a column of texts
+// a QString and a tag; every other column keeps QVariants. A typed column that is given a
+// value of another kind turns into a QVariant column once, so every value reads back as
+// the QVariant it was stored as (type, null and value).
+class TCellStore
+{
+public:
+    enum class Kind : quint8 { Number, Text, Variant };
+    static constexpr int kShift = 10;
+    static constexpr int kBlock = 1 << kShift;
+
+    static Kind KindOf(TFieldType type)
+    {
+        switch (type) {
+        case TFieldType::Smallint:
+        case TFieldType::Integer:
+        case TFieldType::Largeint:
+        case TFieldType::Boolean:
+        case TFieldType::Float:
+        case TFieldType::Currency:
+        case TFieldType::Date:
+            return Kind::Number;
+        case TFieldType::String:
+        case TFieldType::WideString:
+        case TFieldType::Memo:
+        case TFieldType::WideMemo:
+            return Kind::Text;
+        default:
+            return Kind::Variant;
+        }
+    }
+
+    // New columns; every row goes.
+    void Layout(const std::vector<Kind> &kinds)
+    {
+        m_cols.clear();
+        m_cols.resize(kinds.size());
+        for (size_t c = 0; c < kinds.size(); ++c)
+            m_cols[c].kind = kinds[c];
+        m_blocks = 0;
+    }
+    std::vector<Kind> Kinds() const
+    {
+        std::vector<Kind> out;
+        out.reserve(m_cols.size());
+        for (const Column &c : m_cols)
+            out.push_back(c.kind);
+        return out;
+    }
+    // Every row goes; the columns stay.
+    void Clear()
+    {
+        for (Column &c : m_cols) {
+            c.num.clear();
+            c.text.clear();
+            c.var.clear();
+        }
+        m_blocks = 0;
+    }
+    // Rows the blocks hold room for.
+    int Capacity() const { return m_blocks << kShift; }
+    // Makes room for row r (blocks come empty).
+    void Reserve(int r)
+    {
+        while ((r >> kShift) >= m_blocks) {
+            for (Column &c : m_cols) {
+                switch (c.kind) {
+                case Kind::Number:
+                    c.num.push_back(std::make_unique<NumBlock>());
+                    break;
+                case Kind::Text:
+                    c.text.push_back(std::make_unique<TextBlock>());
+                    break;
+                case Kind::Variant:
+                    c.var.push_back(std::make_unique<VarBlock>());
+                    break;
+                }
+            }
+            ++m_blocks;
+        }
+    }
+    // Drops the blocks past those that hold rows [0, rows).
+    void Trim(int rows)
+    {
+        const int keep = (rows + kBlock - 1) >> kShift;
+        if (keep >= m_blocks)
+            return;
+        for (Column &c : m_cols) {
+            if (c.kind == Kind::Number)
+                c.num.resize(size_t(keep));
+            else if (c.kind == Kind::Text)
+                c.text.resize(size_t(keep));
+            else
+                c.var.resize(size_t(keep));
+        }
+        m_blocks = keep;
+    }
+
+    QVariant Get(int r, int c) const
+    {
+        const Column &col = m_cols[size_t(c)];
+        const int i = r & (kBlock - 1);
+        switch (col.kind) {
+        case Kind::Number: {
+            const NumBlock &b = *col.num[size_t(r >> kShift)];
+            return numberValue(b.tag[i], b.v[i]);
+        }
+        case Kind::Text: {
+            const TextBlock &b = *col.text[size_t(r >> kShift)];
+            if (b.tag[i] == kText)
+                return QVariant(b.s[i]);
+            return b.tag[i] == kNullText ? QVariant(QMetaType::fromType<QString>()) : QVariant();
+        }
+        case Kind::Variant:
+            break;
+        }
+        return col.var[size_t(r >> kShift)]->v[i];
+    }
+
+    void Set(int r, int c, const QVariant &value) { Set(r, c, QVariant(value)); }
+    void Set(int r, int c, QVariant &&value)
+    {
+        Column &col = m_cols[size_t(c)];
+        const int i = r & (kBlock - 1);
+        switch (col.kind) {
+        case Kind::Number:
+            if (setNumber(*col.num[size_t(r >> kShift)], i, value))
+                return;
+            demote(col);
+            break;
+        case Kind::Text:
+            if (setText(*col.text[size_t(r >> kShift)], i, value))
+                return;
+            demote(col);
+            break;
+        case Kind::Variant:
+            break;
+        }
+        col.var[size_t(r >> kShift)]->v[i] = std::move(value);
+    }
+
+    void ClearCell(int r, int c)
+    {
+        Column &col = m_cols[size_t(c)];
+        const int i = r & (kBlock - 1);
+        switch (col.kind) {
+        case Kind::Number:
+            col.num[size_t(r >> kShift)]->tag[i] = kInvalid;
+            return;
+        case Kind::Text: {
+            TextBlock &b = *col.text[size_t(r >> kShift)];
+            b.tag[i] = kInvalid;
+            b.s[i] = QString();
+            return;
+        }
+        case Kind::Variant:
+            col.var[size_t(r >> kShift)]->v[i] = QVariant();
+            return;
+        }
+    }
+    void ClearRow(int r)
+    {
+        for (int c = 0; c < int(m_cols.size()); ++c)
+            ClearCell(r, c);
+    }
+    // Row `from` takes the place of the empty row `to` and is left empty.
+    void MoveRow(int from, int to)
+    {
+        const int fi = from & (kBlock - 1), ti = to & (kBlock - 1);
+        const size_t fb = size_t(from >> kShift), tb = size_t(to >> kShift);
+        for (Column &col : m_cols) {
+            switch (col.kind) {
+            case Kind::Number:
+                col.num[tb]->tag[ti] = col.num[fb]->tag[fi];
+                col.num[tb]->v[ti] = col.num[fb]->v[fi];
+                col.num[fb]->tag[fi] = kInvalid;
+                break;
+            case Kind::Text:
+                col.text[tb]->tag[ti] = col.text[fb]->tag[fi];
+                col.text[tb]->s[ti].swap(col.text[fb]->s[fi]);
+                col.text[fb]->tag[fi] = kInvalid;
+                break;
+            case Kind::Variant:
+                col.var[tb]->v[ti].swap(col.var[fb]->v[fi]);
+                break;
+            }
+        }
+    }
+
+    // Null or no value (as VarIsClear).
+    bool IsClear(int r, int c) const
+    {
+        const Column &col = m_cols[size_t(c)];
+        const int i = r & (kBlock - 1);
+        switch (col.kind) {
+        case Kind::Number:
+            return col.num[size_t(r >> kShift)]->tag[i] <= kNullOf;
+        case Kind::Text:
+            return col.text[size_t(r >> kShift)]->tag[i] <= kNullText;
+        case Kind::Variant:
+            break;
+        }
+        const QVariant &v = col.var[size_t(r >> kShift)]->v[i];
+        return !v.isValid() || v.isNull();
+    }
+    // A number cell's value as a double, read without a QVariant; false for every other
+    // cell (the caller converts the QVariant itself).
+    bool NumberAt(int r, int c, double &out) const
+    {
+        const Column &col = m_cols[size_t(c)];
+        if (col.kind != Kind::Number)
+            return false;
+        const NumBlock &b = *col.num[size_t(r >> kShift)];
+        const int i = r & (kBlock - 1);
+        const qint64 v = b.v[i];
+        switch (b.tag[i]) {
+        case kInvalid:
+        case kNullOf:
+            out = 0;
+            return true;
+        case kInt:
+        case kLongLong:
+            out = double(v);
+            return true;
+        case kUInt:
+            out = double(quint32(v));
+            return true;
+        case kULongLong:
+            out = double(quint64(v));
+            return true;
+        case kDouble:
+            out = std::bit_cast<double>(v);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    enum : quint8 {
+        kInvalid = 0, // QVariant()
+        kNullOf,      // a null QVariant of a type (number blocks keep the type id as the value)
+        kNullText = kNullOf,
+        kText,
+        kInt = kText,
+        kUInt,
+        kLongLong,
+        kULongLong,
+        kDouble,
+        kBool,
+        kDate,
+    };
+    struct NumBlock
+    {
+        qint64 v[kBlock];
+        quint8 tag[kBlock];
+    };
+    struct TextBlock
+    {
+        QString s[kBlock];
+        quint8 tag[kBlock] = {};
+    };
+    struct VarBlock
+    {
+        QVariant v[kBlock];
+    };
+    struct Column
+    {
+        Kind kind = Kind::Variant;
+        std::vector<std::unique_ptr<NumBlock>> num;
+        std::vector<std::unique_ptr<TextBlock>> text;
+        std::vector<std::unique_ptr<VarBlock>> var;
+    };
+
+    static QVariant numberValue(quint8 tag, qint64 v)
+    {
+        switch (tag) {
+        case kNullOf:
+            return QVariant(QMetaType(int(v)));
+        case kInt:
+            return QVariant(int(v));
+        case kUInt:
+            return QVariant(quint32(v));
+        case kLongLong:
+            return QVariant(qlonglong(v));
+        case kULongLong:
+            return QVariant(qulonglong(v));
+        case kDouble:
+            return QVariant(std::bit_cast<double>(v));
+        case kBool:
+            return QVariant(v != 0);
+        case kDate:
+            return QVariant(QDate::fromJulianDay(v));
+        default:
+            return QVariant();
+        }
+    }
+    static bool setNumber(NumBlock &b, int i, const QVariant &value)
+    {
+        const int type = value.typeId();
+        if (!value.isValid()) {
+            b.tag[i] = kInvalid;
+            return true;
+        }
+        if (value.isNull()) {
+            b.tag[i] = kNullOf;
+            b.v[i] = type;
+            return true;
+        }
+        const void *p = value.constData();
+        switch (type) {
+        case QMetaType::Int:
+            b.tag[i] = kInt;
+            b.v[i] = *static_cast<const int *>(p);
+            return true;
+        case QMetaType::UInt:
+            b.tag[i] = kUInt;
+            b.v[i] = *static_cast<const quint32 *>(p);
+            return true;
+        case QMetaType::LongLong:
+            b.tag[i] = kLongLong;
+            b.v[i] = *static_cast<const qlonglong *>(p);
+            return true;
+        case QMetaType::ULongLong:
+            b.tag[i] = kULongLong;
+            b.v[i] = qint64(*static_cast<const qulonglong *>(p));
+            return true;
+        case QMetaType::Double:
+            b.tag[i] = kDouble;
+            b.v[i] = std::bit_cast<qint64>(*static_cast<const double *>(p));
+            return true;
+        case QMetaType::Bool:
+            b.tag[i] = kBool;
+            b.v[i] = *static_cast<const bool *>(p) ? 1 : 0;
+            return true;
+        case QMetaType::QDate:
+            b.tag[i] = kDate;
+            b.v[i] = static_cast<const QDate *>(p)->toJulianDay();
+            return true;
+        default:
+            return false;
+        }
+    }
+    static bool setText(TextBlock &b, int i, QVariant &value)
+    {
+        if (!value.isValid()) {
+            b.tag[i] = kInvalid;
+            b.s[i] = QString();
+            return true;
+        }
+        if (value.typeId() != QMetaType::QString)
+            return false;
+        if (value.isNull()) {
+            b.tag[i] = kNullText;
+            b.s[i] = QString();
+            return true;
+        }
+        b.tag[i] = kText;
+        b.s[i] = std::move(*static_cast<QString *>(value.data()));
+        return true;
+    }
+    // A typed column given a value it cannot keep becomes a QVariant column.
+    void demote(Column &col)
+    {
+        std::vector<std::unique_ptr<VarBlock>> var;
+        var.reserve(size_t(m_blocks));
+        for (int k = 0; k < m_blocks; ++k) {
+            auto vb = std::make_unique<VarBlock>();
+            for (int i = 0; i < kBlock; ++i) {
+                if (col.kind == Kind::Number) {
+                    vb->v[i] = numberValue(col.num[size_t(k)]->tag[i], col.num[size_t(k)]->v[i]);
+                } else {
+                    TextBlock &b = *col.text[size_t(k)];
+                    if (b.tag[i] == kText)
+                        vb->v[i] = QVariant(std::move(b.s[i]));
+                    else if (b.tag[i] == kNullText)
+                        vb->v[i] = QVariant(QMetaType::fromType<QString>());
+                }
+            }
+            var.push_back(std::move(vb));
+        }
+        col.num.clear();
+        col.text.clear();
+        col.var = std::move(var);
+        col.kind = Kind::Variant;
+    }
+
+    std::vector<Column> m_cols;
+    int m_blocks = 0;
+};
