@@ -1,6 +1,7 @@
 #include "core/DataSetFilter.h"
 
 #include "core/DataSet.h"
+#include "core/DataSetStore.h"
 #include "core/Errors.h"
 #include "core/FieldText.h"
 #include "core/Variants.h"
@@ -522,31 +523,44 @@ std::shared_ptr<TFilterExpr> TFilterExpr::Compile(const QString &text, const TDa
 
 namespace {
 
-bool eval(const TDataSet &ds, const Node &n, int row,
-          QVariant (*cellOf)(const TDataSet &, int, int))
+bool eval(const TCellStore &cells, const Node &n, int row)
 {
     switch (n.kind) {
     case Kind::And:
-        return eval(ds, *n.a, row, cellOf) && eval(ds, *n.b, row, cellOf);
+        return eval(cells, *n.a, row) && eval(cells, *n.b, row);
     case Kind::Or:
-        return eval(ds, *n.a, row, cellOf) || eval(ds, *n.b, row, cellOf);
+        return eval(cells, *n.a, row) || eval(cells, *n.b, row);
     case Kind::Not:
-        return !eval(ds, *n.a, row, cellOf);
+        return !eval(cells, *n.a, row);
     case Kind::IsNull:
-        return VarIsClear(cellOf(ds, row, n.col)) == !n.negate;
+        return cells.IsClear(row, n.col) == !n.negate;
     case Kind::Compare: {
-        const QVariant v = cellOf(ds, row, n.col);
-        if (VarIsClear(v))
+        if (cells.IsClear(row, n.col))
             return false;
+        // Texts and floats are compared where they are kept.
+        double number;
+        if (n.valueKind == ValueKind::Text) {
+            if (const QString *text = cells.TextAt(row, n.col))
+                return test(n.op, *text, n.text);
+        } else if (n.valueKind == ValueKind::Number && cells.NumberAt(row, n.col, number)) {
+            return test(n.op, number, n.number);
+        }
+        const QVariant v = cells.Get(row, n.col);
         if (n.valueKind == ValueKind::Text)
             return test(n.op, n.field->TextOf(v), n.text);
         return test(n.op, keyOf(n.valueKind, v), n.number);
     }
     case Kind::Like: {
-        const QVariant v = cellOf(ds, row, n.col);
-        if (VarIsClear(v))
+        if (cells.IsClear(row, n.col))
             return false;
-        const QString s = v.typeId() == QMetaType::QString ? v.toString() : n.field->TextOf(v);
+        const QString *text = cells.TextAt(row, n.col);
+        QString other;
+        if (!text) {
+            const QVariant v = cells.Get(row, n.col);
+            other = v.typeId() == QMetaType::QString ? v.toString() : n.field->TextOf(v);
+            text = &other;
+        }
+        const QString &s = *text;
         switch (n.like) {
         case LikeKind::Exact:
             return s.compare(n.text, Qt::CaseInsensitive) == 0;
@@ -569,6 +583,5 @@ bool eval(const TDataSet &ds, const Node &n, int row,
 
 bool TFilterExpr::Evaluate(const TDataSet &ds, int storageRow) const
 {
-    return eval(ds, *m_root, storageRow,
-                [](const TDataSet &d, int r, int c) { return d.cell(r, c); });
+    return eval(ds.cells(), *m_root, storageRow);
 }

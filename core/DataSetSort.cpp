@@ -128,11 +128,15 @@ void TDataSetSorter::SortRows(const TDataSet &ds, std::vector<int> &view)
         if (col.kind == KeyKind::Text) {
             col.texts.resize(n);
             QCollator &collator = ChineseCollator();
+            const TCellStore &store = ds.cells();
             for (size_t i = 0; i < n; ++i) {
-                const QVariant v = ds.cell(view[i], fc);
-                col.nulls[i] = VarIsClear(v);
-                if (!col.nulls[i])
-                    col.texts[i].emplace(collator.sortKey(c.field->TextOf(v)));
+                const int r = view[i];
+                col.nulls[i] = store.IsClear(r, fc);
+                if (col.nulls[i])
+                    continue;
+                const QString *text = store.TextAt(r, fc);
+                col.texts[i].emplace(
+                    collator.sortKey(text ? *text : c.field->TextOf(ds.cell(r, fc))));
             }
         } else {
             col.numbers.resize(n);

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariant>
 #include <bit>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -45,20 +46,16 @@ public:
     // New columns; every row goes.
     void Layout(const std::vector<Kind> &kinds)
     {
+        m_declared = kinds;
         m_cols.clear();
         m_cols.resize(kinds.size());
         for (size_t c = 0; c < kinds.size(); ++c)
             m_cols[c].kind = kinds[c];
         m_blocks = 0;
     }
-    std::vector<Kind> Kinds() const
-    {
-        std::vector<Kind> out;
-        out.reserve(m_cols.size());
-        for (const Column &c : m_cols)
-            out.push_back(c.kind);
-        return out;
-    }
+    // The kinds as laid out: a column turned into a QVariant column still counts as its
+    // kind, so that a set read again keeps its memory (a QVariant column holds any value).
+    const std::vector<Kind> &Kinds() const { return m_declared; }
     // Every row goes; the columns stay.
     void Clear()
     {
@@ -215,6 +212,16 @@ public:
         const QVariant &v = col.var[size_t(r >> kShift)]->v[i];
         return !v.isValid() || v.isNull();
     }
+    // A text cell's text, read in place; nullptr for every other cell.
+    const QString *TextAt(int r, int c) const
+    {
+        const Column &col = m_cols[size_t(c)];
+        if (col.kind != Kind::Text)
+            return nullptr;
+        const TextBlock &b = *col.text[size_t(r >> kShift)];
+        const int i = r & (kBlock - 1);
+        return b.tag[i] == kText ? &b.s[i] : nullptr;
+    }
     // A number cell's value as a double, read without a QVariant; false for every other
     // cell (the caller converts the QVariant itself).
     bool NumberAt(int r, int c, double &out) const
@@ -309,66 +316,75 @@ private:
     }
     static bool setNumber(NumBlock &b, int i, const QVariant &value)
     {
-        const int type = value.typeId();
-        if (!value.isValid()) {
+        const void *p = value.constData();
+        qint64 v;
+        quint8 tag;
+        switch (value.typeId()) {
+        case QMetaType::UnknownType:
             b.tag[i] = kInvalid;
             return true;
-        }
-        if (value.isNull()) {
-            b.tag[i] = kNullOf;
-            b.v[i] = type;
-            return true;
-        }
-        const void *p = value.constData();
-        switch (type) {
         case QMetaType::Int:
-            b.tag[i] = kInt;
-            b.v[i] = *static_cast<const int *>(p);
-            return true;
+            tag = kInt;
+            v = *static_cast<const int *>(p);
+            break;
         case QMetaType::UInt:
-            b.tag[i] = kUInt;
-            b.v[i] = *static_cast<const quint32 *>(p);
-            return true;
+            tag = kUInt;
+            v = *static_cast<const quint32 *>(p);
+            break;
         case QMetaType::LongLong:
-            b.tag[i] = kLongLong;
-            b.v[i] = *static_cast<const qlonglong *>(p);
-            return true;
+            tag = kLongLong;
+            v = *static_cast<const qlonglong *>(p);
+            break;
         case QMetaType::ULongLong:
-            b.tag[i] = kULongLong;
-            b.v[i] = qint64(*static_cast<const qulonglong *>(p));
-            return true;
+            tag = kULongLong;
+            v = qint64(*static_cast<const qulonglong *>(p));
+            break;
         case QMetaType::Double:
-            b.tag[i] = kDouble;
-            b.v[i] = std::bit_cast<qint64>(*static_cast<const double *>(p));
-            return true;
+            tag = kDouble;
+            v = std::bit_cast<qint64>(*static_cast<const double *>(p));
+            break;
         case QMetaType::Bool:
-            b.tag[i] = kBool;
-            b.v[i] = *static_cast<const bool *>(p) ? 1 : 0;
-            return true;
+            tag = kBool;
+            v = *static_cast<const bool *>(p) ? 1 : 0;
+            break;
         case QMetaType::QDate:
-            b.tag[i] = kDate;
-            b.v[i] = static_cast<const QDate *>(p)->toJulianDay();
-            return true;
+            tag = kDate;
+            v = static_cast<const QDate *>(p)->toJulianDay();
+            break;
         default:
-            return false;
+            if (!value.isNull())
+                return false;
+            b.tag[i] = kNullOf;
+            b.v[i] = value.typeId();
+            return true;
         }
+        // A null of a type holds the type's default (0, an invalid date): only such a value
+        // needs the question whether it is null.
+        if ((v == 0 || v == std::numeric_limits<qint64>::min()) && value.isNull()) {
+            tag = kNullOf;
+            v = value.typeId();
+        }
+        b.tag[i] = tag;
+        b.v[i] = v;
+        return true;
     }
     static bool setText(TextBlock &b, int i, QVariant &value)
     {
-        if (!value.isValid()) {
+        if (value.typeId() != QMetaType::QString) {
+            if (value.isValid())
+                return false;
             b.tag[i] = kInvalid;
             b.s[i] = QString();
             return true;
         }
-        if (value.typeId() != QMetaType::QString)
-            return false;
-        if (value.isNull()) {
+        // A null of the type holds a null string: only such a value needs the question.
+        if (static_cast<const QString *>(value.constData())->isNull() && value.isNull()) {
             b.tag[i] = kNullText;
             b.s[i] = QString();
             return true;
         }
         b.tag[i] = kText;
-        b.s[i] = std::move(*static_cast<QString *>(value.data()));
+        b.s[i] = std::move(*static_cast<QString *>(value.data())); // our own copy
         return true;
     }
     // A typed column given a value it cannot keep becomes a QVariant column.
@@ -397,6 +413,7 @@ private:
         col.kind = Kind::Variant;
     }
 
+    std::vector<Kind> m_declared;
     std::vector<Column> m_cols;
     int m_blocks = 0;
 };
