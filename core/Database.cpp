@@ -224,8 +224,11 @@ void TDatabase::Open(const QString &connectionString)
         m_db.setDatabaseName(items.value(QStringLiteral("initial catalog")));
         m_db.setUserName(items.value(QStringLiteral("user id")));
         m_db.setPassword(items.value(QStringLiteral("password")));
-        m_db.setConnectOptions(QStringLiteral(
-            "connect_timeout=120;options='-c statement_timeout=300000 -c DateStyle=ISO'"));
+        // No JIT: compiling a large report's statement costs more than it saves on the rows
+        // a window reads, and only the statements the planner thinks large pay it.
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=120;options='-c "
+                                              "statement_timeout=300000 -c DateStyle=ISO -c "
+                                              "jit=off'"));
     }
     if (!m_db.open()) {
         const QString msg = driverText(m_db.lastError());

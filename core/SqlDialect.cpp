@@ -157,6 +157,12 @@ QDate SqlDialect::parseDate(const QVariant &v)
     return QDate::fromString(v.toString().trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
+QString SqlDialect::keptApart() const
+{
+    // Neither engine folds a derived table that has a limit or an offset.
+    return isSQLite() ? QStringLiteral(" limit -1 offset 0") : QStringLiteral(" offset 0");
+}
+
 QString SqlDialect::differs(const QString &a, const QString &b) const
 {
     return isSQLite() ? QStringLiteral("%1 is not %2").arg(a, b)

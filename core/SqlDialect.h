@@ -32,6 +32,10 @@ public:
     // own write lock does that already (SQLite's immediate transaction).
     QString lockTablesForWrite(const QStringList &tables) const;
     QString castInteger(const QString &expr) const;
+    // Ends a derived table's statement so that the planner reads it as a table of its own
+    // instead of folding it into the outer statement (figures grouped by key first, texts
+    // joined to the grouped rows after).
+    QString keptApart() const;
     // True when a and b differ, Null counting as a value.
     QString differs(const QString &a, const QString &b) const;
     // A row trigger that runs `statements` (which read NEW and OLD) after `event` ("insert",

@@ -208,28 +208,39 @@ void TbuOrderProgress::Execute()
     const QString residual = roundedQty(u"coalesce(d.Qty,0)-coalesce(ar.Qty,0)"_s);
     addStatus(c, m_where.Value("Finished"), residual, u"c.OrdlId"_s);
     // Every receipt line counts, checked or not; a return's type subtracts it.
-    fill(u"select 0 as CheckBox, m.Id, m.Code, m.OldCode, m.BizDate, m.TypeId, t.Name as "
-         "TypeName, m.DeptId, h.Name as DeptName, m.SupplierId, p.Name as SupplierName, "
-         "m.BuymanId, e.Name as BuymanName, m.TimeLimit, m.TaxRate, m.Note, d.dlId as OrderdlId, "
-         "d.WareId, a.Code as CataCode, a.Name as CataName, %1, d.WareColor, d.WareSize, "
-         "d.WareProp, d.Qty as OrderQty, case when ar.Qty<>0 then ar.Qty end as CompleteQty, "
-         "nullif(%2, 0) as ResidualQty, ar.ArrDate, c.OrdlId as ComId, case when "
-         "c.OrdlId is not null then '中止' when %2>0 then null else '√' end as ComFlag, d.Price, "
-         "d.Discount, %3 as Fund, d.dlNote, pm.Code as PlanCode, am.Code as AppCode, d.AppdlId, "
-         "d.PlandlId, m.Billman as BillMan, m.BillTime, m.Checkman as CheckMan, m.CheckTime from "
-         "buorderfrm m inner join buorderfrmdl d on m.Id=d.MastId inner join "
-         "ware w on d.WareId=w.Id left join departments h on h.Id=m.DeptId left join supplier p "
-         "on p.Id=m.SupplierId left join buordertype t on t.Id=m.TypeId left join employee e on "
-         "e.Id=m.BuymanId left join buordercom c on d.dlId=c.OrdlId left join wareclass a on "
-         "w.ClassId=a.Id left join buappfrmdl ad on ad.dlId=d.AppdlId left join buappfrm am on "
-         "am.Id=ad.MastId left join buplanfrmdl pd on pd.dlId=d.PlandlId left join buplanfrm pm "
-         "on pm.Id=pd.MastId left join (select l.OrdlId, %4 as Qty, max(s.BizDate) as ArrDate "
-         "from buydl l inner join buy s on s.Id=l.MastId left join buytype st on st.Id=s.TypeId "
-         "where l.OrdlId is not null group by l.OrdlId) ar on ar.OrdlId=d.dlId%5 order by "
-         "m.BizDate, d.dlId"_s.arg(WareTextsSql(), residual,
-                                   u"round(cast(coalesce(d.Qty,0)*coalesce(d.Price,0)*"
-                                   "coalesce(d.Discount,1) as numeric), 2)"_s,
-                                   arrived, c.whereText()),
+    fill(overFigures(
+             u"0 as CheckBox, k.Id, m.Code, m.OldCode, k.BizDate, m.TypeId, t.Name as TypeName, "
+             "m.DeptId, h.Name as DeptName, m.SupplierId, p.Name as SupplierName, m.BuymanId, "
+             "e.Name as BuymanName, m.TimeLimit, m.TaxRate, m.Note, k.OrderdlId, k.WareId, "
+             "a.Code as CataCode, a.Name as CataName, %1, k.WareColor, k.WareSize, k.WareProp, "
+             "k.OrderQty, k.CompleteQty, nullif(k.Residual, 0) as ResidualQty, k.ArrDate, "
+             "k.ComId, case when k.ComId is not null then '中止' when k.Residual>0 then null "
+             "else '√' end as ComFlag, k.Price, k.Discount, k.Fund, k.dlNote, pm.Code as "
+             "PlanCode, am.Code as AppCode, k.AppdlId, k.PlandlId, m.Billman as BillMan, "
+             "m.BillTime, m.Checkman as CheckMan, m.CheckTime"_s.arg(WareTextsSql()),
+             u"select m.Id, m.BizDate, d.dlId as OrderdlId, d.WareId, d.WareColor, d.WareSize, "
+             "d.WareProp, d.Qty as OrderQty, case when ar.Qty<>0 then ar.Qty end as "
+             "CompleteQty, %1 as Residual, ar.ArrDate, c.OrdlId as ComId, d.Price, d.Discount, "
+             "%2 as Fund, d.dlNote, am.Id as AppId, pm.Id as PlanId, d.AppdlId, d.PlandlId "
+             "from buorderfrm m inner join buorderfrmdl d on m.Id=d.MastId inner join ware w on "
+             "d.WareId=w.Id left join departments h on h.Id=m.DeptId left join supplier p on "
+             "p.Id=m.SupplierId left join buordertype t on t.Id=m.TypeId left join employee e "
+             "on e.Id=m.BuymanId left join buordercom c on d.dlId=c.OrdlId left join wareclass "
+             "a on w.ClassId=a.Id left join buappfrmdl ad on ad.dlId=d.AppdlId left join "
+             "buappfrm am on am.Id=ad.MastId left join buplanfrmdl pd on pd.dlId=d.PlandlId "
+             "left join buplanfrm pm on pm.Id=pd.MastId left join (select l.OrdlId, %3 as Qty, "
+             "max(s.BizDate) as ArrDate from buydl l inner join buy s on s.Id=l.MastId left "
+             "join buytype st on st.Id=s.TypeId where l.OrdlId is not null group by l.OrdlId) "
+             "ar on ar.OrdlId=d.dlId%4"_s.arg(residual,
+                                             u"round(cast(coalesce(d.Qty,0)*coalesce(d.Price,0)*"
+                                             "coalesce(d.Discount,1) as numeric), 2)"_s,
+                                             arrived, c.whereText()),
+             u"left join buorderfrm m on m.Id=k.Id left join ware w on w.Id=k.WareId left join "
+             "departments h on h.Id=m.DeptId left join supplier p on p.Id=m.SupplierId left join "
+             "buordertype t on t.Id=m.TypeId left join employee e on e.Id=m.BuymanId left join "
+             "wareclass a on a.Id=w.ClassId left join buappfrm am on am.Id=k.AppId left join "
+             "buplanfrm pm on pm.Id=k.PlanId"_s,
+             u"k.BizDate, k.OrderdlId"_s),
          c.params());
 }
 

@@ -460,21 +460,28 @@ void TPlanProgress::Execute()
     const QString planned = u"coalesce(d.Qty,0)"_s;
     const QString residual = roundedQty(planned + u"-coalesce(ar.Qty,0)"_s);
     addStatus(c, w.Value("Arrive"), residual, u"pc.PlandlId"_s);
-    fill(u"select 0 as CheckBox, m.Id, m.Code, m.BatchNo, m.BizDate, m.DeptId, h.Name as DeptName, "
-         u"m.TypeId, "
-         "t.Name as TypeName, m.TimeLimit, m.Note, d.dlId as PlandlId, d.WareId, c.Code as "
-         "CataCode, c.Name as CataName, %1, d.WareColor, d.WareSize, d.WareProp, d.Price, %2 as "
-         "PlanQty, cast(null as float) as Inquirys, ap.Qty as AppQty, od.Qty as OrderQty, %3 as "
-         "OrderReQty, ar.Qty as ArriveQty, "
-         "%4 as ResidualQty, ar.ArrDate, pc.PlandlId as ComId, case when pc.PlandlId is not "
-         "null then '中止' when %4<=0 then '√' end as ComFlag, d.dlNote, m.Billman as BillMan, "
-         "m.BillTime, m.Checkman as CheckMan, m.CheckTime from buplanfrmdl d left join "
-         "buplanfrm m on d.MastId=m.Id left join ware w on d.WareId=w.Id left join departments "
-         "h on m.DeptId=h.Id left join wareclass c on w.ClassId=c.Id left join buplantype t on "
-         "m.TypeId=t.Id left join buplancom pc on pc.PlandlId=d.dlId%5%6 order by m.Id, "
-         "d.dlId"_s.arg(WareTextsSql(), planned, roundedQty(planned + u"-coalesce(od.Qty,0)"_s),
-                        residual, linkedSums(u"PlandlId"_s, roundedQty(u"sum(%1)"_s), true),
-                        c.whereText()),
+    // The conditions may name any text; the texts shown are joined again to the figures.
+    fill(overFigures(
+             u"0 as CheckBox, k.Id, m.Code, m.BatchNo, m.BizDate, m.DeptId, h.Name as DeptName, "
+             "m.TypeId, t.Name as TypeName, m.TimeLimit, m.Note, k.PlandlId, k.WareId, c.Code "
+             "as CataCode, c.Name as CataName, %1, k.WareColor, k.WareSize, k.WareProp, k.Price, "
+             "k.PlanQty, cast(null as float) as Inquirys, k.AppQty, k.OrderQty, k.OrderReQty, "
+             "k.ArriveQty, k.ResidualQty, k.ArrDate, k.ComId, case when k.ComId is not null "
+             "then '中止' when k.ResidualQty<=0 then '√' end as ComFlag, k.dlNote, m.Billman as "
+             "BillMan, m.BillTime, m.Checkman as CheckMan, m.CheckTime"_s.arg(WareTextsSql()),
+             u"select m.Id, d.dlId as PlandlId, d.WareId, d.WareColor, d.WareSize, d.WareProp, "
+             "d.Price, %1 as PlanQty, ap.Qty as AppQty, od.Qty as OrderQty, %2 as OrderReQty, "
+             "ar.Qty as ArriveQty, %3 as ResidualQty, ar.ArrDate, pc.PlandlId as ComId, "
+             "d.dlNote from buplanfrmdl d left join buplanfrm m on d.MastId=m.Id left join ware "
+             "w on d.WareId=w.Id left join departments h on m.DeptId=h.Id left join wareclass c "
+             "on w.ClassId=c.Id left join buplantype t on m.TypeId=t.Id left join buplancom pc "
+             "on pc.PlandlId=d.dlId%4%5"_s.arg(
+                 planned, roundedQty(planned + u"-coalesce(od.Qty,0)"_s), residual,
+                 linkedSums(u"PlandlId"_s, roundedQty(u"sum(%1)"_s), true), c.whereText()),
+             u"left join buplanfrm m on m.Id=k.Id left join ware w on w.Id=k.WareId left join "
+             "departments h on h.Id=m.DeptId left join wareclass c on c.Id=w.ClassId left join "
+             "buplantype t on t.Id=m.TypeId"_s,
+             u"k.Id, k.PlandlId"_s),
          c.params());
 }
 
@@ -557,22 +564,31 @@ void TAppProgress::Execute()
     const QString asked = u"coalesce(d.Qty,0)"_s;
     const QString residual = roundedQty(asked + u"-coalesce(ar.Qty,0)"_s);
     addStatus(c, w.Value("Finished"), residual, u"o.AppdlId"_s);
-    fill(u"select 0 as CheckBox, m.Id, m.Code, m.AppCode, m.BizDate, m.DeptId, h.Name as DeptName, "
-         "m.TimeLimit, m.Note, d.dlId as AppdlId, d.WareId, c.Code as CataCode, c.Name as "
-         "CataName, %1, d.WareColor, d.WareSize, d.WareProp, d.Price, %2 as AppQty, "
-         "cast(null as float) as Inquirys, "
-         "coalesce(od.Qty,0) as OrderQty, %3 as OrderReQty, ar.Qty as ArriveQty, %4 as "
-         "ResidualQty, d.Deadline, e.Name as AppmanName, d.BuymanId, e1.Name as BuymanName, "
-         "ar.ArrDate, o.AppdlId as ComId, case when %4<=0 then '√' when o.AppdlId is not null "
-         "then '中止' end as ComFlag, d.dlNote, m.Billman as BillMan, m.BillTime, m.Checkman as "
-         "CheckMan, m.CheckTime, pm.Code as PlanCode, d.PlandlId from buappfrm m inner join "
-         "buappfrmdl d on m.Id=d.MastId inner join ware w on d.WareId=w.Id left join "
-         "departments h on m.DeptId=h.Id left join employee e on m.AppmanId=e.Id left join "
-         "wareclass c on w.ClassId=c.Id left join employee e1 on d.BuymanId=e1.Id left join "
-         "buappcom o on o.AppdlId=d.dlId left join buplanfrmdl pd on pd.dlId=d.PlandlId left "
-         "join buplanfrm pm on pm.Id=pd.MastId%5%6 order by m.Id, d.dlId"_s.arg(
-             WareTextsSql(), asked, roundedQty(asked + u"-coalesce(od.Qty,0)"_s), residual,
-             linkedSums(u"AppdlId"_s, roundedQty(u"sum(%1)"_s), false), c.whereText()),
+    fill(overFigures(
+             u"0 as CheckBox, k.Id, m.Code, m.AppCode, m.BizDate, m.DeptId, h.Name as DeptName, "
+             "m.TimeLimit, m.Note, k.AppdlId, k.WareId, c.Code as CataCode, c.Name as CataName, "
+             "%1, k.WareColor, k.WareSize, k.WareProp, k.Price, k.AppQty, cast(null as float) as "
+             "Inquirys, k.OrderQty, k.OrderReQty, k.ArriveQty, k.ResidualQty, k.Deadline, e.Name "
+             "as AppmanName, k.BuymanId, e1.Name as BuymanName, k.ArrDate, k.ComId, case when "
+             "k.ResidualQty<=0 then '√' when k.ComId is not null then '中止' end as ComFlag, "
+             "k.dlNote, m.Billman as BillMan, m.BillTime, m.Checkman as CheckMan, m.CheckTime, "
+             "pm.Code as PlanCode, k.PlandlId"_s.arg(WareTextsSql()),
+             u"select m.Id, d.dlId as AppdlId, d.WareId, d.WareColor, d.WareSize, d.WareProp, "
+             "d.Price, %1 as AppQty, coalesce(od.Qty,0) as OrderQty, %2 as OrderReQty, ar.Qty as "
+             "ArriveQty, %3 as ResidualQty, d.Deadline, d.BuymanId, ar.ArrDate, o.AppdlId as "
+             "ComId, d.dlNote, pd.MastId as PlanId, d.PlandlId from buappfrm m inner join "
+             "buappfrmdl d on m.Id=d.MastId inner join ware w on d.WareId=w.Id left join "
+             "departments h on m.DeptId=h.Id left join employee e on m.AppmanId=e.Id left join "
+             "wareclass c on w.ClassId=c.Id left join employee e1 on d.BuymanId=e1.Id left join "
+             "buappcom o on o.AppdlId=d.dlId left join buplanfrmdl pd on pd.dlId=d.PlandlId left "
+             "join buplanfrm pm on pm.Id=pd.MastId%4%5"_s.arg(
+                 asked, roundedQty(asked + u"-coalesce(od.Qty,0)"_s), residual,
+                 linkedSums(u"AppdlId"_s, roundedQty(u"sum(%1)"_s), false), c.whereText()),
+             u"left join buappfrm m on m.Id=k.Id left join ware w on w.Id=k.WareId left join "
+             "departments h on h.Id=m.DeptId left join employee e on e.Id=m.AppmanId left join "
+             "wareclass c on c.Id=w.ClassId left join employee e1 on e1.Id=k.BuymanId left join "
+             "buplanfrm pm on pm.Id=k.PlanId"_s,
+             u"k.Id, k.AppdlId"_s),
          c.params());
 }
 

@@ -80,6 +80,13 @@ void readWareTexts(const TDataSet &set, RWareTexts &r)
         r.*texts[i] = set.FieldByName(wareName(i))->AsString();
 }
 
+QString overFigures(const QString &columns, const QString &figures, const QString &joins,
+                    const QString &order)
+{
+    return u"select %1 from (%2%3) k %4 order by %5"_s.arg(
+        columns, figures, AppDatabase().Dialect().keptApart(), joins, order);
+}
+
 void checkCondition(TSqlCriteria &c, const QVariant &checked, const QString &head)
 {
     if (VarHasValue(checked))

@@ -43,6 +43,12 @@ const QList<const QString *> &wareLabels();
 // The ware texts of the current row.
 void readWareTexts(const TDataSet &set, RWareTexts &r);
 
+// The rows of `figures` (line keys and figures, grouped by key; "where" included) as derived
+// table k, with the texts of `joins` joined to them and `columns` read, in order `order`.
+// The figures are grouped before the texts are joined, and the sort carries short rows.
+QString overFigures(const QString &columns, const QString &figures, const QString &joins,
+                    const QString &order);
+
 // head.CheckTime set (True) or not (False); nothing for Null.
 void checkCondition(TSqlCriteria &c, const QVariant &checked, const QString &head);
 // column contains the criterion's text; nothing when it is empty.

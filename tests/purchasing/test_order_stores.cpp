@@ -139,6 +139,7 @@ private slots:
     void tracking();
     void trackingTexts_data();
     void trackingTexts();
+    void trackingOrder();
     void trackingFinished_data();
     void trackingFinished();
     void amounts();
@@ -326,6 +327,22 @@ void TestOrderStores::trackingTexts()
     QCOMPARE(p.Fld("WareS02")->AsString(), ware);
     QCOMPARE(p.Fld("CataName")->AsString(), category);
     QCOMPARE(p.Fld("BizDate")->AsDateTime().date(), date);
+}
+
+// Lines in order of their order's date, then of their number: an earlier order with
+// lines of higher numbers comes first.
+void TestOrderStores::trackingOrder()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    addTrackedOrder(t.db());
+    exec(t.db(), {u"insert into buorderfrm(Id, Code, SupplierId, BizDate) values "
+                  "(3, 'OD3', 1, '2024-02-01')"_s,
+                  u"insert into buorderfrmdl(dlId, MastId, WareId, Qty) values (31, 3, 1, 1)"_s,
+                  u"insert into buorderfrmdl(dlId, MastId, WareId, Qty) values (30, 3, 2, 1)"_s});
+    TbuOrderProgress p;
+    p.Execute();
+    QCOMPARE(column(p, u"OrderdlId"_s), (QList<int>{30, 31, 11, 12, 13, 14, 15}));
 }
 
 void TestOrderStores::amounts()

@@ -155,6 +155,8 @@ private slots:
     void lineTexts_data();
     void lineTexts();
     void sortByTextKept();
+    void rowOrder_data();
+    void rowOrder();
     void progressPerRow_data();
     void progressPerRow();
     void finderLists_data();
@@ -492,6 +494,39 @@ void TestPlanProgress::sortByTextKept()
     p.SetSort(u"WareS01 DESC, PlandlId"_s);
     p.Execute();
     QCOMPARE(lines(p, "PlandlId"), (QList<int>{15, 13, 14, 11, 12, 16, 21}));
+}
+
+// Rows come in document order, then line order, even where a later document holds a
+// line of a lower number.
+void TestPlanProgress::rowOrder_data()
+{
+    QTest::addColumn<bool>("plan");
+    QTest::addColumn<QList<int>>("expected");
+    QTest::newRow("plans") << true << QList<int>{11, 12, 13, 14, 15, 16, 21, 5};
+    QTest::newRow("applications") << false << QList<int>{101, 102, 103, 104, 105, 201, 5};
+}
+
+void TestPlanProgress::rowOrder()
+{
+    QFETCH(bool, plan);
+    QFETCH(QList<int>, expected);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    TPlanProgress plans;
+    TAppProgress apps;
+    if (plan) {
+        addPlans(t.db());
+        exec(t.db(), {u"insert into buplanfrm(Id, Code) values (3, 'PL3')"_s,
+                      u"insert into buplanfrmdl(dlId, MastId, WareId, Qty) values (5, 3, 2, 1)"_s});
+        plans.Execute();
+        QCOMPARE(lines(plans, "PlandlId"), expected);
+    } else {
+        addApplications(t.db());
+        exec(t.db(), {u"insert into buappfrm(Id, Code) values (3, 'AP3')"_s,
+                      u"insert into buappfrmdl(dlId, MastId, WareId, Qty) values (5, 3, 2, 1)"_s});
+        apps.Execute();
+        QCOMPARE(lines(apps, "AppdlId"), expected);
+    }
 }
 
 void TestPlanProgress::finderLists_data()
