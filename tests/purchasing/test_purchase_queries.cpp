@@ -84,6 +84,8 @@ private slots:
     void details();
     void statistics();
     void balances();
+    void balancesUnderLineConditions_data();
+    void balancesUnderLineConditions();
     void checkList_data();
     void checkList();
 };
@@ -397,6 +399,39 @@ void TestPurchaseQueries::balances()
     const RBuyGathering row = g.AsData();
     QCOMPARE(row.Code, d.r1.Code);
     QCOMPARE(row.TotalFund.toDouble(), 60.0);
+}
+
+void TestPurchaseQueries::balancesUnderLineConditions_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    // Receipt 1 has lines of wares 1 and 2 (category 01) and two payment lines.
+    QTest::newRow("none") << QString() << QVariant();
+    QTest::newRow("category of both lines") << u"CataCode"_s << QVariant(u"0"_s);
+    QTest::newRow("code of both lines") << u"WareS01"_s << QVariant(u"W"_s);
+    QTest::newRow("one line's ware") << u"WareId"_s << QVariant(2);
+}
+
+void TestPurchaseQueries::balancesUnderLineConditions()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    const TData d = addReceipts(t.db());
+    t.db().ExecSQL(u"insert into payment(Id, Code, Sign) values (2, 'FK2', 1)"_s);
+    t.db().ExecSQL(u"insert into paymentdl(dlId, MastId, BuyCode, dlPayFund) values (2, 2, "
+                   "'%1', 10)"_s.arg(d.r1.Code));
+    TBuyGathering g;
+    if (!field.isEmpty())
+        g.Where().FieldByName(field)->SetValue(value);
+    g.Execute();
+    // Each receipt once, its settled sums once, however many of its lines meet the condition.
+    QCOMPARE(ids(g).count(1), 1);
+    QCOMPARE(valueOf(g, "Id", 1, "TotalFund").toDouble(), 60.0);
+    QCOMPARE(valueOf(g, "Id", 1, "PaymentFund").toDouble(), 40.0);
+    QCOMPARE(valueOf(g, "Id", 1, "DiscountFund").toDouble(), 5.0);
+    QCOMPARE(valueOf(g, "Id", 1, "BalanceFund").toDouble(), 15.0);
 }
 
 void TestPurchaseQueries::checkList_data()
