@@ -262,16 +262,17 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size, bool 
         // 1. Stock of all wares in one warehouse.
         {
             // One row per ware with the ware columns the report shows, in its order.
-            const Bare b = bare(db,
-                                u"select s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
-                                "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, w.InPrice, "
-                                "w.OutPrice, w.MinQty, w.MaxQty, w.Location from (ware w left join "
-                                "wareclass c on c.Id=w.ClassId) left join (select WareId, "
-                                "sum(Qty) as Qty, sum(Fund) as Fund from ("_s +
-                                    movements(db, QString(), 1, end, true) +
-                                    u") t group by WareId) s on s.WareId=w.Id order by w.ClassId, "
-                                    "w.Name, w.PartNo, w.Brand, w.Package, w.Unit"_s,
-                                {0, 1}, runs);
+            const Bare b =
+                bare(db,
+                     u"select s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
+                     "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, w.InPrice, "
+                     "w.OutPrice, w.MinQty, w.MaxQty, w.Location from (ware w left join "
+                     "wareclass c on c.Id=w.ClassId) left join (select WareId, "
+                     "sum(Qty) as Qty, sum(Fund) as Fund from ("_s +
+                         movements(db, QString(), 1, end, true) +
+                         u") t group by WareId) s on s.WareId=w.Id order by w.ClassId, "
+                         "w.Name, w.PartNo, w.Brand, w.Package, w.Unit"_s,
+                     {0, 1}, runs);
             TWareStockSetH set;
             RWareStockHWhere w;
             w.House.Id = 1;
@@ -289,16 +290,17 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size, bool 
                    u"%1 wares"_s.arg(set.RecordCount())});
             print({u"  the same beside its floor"_s, ms, fl.ms(), near(qty, fl.figures.sums[0]),
                    u"<= 1.3 x"_s, fl.note()});
-            const Bare kept = bare(db,
-                                   u"select s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
-                                   "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, "
-                                   "w.InPrice, w.OutPrice, w.MinQty, w.MaxQty, w.Location from (ware w "
-                                   "left join wareclass c on c.Id=w.ClassId) left join stockbalance s "
-                                   "on s.WareId=w.Id and s.HouseId=1 order by w.ClassId, w.Name, "
-                                   "w.PartNo, w.Brand, w.Package, w.Unit"_s,
-                                   {0, 1}, runs);
-            print({u"  the same beside reading the balances"_s, ms, kept.ms, near(qty, kept.sums[0]),
-                   u"<= 1.2 x"_s, QString()});
+            const Bare kept =
+                bare(db,
+                     u"select s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
+                     "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, "
+                     "w.InPrice, w.OutPrice, w.MinQty, w.MaxQty, w.Location from (ware w "
+                     "left join wareclass c on c.Id=w.ClassId) left join stockbalance s "
+                     "on s.WareId=w.Id and s.HouseId=1 order by w.ClassId, w.Name, "
+                     "w.PartNo, w.Brand, w.Package, w.Unit"_s,
+                     {0, 1}, runs);
+            print({u"  the same beside reading the balances"_s, ms, kept.ms,
+                   near(qty, kept.sums[0]), u"<= 1.2 x"_s, QString()});
         }
         // 2. Stock of all wares across warehouses.
         {
@@ -323,17 +325,17 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size, bool 
                    u"<= 1.3 x"_s, fl.note()});
             const Bare kept =
                 bare(db, u"select HouseId, WareId, Qty, Fund from stockbalance"_s, {2, 3}, runs);
-            print({u"  the same beside reading the balances"_s, ms, kept.ms, near(qty, kept.sums[0]),
-                   u"<= 1.2 x"_s, u"the table alone"_s});
+            print({u"  the same beside reading the balances"_s, ms, kept.ms,
+                   near(qty, kept.sums[0]), u"<= 1.2 x"_s, u"the table alone"_s});
             // The report lists every ware with its columns, in its order, as in 1.
-            const Bare listed =
-                bare(db,
-                     u"select s.HouseId, s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
-                     "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, w.InPrice, w.OutPrice, "
-                     "w.MinQty, w.MaxQty, w.Location from (ware w left join wareclass c on "
-                     "c.Id=w.ClassId) left join stockbalance s on s.WareId=w.Id order by w.ClassId, "
-                     "w.Name, w.PartNo, w.Brand, w.Package, w.Unit"_s,
-                     {1, 2}, runs);
+            const Bare listed = bare(
+                db,
+                u"select s.HouseId, s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
+                "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, w.InPrice, w.OutPrice, "
+                "w.MinQty, w.MaxQty, w.Location from (ware w left join wareclass c on "
+                "c.Id=w.ClassId) left join stockbalance s on s.WareId=w.Id order by w.ClassId, "
+                "w.Name, w.PartNo, w.Brand, w.Package, w.Unit"_s,
+                {1, 2}, runs);
             print({u"  the same beside the wares and balances"_s, ms, listed.ms,
                    near(qty, listed.sums[0]), u"<= 1.2 x"_s, u"one row per warehouse and ware"_s});
         }
