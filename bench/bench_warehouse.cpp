@@ -36,9 +36,11 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using zdbench::TWarehouseData;
@@ -121,6 +123,12 @@ struct BesideFloor
 {
     double ms = 1e300;
     Floor floor;
+    // The middle of the ratios of each turn: the report against the floor of the same turn.
+    double turnRatio = 0;
+    QString note() const
+    {
+        return floor.note() + u"; ratio of a turn, median %1"_s.arg(turnRatio, 0, 'f', 2);
+    }
 };
 
 BesideFloor stockBesideFloor(TDatabase &db, const TSumFilter &f, int runs,
@@ -136,11 +144,18 @@ BesideFloor stockBesideFloor(TDatabase &db, const TSumFilter &f, int runs,
         if (run.ms < best.ms)
             best = run;
     };
+    std::vector<double> ratios;
     for (int i = 0; i < runs; ++i) {
-        b.ms = std::min(b.ms, timeMs(report));
-        keepBest(b.floor.figures, bare(db, figures, sums, 1));
-        keepBest(b.floor.wares, bare(db, st.sql, {}, 1));
+        const double ms = timeMs(report);
+        const Bare fig = bare(db, figures, sums, 1);
+        const Bare wares = bare(db, st.sql, {}, 1);
+        b.ms = std::min(b.ms, ms);
+        keepBest(b.floor.figures, fig);
+        keepBest(b.floor.wares, wares);
+        ratios.push_back(ms / (fig.ms + wares.ms));
     }
+    std::sort(ratios.begin(), ratios.end());
+    b.turnRatio = ratios[ratios.size() / 2];
     return b;
 }
 
@@ -289,7 +304,7 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size, bool 
                    near(qty, b.sums[0]) && near(fund, b.sums[1], 0.01 * b.rows), u"<= 1.5 x"_s,
                    u"%1 wares"_s.arg(set.RecordCount())});
             print({u"  the same beside its floor"_s, ms, fl.ms(), near(qty, fl.figures.sums[0]),
-                   u"<= 1.3 x"_s, fl.note()});
+                   u"<= 1.3 x"_s, bf.note()});
             const Bare kept =
                 bare(db,
                      u"select s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
@@ -322,7 +337,7 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size, bool 
             print({u"stock of all wares across warehouses"_s, ms, b.ms, near(qty, b.sums[0]),
                    u"<= 1.5 x"_s, u"%1 wares"_s.arg(set.RecordCount())});
             print({u"  the same beside its floor"_s, ms, fl.ms(), near(qty, fl.figures.sums[0]),
-                   u"<= 1.3 x"_s, fl.note()});
+                   u"<= 1.3 x"_s, bf.note()});
             const Bare kept =
                 bare(db, u"select HouseId, WareId, Qty, Fund from stockbalance"_s, {2, 3}, runs);
             print({u"  the same beside reading the balances"_s, ms, kept.ms,
