@@ -6,7 +6,8 @@
 // M: 20,000 wares, 10 warehouses, 100,000 bills, 1,000,000 lines over 36 months.
 // L: 20,000 wares, 10 warehouses, 500,000 bills, 5,000,000 lines over 60 months.
 //   bench_warehouse M stock     only the stock reports and the stock-out save (best of 5;
-//                               or ZD_BENCH_ONLY=stock)
+//                               or ZD_BENCH_ONLY=stock); ZD_BENCH_STOCK_ROUNDS=3 runs the
+//                               stock reports three times on the same data
 // The stock reports are also printed beside their floor: the narrow grouped statement of
 // the figures by key read bare, plus one read of the ware columns the report shows.
 // SQLite always; PostgreSQL too when ZD_TEST_PG_HOST is set (scripts/bench starts one).
@@ -35,9 +36,11 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using zdbench::TWarehouseData;
@@ -113,14 +116,47 @@ struct Floor
     }
 };
 
-Floor stockFloor(TDatabase &db, const TSumFilter &f, int runs)
+// A stock report beside its floor: the report and the parts of the floor take turns, so
+// that both meet the machine as it is at that moment (on a shared machine a run of one
+// after the other compares two different loads). The best of the runs of each.
+struct BesideFloor
 {
-    Floor fl;
-    fl.figures = bare(db, StockSumStatement(f, db), {f.key == TSumKey::HouseWare ? 2 : 1}, runs);
+    double ms = 1e300;
+    Floor floor;
+    // The middle of the ratios of each turn: the report against the floor of the same turn.
+    double turnRatio = 0;
+    QString note() const
+    {
+        return floor.note() + u"; ratio of a turn, median %1"_s.arg(turnRatio, 0, 'f', 2);
+    }
+};
+
+BesideFloor stockBesideFloor(TDatabase &db, const TSumFilter &f, int runs,
+                             const std::function<void()> &report)
+{
+    const QString figures = StockSumStatement(f, db);
+    const QList<int> sums{f.key == TSumKey::HouseWare ? 2 : 1};
     const TWareStatement st =
         WareFiguresStatement(EmptyWareWhere(), QString(), {}, {}, db.Dialect());
-    fl.wares = bare(db, st.sql, {}, runs);
-    return fl;
+    BesideFloor b;
+    b.floor.figures.ms = b.floor.wares.ms = 1e300;
+    auto keepBest = [](Bare &best, const Bare &run) {
+        if (run.ms < best.ms)
+            best = run;
+    };
+    std::vector<double> ratios;
+    for (int i = 0; i < runs; ++i) {
+        const double ms = timeMs(report);
+        const Bare fig = bare(db, figures, sums, 1);
+        const Bare wares = bare(db, st.sql, {}, 1);
+        b.ms = std::min(b.ms, ms);
+        keepBest(b.floor.figures, fig);
+        keepBest(b.floor.wares, wares);
+        ratios.push_back(ms / (fig.ms + wares.ms));
+    }
+    std::sort(ratios.begin(), ratios.end());
+    b.turnRatio = ratios[ratios.size() / 2];
+    return b;
 }
 
 QString lit(const TDatabase &db, const QDate &d)
@@ -232,81 +268,92 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size, bool 
     const QDate monthEnd = monthBegin.addMonths(1).addDays(-1);
     const QDate yearBegin = monthEnd.addDays(1).addYears(-1);
 
-    // 1. Stock of all wares in one warehouse.
-    {
-        // One row per ware with the ware columns the report shows, in its order.
-        const Bare b = bare(db,
-                            u"select s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
-                            "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, w.InPrice, "
-                            "w.OutPrice, w.MinQty, w.MaxQty, w.Location from (ware w left join "
-                            "wareclass c on c.Id=w.ClassId) left join (select WareId, "
-                            "sum(Qty) as Qty, sum(Fund) as Fund from ("_s +
-                                movements(db, QString(), 1, end, true) +
-                                u") t group by WareId) s on s.WareId=w.Id order by w.ClassId, "
-                                "w.Name, w.PartNo, w.Brand, w.Package, w.Unit"_s,
-                            {0, 1}, runs);
-        TWareStockSetH set;
-        RWareStockHWhere w;
-        w.House.Id = 1;
-        w.EndDate = end;
-        const double ms = best(stockRuns, [&] { set.Query(w); });
-        const double qty = set.SumColumn(set.StockFld());
-        const double fund = set.SumColumn(set.FundFld());
-        print({u"stock of all wares in warehouse 1"_s, ms, b.ms,
-               near(qty, b.sums[0]) && near(fund, b.sums[1], 0.01 * b.rows), u"<= 1.5 x"_s,
-               u"%1 wares"_s.arg(set.RecordCount())});
-        TSumFilter f;
-        f.houseId = 1;
-        f.endDates = {end};
-        const Floor fl = stockFloor(db, f, stockRuns);
-        print({u"  the same beside its floor"_s, ms, fl.ms(), near(qty, fl.figures.sums[0]),
-               u"<= 1.3 x"_s, fl.note()});
-        const Bare kept = bare(db,
-                               u"select s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
-                               "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, "
-                               "w.InPrice, w.OutPrice, w.MinQty, w.MaxQty, w.Location from (ware w "
-                               "left join wareclass c on c.Id=w.ClassId) left join stockbalance s "
-                               "on s.WareId=w.Id and s.HouseId=1 order by w.ClassId, w.Name, "
-                               "w.PartNo, w.Brand, w.Package, w.Unit"_s,
-                               {0, 1}, runs);
-        print({u"  the same beside reading the balances"_s, ms, kept.ms, near(qty, kept.sums[0]),
-               u"<= 1.2 x"_s, QString()});
-    }
-    // 2. Stock of all wares across warehouses.
-    {
-        const Bare b =
-            bare(db,
-                 u"select House, WareId, sum(Qty), sum(Fund) from ("_s +
-                     movements(db, QString(), -1, end, true) + u") t group by House, WareId"_s,
-                 {2, 3}, runs);
-        TWareStockSetAll set;
-        RWareStockWhere w;
-        w.EndDate = end;
-        const double ms = best(stockRuns, [&] { set.Query(w); });
-        const double qty = set.SumColumn(set.StockFld());
-        print({u"stock of all wares across warehouses"_s, ms, b.ms, near(qty, b.sums[0]),
-               u"<= 1.5 x"_s, u"%1 wares"_s.arg(set.RecordCount())});
-        TSumFilter f;
-        f.key = TSumKey::HouseWare;
-        f.endDates = {end};
-        const Floor fl = stockFloor(db, f, stockRuns);
-        print({u"  the same beside its floor"_s, ms, fl.ms(), near(qty, fl.figures.sums[0]),
-               u"<= 1.3 x"_s, fl.note()});
-        const Bare kept =
-            bare(db, u"select HouseId, WareId, Qty, Fund from stockbalance"_s, {2, 3}, runs);
-        print({u"  the same beside reading the balances"_s, ms, kept.ms, near(qty, kept.sums[0]),
-               u"<= 1.2 x"_s, u"the table alone"_s});
-        // The report lists every ware with its columns, in its order, as in 1.
-        const Bare listed =
-            bare(db,
-                 u"select s.HouseId, s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
-                 "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, w.InPrice, w.OutPrice, "
-                 "w.MinQty, w.MaxQty, w.Location from (ware w left join wareclass c on "
-                 "c.Id=w.ClassId) left join stockbalance s on s.WareId=w.Id order by w.ClassId, "
-                 "w.Name, w.PartNo, w.Brand, w.Package, w.Unit"_s,
-                 {1, 2}, runs);
-        print({u"  the same beside the wares and balances"_s, ms, listed.ms,
-               near(qty, listed.sums[0]), u"<= 1.2 x"_s, u"one row per warehouse and ware"_s});
+    // The stock reports, as often as ZD_BENCH_STOCK_ROUNDS asks (1 by default), on the same
+    // data: how far the figures move from one round to the next.
+    const int stockRounds = std::max(1, qEnvironmentVariableIntValue("ZD_BENCH_STOCK_ROUNDS"));
+    for (int round = 1; round <= stockRounds; ++round) {
+        if (stockRounds > 1)
+            std::printf("(stock reports, round %d of %d)\n", round, stockRounds);
+        // 1. Stock of all wares in one warehouse.
+        {
+            // One row per ware with the ware columns the report shows, in its order.
+            const Bare b =
+                bare(db,
+                     u"select s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
+                     "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, w.InPrice, "
+                     "w.OutPrice, w.MinQty, w.MaxQty, w.Location from (ware w left join "
+                     "wareclass c on c.Id=w.ClassId) left join (select WareId, "
+                     "sum(Qty) as Qty, sum(Fund) as Fund from ("_s +
+                         movements(db, QString(), 1, end, true) +
+                         u") t group by WareId) s on s.WareId=w.Id order by w.ClassId, "
+                         "w.Name, w.PartNo, w.Brand, w.Package, w.Unit"_s,
+                     {0, 1}, runs);
+            TWareStockSetH set;
+            RWareStockHWhere w;
+            w.House.Id = 1;
+            w.EndDate = end;
+            TSumFilter f;
+            f.houseId = 1;
+            f.endDates = {end};
+            const BesideFloor bf = stockBesideFloor(db, f, stockRuns, [&] { set.Query(w); });
+            const double ms = bf.ms;
+            const Floor &fl = bf.floor;
+            const double qty = set.SumColumn(set.StockFld());
+            const double fund = set.SumColumn(set.FundFld());
+            print({u"stock of all wares in warehouse 1"_s, ms, b.ms,
+                   near(qty, b.sums[0]) && near(fund, b.sums[1], 0.01 * b.rows), u"<= 1.5 x"_s,
+                   u"%1 wares"_s.arg(set.RecordCount())});
+            print({u"  the same beside its floor"_s, ms, fl.ms(), near(qty, fl.figures.sums[0]),
+                   u"<= 1.3 x"_s, bf.note()});
+            const Bare kept =
+                bare(db,
+                     u"select s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
+                     "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, "
+                     "w.InPrice, w.OutPrice, w.MinQty, w.MaxQty, w.Location from (ware w "
+                     "left join wareclass c on c.Id=w.ClassId) left join stockbalance s "
+                     "on s.WareId=w.Id and s.HouseId=1 order by w.ClassId, w.Name, "
+                     "w.PartNo, w.Brand, w.Package, w.Unit"_s,
+                     {0, 1}, runs);
+            print({u"  the same beside reading the balances"_s, ms, kept.ms,
+                   near(qty, kept.sums[0]), u"<= 1.2 x"_s, QString()});
+        }
+        // 2. Stock of all wares across warehouses.
+        {
+            const Bare b =
+                bare(db,
+                     u"select House, WareId, sum(Qty), sum(Fund) from ("_s +
+                         movements(db, QString(), -1, end, true) + u") t group by House, WareId"_s,
+                     {2, 3}, runs);
+            TWareStockSetAll set;
+            RWareStockWhere w;
+            w.EndDate = end;
+            TSumFilter f;
+            f.key = TSumKey::HouseWare;
+            f.endDates = {end};
+            const BesideFloor bf = stockBesideFloor(db, f, stockRuns, [&] { set.Query(w); });
+            const double ms = bf.ms;
+            const Floor &fl = bf.floor;
+            const double qty = set.SumColumn(set.StockFld());
+            print({u"stock of all wares across warehouses"_s, ms, b.ms, near(qty, b.sums[0]),
+                   u"<= 1.5 x"_s, u"%1 wares"_s.arg(set.RecordCount())});
+            print({u"  the same beside its floor"_s, ms, fl.ms(), near(qty, fl.figures.sums[0]),
+                   u"<= 1.3 x"_s, bf.note()});
+            const Bare kept =
+                bare(db, u"select HouseId, WareId, Qty, Fund from stockbalance"_s, {2, 3}, runs);
+            print({u"  the same beside reading the balances"_s, ms, kept.ms,
+                   near(qty, kept.sums[0]), u"<= 1.2 x"_s, u"the table alone"_s});
+            // The report lists every ware with its columns, in its order, as in 1.
+            const Bare listed = bare(
+                db,
+                u"select s.HouseId, s.Qty, s.Fund, w.Id, w.LookId, w.Code, w.Name, w.PartNo, "
+                "w.Brand, w.Package, w.Barcode, w.Unit, w.ClassId, c.Name, w.InPrice, w.OutPrice, "
+                "w.MinQty, w.MaxQty, w.Location from (ware w left join wareclass c on "
+                "c.Id=w.ClassId) left join stockbalance s on s.WareId=w.Id order by w.ClassId, "
+                "w.Name, w.PartNo, w.Brand, w.Package, w.Unit"_s,
+                {1, 2}, runs);
+            print({u"  the same beside the wares and balances"_s, ms, listed.ms,
+                   near(qty, listed.sums[0]), u"<= 1.2 x"_s, u"one row per warehouse and ware"_s});
+        }
     }
     const QString b1 = lit(db, monthBegin), e1 = lit(db, monthEnd);
     if (!stockOnly) {

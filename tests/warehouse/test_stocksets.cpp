@@ -50,6 +50,8 @@ private slots:
     void allWarehouses();
     void houseStock_data();
     void houseStock();
+    void wareIds_data();
+    void wareIds();
 };
 
 void TestStockSets::perWarehouse()
@@ -222,6 +224,66 @@ void TestStockSets::houseStock()
                    cell(set, QStringLiteral("AvgPrice")) + QLatin1Char(' ') +
                    cell(set, QStringLiteral("CostFund"));
     QCOMPARE(out, QStringList({"一号库 4 2.5 10", "二号库 0 - 0"}));
+}
+
+void TestStockSets::wareIds_data()
+{
+    // New ids for wares A and B (0: as handed out). Figures are kept by ware id, and ids
+    // beyond a few hundred thousand take another way than the small ones.
+    QTest::addColumn<int>("idA");
+    QTest::addColumn<int>("idB");
+    QTest::newRow("small") << 0 << 0;
+    QTest::newRow("one large") << 0 << 3000000;
+    QTest::newRow("both large") << 2000000000 << 3000000;
+    QTest::newRow("large first") << 3000000 << 0;
+}
+
+void TestStockSets::wareIds()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(int, idA);
+    QFETCH(int, idB);
+    TStockFixture fx(t.db());
+    const int h1 = fx.House(QStringLiteral("一号库"));
+    const int h2 = fx.House(QStringLiteral("二号库"));
+    int a = fx.Ware(QStringLiteral("A"));
+    int b = fx.Ware(QStringLiteral("B"));
+    fx.Ware(QStringLiteral("C"));
+    auto renumber = [&t](int &id, int to) {
+        if (to == 0)
+            return;
+        t.db().ExecSQL(QStringLiteral("update ware set Id=%1 where Id=%2").arg(to).arg(id));
+        id = to;
+    };
+    renumber(a, idA);
+    renumber(b, idB);
+    fx.PutIn(h1, QDate(2024, 1, 10), {Line(a, 10, 2), Line(b, 1, 5)});
+    fx.Move(h1, h2, QDate(2024, 1, 11), {Line(a, 3, 2)});
+    fx.TakeOut(h2, QDate(2024, 1, 12), {Line(a, 1, 2)});
+
+    TWareStockSetH one;
+    RWareStockHWhere w;
+    w.House.Id = h2;
+    w.EndDate = QDate(2024, 12, 31);
+    one.Query(w);
+    QCOMPARE(rows(one), QStringLiteral("A:2/4/2 B:-/-/- C:-/-/-"));
+    w.House.Id = -1;
+    one.Query(w);
+    QCOMPARE(rows(one), QStringLiteral("A:9/18/2 B:1/5/5 C:-/-/-"));
+
+    TWareStockSetAll all;
+    RWareStockWhere wa;
+    wa.EndDate = QDate(2024, 12, 31);
+    all.Query(wa);
+    const QStringList houses{QStringLiteral("Stock%1").arg(h1), QStringLiteral("Fund%1").arg(h1),
+                             QStringLiteral("Stock%1").arg(h2), QStringLiteral("Fund%1").arg(h2)};
+    QCOMPARE(rows(all, houses), QStringLiteral("A:9/18/2/7/14/2/4 B:1/5/5/1/5/-/-"
+                                               " C:-/-/-/-/-/-/-"));
+    // Queried again before the transfer: the warehouse it filled is empty again.
+    wa.EndDate = QDate(2024, 1, 10);
+    all.Query(wa);
+    QCOMPARE(rows(all, houses), QStringLiteral("A:10/20/2/10/20/-/- B:1/5/5/1/5/-/-"
+                                               " C:-/-/-/-/-/-/-"));
 }
 
 QTEST_GUILESS_MAIN(TestStockSets)

@@ -73,29 +73,12 @@ TDecimalRound::TDecimalRound(const QString &picture)
     }
 }
 
-double TDecimalRound::operator()(double value) const
+double TDecimalRound::slow(double value) const
 {
     if (m_decimals < 0 || !std::isfinite(value))
         return RoundByFormat(m_picture, value);
     if (value == 0.0)
         return 0.0;
-    // Most figures lie far from a half of the last decimal kept. The fifteen digits below
-    // differ from the magnitude by at most 5e-15 of it, under 0.05 once scaled below 1e13,
-    // so away from the half both round to the same whole number; and that whole number
-    // over the scale is the nearest double, as reading its digits back gives.
-    if (m_scale > 0) {
-        const double scaled = std::fabs(value) * m_scale;
-        if (scaled < 1e13) {
-            const double whole = std::floor(scaled);
-            const double fraction = scaled - whole;
-            if (std::fabs(fraction - 0.5) > 0.1) {
-                const double r = (fraction > 0.5 ? whole + 1 : whole) / m_scale;
-                if (r == 0.0)
-                    return 0.0;
-                return value < 0 ? -r : r;
-            }
-        }
-    }
     // The fifteen significant digits of the magnitude, then a decimal round half up.
     const double magnitude = std::fabs(value);
     char e[32];

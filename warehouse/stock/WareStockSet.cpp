@@ -70,13 +70,14 @@ int TWareStockSet::openRows(const std::function<void(TReadRow &)> &fill)
 
 void TWareStockSet::setTotals(TReadRow &row, double qty, double fund, const TStockRounding &r) const
 {
-    // Like the per-warehouse figures, figures of 0 stay empty.
+    // Like the per-warehouse figures, figures of 0 stay empty. The figures are numbers
+    // already: stored as read, without the checks of a typed value.
     if (qty != 0)
-        row.Set(m_stock, qty);
+        row.SetRead(m_stock, qty);
     if (fund != 0)
-        row.Set(m_fund, fund);
+        row.SetRead(m_fund, fund);
     if (qty != 0)
-        row.Set(m_price, r.P(fund / qty));
+        row.SetRead(m_price, r.P(fund / qty));
 }
 
 int TIdSlots::Add(int id)
@@ -106,11 +107,22 @@ void TIdSlots::Clear()
 void TWareFigures::Clear(int width)
 {
     m_width = width;
+    m_directIds = width > 0 ? kDirectValues / width : 0;
+    // Only what the last reading used holds numbers; the rest of the memory is kept.
+    std::fill(m_direct.begin(), m_direct.end(), 0.0);
+    m_direct.resize(std::min(m_direct.size(), size_t(m_directIds) * size_t(width)));
     m_slots.Clear();
     m_values.clear();
 }
 
-double *TWareFigures::Add(int wareId)
+void TWareFigures::growDirect(int wareId)
+{
+    const size_t need = (size_t(wareId) + 1) * size_t(m_width);
+    const size_t limit = size_t(m_directIds) * size_t(m_width);
+    m_direct.resize(std::min(limit, std::max(need, 2 * m_direct.size())), 0.0);
+}
+
+double *TWareFigures::addSparse(int wareId)
 {
     const int before = m_slots.Count();
     const int slot = m_slots.Add(wareId);
@@ -132,12 +144,11 @@ namespace {
 // the row (-1: the row is left out). The statement is grouped by its keys, so each place
 // is given once: the numbers are stored, not added, and the slot is not read back, which
 // would wait for memory once per row.
-void readFigures(const QString &sql, int wareColumn, TWareFigures &into,
-                 const std::function<int(const QSqlQuery &)> &at, int values)
+template <class At>
+void readFigures(const QString &sql, int wareColumn, TWareFigures &into, const At &at, int values)
 {
     TDatabase &db = AppDatabase();
     QSqlQuery q = OpenStockQuery(db, sql);
-    q.setForwardOnly(true);
     const int first = wareColumn + 1;
     while (q.next()) {
         const int place = at(q);
@@ -167,8 +178,8 @@ void TWareStockSetH::Query(const RWareStockHWhere &w)
     f.endDates = {w.EndDate};
     TWareFigures &figures = m_figures;
     figures.Clear(2);
-    readFigures(StockSumStatement(f, AppDatabase()), 0, figures,
-                [](const QSqlQuery &) { return 0; }, 2);
+    readFigures(
+        StockSumStatement(f, AppDatabase()), 0, figures, [](const QSqlQuery &) { return 0; }, 2);
     const TStockRounding r;
     const int n = openRows([&](TReadRow &row) {
         if (const double *s = figures.Find(row.Value(m_ware.WareId).toInt()))
@@ -198,12 +209,13 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
         TSumFilter f;
         f.key = TSumKey::HouseWare;
         f.endDates = {w.EndDate};
-        readFigures(StockSumStatement(f, AppDatabase()), 1, figures,
-                    [&columns](const QSqlQuery &q) {
-                        const int column = columns.Find(q.value(0).toInt());
-                        return column < 0 ? -1 : 2 * column;
-                    },
-                    2);
+        readFigures(
+            StockSumStatement(f, AppDatabase()), 1, figures,
+            [&columns](const QSqlQuery &q) {
+                const int column = columns.Find(q.value(0).toInt());
+                return column < 0 ? -1 : 2 * column;
+            },
+            2);
     }
     const int n = openRows([&](TReadRow &row) {
         const double *s = figures.Find(row.Value(m_ware.WareId).toInt());
@@ -217,9 +229,9 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
             const double qty = r.Q(s[2 * c]);
             const double fund = r.M(s[2 * c + 1]);
             if (qty != 0)
-                row.Set(h.stock, qty);
+                row.SetRead(h.stock, qty);
             if (fund != 0)
-                row.Set(h.fund, fund);
+                row.SetRead(h.fund, fund);
             stock += qty;
             value += fund;
         }

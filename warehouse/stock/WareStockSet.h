@@ -42,6 +42,9 @@ private:
 };
 
 // Figures summed per ware: `width` numbers for each ware, read before the wares are.
+// Ware ids are handed out from 1 up, so the numbers of most wares lie at their id: one
+// look-up per ware instead of a slot table and then the numbers. Ids too large for that
+// go through slots.
 class TWareFigures
 {
 public:
@@ -49,16 +52,36 @@ public:
     // No wares, `width` numbers each from now on; the memory stays for the next reading.
     void Clear(int width);
     // The ware's numbers, zeroed when it is new.
-    double *Add(int wareId);
-    // The ware's numbers, nullptr when it has none.
+    double *Add(int wareId)
+    {
+        if (wareId >= 0 && wareId < m_directIds) {
+            const size_t at = size_t(wareId) * size_t(m_width);
+            if (at >= m_direct.size())
+                growDirect(wareId);
+            return m_direct.data() + at;
+        }
+        return addSparse(wareId);
+    }
+    // The ware's numbers; nullptr, or zeros, when it has none.
     const double *Find(int wareId) const
     {
+        if (wareId >= 0 && wareId < m_directIds) {
+            const size_t at = size_t(wareId) * size_t(m_width);
+            return at < m_direct.size() ? m_direct.data() + at : nullptr;
+        }
         const int slot = m_slots.Find(wareId);
         return slot < 0 ? nullptr : m_values.data() + size_t(slot) * size_t(m_width);
     }
 
 private:
+    // At most this many numbers by id (8 MB), whatever the width.
+    static constexpr int kDirectValues = 1 << 20;
+    void growDirect(int wareId);
+    double *addSparse(int wareId);
+
     int m_width;
+    int m_directIds = 0; // ids below this lie at their id
+    std::vector<double> m_direct;
     TIdSlots m_slots;
     std::vector<double> m_values;
 };
