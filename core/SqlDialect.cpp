@@ -159,8 +159,9 @@ QDate SqlDialect::parseDate(const QVariant &v)
 
 QString SqlDialect::keptApart() const
 {
-    // Neither engine folds a derived table that has a limit or an offset.
-    return isSQLite() ? QStringLiteral(" limit -1 offset 0") : QStringLiteral(" offset 0");
+    // PostgreSQL does not fold a derived table with an offset. SQLite reads the folded
+    // statement faster: its planner already takes the texts by key, row by row.
+    return isSQLite() ? QString() : QStringLiteral(" offset 0");
 }
 
 QString SqlDialect::differs(const QString &a, const QString &b) const

@@ -34,7 +34,7 @@ public:
     QString castInteger(const QString &expr) const;
     // Ends a derived table's statement so that the planner reads it as a table of its own
     // instead of folding it into the outer statement (figures grouped by key first, texts
-    // joined to the grouped rows after).
+    // joined to the grouped rows after), where that is the faster way; empty where not.
     QString keptApart() const;
     // True when a and b differ, Null counting as a value.
     QString differs(const QString &a, const QString &b) const;
