@@ -18,7 +18,8 @@
 // The trackers, the order list, the inquiry lines and the invoice save are also printed
 // beside their floor (best of 5): the narrow statement of the figures by key read bare, plus
 // one read of the texts the window shows for the keys it returns (wares, heads, dictionaries),
-// nothing kept; for the invoice save, the bare inserts of the same rows in one transaction.
+// nothing kept; for the invoice save, the bare inserts of the same rows in one transaction with
+// the month's next number and the statement finding lines other invoices hold.
 //   bench_purchasing [S] [floor]   (or ZD_BENCH_SIZE=S: a tenth of the documents;
 //                                   ZD_BENCH_ONLY=floor: only the figures with a floor)
 #include "BenchSupport.h"
@@ -598,8 +599,26 @@ void dropInvoice(TDatabase &db, int id)
     db.ExecSQL(QStringLiteral("delete from buinvfrm where Id=%1").arg(id));
 }
 
-// The rows the store writes for a new invoice, as bare prepared statements.
-double bareInvoiceInsert(TDatabase &db, const TPurchasingSize &s, int *id)
+// What any new invoice's save must do beside its inserts, through statements kept prepared
+// as the store keeps its own: find the month's next number, and find the lines other
+// invoices hold (one statement over the written lines).
+struct TInvoiceFloor
+{
+    QSqlQuery last, held;
+    explicit TInvoiceFloor(TDatabase &db) : last(db.Db()), held(db.Db())
+    {
+        last.prepare(QStringLiteral("select Code from buinvfrm where Code >= ? and Code < ? and "
+                                    "Code like ? order by length(Code) desc, Code desc limit 1"));
+        held.prepare(QStringLiteral("select o.BuydlId, m.Code from buinvfrmdl d inner join "
+                                    "buinvfrmdl o on o.BuydlId=d.BuydlId and o.MastId<>d.MastId "
+                                    "inner join buinvfrm m on m.Id=o.MastId where d.MastId=? "
+                                    "order by m.Id"));
+    }
+};
+
+// The rows the store writes for a new invoice, as bare prepared statements, with what any
+// save must do besides (whole) or without.
+double bareInvoiceInsert(TDatabase &db, const TPurchasingSize &s, int *id, TInvoiceFloor *whole)
 {
     const RInv v = bigInvoice(s);
     const SqlDialect &dia = db.Dialect();
@@ -610,13 +629,25 @@ double bareInvoiceInsert(TDatabase &db, const TPurchasingSize &s, int *id)
         maxId.next();
         *id = maxId.value(0).toInt() + 1;
         maxId.finish();
+        QString code = QStringLiteral("B%1").arg(*id);
+        if (whole) {
+            const QString month = QDate::currentDate().toString(QStringLiteral("yyMM"));
+            const QString prefix = TbuInvBill2::Def().prefix, head = prefix + month;
+            bindAll(whole->last, {head, prefix + QString::number(month.toInt() + 1),
+                                  head + QLatin1Char('%')});
+            whole->last.exec();
+            const int next = whole->last.next()
+                                 ? whole->last.value(0).toString().mid(head.size()).toInt() + 1
+                                 : 1;
+            whole->last.finish();
+            code = head + QStringLiteral("%1").arg(next, 4, 10, QLatin1Char('0'));
+        }
         QSqlQuery master(db.Db());
         master.prepare(QStringLiteral("insert into buinvfrm(Id, Code, InvCode, InvNo, SupplierId, "
                                       "InvDate, TotalFund, HandmanId, Note, Billman, BillTime) "
                                       "values (?,?,?,?,?,?,?,?,?,?,?)"));
-        bindAll(master,
-                {*id, QStringLiteral("B%1").arg(*id), QString(), v.InvNo, 1, dia.toDb(v.InvDate),
-                 3000.0, 1, QString(), v.Billman, dia.toDb(QDateTime::currentDateTime())});
+        bindAll(master, {*id, code, QString(), v.InvNo, 1, dia.toDb(v.InvDate), 3000.0, 1,
+                         QString(), v.Billman, dia.toDb(QDateTime::currentDateTime())});
         master.exec();
         QSqlQuery maxDl(db.Db());
         maxDl.exec(QStringLiteral("select max(dlId) from buinvfrmdl"));
@@ -630,18 +661,28 @@ double bareInvoiceInsert(TDatabase &db, const TPurchasingSize &s, int *id)
             bindAll(line, {*id, l.BuydlId, QString(), dl++});
             line.exec();
         }
+        if (whole) {
+            bindAll(whole->held, {*id});
+            whole->held.exec();
+            readEveryValue(whole->held);
+            whole->held.finish();
+        }
         QSqlQuery(db.Db()).exec(QStringLiteral("commit"));
     });
 }
 
 void saveInvoice(TDatabase &db, const TPurchasingSize &s)
 {
-    const double bareNew = best(kFloorRuns, [&] {
-        int id = 0;
-        const double m = bareInvoiceInsert(db, s, &id);
-        dropInvoice(db, id);
-        return m;
-    });
+    TInvoiceFloor kept(db);
+    auto bare = [&](TInvoiceFloor *whole) {
+        return best(kFloorRuns, [&] {
+            int id = 0;
+            const double m = bareInvoiceInsert(db, s, &id, whole);
+            dropInvoice(db, id);
+            return m;
+        });
+    };
+    const double bareNew = bare(nullptr), floor = bare(&kept);
     bool refused = false;
     const double storeNew = best(kFloorRuns, [&] {
         RInv v = bigInvoice(s);
@@ -651,8 +692,10 @@ void saveInvoice(TDatabase &db, const TPurchasingSize &s)
         return m;
     });
     printTableRow("save a 300-line invoice (TbuInvBill2::Save)", kInvoiceLines, storeNew, bareNew,
-                  "1.5");
-    std::printf("   floor: the bare inserts of the same rows in one transaction\n");
+                  "");
+    printTableRow("  the same beside its floor", kInvoiceLines, storeNew, floor, "1.5");
+    std::printf("   bare: the inserts of the same rows in one transaction; floor: with them the\n"
+                "   month's next number and the one statement finding lines other invoices hold\n");
     if (refused)
         std::printf("   an invoice save was refused\n");
 }

@@ -539,10 +539,11 @@ QString TDatabase::DateLiteral(const QDate &date) const
 
 QDateTime TDatabase::ServerNow()
 {
-    QSqlQuery q = OpenQuery(QStringLiteral("select ") + m_dialect.nowExpression());
-    if (!q.next())
+    // Asked by every new document's number: kept prepared.
+    const QVariant now = FirstValue(QStringLiteral("select ") + m_dialect.nowExpression(), {});
+    if (!now.isValid())
         return QDateTime::currentDateTime();
-    QDateTime dt = SqlDialect::parseDateTime(q.value(0));
+    QDateTime dt = SqlDialect::parseDateTime(now);
     const QTime t = dt.time();
     dt.setTime(QTime(t.hour(), t.minute(), t.second()));
     return dt;

@@ -32,15 +32,16 @@ QString NextCode(TDatabase &db, const QString &prefix, const QString &table)
     const QString end =
         prefix + QStringLiteral("%1").arg(month.toInt() + 1, 4, 10, QLatin1Char('0'));
     // Longest first, then highest: the numeric maximum of digit sequences of any length.
-    QSqlQuery q = db.OpenQuery(
+    // Asked by every new document: kept prepared.
+    const QVariant last = db.FirstValue(
         QStringLiteral("select Code from %1 where Code >= :Head and Code < :End and Code like "
                        ":Pattern order by length(Code) desc, Code desc limit 1")
             .arg(table),
         {DBParam(QStringLiteral("Head"), head), DBParam(QStringLiteral("End"), end),
          DBParam(QStringLiteral("Pattern"), head + QLatin1Char('%'))});
     qlonglong next = 1;
-    if (q.next()) {
-        const QString code = q.value(0).toString();
+    if (last.isValid()) {
+        const QString code = last.toString();
         const QString tail = code.mid(head.size());
         bool ok = !tail.isEmpty();
         for (const QChar c : tail)

@@ -72,8 +72,9 @@ template <class R> struct TDocDef : TDocKind
     // Locks the kind takes inside Save and Delete before the first write, beyond the
     // allocation lock (Delete passes a record holding only the Id).
     std::function<void(TDatabase &db, const R &doc)> lockBeforeWrite;
-    // Inside Save after the locks, before the first write: a refusal text stops the save
-    // (nothing is written), empty lets it go on.
+    // Inside Save once the head and lines are written, before any check and the commit: a
+    // refusal text stops the save (nothing stays written, and the record keeps the ids and
+    // number it came with), empty lets it go on.
     std::function<QString(TDatabase &db, const R &doc)> refuseSave;
     // Who may stop a delete, asked in this order; each finding goes in front of the earlier.
     QList<Referrer> referrers;

@@ -181,15 +181,32 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
         d.OpenQuery(lock);
     if (Def().lockBeforeWrite)
         Def().lockBeforeWrite(d, bill);
-    if (Def().refuseSave) {
-        msg = Def().refuseSave(d, bill);
-        if (!msg.isEmpty())
-            return false;
-    }
+    // A refused save hands the record back with the ids and number it came with.
+    const bool refusable = bool(Def().refuseSave);
+    const int id = bill.Id;
+    const QString code = bill.Code;
+    const auto billTime = bill.BillTime;
+    QList<int> lineIds;
+    if constexpr (DocHasLines<R>)
+        if (refusable)
+            for (const Line &l : bill.Lines)
+                lineIds << l.dlId;
     bool ok = SaveMaster(d, bill, msg);
     if constexpr (DocHasLines<R>)
         if (ok)
             ok = SaveDetails(d, bill, msg);
+    if (ok && refusable) {
+        msg = Def().refuseSave(d, bill);
+        if (!msg.isEmpty()) {
+            bill.Id = id;
+            bill.Code = code;
+            bill.BillTime = billTime;
+            if constexpr (DocHasLines<R>)
+                for (qsizetype i = 0; i < lineIds.size(); ++i)
+                    bill.Lines[i].dlId = lineIds.at(i);
+            return false;
+        }
+    }
     if (ok && check)
         ok = check(form, bill);
     if (ok)

@@ -23,24 +23,26 @@ template <class R> struct TInvoiceKind
 };
 
 // The refusal of a save whose lines name source lines that other invoices hold: each such
-// line (1-based) with the other invoice's number, the oldest first; empty when none. Under
-// the kind's lock no other invoice save can slip in between.
+// line (1-based) with the other invoice's number, the oldest first; empty when none. Asked
+// once the lines are written, so that one statement of a fixed text, kept prepared, finds
+// them whatever their number; under the kind's lock no other invoice save can slip in
+// between.
 template <class R> QString InvoicedElsewhere(TDatabase &db, const R &doc, const TInvoiceKind<R> &k)
 {
-    QStringList ids;
-    for (const auto &l : doc.Lines)
-        ids << QString::number(l.*k.sourceId);
-    if (ids.isEmpty())
+    if (doc.Lines.isEmpty())
         return {};
-    QSqlQuery q = db.OpenQuery(
-        QStringLiteral("select d.%1, m.Code from %2 d inner join %3 m on m.Id=d.MastId where "
-                       "d.MastId<>:Id and d.%1 in (%4) order by m.Id")
-            .arg(k.sourceColumn, k.kind.lineTable(), k.kind.table, ids.join(QLatin1Char(','))),
-        {DBParam(QStringLiteral("Id"), doc.Id)});
     QHash<int, QString> taken;
-    while (q.next())
-        if (!taken.contains(q.value(0).toInt()))
-            taken.insert(q.value(0).toInt(), q.value(1).toString());
+    db.ReadQuery(QStringLiteral("select o.%1, m.Code from %2 d inner join %2 o on o.%1=d.%1 and "
+                                "o.MastId<>d.MastId inner join %3 m on m.Id=o.MastId where "
+                                "d.MastId=:Id order by m.Id")
+                     .arg(k.sourceColumn, k.kind.lineTable(), k.kind.table),
+                 {DBParam(QStringLiteral("Id"), doc.Id)}, [&taken](QSqlQuery &q) {
+                     while (q.next())
+                         if (!taken.contains(q.value(0).toInt()))
+                             taken.insert(q.value(0).toInt(), q.value(1).toString());
+                 });
+    if (taken.isEmpty())
+        return {};
     QString msg;
     for (int i = 0; i < doc.Lines.size(); ++i) {
         const auto it = taken.constFind(doc.Lines.at(i).*k.sourceId);

@@ -199,8 +199,18 @@ void TestInvoiceStores::receiptLineOfAnotherInvoice()
     QCOMPARE(ok, told.isEmpty());
     QCOMPARE(count(t.db(), u"select count(*) from buinvfrm where InvNo='N-2'"_s), ok ? 1 : 0);
     QCOMPARE(count(t.db(), u"select count(*) from buinvfrmdl where BuydlId=%1"_s.arg(b)), 1);
-    if (!ok)
+    if (!ok) {
         QCOMPARE(count(t.db(), u"select count(*) from buinvfrmdl where BuydlId=%1"_s.arg(a)), 0);
+        // The refused record is as it came: saved again without the taken line, it is new.
+        QCOMPARE(mine.Id, 0);
+        QVERIFY(mine.Code.isEmpty());
+        for (const RInvdl &l : mine.Lines)
+            QCOMPARE(l.dlId, 0);
+        mine.Lines.removeLast();
+        QVERIFY2(TbuInvBill2::Save(mine, msg), qPrintable(msg));
+        QCOMPARE(count(t.db(), u"select count(*) from buinvfrmdl where MastId=%1"_s.arg(mine.Id)),
+                 1);
+    }
     // Saving an invoice again does not find its own lines.
     if (ok)
         QVERIFY(TbuInvBill2::Save(mine, msg));
