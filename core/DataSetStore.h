@@ -256,6 +256,7 @@ public:
     }
 
 private:
+    // The tags of a cell: text blocks use the first three, number blocks all but kText.
     enum : quint8 {
         kInvalid = 0, // QVariant()
         kNullOf,      // a null QVariant of a type (number blocks keep the type id as the value)
