@@ -21,7 +21,9 @@
 // nothing kept; for the invoice save, the bare inserts of the same rows in one transaction with
 // the month's next number and the statement finding lines other invoices hold.
 //   bench_purchasing [S] [floor]   (or ZD_BENCH_SIZE=S: a tenth of the documents;
-//                                   ZD_BENCH_ONLY=floor: only the figures with a floor)
+//                                   ZD_BENCH_ONLY=floor: only the figures with a floor;
+//                                   ZD_BENCH_ONLY=plans: only the plan and application
+//                                   trackers)
 #include "BenchSupport.h"
 #include "OrderChainData.h"
 #include "PlanChainData.h"
@@ -73,6 +75,7 @@ struct TRunSize
     TOrderChainSize orders;
     int orderReceipts = 40000;
     bool onlyFloors = false;
+    bool onlyPlans = false; // the plan and application trackers alone
 
     void tenth()
     {
@@ -755,6 +758,10 @@ void run(zdtest::TestDb &t, const char *engine, const TRunSize &size)
     std::fflush(stdout);
     const double loadMs = timeMs([&] { loadPurchasing(db, size.receipts); });
     std::printf("   (%.1f s)\n", loadMs / 1000);
+    if (size.onlyPlans) {
+        runProgress(db, size);
+        return;
+    }
     if (size.onlyFloors) {
         runInvoices(db, size);
         runProgress(db, size);
@@ -842,6 +849,7 @@ int main(int argc, char **argv)
         else
             sizeName = arg;
     }
+    size.onlyPlans = qEnvironmentVariable("ZD_BENCH_ONLY") == QLatin1String("plans");
     if (sizeName == QLatin1String("S"))
         size.tenth();
     std::printf("Purchasing benchmark (best of %d; best of %d beside a floor), size %s\n", kRuns,
@@ -851,6 +859,8 @@ int main(int argc, char **argv)
         run(t, engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite", size);
     }
     for (const QString &engine : engines()) {
+        if (size.onlyPlans)
+            break;
         std::printf("\n%s, orders and inquiries:\n",
                     engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite");
         runOrders(engine, size);

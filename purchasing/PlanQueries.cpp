@@ -330,7 +330,8 @@ void TLineProgress::FilterClass(const QString &code)
     FilterByCategory(*this, code, u"CataCode"_s);
 }
 
-void TLineProgress::fill(const QString &sql, const TDBParameters &params)
+void TLineProgress::fill(const QString &sql, const TDBParameters &params,
+                         const QList<TKeyed> &keyed)
 {
     m_sql = sql;
     m_params = params;
@@ -340,7 +341,21 @@ void TLineProgress::fill(const QString &sql, const TDBParameters &params)
     TBatchGuard batch(*this);
     SetFiltered(false);
     SetFilter(QString());
-    openFrom(q);
+    if (keyed.isEmpty())
+        openFrom(q);
+    else
+        openFrom(
+            q,
+            [&keyed](TReadRow &row) {
+                for (const TKeyed &k : keyed)
+                    k.columns->Gather(row);
+            },
+            [&keyed](TReadRow &row) {
+                for (const TKeyed &k : keyed)
+                    if (!k.columns->Fill(row) && k.required)
+                        return false;
+                return true;
+            });
     // One report per row read; a listener that repaints decides how often it does.
     const int count = RecordCount();
     int position = 0;
@@ -460,15 +475,19 @@ void TPlanProgress::Execute()
     const QString planned = u"coalesce(d.Qty,0)"_s;
     const QString residual = roundedQty(planned + u"-coalesce(ar.Qty,0)"_s);
     addStatus(c, w.Value("Arrive"), residual, u"pc.PlandlId"_s);
-    // The conditions may name any text; the texts shown are joined again to the figures.
+    // The conditions may name any text; the texts shown are read once per plan and ware.
+    TKeyedColumns heads(
+        *this, AppDatabase(), u"Id"_s,
+        u"select m.Id, m.Code, m.BatchNo, m.BizDate, m.DeptId, h.Name as DeptName, m.TypeId, "
+        "t.Name as TypeName, m.TimeLimit, m.Note, m.Billman as BillMan, m.BillTime, m.Checkman "
+        "as CheckMan, m.CheckTime from buplanfrm m left join departments h on h.Id=m.DeptId left "
+        "join buplantype t on t.Id=m.TypeId where m.Id in (%1)"_s);
+    TKeyedColumns wares(*this, AppDatabase(), u"WareId"_s, wareTextsByKey());
     fill(overFigures(
-             u"0 as CheckBox, k.Id, m.Code, m.BatchNo, m.BizDate, m.DeptId, h.Name as DeptName, "
-             "m.TypeId, t.Name as TypeName, m.TimeLimit, m.Note, k.PlandlId, k.WareId, c.Code "
-             "as CataCode, c.Name as CataName, %1, k.WareColor, k.WareSize, k.WareProp, k.Price, "
-             "k.PlanQty, cast(null as float) as Inquirys, k.AppQty, k.OrderQty, k.OrderReQty, "
-             "k.ArriveQty, k.ResidualQty, k.ArrDate, k.ComId, case when k.ComId is not null "
-             "then '中止' when k.ResidualQty<=0 then '√' end as ComFlag, k.dlNote, m.Billman as "
-             "BillMan, m.BillTime, m.Checkman as CheckMan, m.CheckTime"_s.arg(WareTextsSql()),
+             u"0 as CheckBox, k.Id, k.PlandlId, k.WareId, k.WareColor, k.WareSize, k.WareProp, "
+             "k.Price, k.PlanQty, cast(null as float) as Inquirys, k.AppQty, k.OrderQty, "
+             "k.OrderReQty, k.ArriveQty, k.ResidualQty, k.ArrDate, k.ComId, case when k.ComId is "
+             "not null then '中止' when k.ResidualQty<=0 then '√' end as ComFlag, k.dlNote"_s,
              u"select m.Id, d.dlId as PlandlId, d.WareId, d.WareColor, d.WareSize, d.WareProp, "
              "d.Price, %1 as PlanQty, ap.Qty as AppQty, od.Qty as OrderQty, %2 as OrderReQty, "
              "ar.Qty as ArriveQty, %3 as ResidualQty, ar.ArrDate, pc.PlandlId as ComId, "
@@ -478,11 +497,8 @@ void TPlanProgress::Execute()
              "on pc.PlandlId=d.dlId%4%5"_s.arg(
                  planned, roundedQty(planned + u"-coalesce(od.Qty,0)"_s), residual,
                  linkedSums(u"PlandlId"_s, roundedQty(u"sum(%1)"_s), true), c.whereText()),
-             u"left join buplanfrm m on m.Id=k.Id left join ware w on w.Id=k.WareId left join "
-             "departments h on h.Id=m.DeptId left join wareclass c on c.Id=w.ClassId left join "
-             "buplantype t on t.Id=m.TypeId"_s,
-             u"k.Id, k.PlandlId"_s),
-         c.params());
+             QString(), u"k.Id, k.PlandlId"_s),
+         c.params(), {{&heads}, {&wares}});
 }
 
 RPlanProgress TPlanProgress::AsData() const
@@ -564,19 +580,27 @@ void TAppProgress::Execute()
     const QString asked = u"coalesce(d.Qty,0)"_s;
     const QString residual = roundedQty(asked + u"-coalesce(ar.Qty,0)"_s);
     addStatus(c, w.Value("Finished"), residual, u"o.AppdlId"_s);
+    // The texts shown are read once per application, ware and buyer; a line whose ware is
+    // gone is not shown.
+    TKeyedColumns heads(
+        *this, AppDatabase(), u"Id"_s,
+        u"select m.Id, m.Code, m.AppCode, m.BizDate, m.DeptId, h.Name as DeptName, m.TimeLimit, "
+        "m.Note, e.Name as AppmanName, m.Billman as BillMan, m.BillTime, m.Checkman as CheckMan, "
+        "m.CheckTime from buappfrm m left join departments h on h.Id=m.DeptId left join employee "
+        "e on e.Id=m.AppmanId where m.Id in (%1)"_s);
+    TKeyedColumns wares(*this, AppDatabase(), u"WareId"_s, wareTextsByKey());
+    TKeyedColumns buyers(*this, AppDatabase(), u"BuymanId"_s,
+                         u"select Id, Name as BuymanName from employee where Id in (%1)"_s);
     fill(overFigures(
-             u"0 as CheckBox, k.Id, m.Code, m.AppCode, m.BizDate, m.DeptId, h.Name as DeptName, "
-             "m.TimeLimit, m.Note, k.AppdlId, k.WareId, c.Code as CataCode, c.Name as CataName, "
-             "%1, k.WareColor, k.WareSize, k.WareProp, k.Price, k.AppQty, cast(null as float) as "
-             "Inquirys, k.OrderQty, k.OrderReQty, k.ArriveQty, k.ResidualQty, k.Deadline, e.Name "
-             "as AppmanName, k.BuymanId, e1.Name as BuymanName, k.ArrDate, k.ComId, case when "
+             u"0 as CheckBox, k.Id, k.AppdlId, k.WareId, k.WareColor, k.WareSize, k.WareProp, "
+             "k.Price, k.AppQty, cast(null as float) as Inquirys, k.OrderQty, k.OrderReQty, "
+             "k.ArriveQty, k.ResidualQty, k.Deadline, k.BuymanId, k.ArrDate, k.ComId, case when "
              "k.ResidualQty<=0 then '√' when k.ComId is not null then '中止' end as ComFlag, "
-             "k.dlNote, m.Billman as BillMan, m.BillTime, m.Checkman as CheckMan, m.CheckTime, "
-             "pm.Code as PlanCode, k.PlandlId"_s.arg(WareTextsSql()),
+             "k.dlNote, k.PlanCode, k.PlandlId"_s,
              u"select m.Id, d.dlId as AppdlId, d.WareId, d.WareColor, d.WareSize, d.WareProp, "
              "d.Price, %1 as AppQty, coalesce(od.Qty,0) as OrderQty, %2 as OrderReQty, ar.Qty as "
              "ArriveQty, %3 as ResidualQty, d.Deadline, d.BuymanId, ar.ArrDate, o.AppdlId as "
-             "ComId, d.dlNote, pd.MastId as PlanId, d.PlandlId from buappfrm m inner join "
+             "ComId, d.dlNote, pm.Code as PlanCode, d.PlandlId from buappfrm m inner join "
              "buappfrmdl d on m.Id=d.MastId inner join ware w on d.WareId=w.Id left join "
              "departments h on m.DeptId=h.Id left join employee e on m.AppmanId=e.Id left join "
              "wareclass c on w.ClassId=c.Id left join employee e1 on d.BuymanId=e1.Id left join "
@@ -584,12 +608,8 @@ void TAppProgress::Execute()
              "join buplanfrm pm on pm.Id=pd.MastId%4%5"_s.arg(
                  asked, roundedQty(asked + u"-coalesce(od.Qty,0)"_s), residual,
                  linkedSums(u"AppdlId"_s, roundedQty(u"sum(%1)"_s), false), c.whereText()),
-             u"left join buappfrm m on m.Id=k.Id left join ware w on w.Id=k.WareId left join "
-             "departments h on h.Id=m.DeptId left join employee e on e.Id=m.AppmanId left join "
-             "wareclass c on c.Id=w.ClassId left join employee e1 on e1.Id=k.BuymanId left join "
-             "buplanfrm pm on pm.Id=k.PlanId"_s,
-             u"k.Id, k.AppdlId"_s),
-         c.params());
+             QString(), u"k.Id, k.AppdlId"_s),
+         c.params(), {{&heads}, {&wares, true}, {&buyers}});
 }
 
 RAppProgress TAppProgress::AsData() const

@@ -11,6 +11,9 @@
 #include "purchasing/PlanRecords.h"
 
 class TSqlCriteria;
+namespace purchasequery {
+class TKeyedColumns;
+}
 
 // A criteria row of fields named as they are read.
 class TPurchaseWhere : public TCustomWhere
@@ -95,8 +98,16 @@ public:
     const TDBParameters &Params() const { return m_params; }
 
 protected:
-    // Fills the set from the statement; progress is reported once per row (count, row).
-    void fill(const QString &sql, const TDBParameters &params);
+    // Columns read once per key and set into the rows; a row whose key names none keeps
+    // nulls there, or is left out when `required` (as an inner join leaves it out).
+    struct TKeyed
+    {
+        purchasequery::TKeyedColumns *columns;
+        bool required = false;
+    };
+    // Fills the set from the statement, then the columns of `keyed`; progress is reported
+    // once per row (count, row).
+    void fill(const QString &sql, const TDBParameters &params, const QList<TKeyed> &keyed = {});
     // CheckBox, then the document's fields.
     void defineHead(std::initializer_list<TFieldDefText> head);
     // The ware's fields, then the figures, then the stamp.

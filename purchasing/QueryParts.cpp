@@ -4,6 +4,7 @@
 #include "core/DisplaySettings.h"
 #include "core/Variants.h"
 #include "core/masterdata/SqlCriteria.h"
+#include "purchasing/PurchaseKinds.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -45,6 +46,37 @@ const QVariant *TKeyedValues::Find(const QVariant &key) const
     return it == m_rows.cend() ? nullptr : m_values.constData() + *it;
 }
 
+TKeyedColumns::TKeyedColumns(const TDataSet &set, TDatabase &db, const QString &keyField,
+                             QString sql)
+    : m_set(set), m_db(db), m_key(set.FieldByName(keyField)), m_sql(std::move(sql))
+{
+}
+
+TKeyedColumns::~TKeyedColumns() = default;
+
+void TKeyedColumns::note(const QVariant &key)
+{
+    if (key.isNull())
+        return;
+    const qint64 id = key.toLongLong();
+    // Rows come ordered by their head: most keys repeat the one before.
+    if (!m_keys.isEmpty() && m_keys.last() == id)
+        return;
+    if (!m_seen.contains(id)) {
+        m_seen.insert(id);
+        m_keys << id;
+    }
+}
+
+const QVariant *TKeyedColumns::find(const QVariant &key)
+{
+    if (!m_values) {
+        m_values = std::make_unique<TKeyedValues>(m_set, m_db, m_sql, m_keys);
+        m_seen = {};
+    }
+    return m_values->Find(key);
+}
+
 void define(TZdClientDataSet &set, std::initializer_list<TDef> defs)
 {
     for (const TDef &d : defs)
@@ -68,6 +100,12 @@ const QList<const QString *> &wareLabels()
 QString wareName(int i)
 {
     return u"WareS%1"_s.arg(i + 1, 2, 10, QLatin1Char('0'));
+}
+
+QString wareTextsByKey()
+{
+    return u"select w.Id, c.Code as CataCode, c.Name as CataName, %1 from ware w left join "
+           "wareclass c on c.Id=w.ClassId where w.Id in (%2)"_s.arg(WareTextsSql(), u"%1"_s);
 }
 
 void readWareTexts(const TDataSet &set, RWareTexts &r)

@@ -7,8 +7,10 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <initializer_list>
+#include <memory>
 
 class TDatabase;
 class TSqlCriteria;
@@ -33,6 +35,44 @@ private:
     QList<QVariant> m_values;
 };
 
+// Columns read once per key (a line's head, its ware) and put into the rows that name the
+// key, rather than carried through every line of the rows' own statement. Used with the
+// two-pass read of a set: Gather sees each row as it is read, Fill sets the columns once
+// every row is in.
+class TKeyedColumns
+{
+public:
+    // `sql` reads the columns for the keys in "%1" (a list of ids): the key first, then
+    // columns named as the set's fields. The key is the set's field `keyField`.
+    TKeyedColumns(const TDataSet &set, TDatabase &db, const QString &keyField, QString sql);
+    ~TKeyedColumns();
+
+    template <class Row> void Gather(const Row &row) { note(row.Value(m_key)); }
+    // Sets the key's columns into the row (read for every key gathered on the first
+    // call); false, and the row left as it is, when the statement gave none for its key.
+    template <class Row> bool Fill(Row &row)
+    {
+        const QVariant *values = find(row.Value(m_key));
+        if (!values)
+            return false;
+        for (qsizetype i = 0; i < m_values->Fields().size(); ++i)
+            row.SetRead(m_values->Fields().at(i), values[i]);
+        return true;
+    }
+
+private:
+    void note(const QVariant &key);
+    const QVariant *find(const QVariant &key);
+
+    const TDataSet &m_set;
+    TDatabase &m_db;
+    const TField *m_key;
+    QString m_sql;
+    QList<qint64> m_keys;
+    QSet<qint64> m_seen;
+    std::unique_ptr<TKeyedValues> m_values;
+};
+
 using TDef = TLineProgress::TFieldDefText;
 
 void define(TZdClientDataSet &set, std::initializer_list<TDef> defs);
@@ -40,6 +80,8 @@ void defineQuery(TQuerySet &set, std::initializer_list<TDef> defs);
 // "WareS01" to "WareS12" and their captions from the display settings.
 QString wareName(int i);
 const QList<const QString *> &wareLabels();
+// The category and texts of the wares in "%1", for TKeyedColumns on WareId.
+QString wareTextsByKey();
 // The ware texts of the current row.
 void readWareTexts(const TDataSet &set, RWareTexts &r);
 

@@ -154,6 +154,8 @@ private slots:
     void tickedRows();
     void lineTexts_data();
     void lineTexts();
+    void headAndKeyTexts_data();
+    void headAndKeyTexts();
     void sortByTextKept();
     void rowOrder_data();
     void rowOrder();
@@ -481,6 +483,63 @@ void TestPlanProgress::lineTexts()
              plan ? QDate(2024, 3, line / 10) : QDate(2024, 3, line / 100));
     if (!plan)
         QCOMPARE(p->Fld("AppmanName")->AsString(), dept.isEmpty() ? QString() : u"张三"_s);
+}
+
+// The head's stamps, the buyer's name and a line without a ware: an application line
+// needs its ware to be shown, a plan line is shown with empty ware texts.
+void TestPlanProgress::headAndKeyTexts_data()
+{
+    QTest::addColumn<bool>("plan");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("expected"); // "-": the line is not shown
+    QTest::newRow("checked plan's check time")
+        << true << 16 << u"CheckTime"_s << u"2024-03-01T09:00:00"_s;
+    QTest::newRow("checked plan's checker") << true << 11 << u"CheckMan"_s << u"amy"_s;
+    QTest::newRow("unchecked plan's check time") << true << 21 << u"CheckTime"_s << QString();
+    QTest::newRow("plan line without ware, its head") << true << 22 << u"Code"_s
+                                                      << u"PL24030002"_s;
+    QTest::newRow("plan line without ware, its texts") << true << 22 << u"WareS01"_s << QString();
+    QTest::newRow("plan line without ware, its category")
+        << true << 22 << u"CataName"_s << QString();
+    QTest::newRow("application's check time")
+        << false << 105 << u"CheckTime"_s << u"2024-03-01T09:00:00"_s;
+    QTest::newRow("unchecked application's checker") << false << 201 << u"CheckMan"_s << QString();
+    QTest::newRow("buyer's name") << false << 101 << u"BuymanName"_s << u"张三"_s;
+    QTest::newRow("line without buyer") << false << 103 << u"BuymanName"_s << QString();
+    QTest::newRow("application line without ware") << false << 202 << u"Code"_s << u"-"_s;
+}
+
+void TestPlanProgress::headAndKeyTexts()
+{
+    QFETCH(bool, plan);
+    QFETCH(int, line);
+    QFETCH(QString, field);
+    QFETCH(QString, expected);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    TPlanProgress plans;
+    TAppProgress apps;
+    TLineProgress *p = &plans;
+    if (plan) {
+        addPlans(t.db());
+        t.db().ExecSQL(u"insert into buplanfrmdl(dlId, MastId, Qty) values (22, 2, 1)"_s);
+        plans.Execute();
+    } else {
+        addApplications(t.db());
+        t.db().ExecSQL(u"insert into buappfrmdl(dlId, MastId, Qty) values (202, 2, 1)"_s);
+        apps.Execute();
+        p = &apps;
+    }
+    const bool shown = locate(*p, plan ? "PlandlId" : "AppdlId", line);
+    QCOMPARE(shown, expected != u"-"_s);
+    if (!shown)
+        return;
+    const TField *f = p->FieldByName(field);
+    const QString value = f->DataType() == TFieldType::DateTime
+                              ? f->AsDateTime().toString(Qt::ISODate)
+                              : f->AsString();
+    QCOMPARE(value, expected);
 }
 
 // A sort the grid keeps on a ware text orders the rows of the next run by it.
