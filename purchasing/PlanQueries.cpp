@@ -488,14 +488,19 @@ void TPlanProgress::Execute()
              "k.Price, k.PlanQty, cast(null as float) as Inquirys, k.AppQty, k.OrderQty, "
              "k.OrderReQty, k.ArriveQty, k.ResidualQty, k.ArrDate, k.ComId, case when k.ComId is "
              "not null then '中止' when k.ResidualQty<=0 then '√' end as ComFlag, k.dlNote"_s,
-             u"select m.Id, d.dlId as PlandlId, d.WareId, d.WareColor, d.WareSize, d.WareProp, "
-             "d.Price, %1 as PlanQty, ap.Qty as AppQty, od.Qty as OrderQty, %2 as OrderReQty, "
-             "ar.Qty as ArriveQty, %3 as ResidualQty, ar.ArrDate, pc.PlandlId as ComId, "
-             "d.dlNote from buplanfrmdl d left join buplanfrm m on d.MastId=m.Id left join ware "
-             "w on d.WareId=w.Id left join departments h on m.DeptId=h.Id left join wareclass c "
-             "on w.ClassId=c.Id left join buplantype t on m.TypeId=t.Id left join buplancom pc "
-             "on pc.PlandlId=d.dlId%4%5"_s.arg(
+             // A line's head exists (a foreign key): its Id is the line's MastId.
+             u"select d.MastId as Id, d.dlId as PlandlId, d.WareId, d.WareColor, d.WareSize, "
+             "d.WareProp, d.Price, %1 as PlanQty, ap.Qty as AppQty, od.Qty as OrderQty, %2 as "
+             "OrderReQty, ar.Qty as ArriveQty, %3 as ResidualQty, ar.ArrDate, pc.PlandlId as "
+             "ComId, d.dlNote from buplanfrmdl d%4 left join buplancom pc on "
+             "pc.PlandlId=d.dlId%5%6"_s.arg(
                  planned, roundedQty(planned + u"-coalesce(od.Qty,0)"_s), residual,
+                 joinsNamed(c.whereText(),
+                            {{"m", u" left join buplanfrm m on d.MastId=m.Id"_s},
+                             {"w", u" left join ware w on d.WareId=w.Id"_s},
+                             {"h", u" left join departments h on m.DeptId=h.Id"_s},
+                             {"c", u" left join wareclass c on w.ClassId=c.Id"_s},
+                             {"t", u" left join buplantype t on m.TypeId=t.Id"_s}}),
                  linkedSums(u"PlandlId"_s, roundedQty(u"sum(%1)"_s), true), c.whereText()),
              QString(), u"k.Id, k.PlandlId"_s),
          c.params(), {{&heads}, {&wares}});
@@ -580,8 +585,8 @@ void TAppProgress::Execute()
     const QString asked = u"coalesce(d.Qty,0)"_s;
     const QString residual = roundedQty(asked + u"-coalesce(ar.Qty,0)"_s);
     addStatus(c, w.Value("Finished"), residual, u"o.AppdlId"_s);
-    // The texts shown are read once per application, ware and buyer; a line whose ware is
-    // gone is not shown.
+    // The texts shown are read once per application, ware and buyer; a line without a
+    // ware is not shown, whether or not a condition joins the ware.
     TKeyedColumns heads(
         *this, AppDatabase(), u"Id"_s,
         u"select m.Id, m.Code, m.AppCode, m.BizDate, m.DeptId, h.Name as DeptName, m.TimeLimit, "
@@ -601,12 +606,15 @@ void TAppProgress::Execute()
              "d.Price, %1 as AppQty, coalesce(od.Qty,0) as OrderQty, %2 as OrderReQty, ar.Qty as "
              "ArriveQty, %3 as ResidualQty, d.Deadline, d.BuymanId, ar.ArrDate, o.AppdlId as "
              "ComId, d.dlNote, pm.Code as PlanCode, d.PlandlId from buappfrm m inner join "
-             "buappfrmdl d on m.Id=d.MastId inner join ware w on d.WareId=w.Id left join "
-             "departments h on m.DeptId=h.Id left join employee e on m.AppmanId=e.Id left join "
-             "wareclass c on w.ClassId=c.Id left join employee e1 on d.BuymanId=e1.Id left join "
-             "buappcom o on o.AppdlId=d.dlId left join buplanfrmdl pd on pd.dlId=d.PlandlId left "
-             "join buplanfrm pm on pm.Id=pd.MastId%4%5"_s.arg(
+             "buappfrmdl d on m.Id=d.MastId%4 left join buappcom o on o.AppdlId=d.dlId left join "
+             "buplanfrmdl pd on pd.dlId=d.PlandlId left join buplanfrm pm on "
+             "pm.Id=pd.MastId%5%6"_s.arg(
                  asked, roundedQty(asked + u"-coalesce(od.Qty,0)"_s), residual,
+                 joinsNamed(c.whereText(),
+                            {{"w", u" inner join ware w on d.WareId=w.Id"_s},
+                             {"h", u" left join departments h on m.DeptId=h.Id"_s},
+                             {"e", u" left join employee e on m.AppmanId=e.Id"_s},
+                             {"c", u" left join wareclass c on w.ClassId=c.Id"_s}}),
                  linkedSums(u"AppdlId"_s, roundedQty(u"sum(%1)"_s), false), c.whereText()),
              QString(), u"k.Id, k.AppdlId"_s),
          c.params(), {{&heads}, {&wares, true}, {&buyers}});

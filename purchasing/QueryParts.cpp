@@ -6,6 +6,7 @@
 #include "core/masterdata/SqlCriteria.h"
 #include "purchasing/PurchaseKinds.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
@@ -123,6 +124,21 @@ QString overFigures(const QString &columns, const QString &figures, const QStrin
 {
     return u"select %1 from (%2%3) k %4 order by %5"_s.arg(
         columns, figures, AppDatabase().Dialect().keptApart(), joins, order);
+}
+
+QString joinsNamed(const QString &where, std::initializer_list<TAliasJoin> joins)
+{
+    QString named = where;
+    QStringList kept;
+    for (auto it = std::rbegin(joins); it != std::rend(joins); ++it) {
+        // Conditions hold no typed text (it is bound), only aliases and parameter names.
+        const QRegularExpression alias(u"\\b%1\\."_s.arg(QLatin1String(it->alias)));
+        if (named.contains(alias)) {
+            kept.prepend(it->join);
+            named += it->join;
+        }
+    }
+    return kept.join(QString());
 }
 
 void checkCondition(TSqlCriteria &c, const QVariant &checked, const QString &head)

@@ -91,6 +91,16 @@ void readWareTexts(const TDataSet &set, RWareTexts &r);
 QString overFigures(const QString &columns, const QString &figures, const QString &joins,
                     const QString &order);
 
+// A join and the alias it brings in.
+struct TAliasJoin
+{
+    const char *alias;
+    QString join;
+};
+// The joins of `joins` whose alias `where` names, or a join kept after it names: the
+// tables a statement needs only for its conditions, joined only when a condition is set.
+QString joinsNamed(const QString &where, std::initializer_list<TAliasJoin> joins);
+
 // head.CheckTime set (True) or not (False); nothing for Null.
 void checkCondition(TSqlCriteria &c, const QVariant &checked, const QString &head);
 // column contains the criterion's text; nothing when it is empty.

@@ -240,6 +240,11 @@ void TestPlanProgress::planCriteria_data()
     QTest::newRow("plan number") << u"Code"_s << QVariant(u"0002"_s) << QString() << QList<int>{21};
     QTest::newRow("department") << u"DeptId"_s << QVariant(1) << QString()
                                 << QList<int>{11, 12, 13, 14, 15, 16};
+    QTest::newRow("department name") << u"DeptName"_s << QVariant(u"采购"_s) << QString()
+                                     << QList<int>{11, 12, 13, 14, 15, 16};
+    QTest::newRow("type name") << u"TypeName"_s << QVariant(u"年度"_s) << QString() << QList<int>{};
+    QTest::newRow("ware name") << u"WareS02"_s << QVariant(u"螺丝"_s) << QString()
+                               << QList<int>{15};
     QTest::newRow("keyword") << u"WareKeyword"_s << QVariant(u"DR"_s) << QString()
                              << QList<int>{13, 14};
     QTest::newRow("ware") << u"WareId"_s << QVariant(3) << QString() << QList<int>{15};
@@ -335,6 +340,8 @@ void TestPlanProgress::appCriteria_data()
     QTest::newRow("plan number") << u"PlanCode"_s << QVariant(u"PL"_s) << QStringList{}
                                  << QList<int>{101};
     QTest::newRow("buyer") << u"BuymanId"_s << QVariant(1) << QStringList{} << QList<int>{101};
+    QTest::newRow("ware code") << u"WareS01"_s << QVariant(u"W3"_s) << QStringList{}
+                               << QList<int>{104};
     QTest::newRow("any of the categories")
         << QString() << QVariant() << QStringList{u"9"_s, u"01"_s}
         << QList<int>{101, 102, 103, 105, 201};
