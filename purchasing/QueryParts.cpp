@@ -18,8 +18,9 @@ namespace purchasequery {
 TKeyedValues::TKeyedValues(const TDataSet &set, TDatabase &db, const QString &sql,
                            const QList<qint64> &keys)
 {
-    // A statement's text stays far below what either engine takes.
-    const qsizetype chunk = 5000;
+    // A statement's text stays far below what either engine takes. SQLite scans the whole
+    // table for a long list: few lists, each of many keys, scan it seldom.
+    const qsizetype chunk = 50000;
     for (qsizetype from = 0; from < keys.size(); from += chunk) {
         QStringList list;
         for (qsizetype i = from; i < std::min(from + chunk, keys.size()); ++i)
