@@ -495,12 +495,11 @@ void TPlanProgress::Execute()
              "ComId, d.dlNote from buplanfrmdl d%4 left join buplancom pc on "
              "pc.PlandlId=d.dlId%5%6"_s.arg(
                  planned, roundedQty(planned + u"-coalesce(od.Qty,0)"_s), residual,
-                 joinsNamed(c.whereText(),
-                            {{"m", u" left join buplanfrm m on d.MastId=m.Id"_s},
-                             {"w", u" left join ware w on d.WareId=w.Id"_s},
-                             {"h", u" left join departments h on m.DeptId=h.Id"_s},
-                             {"c", u" left join wareclass c on w.ClassId=c.Id"_s},
-                             {"t", u" left join buplantype t on m.TypeId=t.Id"_s}}),
+                 joinsNamed(c.whereText(), {{"m", u" left join buplanfrm m on d.MastId=m.Id"_s},
+                                            {"w", u" left join ware w on d.WareId=w.Id"_s},
+                                            {"h", u" left join departments h on m.DeptId=h.Id"_s},
+                                            {"c", u" left join wareclass c on w.ClassId=c.Id"_s},
+                                            {"t", u" left join buplantype t on m.TypeId=t.Id"_s}}),
                  linkedSums(u"PlandlId"_s, roundedQty(u"sum(%1)"_s), true), c.whereText()),
              QString(), u"k.Id, k.PlandlId"_s),
          c.params(), {{&heads}, {&wares}});
@@ -610,11 +609,10 @@ void TAppProgress::Execute()
              "buplanfrmdl pd on pd.dlId=d.PlandlId left join buplanfrm pm on "
              "pm.Id=pd.MastId%5%6"_s.arg(
                  asked, roundedQty(asked + u"-coalesce(od.Qty,0)"_s), residual,
-                 joinsNamed(c.whereText(),
-                            {{"w", u" inner join ware w on d.WareId=w.Id"_s},
-                             {"h", u" left join departments h on m.DeptId=h.Id"_s},
-                             {"e", u" left join employee e on m.AppmanId=e.Id"_s},
-                             {"c", u" left join wareclass c on w.ClassId=c.Id"_s}}),
+                 joinsNamed(c.whereText(), {{"w", u" inner join ware w on d.WareId=w.Id"_s},
+                                            {"h", u" left join departments h on m.DeptId=h.Id"_s},
+                                            {"e", u" left join employee e on m.AppmanId=e.Id"_s},
+                                            {"c", u" left join wareclass c on w.ClassId=c.Id"_s}}),
                  linkedSums(u"AppdlId"_s, roundedQty(u"sum(%1)"_s), false), c.whereText()),
              QString(), u"k.Id, k.AppdlId"_s),
          c.params(), {{&heads}, {&wares, true}, {&buyers}});

@@ -126,6 +126,24 @@ bool locate(TLineProgress &set, const char *field, int id)
     return false;
 }
 
+// The master rows and the plan (or application) fixture with `more` after it, read by
+// the tracker of its kind.
+TLineProgress &runTracker(TDatabase &db, bool plan, TPlanProgress &plans, TAppProgress &apps,
+                          const QStringList &more = {})
+{
+    addMasterRows(db);
+    if (plan)
+        addPlans(db);
+    else
+        addApplications(db);
+    exec(db, more);
+    if (plan)
+        plans.Execute();
+    else
+        apps.Execute();
+    return plan ? static_cast<TLineProgress &>(plans) : apps;
+}
+
 // A figure as shown: Null, or exactly the number.
 QString shown(const QVariant &v)
 {
@@ -240,8 +258,8 @@ void TestPlanProgress::planCriteria_data()
     QTest::newRow("plan number") << u"Code"_s << QVariant(u"0002"_s) << QString() << QList<int>{21};
     QTest::newRow("department") << u"DeptId"_s << QVariant(1) << QString()
                                 << QList<int>{11, 12, 13, 14, 15, 16};
-    QTest::newRow("department name") << u"DeptName"_s << QVariant(u"采购"_s) << QString()
-                                     << QList<int>{11, 12, 13, 14, 15, 16};
+    QTest::newRow("department name")
+        << u"DeptName"_s << QVariant(u"采购"_s) << QString() << QList<int>{11, 12, 13, 14, 15, 16};
     QTest::newRow("type name") << u"TypeName"_s << QVariant(u"年度"_s) << QString() << QList<int>{};
     QTest::newRow("ware name") << u"WareS02"_s << QVariant(u"螺丝"_s) << QString()
                                << QList<int>{15};
@@ -468,18 +486,9 @@ void TestPlanProgress::lineTexts()
     QFETCH(QString, unit);
     QFETCH(QString, category);
     ZD_FRESH_SCHEMA_DB(t);
-    addMasterRows(t.db());
     TPlanProgress plans;
     TAppProgress apps;
-    TLineProgress *p = &plans;
-    if (plan) {
-        addPlans(t.db());
-        plans.Execute();
-    } else {
-        addApplications(t.db());
-        apps.Execute();
-        p = &apps;
-    }
+    TLineProgress *p = &runTracker(t.db(), plan, plans, apps);
     QVERIFY(locate(*p, plan ? "PlandlId" : "AppdlId", line));
     QCOMPARE(p->Fld("Code")->AsString(), code);
     QCOMPARE(p->Fld("DeptName")->AsString(), dept);
@@ -504,8 +513,7 @@ void TestPlanProgress::headAndKeyTexts_data()
         << true << 16 << u"CheckTime"_s << u"2024-03-01T09:00:00"_s;
     QTest::newRow("checked plan's checker") << true << 11 << u"CheckMan"_s << u"amy"_s;
     QTest::newRow("unchecked plan's check time") << true << 21 << u"CheckTime"_s << QString();
-    QTest::newRow("plan line without ware, its head") << true << 22 << u"Code"_s
-                                                      << u"PL24030002"_s;
+    QTest::newRow("plan line without ware, its head") << true << 22 << u"Code"_s << u"PL24030002"_s;
     QTest::newRow("plan line without ware, its texts") << true << 22 << u"WareS01"_s << QString();
     QTest::newRow("plan line without ware, its category")
         << true << 22 << u"CataName"_s << QString();
@@ -524,20 +532,12 @@ void TestPlanProgress::headAndKeyTexts()
     QFETCH(QString, field);
     QFETCH(QString, expected);
     ZD_FRESH_SCHEMA_DB(t);
-    addMasterRows(t.db());
     TPlanProgress plans;
     TAppProgress apps;
-    TLineProgress *p = &plans;
-    if (plan) {
-        addPlans(t.db());
-        t.db().ExecSQL(u"insert into buplanfrmdl(dlId, MastId, Qty) values (22, 2, 1)"_s);
-        plans.Execute();
-    } else {
-        addApplications(t.db());
-        t.db().ExecSQL(u"insert into buappfrmdl(dlId, MastId, Qty) values (202, 2, 1)"_s);
-        apps.Execute();
-        p = &apps;
-    }
+    TLineProgress *p =
+        &runTracker(t.db(), plan, plans, apps,
+                    {plan ? u"insert into buplanfrmdl(dlId, MastId, Qty) values (22, 2, 1)"_s
+                          : u"insert into buappfrmdl(dlId, MastId, Qty) values (202, 2, 1)"_s});
     const bool shown = locate(*p, plan ? "PlandlId" : "AppdlId", line);
     QCOMPARE(shown, expected != u"-"_s);
     if (!shown)
