@@ -427,6 +427,9 @@ void TestOrderStores::orderList()
     list.Query();
     QCOMPARE(column(list, u"Id"_s), orders);
     QCOMPARE(column(list, u"DetailCount"_s), lineCounts);
+    list.Reopen();
+    QCOMPARE(column(list, u"Id"_s), orders);
+    QCOMPARE(column(list, u"DetailCount"_s), lineCounts);
     // Each row's names are those of its own head's keys.
     for (list.First(); !list.Eof(); list.Next()) {
         QSqlQuery q = t.db().OpenQuery(
