@@ -9,6 +9,11 @@
 #include "purchasing/PurchaseKinds.h"
 #include "purchasing/QueryParts.h"
 
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 using namespace purchasequery;
@@ -145,24 +150,86 @@ TbuOrderSet::TbuOrderSet()
     FieldByName(u"Fund"_s)->SetDisplayFormat(u"#.00"_s);
 }
 
+void TbuOrderSet::Reopen()
+{
+    if (Active())
+        Query();
+}
+
 void TbuOrderSet::Query()
 {
     TSqlCriteria c(Database().Dialect());
     orderConditions(c, m_where, false);
-    // The lines are summed per order first and the names joined to the sums, one row per
-    // order; the head is joined inside only when a criterion reads it. Ordered by Id so that
-    // the finder's Prior and Next walk a stable order.
+    // The lines summed per order carry the criteria; the head is joined to them only when
+    // a criterion reads it. The heads are read apart in their own order, by Id so that the
+    // finder's Prior and Next walk a stable order, and with criteria only those whose lines
+    // match; each takes its sums, and the names once per key. Neither the heads are joined
+    // to the sums nor the joined rows sorted, which cost more than the two reads.
     const QString where = c.whereText();
-    OpenSql(u"select m.Id, m.Code, m.BizDate, m.DeptId, h.Name as DeptName, m.SupplierId, "
-            "p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TotalFund, m.Note, "
-            "m.TimeLimit, s.Qty, s.Fund, s.DetailCount from (select d.MastId, sum(d.Qty) as Qty, "
-            "sum(d.Qty*d.Price*coalesce(d.Discount,1)) as Fund, count(*) as DetailCount from "
-            "buorderfrmdl d%1%2 group by d.MastId) s inner join buorderfrm m on m.Id=s.MastId "
-            "left join departments h on h.Id=m.DeptId left join supplier p on p.Id=m.SupplierId "
-            "left join employee e on e.Id=m.BuymanId order by m.Id"_s.arg(
-                where.isEmpty() ? QString() : u" inner join buorderfrm m on m.Id=d.MastId"_s,
-                where),
-            c.params());
+    const QString lines =
+        u"from buorderfrmdl d%1%2"_s.arg(
+            where.isEmpty() ? QString() : u" inner join buorderfrm m on m.Id=d.MastId"_s, where);
+    const TField *id = FieldByName(u"Id"_s);
+    const TField *const sumFields[] = {FieldByName(u"Qty"_s), FieldByName(u"Fund"_s),
+                                       FieldByName(u"DetailCount"_s)};
+    struct Names
+    {
+        const TField *key;
+        QString sql;
+        QSet<qint64> seen;
+        QList<qint64> keys;
+        std::unique_ptr<TKeyedValues> values;
+    };
+    Names names[] = {
+        {FieldByName(u"DeptId"_s), u"select Id, Name as DeptName from departments"_s, {}, {}, {}},
+        {FieldByName(u"SupplierId"_s), u"select Id, Name as SupplierName from supplier"_s, {}, {},
+         {}},
+        {FieldByName(u"BuymanId"_s), u"select Id, Name as BuymanName from employee"_s, {}, {},
+         {}}};
+    QHash<qint64, qsizetype> sumRows; // the first of the order's sums
+    QList<QVariant> sums;
+    bool read = false;
+    OpenSql(
+        u"select m.Id, m.Code, m.BizDate, m.DeptId, m.SupplierId, m.BuymanId, m.TotalFund, "
+        "m.Note, m.TimeLimit from buorderfrm m%1 order by m.Id"_s.arg(
+            where.isEmpty() ? QString() : u" where m.Id in (select d.MastId "_s + lines + u")"_s),
+        c.params(),
+        [&](TReadRow &row) {
+            for (Names &n : names) {
+                const QVariant key = row.Value(n.key);
+                if (!key.isNull() && !n.seen.contains(key.toLongLong())) {
+                    n.seen.insert(key.toLongLong());
+                    n.keys << key.toLongLong();
+                }
+            }
+        },
+        [&](TReadRow &row) {
+            if (!read) {
+                read = true;
+                QSqlQuery q = Database().OpenQuery(
+                    u"select d.MastId, sum(d.Qty) as Qty, sum(d.Qty*d.Price*coalesce(d.Discount,"
+                    "1)) as Fund, count(*) as DetailCount "_s +
+                        lines + u" group by d.MastId"_s,
+                    c.params());
+                while (q.next()) {
+                    sumRows.insert(q.value(0).toLongLong(), sums.size());
+                    sums << q.value(1) << q.value(2) << q.value(3);
+                }
+                for (Names &n : names)
+                    n.values = std::make_unique<TKeyedValues>(
+                        *this, Database(), n.sql + u" where Id in (%1)"_s, n.keys);
+            }
+            // An order none of whose lines match is not listed, as in a join.
+            const auto at = sumRows.constFind(row.Value(id).toLongLong());
+            if (at == sumRows.cend())
+                return false;
+            for (int i = 0; i < 3; ++i)
+                row.SetRead(sumFields[i], sums.at(*at + i));
+            for (const Names &n : names)
+                if (const QVariant *name = n.values->Find(row.Value(n.key)))
+                    row.SetRead(n.values->Fields().at(0), *name);
+            return true;
+        });
 }
 
 TbuOrderProgress::TbuOrderProgress()

@@ -41,6 +41,7 @@ public:
     TbuOrderSet();
     TbuOrderWhere &Where() { return m_where; }
     void Query();
+    void Reopen() override;
 
 private:
     TbuOrderWhere m_where;

@@ -416,6 +416,8 @@ void TestOrderStores::orderList()
     addRows(t.db());
     addTrackedOrder(t.db());
     t.db().ExecSQL(u"insert into buorderfrm(Id, Code) values (3, 'OD3')"_s); // no lines
+    // Two orders of one department, the second with a buyer.
+    t.db().ExecSQL(u"update buorderfrm set BuymanId=(select min(Id) from employee) where Id=2"_s);
     TbuOrderSet list;
     TbuOrderWhere &w = list.Where();
     w.Edit();
@@ -425,6 +427,21 @@ void TestOrderStores::orderList()
     list.Query();
     QCOMPARE(column(list, u"Id"_s), orders);
     QCOMPARE(column(list, u"DetailCount"_s), lineCounts);
+    list.Reopen();
+    QCOMPARE(column(list, u"Id"_s), orders);
+    QCOMPARE(column(list, u"DetailCount"_s), lineCounts);
+    // Each row's names are those of its own head's keys.
+    for (list.First(); !list.Eof(); list.Next()) {
+        QSqlQuery q = t.db().OpenQuery(
+            u"select h.Name, p.Name, e.Name from buorderfrm m left join departments h on "
+            "h.Id=m.DeptId left join supplier p on p.Id=m.SupplierId left join employee e on "
+            "e.Id=m.BuymanId where m.Id=:Id"_s,
+            {DBParam(u"Id"_s, list.FieldByName(u"Id"_s)->AsInteger())});
+        QVERIFY(q.next());
+        QCOMPARE(list.FieldByName(u"DeptName"_s)->AsString(), q.value(0).toString());
+        QCOMPARE(list.FieldByName(u"SupplierName"_s)->AsString(), q.value(1).toString());
+        QCOMPARE(list.FieldByName(u"BuymanName"_s)->AsString(), q.value(2).toString());
+    }
 }
 
 void TestOrderStores::generatedOrders()

@@ -52,6 +52,7 @@ private slots:
     void houseStock();
     void wareIds_data();
     void wareIds();
+    void manyWarehouses();
 };
 
 void TestStockSets::perWarehouse()
@@ -284,6 +285,37 @@ void TestStockSets::wareIds()
     all.Query(wa);
     QCOMPARE(rows(all, houses), QStringLiteral("A:10/20/2/10/20/-/- B:1/5/5/1/5/-/-"
                                                " C:-/-/-/-/-/-/-"));
+}
+
+void TestStockSets::manyWarehouses()
+{
+    // More warehouses than one word of marks per ware holds: figures on both sides of
+    // the 64th and in the last one.
+    ZD_FRESH_SCHEMA_DB(t);
+    TStockFixture fx(t.db());
+    QList<int> h;
+    for (int i = 1; i <= 70; ++i)
+        h << fx.House(QStringLiteral("%1号库").arg(i));
+    const int a = fx.Ware(QStringLiteral("A"));
+    const int b = fx.Ware(QStringLiteral("B"));
+    fx.PutIn(h[0], QDate(2024, 1, 10), {Line(a, 1, 2)});
+    fx.PutIn(h[63], QDate(2024, 1, 10), {Line(a, 2, 2)});
+    fx.PutIn(h[64], QDate(2024, 1, 11), {Line(a, 4, 2)});
+    fx.PutIn(h[69], QDate(2024, 1, 10), {Line(a, 8, 2)});
+    fx.PutIn(h[65], QDate(2024, 1, 11), {Line(b, 3, 5)});
+
+    TWareStockSetAll all;
+    QStringList houses;
+    for (const int i : {0, 63, 64, 65, 69})
+        houses << QStringLiteral("Stock%1").arg(h[i]);
+    RWareStockWhere w;
+    w.EndDate = QDate(2024, 12, 31);
+    all.Query(w);
+    QCOMPARE(rows(all, houses), QStringLiteral("A:15/30/2/1/2/4/-/8 B:3/15/5/-/-/-/3/-"));
+    // Queried again before the second day: its figures beyond the 64th are gone.
+    w.EndDate = QDate(2024, 1, 10);
+    all.Query(w);
+    QCOMPARE(rows(all, houses), QStringLiteral("A:11/22/2/1/2/-/-/8 B:-/-/-/-/-/-/-/-"));
 }
 
 QTEST_GUILESS_MAIN(TestStockSets)

@@ -38,7 +38,7 @@ TWareStockSet::TWareStockSet(bool allHouses) : m_where(std::make_unique<TWareSto
 
 TWareStockSet::~TWareStockSet() = default;
 
-int TWareStockSet::openRows(const std::function<void(TReadRow &)> &fill)
+int TWareStockSet::openRows(const std::function<double(TReadRow &, int wareId)> &fill)
 {
     RWareWhere ww = EmptyWareWhere();
     ww.Cata.Code = m_where->WareCataCodeFld()->AsString();
@@ -52,23 +52,32 @@ int TWareStockSet::openRows(const std::function<void(TReadRow &)> &fill)
     QSqlQuery q = OpenStockQuery(db, st.sql, st.params);
     const bool hideZero = m_where->HideZeroFld()->AsBoolean();
     const bool warning = m_where->WarningFld()->AsBoolean();
-    int read = 0;
-    // The figures are set as each ware is read, and the HideZero and Warning criteria
-    // leave rows out there: no edit and post per row.
-    openFrom(q, [&](TReadRow &row) {
-        ++read;
-        fill(row);
-        const double qty = row.AsFloat(m_stock); // empty counts as 0
-        if (qty == 0 && hideZero)
-            return false;
-        if (warning)
-            return row.AsFloat(m_ware.WareMinQty) > qty && row.AsFloat(m_ware.WareMaxQty) >= qty;
-        return true;
-    });
-    return read;
+    // The figures are set once the wares are read, and the HideZero and Warning criteria
+    // leave rows out there: no edit and post per row. The wares come in name order, not in
+    // the order their numbers lie in memory, so the numbers of the ware a few rows on are
+    // fetched while a row is filled instead of being waited for.
+    const size_t ahead = 8;
+    std::vector<int> &wares = m_rowWares;
+    wares.clear();
+    size_t at = 0;
+    openFrom(
+        q, [&](TReadRow &row) { wares.push_back(row.Value(m_ware.WareId).toInt()); },
+        [&](TReadRow &row) {
+            if (at + ahead < wares.size())
+                m_figures.Prefetch(wares[at + ahead]);
+            const double qty = fill(row, wares[at++]);
+            if (qty == 0 && hideZero)
+                return false;
+            if (warning)
+                return row.AsFloat(m_ware.WareMinQty) > qty &&
+                       row.AsFloat(m_ware.WareMaxQty) >= qty;
+            return true;
+        });
+    return int(wares.size());
 }
 
-void TWareStockSet::setTotals(TReadRow &row, double qty, double fund, const TStockRounding &r) const
+double TWareStockSet::setTotals(TReadRow &row, double qty, double fund,
+                                const TStockRounding &r) const
 {
     // Like the per-warehouse figures, figures of 0 stay empty. The figures are numbers
     // already: stored as read, without the checks of a typed value.
@@ -78,6 +87,7 @@ void TWareStockSet::setTotals(TReadRow &row, double qty, double fund, const TSto
         row.SetRead(m_fund, fund);
     if (qty != 0)
         row.SetRead(m_price, r.P(fund / qty));
+    return qty;
 }
 
 int TIdSlots::Add(int id)
@@ -104,31 +114,64 @@ void TIdSlots::Clear()
     m_count = 0;
 }
 
-void TWareFigures::Clear(int width)
+void TWareFigures::Clear(int places)
 {
-    m_width = width;
-    m_directIds = width > 0 ? kDirectValues / width : 0;
-    // Only what the last reading used holds numbers; the rest of the memory is kept.
-    std::fill(m_direct.begin(), m_direct.end(), 0.0);
-    m_direct.resize(std::min(m_direct.size(), size_t(m_directIds) * size_t(width)));
+    m_places = std::max(1, places);
+    m_words = (m_places + 63) / 64;
+    m_directIds = kDirectValues / (2 * m_places);
+    // Only the marks say what a reading stored: the numbers are left as they are.
+    const size_t wares = std::min(m_direct.wares(), size_t(m_directIds));
+    m_direct.marks.clear();
+    m_direct.words = m_sparse.words = m_words;
+    m_direct.width = m_sparse.width = 2 * m_places;
+    m_direct.resize(wares);
     m_slots.Clear();
-    m_values.clear();
+    m_sparse.marks.clear();
+    m_sparse.pairs.clear();
+}
+
+TWareFigures::Found TWareFigures::find(int wareId) const
+{
+    if (wareId >= 0 && wareId < m_directIds)
+        return size_t(wareId) < m_direct.wares() ? m_direct.at(size_t(wareId))
+                                                  : Found{nullptr, nullptr};
+    const int slot = m_slots.Find(wareId);
+    return slot < 0 ? Found{nullptr, nullptr} : m_sparse.at(size_t(slot));
+}
+
+void TWareFigures::Prefetch(int wareId) const
+{
+    const Found at = find(wareId);
+    if (!at.marks)
+        return;
+    __builtin_prefetch(at.marks);
+    const int numbers = 2 * m_places;
+    for (int i = 0; i < numbers; i += 8)
+        __builtin_prefetch(at.pairs + i);
+    __builtin_prefetch(at.pairs + numbers - 1);
+}
+
+void TWareFigures::PrefetchPlace(int wareId, int place)
+{
+    const Ref at = add(wareId);
+    __builtin_prefetch(at.marks + (place >> 6), 1);
+    __builtin_prefetch(at.pairs + 2 * place, 1);
+    __builtin_prefetch(at.pairs + 2 * place + 1, 1);
 }
 
 void TWareFigures::growDirect(int wareId)
 {
-    const size_t need = (size_t(wareId) + 1) * size_t(m_width);
-    const size_t limit = size_t(m_directIds) * size_t(m_width);
-    m_direct.resize(std::min(limit, std::max(need, 2 * m_direct.size())), 0.0);
+    const size_t need = size_t(wareId) + 1;
+    m_direct.resize(std::min(size_t(m_directIds), std::max(need, 2 * m_direct.wares())));
 }
 
-double *TWareFigures::addSparse(int wareId)
+TWareFigures::Ref TWareFigures::addSparse(int wareId)
 {
     const int before = m_slots.Count();
     const int slot = m_slots.Add(wareId);
     if (m_slots.Count() > before)
-        m_values.resize(m_values.size() + size_t(m_width), 0.0);
-    return m_values.data() + size_t(slot) * size_t(m_width);
+        m_sparse.resize(size_t(m_slots.Count()));
+    return m_sparse.at(size_t(slot));
 }
 
 void TWareStockSet::finish(qint64 start)
@@ -139,14 +182,23 @@ void TWareStockSet::finish(qint64 start)
 
 namespace {
 
-// Reads the figures of a statement per ware (WareId in column wareColumn), putting the
-// `values` numbers after that column into the ware's slot from the place `at` gives for
-// the row (-1: the row is left out). The statement is grouped by its keys, so each place
-// is given once: the numbers are stored, not added, and the slot is not read back, which
-// would wait for memory once per row.
+// Reads the quantity and amount of a statement per ware (WareId in column wareColumn, the
+// two numbers after it) into the ware's place that `at` gives for the row (-1: the row is
+// left out). The statement is grouped by its keys, so each place is given once. The rows
+// come in no order of the wares, so each row's place is fetched from memory as it is read
+// and stored a few rows later, instead of waiting for memory once per row.
 template <class At>
-void readFigures(const QString &sql, int wareColumn, TWareFigures &into, const At &at, int values)
+void readFigures(const QString &sql, int wareColumn, TWareFigures &into, const At &at)
 {
+    struct Pending
+    {
+        int ware, place;
+        double qty, fund;
+    };
+    const int ahead = 8;
+    Pending pending[ahead];
+    int read = 0;
+    auto store = [&into](const Pending &p) { into.Set(p.ware, p.place, p.qty, p.fund); };
     TDatabase &db = AppDatabase();
     QSqlQuery q = OpenStockQuery(db, sql);
     const int first = wareColumn + 1;
@@ -158,10 +210,14 @@ void readFigures(const QString &sql, int wareColumn, TWareFigures &into, const A
         const int ware = q.value(wareColumn).toInt(&ok);
         if (!ok)
             continue;
-        double *slot = into.Add(ware) + place;
-        for (int i = 0; i < values; ++i)
-            slot[i] = q.value(first + i).toDouble();
+        Pending &p = pending[read++ % ahead];
+        if (read > ahead)
+            store(p);
+        into.PrefetchPlace(ware, place);
+        p = {ware, place, q.value(first).toDouble(), q.value(first + 1).toDouble()};
     }
+    for (int i = std::max(0, read - ahead); i < read; ++i)
+        store(pending[i % ahead]);
 }
 
 } // namespace
@@ -177,13 +233,17 @@ void TWareStockSetH::Query(const RWareStockHWhere &w)
     f.houseId = w.House.Id >= 1 ? w.House.Id : -1;
     f.endDates = {w.EndDate};
     TWareFigures &figures = m_figures;
-    figures.Clear(2);
-    readFigures(
-        StockSumStatement(f, AppDatabase()), 0, figures, [](const QSqlQuery &) { return 0; }, 2);
+    figures.Clear(1);
+    readFigures(StockSumStatement(f, AppDatabase()), 0, figures,
+                [](const QSqlQuery &) { return 0; });
     const TStockRounding r;
-    const int n = openRows([&](TReadRow &row) {
-        if (const double *s = figures.Find(row.Value(m_ware.WareId).toInt()))
-            setTotals(row, r.Q(s[0]), r.M(s[1]), r);
+    const int n = openRows([&](TReadRow &row, int ware) {
+        double qty = 0, fund = 0;
+        figures.ForEach(ware, [&](int, double q, double f) {
+            qty = q;
+            fund = f;
+        });
+        return setTotals(row, r.Q(qty), r.M(fund), r);
     });
     for (int pos = 1; pos <= n; ++pos)
         DoProgress(2 * n, 2 * pos);
@@ -204,7 +264,7 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
     for (const House &h : m_houses)
         columns.Add(h.id);
     TWareFigures &figures = m_figures;
-    figures.Clear(2 * houses);
+    figures.Clear(houses);
     {
         TSumFilter f;
         f.key = TSumKey::HouseWare;
@@ -212,30 +272,24 @@ void TWareStockSetAll::Query(const RWareStockWhere &w)
         readFigures(
             StockSumStatement(f, AppDatabase()), 1, figures,
             [&columns](const QSqlQuery &q) {
-                const int column = columns.Find(q.value(0).toInt());
-                return column < 0 ? -1 : 2 * column;
-            },
-            2);
+                return columns.Find(q.value(0).toInt());
+            });
     }
-    const int n = openRows([&](TReadRow &row) {
-        const double *s = figures.Find(row.Value(m_ware.WareId).toInt());
-        if (!s)
-            return;
+    const int n = openRows([&](TReadRow &row, int ware) {
+        // Most wares lie in few warehouses: only the places stored are visited.
         double stock = 0, value = 0;
-        for (int c = 0; c < houses; ++c) {
-            if (s[2 * c] == 0 && s[2 * c + 1] == 0)
-                continue; // most wares lie in few warehouses
-            const House &h = m_houses[c];
-            const double qty = r.Q(s[2 * c]);
-            const double fund = r.M(s[2 * c + 1]);
+        figures.ForEach(ware, [&](int place, double q, double f) {
+            const House &h = m_houses[place];
+            const double qty = r.Q(q);
+            const double fund = r.M(f);
             if (qty != 0)
                 row.SetRead(h.stock, qty);
             if (fund != 0)
                 row.SetRead(h.fund, fund);
             stock += qty;
             value += fund;
-        }
-        setTotals(row, stock, value, r);
+        });
+        return setTotals(row, stock, value, r);
     });
     for (int pos = 1; pos <= n; ++pos)
         DoProgress(n, pos);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringList>
+#include <bit>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -41,49 +42,96 @@ private:
     int m_count = 0;
 };
 
-// Figures summed per ware: `width` numbers for each ware, read before the wares are.
-// Ware ids are handed out from 1 up, so the numbers of most wares lie at their id: one
-// look-up per ware instead of a slot table and then the numbers. Ids too large for that
-// go through slots.
+// Figures per ware, read before the wares are: up to `places` pairs of numbers (a quantity
+// and an amount) for each ware, with a mark per place that holds one, so that a reading
+// empties only the marks and a ware's places are found without testing each. Ware ids are
+// handed out from 1 up, so most wares lie at their id: one look-up per ware instead of a
+// slot table and then the numbers. Ids too large for that go through slots.
 class TWareFigures
 {
 public:
-    explicit TWareFigures(int width) : m_width(width) {}
-    // No wares, `width` numbers each from now on; the memory stays for the next reading.
-    void Clear(int width);
-    // The ware's numbers, zeroed when it is new.
-    double *Add(int wareId)
+    explicit TWareFigures(int places) { Clear(places); }
+    // No wares, `places` pairs each from now on; the memory stays for the next reading.
+    void Clear(int places);
+    // Stores the pair of a ware's place; each place is stored once per reading.
+    void Set(int wareId, int place, double qty, double fund)
+    {
+        const Ref at = add(wareId);
+        at.marks[place >> 6] |= quint64(1) << (place & 63);
+        at.pairs[2 * place] = qty;
+        at.pairs[2 * place + 1] = fund;
+    }
+    // f(place, qty, fund) for each stored place of a ware, in the order of the places.
+    template <class F>
+    void ForEach(int wareId, F &&f) const
+    {
+        const Found at = find(wareId);
+        if (!at.marks)
+            return;
+        for (int w = 0; w < m_words; ++w)
+            for (quint64 m = at.marks[w]; m != 0; m &= m - 1) {
+                const int place = w * 64 + std::countr_zero(m);
+                f(place, at.pairs[2 * place], at.pairs[2 * place + 1]);
+            }
+    }
+    // Starts fetching a ware's figures from memory, to be read a little later: the wares
+    // come in an order that is not the one their figures lie in.
+    void Prefetch(int wareId) const;
+    // The same for one place of a ware, to be stored a little later (the ware gets its
+    // memory now).
+    void PrefetchPlace(int wareId, int place);
+
+private:
+    struct Ref
+    {
+        quint64 *marks;
+        double *pairs;
+    };
+    struct Found
+    {
+        const quint64 *marks; // nullptr: the ware has no figures
+        const double *pairs;
+    };
+    struct Store
+    {
+        std::vector<quint64> marks; // m_words per ware
+        std::vector<double> pairs;  // 2 * m_places per ware
+        Ref at(size_t index)
+        {
+            return {marks.data() + index * size_t(words), pairs.data() + index * size_t(width)};
+        }
+        Found at(size_t index) const
+        {
+            return {marks.data() + index * size_t(words), pairs.data() + index * size_t(width)};
+        }
+        void resize(size_t wares)
+        {
+            marks.resize(wares * size_t(words), 0);
+            pairs.resize(wares * size_t(width));
+        }
+        size_t wares() const { return words > 0 ? marks.size() / size_t(words) : 0; }
+        int words = 1, width = 2;
+    };
+    // At most this many numbers by id (8 MB), whatever the number of places.
+    static constexpr int kDirectValues = 1 << 20;
+    Ref add(int wareId)
     {
         if (wareId >= 0 && wareId < m_directIds) {
-            const size_t at = size_t(wareId) * size_t(m_width);
-            if (at >= m_direct.size())
+            if (size_t(wareId) >= m_direct.wares())
                 growDirect(wareId);
-            return m_direct.data() + at;
+            return m_direct.at(size_t(wareId));
         }
         return addSparse(wareId);
     }
-    // The ware's numbers; nullptr, or zeros, when it has none.
-    const double *Find(int wareId) const
-    {
-        if (wareId >= 0 && wareId < m_directIds) {
-            const size_t at = size_t(wareId) * size_t(m_width);
-            return at < m_direct.size() ? m_direct.data() + at : nullptr;
-        }
-        const int slot = m_slots.Find(wareId);
-        return slot < 0 ? nullptr : m_values.data() + size_t(slot) * size_t(m_width);
-    }
-
-private:
-    // At most this many numbers by id (8 MB), whatever the width.
-    static constexpr int kDirectValues = 1 << 20;
+    Found find(int wareId) const;
     void growDirect(int wareId);
-    double *addSparse(int wareId);
+    Ref addSparse(int wareId);
 
-    int m_width;
+    int m_places = 0, m_words = 1;
     int m_directIds = 0; // ids below this lie at their id
-    std::vector<double> m_direct;
+    Store m_direct;
     TIdSlots m_slots;
-    std::vector<double> m_values;
+    Store m_sparse;
 };
 struct RWareStockWhere;
 struct RWareStockHWhere;
@@ -120,12 +168,13 @@ protected:
     };
     // allHouses: a quantity and an amount column per warehouse as they are now.
     explicit TWareStockSet(bool allHouses);
-    // One row per ware that the criteria row selects, with the figures fill sets as each
-    // row is read; the rows that the HideZero and Warning criteria leave out are dropped.
-    // The number of wares read.
-    int openRows(const std::function<void(TReadRow &)> &fill);
-    // The quantity, amount and price of a row, each left empty at 0.
-    void setTotals(TReadRow &row, double qty, double fund, const TStockRounding &r) const;
+    // One row per ware that the criteria row selects, with the figures fill sets from the
+    // ware's figures in m_figures once the wares are read; fill answers the row's quantity,
+    // and the rows that the HideZero and Warning criteria leave out are dropped. The number
+    // of wares read.
+    int openRows(const std::function<double(TReadRow &, int wareId)> &fill);
+    // The quantity, amount and price of a row, each left empty at 0; the quantity.
+    double setTotals(TReadRow &row, double qty, double fund, const TStockRounding &r) const;
     void finish(qint64 start);
 
     std::unique_ptr<TWareStockWhere> m_where;
@@ -133,7 +182,8 @@ protected:
     QList<House> m_houses;
     TField *m_stock, *m_fund, *m_price;
     // The figures of the last query: a report queried again reads into warm memory.
-    TWareFigures m_figures{2};
+    TWareFigures m_figures{1};
+    std::vector<int> m_rowWares; // the ware of each row read, in order
 };
 
 // The stock in one warehouse, or all warehouses together.
