@@ -517,12 +517,11 @@ void TBuyGathering::Execute()
     // What payments settled, checked or not, of the numbers of these receipts only, in
     // whole units of the currency (1/10000): 0.10 and 0.20 paid settle 0.30 exactly. Summed
     // by number alone, then joined to the receipts.
-    m_sql = u"select %1m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
-            "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TypeId, "
-            "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund, s.PaidUnits, "
-            "s.DiscountUnits from %2 left join buytype t on m.TypeId=t.Id left join departments "
-            "h on m.DeptId=h.Id left join employee e on m.BuymanId=e.Id left join supplier p on "
-            "m.SupplierId=p.Id left join (select pd.BuyCode, "
+    // The names of the department, supplier and buyer are read once per key after the rows.
+    m_sql = u"select %1m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, m.SupplierId, m.BuymanId, "
+            "m.TypeId, t.Name as TypeName, m.Note, t.Sign*m.TotalFund as TotalFund, s.PaidUnits, "
+            "s.DiscountUnits from %2 left join buytype t on m.TypeId=t.Id left join (select "
+            "pd.BuyCode, "
             "coalesce(sum(pm.Sign*round(pd.dlPayFund*10000)), 0) as PaidUnits, "
             "coalesce(sum(pm.Sign*round(pd.dlDisFund*10000)), 0) as DiscountUnits from "
             "paymentdl pd inner join payment pm on pd.MastId=pm.Id where pd.BuyCode in (select "
@@ -552,8 +551,23 @@ void TBuyGathering::Execute()
         row.Set(balance, FromMoneyUnits(left));
         return true;
     };
+    TKeyedReads texts{*this,
+                      db,
+                      {{FieldByName(u"DeptId"_s),
+                        u"select Id, Name as DeptName from departments where Id in (%1)"_s},
+                       {FieldByName(u"SupplierId"_s),
+                        u"select Id, Name as SupplierName from supplier where Id in (%1)"_s},
+                       {FieldByName(u"BuymanId"_s),
+                        u"select Id, Name as BuymanName from employee where Id in (%1)"_s}}};
     // The picker reads it again for each supplier: kept prepared.
-    db.ReadQuery(m_sql, m_params, [&](QSqlQuery &q) { openFrom(q, fill); });
+    db.ReadQuery(m_sql, m_params, [&](QSqlQuery &q) {
+        openFrom(
+            q, [&](TReadRow &row) { texts.Gather(row); },
+            [&](TReadRow &row) {
+                texts.Set(row);
+                return fill(row);
+            });
+    });
     First();
 }
 

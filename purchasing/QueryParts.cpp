@@ -15,39 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace purchasequery {
 
-TKeyedValues::TKeyedValues(const TDataSet &set, TDatabase &db, const QString &sql,
-                           const QList<qint64> &keys)
-{
-    // A statement's text stays far below what either engine takes. SQLite scans the whole
-    // table for a long list: few lists, each of many keys, scan it seldom.
-    const qsizetype chunk = 50000;
-    for (qsizetype from = 0; from < keys.size(); from += chunk) {
-        QStringList list;
-        for (qsizetype i = from; i < std::min(from + chunk, keys.size()); ++i)
-            list << QString::number(keys.at(i));
-        QSqlQuery q = db.OpenQuery(sql.arg(list.join(QLatin1Char(','))));
-        const QSqlRecord rec = q.record();
-        if (m_fields.isEmpty())
-            for (int i = 1; i < rec.count(); ++i)
-                m_fields << set.FieldByName(rec.fieldName(i));
-        const int n = int(m_fields.size());
-        m_values.reserve(m_values.size() + (std::min(from + chunk, keys.size()) - from) * n);
-        while (q.next()) {
-            m_rows.insert(q.value(0).toLongLong(), m_values.size());
-            for (int i = 1; i <= n; ++i)
-                m_values << q.value(i);
-        }
-    }
-}
-
-const QVariant *TKeyedValues::Find(const QVariant &key) const
-{
-    if (key.isNull())
-        return nullptr;
-    const auto it = m_rows.constFind(key.toLongLong());
-    return it == m_rows.cend() ? nullptr : m_values.constData() + *it;
-}
-
 TKeyedColumns::TKeyedColumns(const TDataSet &set, TDatabase &db, const QString &keyField,
                              QString sql)
     : m_set(set), m_db(db), m_key(set.FieldByName(keyField)), m_sql(std::move(sql))

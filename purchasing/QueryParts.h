@@ -3,6 +3,7 @@
 // The pieces the purchasing queries build their fields and criteria from. Every typed
 // text and date becomes a bound parameter.
 
+#include "core/KeyedValues.h"
 #include "purchasing/PlanQueries.h"
 
 #include <QHash>
@@ -17,23 +18,7 @@ class TSqlCriteria;
 
 namespace purchasequery {
 
-// Values read once per key and set into the many rows that name it (the texts of a line's
-// head or ware): a statement's first column is the key, its other columns are kept for the
-// set's fields of the same names.
-class TKeyedValues
-{
-public:
-    // Reads `sql`, whose "%1" takes a list of keys, for the keys, some thousands at a time.
-    TKeyedValues(const TDataSet &set, TDatabase &db, const QString &sql, const QList<qint64> &keys);
-    // The key's values in the order of Fields(); nullptr when the statement gave no row for it.
-    const QVariant *Find(const QVariant &key) const;
-    const QList<const TField *> &Fields() const { return m_fields; }
-
-private:
-    QList<const TField *> m_fields;
-    QHash<qint64, qsizetype> m_rows; // the first value of each key
-    QList<QVariant> m_values;
-};
+using ::TKeyedValues;
 
 // Columns read once per key (a line's head, its ware) and put into the rows that name the
 // key, rather than carried through every line of the rows' own statement. Used with the

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/DisplaySettings.h"
 #include "core/FormatFloat.h"
+#include "core/KeyedValues.h"
 #include "core/Variants.h"
 #include "core/docs/DocCondition.h"
 #include "core/docs/DocList.h"
@@ -313,13 +314,12 @@ void TSaleGathering::Execute(const TSaleWhere &where)
     // numbers of these sales only, then joined to the sales: the grouping carries no text.
     // The numbers are picked by the head conditions alone; a sale without lines among them
     // has its sums read for nothing, which costs less than testing each for lines.
+    // The names of the department, client and salesman are read once per key after the rows.
     const QString sql =
-        u"select m.Id, m.Code, m.BizDate, m.DeptId, h.Name as DeptName, m.ClientId, "
-        "c.Name as ClientName, m.SalemanId, e.Name as SalemanName, m.TypeId, "
+        u"select m.Id, m.Code, m.BizDate, m.DeptId, m.ClientId, m.SalemanId, m.TypeId, "
         "t.Name as TypeName, m.Note, t.Sign*m.TotalFund as RawTotal, s.RawPaid, s.RawAllowed, "
-        "s.Receipts from sale m left join saletype t on m.TypeId=t.Id "
-        "left join departments h on h.Id=m.DeptId left join client c on c.Id=m.ClientId "
-        "left join employee e on e.Id=m.SalemanId left join (select rd.SaleCode, "
+        "s.Receipts from sale m left join saletype t on m.TypeId=t.Id left join (select "
+        "rd.SaleCode, "
         "sum(rm.Sign*rd.dlPayFund) as RawPaid, sum(rm.Sign*rd.dlDisFund) as RawAllowed, "
         "count(rd.dlId) as Receipts from receiptdl rd left join receipt rm on rm.Id=rd.MastId "
         "where rd.SaleCode in (select m.Code from sale m%1) group by rd.SaleCode) s on "
@@ -347,8 +347,23 @@ void TSaleGathering::Execute(const TSaleWhere &where)
         row.Set(amounts[3], FromMoneyUnits(left));
         return true;
     };
+    TKeyedReads texts{*this,
+                      db,
+                      {{FieldByName(u"DeptId"_s),
+                        u"select Id, Name as DeptName from departments where Id in (%1)"_s},
+                       {FieldByName(u"ClientId"_s),
+                        u"select Id, Name as ClientName from client where Id in (%1)"_s},
+                       {FieldByName(u"SalemanId"_s),
+                        u"select Id, Name as SalemanName from employee where Id in (%1)"_s}}};
     // The picker reads it again for each client: kept prepared.
-    db.ReadQuery(sql, c.params(), [&](QSqlQuery &q) { openFrom(q, fill); });
+    db.ReadQuery(sql, c.params(), [&](QSqlQuery &q) {
+        openFrom(
+            q, [&](TReadRow &row) { texts.Gather(row); },
+            [&](TReadRow &row) {
+                texts.Set(row);
+                return fill(row);
+            });
+    });
     First();
 }
 

@@ -27,6 +27,8 @@ private slots:
     void balances();
     void saleBalances_data();
     void saleBalances();
+    void pickerTexts_data();
+    void pickerTexts();
     void repeatedLines_data();
     void repeatedLines();
     void headerOnlyGuards_data();
@@ -194,6 +196,63 @@ void TestSettlementStores::saleBalances()
     QCOMPARE(g.FieldByName(u"BalanceFund"_s)->AsFloat(), balance);
     g.FilterUnsettled();
     QCOMPARE(g.RecordCount(), balance == 0.0 ? 0 : 1);
+}
+
+void TestSettlementStores::pickerTexts_data()
+{
+    QTest::addColumn<bool>("sales");
+    QTest::newRow("payment picker") << false;
+    QTest::newRow("receipt picker") << true;
+}
+
+void TestSettlementStores::pickerTexts()
+{
+    // Each document shows the names of its own department, partner and clerk; one naming
+    // none of them is still shown, with empty names.
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(bool, sales);
+    addRows(t.db());
+    t.db().ExecSQL(u"insert into departments(Id, Name) values (2, '销售部')"_s);
+    const QString doc = sales ? u"sale"_s : u"buy"_s;
+    const QString partner = sales ? u"ClientId"_s : u"SupplierId"_s;
+    const QString clerk = sales ? u"SalemanId"_s : u"BuymanId"_s;
+    const QString docs[] = {u"(1, 'D1', 2, 1, 1, 1, 10)"_s, u"(2, 'D2', 1, 1, 2, 1, 20)"_s,
+                            u"(3, 'D3', null, 1, null, 1, 30)"_s};
+    for (int i = 0; i < 3; ++i) {
+        t.db().ExecSQL(
+            u"insert into %1(Id, Code, DeptId, %2, %3, TypeId, TotalFund) values %4"_s.arg(
+                doc, partner, clerk, docs[i]));
+        t.db().ExecSQL(u"insert into %1dl(dlId, MastId, WareId, Qty) values (%2, %2, 1, 1)"_s.arg(
+            doc, QString::number(i + 1)));
+    }
+    std::unique_ptr<TDataSet> set;
+    if (sales) {
+        auto g = std::make_unique<TSaleGathering>();
+        TSaleWhere where;
+        where.ClientIdFld()->SetAsInteger(1);
+        g->Execute(where);
+        set = std::move(g);
+    } else {
+        auto g = std::make_unique<TBuyGathering>();
+        g->Where().SupplierIdFld()->SetAsInteger(1);
+        g->Execute();
+        set = std::move(g);
+    }
+    const QString names[] = {u"DeptName"_s, sales ? u"ClientName"_s : u"SupplierName"_s,
+                             sales ? u"SalemanName"_s : u"BuymanName"_s};
+    const QString partnerName = sales ? u"甲客"_s : u"甲供"_s;
+    const QStringList expected[] = {{u"销售部"_s, partnerName, u"张三"_s},
+                                    {u"采购部"_s, partnerName, u"李四"_s},
+                                    {QString(), partnerName, QString()}};
+    QCOMPARE(set->RecordCount(), 3);
+    for (set->First(); !set->Eof(); set->Next()) {
+        const int id = set->FieldByName(u"Id"_s)->AsInteger();
+        QVERIFY(id >= 1 && id <= 3);
+        QStringList shown;
+        for (const QString &name : names)
+            shown << set->FieldByName(name)->AsString();
+        QCOMPARE(shown, expected[id - 1]);
+    }
 }
 
 void TestSettlementStores::repeatedLines_data()
