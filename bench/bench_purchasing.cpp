@@ -21,7 +21,8 @@
 // nothing kept; for the invoice save, the bare inserts of the same rows in one transaction with
 // the month's next number and the statement finding lines other invoices hold.
 //   bench_purchasing [S] [floor]   (or ZD_BENCH_SIZE=S: a tenth of the documents;
-//                                   ZD_BENCH_ONLY=floor: only the figures with a floor)
+//                                   ZD_BENCH_ONLY=floor: only the figures with a floor;
+//                                   ZD_BENCH_ONLY=tracking: only the order tracking)
 #include "BenchSupport.h"
 #include "OrderChainData.h"
 #include "PlanChainData.h"
@@ -73,6 +74,7 @@ struct TRunSize
     TOrderChainSize orders;
     int orderReceipts = 40000;
     bool onlyFloors = false;
+    bool onlyOrderTracking = false;
 
     void tenth()
     {
@@ -493,8 +495,15 @@ void runOrders(const QString &engine, const TRunSize &size)
     floorRow("order tracking, open lines, one supplier", rows, ms,
              orderFloor(db, QStringLiteral(" and m.SupplierId=1")));
     ms = best(kFloorRuns, [&] { return progress(0); });
-    floorRow("order tracking, all open lines", rows, ms, orderFloor(db, QString()));
+    const TFloor all = orderFloor(db, QString());
+    floorRow("order tracking, all open lines", rows, ms, all);
+    // Its statement of the lines read bare: what the texts and the set add is the rest.
+    int ownRows = 0;
+    const double own = best(kFloorRuns, [&] { return bareRead(db, ownSql, ownParams, &ownRows); });
+    queryRow("  its statement of the lines, bare", ownRows, own, all.ms);
     explain(db, ownSql, ownParams);
+    if (size.onlyOrderTracking)
+        return;
     ms = best(kFloorRuns, [&] {
         TbuOrderSet list;
         const double m = timeMs([&] { list.Query(); });
@@ -835,6 +844,7 @@ int main(int argc, char **argv)
     TRunSize size;
     QString sizeName = qEnvironmentVariable("ZD_BENCH_SIZE");
     size.onlyFloors = qEnvironmentVariable("ZD_BENCH_ONLY") == QLatin1String("floor");
+    size.onlyOrderTracking = qEnvironmentVariable("ZD_BENCH_ONLY") == QLatin1String("tracking");
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("floor"))
@@ -846,7 +856,7 @@ int main(int argc, char **argv)
         size.tenth();
     std::printf("Purchasing benchmark (best of %d; best of %d beside a floor), size %s\n", kRuns,
                 kFloorRuns, sizeName == QLatin1String("S") ? "S" : "M");
-    for (const QString &engine : engines()) {
+    for (const QString &engine : size.onlyOrderTracking ? QStringList() : engines()) {
         zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
         run(t, engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite", size);
     }
