@@ -432,9 +432,16 @@ void runProgress(TDatabase &db, const TRunSize &size)
 }
 
 // The tracking's figures by key as one bare statement: open, not terminated lines, with
-// the line's own columns and the heads of the lines it came from.
+// the line's own columns and the heads of the lines it came from, in the tracker's order.
+// The receipts summed are those of the lines the head condition `where` ("m.SupplierId=1")
+// picks, or all.
 TFloor orderFloor(TDatabase &db, const QString &where)
 {
+    const QString picked =
+        where.isEmpty() ? QString()
+                        : QStringLiteral(" and l.OrdlId in (select d.dlId from buorderfrmdl d "
+                                         "inner join buorderfrm m on m.Id=d.MastId where %1)")
+                              .arg(where);
     return floorOf(
         db,
         QStringLiteral(
@@ -445,10 +452,10 @@ TFloor orderFloor(TDatabase &db, const QString &where)
             "buordercom c on c.OrdlId=d.dlId left join buappfrmdl ad on ad.dlId=d.AppdlId left "
             "join buplanfrmdl pd on pd.dlId=d.PlandlId left join (select l.OrdlId, "
             "sum(l.Qty*t.Sign) as Qty, max(s.BizDate) as ArrDate from buydl l inner join buy s "
-            "on s.Id=l.MastId left join buytype t on t.Id=s.TypeId where l.OrdlId is not null "
-            "group by l.OrdlId) ar on ar.OrdlId=d.dlId where c.OrdlId is null and "
-            "coalesce(d.Qty,0)-coalesce(ar.Qty,0)>0") +
-            where,
+            "on s.Id=l.MastId left join buytype t on t.Id=s.TypeId where l.OrdlId is not "
+            "null%1 group by l.OrdlId) ar on ar.OrdlId=d.dlId where c.OrdlId is null and "
+            "coalesce(d.Qty,0)-coalesce(ar.Qty,0)>0%2 order by m.BizDate, d.dlId")
+            .arg(picked, where.isEmpty() ? QString() : QStringLiteral(" and ") + where),
         {headTexts("heads", 1, QStringLiteral("buorderfrm"),
                    QStringLiteral("Code, OldCode, BizDate, TypeId, DeptId, SupplierId, BuymanId, "
                                   "TimeLimit, TaxRate, Note, Billman, BillTime, Checkman, "
@@ -493,7 +500,7 @@ void runOrders(const QString &engine, const TRunSize &size)
     };
     double ms = best(kFloorRuns, [&] { return progress(1); });
     floorRow("order tracking, open lines, one supplier", rows, ms,
-             orderFloor(db, QStringLiteral(" and m.SupplierId=1")));
+             orderFloor(db, QStringLiteral("m.SupplierId=1")));
     ms = best(kFloorRuns, [&] { return progress(0); });
     const TFloor all = orderFloor(db, QString());
     floorRow("order tracking, all open lines", rows, ms, all);
