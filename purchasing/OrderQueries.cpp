@@ -268,14 +268,6 @@ void TbuOrderProgress::Execute()
         return list;
     };
     std::unique_ptr<TKeyedValues> heads, wares;
-    auto setTexts = [](TReadRow &row, const TKeyedValues &texts, const QVariant &key) {
-        const QVariant *values = texts.Find(key);
-        if (!values)
-            return false;
-        for (qsizetype i = 0; i < texts.Fields().size(); ++i)
-            row.SetRead(texts.Fields().at(i), values[i]);
-        return true;
-    };
     TDatabase &db = AppDatabase();
     // A query of its own: the picker repaints while the rows come in.
     QSqlQuery q = db.OpenQuery(m_sql, m_params);
@@ -307,8 +299,8 @@ void TbuOrderProgress::Execute()
                                                                                  u"%1"_s),
                     ordered(wareIds));
             }
-            return setTexts(row, *heads, row.Value(head)) &&
-                   setTexts(row, *wares, row.Value(ware));
+            return setKeyedValues(row, *heads, row.Value(head)) &&
+                   setKeyedValues(row, *wares, row.Value(ware));
         });
     // One report per row read; a listener that repaints decides how often it does.
     const int count = RecordCount();
