@@ -23,7 +23,8 @@
 //   bench_purchasing [S] [floor]   (or ZD_BENCH_SIZE=S: a tenth of the documents;
 //                                   ZD_BENCH_ONLY=floor: only the figures with a floor;
 //                                   ZD_BENCH_ONLY=plans: only the plan and application
-//                                   trackers)
+//                                   trackers;
+//                                   ZD_BENCH_ONLY=tracking: only the order tracking)
 #include "BenchSupport.h"
 #include "OrderChainData.h"
 #include "PlanChainData.h"
@@ -76,6 +77,7 @@ struct TRunSize
     int orderReceipts = 40000;
     bool onlyFloors = false;
     bool onlyPlans = false; // the plan and application trackers alone
+    bool onlyOrderTracking = false;
 
     void tenth()
     {
@@ -433,9 +435,16 @@ void runProgress(TDatabase &db, const TRunSize &size)
 }
 
 // The tracking's figures by key as one bare statement: open, not terminated lines, with
-// the line's own columns and the heads of the lines it came from.
+// the line's own columns and the heads of the lines it came from, in the tracker's order.
+// The receipts summed are those of the lines the head condition `where` ("m.SupplierId=1")
+// picks, or all.
 TFloor orderFloor(TDatabase &db, const QString &where)
 {
+    const QString picked =
+        where.isEmpty() ? QString()
+                        : QStringLiteral(" and l.OrdlId in (select d.dlId from buorderfrmdl d "
+                                         "inner join buorderfrm m on m.Id=d.MastId where %1)")
+                              .arg(where);
     return floorOf(
         db,
         QStringLiteral(
@@ -446,10 +455,10 @@ TFloor orderFloor(TDatabase &db, const QString &where)
             "buordercom c on c.OrdlId=d.dlId left join buappfrmdl ad on ad.dlId=d.AppdlId left "
             "join buplanfrmdl pd on pd.dlId=d.PlandlId left join (select l.OrdlId, "
             "sum(l.Qty*t.Sign) as Qty, max(s.BizDate) as ArrDate from buydl l inner join buy s "
-            "on s.Id=l.MastId left join buytype t on t.Id=s.TypeId where l.OrdlId is not null "
-            "group by l.OrdlId) ar on ar.OrdlId=d.dlId where c.OrdlId is null and "
-            "coalesce(d.Qty,0)-coalesce(ar.Qty,0)>0") +
-            where,
+            "on s.Id=l.MastId left join buytype t on t.Id=s.TypeId where l.OrdlId is not "
+            "null%1 group by l.OrdlId) ar on ar.OrdlId=d.dlId where c.OrdlId is null and "
+            "coalesce(d.Qty,0)-coalesce(ar.Qty,0)>0%2 order by m.BizDate, d.dlId")
+            .arg(picked, where.isEmpty() ? QString() : QStringLiteral(" and ") + where),
         {headTexts("heads", 1, QStringLiteral("buorderfrm"),
                    QStringLiteral("Code, OldCode, BizDate, TypeId, DeptId, SupplierId, BuymanId, "
                                   "TimeLimit, TaxRate, Note, Billman, BillTime, Checkman, "
@@ -494,10 +503,17 @@ void runOrders(const QString &engine, const TRunSize &size)
     };
     double ms = best(kFloorRuns, [&] { return progress(1); });
     floorRow("order tracking, open lines, one supplier", rows, ms,
-             orderFloor(db, QStringLiteral(" and m.SupplierId=1")));
+             orderFloor(db, QStringLiteral("m.SupplierId=1")));
     ms = best(kFloorRuns, [&] { return progress(0); });
-    floorRow("order tracking, all open lines", rows, ms, orderFloor(db, QString()));
+    const TFloor all = orderFloor(db, QString());
+    floorRow("order tracking, all open lines", rows, ms, all);
+    // Its statement of the lines read bare: what the texts and the set add is the rest.
+    int ownRows = 0;
+    const double own = best(kFloorRuns, [&] { return bareRead(db, ownSql, ownParams, &ownRows); });
+    queryRow("  its statement of the lines, bare", ownRows, own, all.ms);
     explain(db, ownSql, ownParams);
+    if (size.onlyOrderTracking)
+        return;
     ms = best(kFloorRuns, [&] {
         TbuOrderSet list;
         const double m = timeMs([&] { list.Query(); });
@@ -842,6 +858,7 @@ int main(int argc, char **argv)
     TRunSize size;
     QString sizeName = qEnvironmentVariable("ZD_BENCH_SIZE");
     size.onlyFloors = qEnvironmentVariable("ZD_BENCH_ONLY") == QLatin1String("floor");
+    size.onlyOrderTracking = qEnvironmentVariable("ZD_BENCH_ONLY") == QLatin1String("tracking");
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == QLatin1String("floor"))
@@ -854,7 +871,7 @@ int main(int argc, char **argv)
         size.tenth();
     std::printf("Purchasing benchmark (best of %d; best of %d beside a floor), size %s\n", kRuns,
                 kFloorRuns, sizeName == QLatin1String("S") ? "S" : "M");
-    for (const QString &engine : engines()) {
+    for (const QString &engine : size.onlyOrderTracking ? QStringList() : engines()) {
         zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
         run(t, engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite", size);
     }

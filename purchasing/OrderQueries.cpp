@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -271,44 +272,105 @@ void TbuOrderProgress::Execute()
 {
     TSqlCriteria c(AppDatabase().Dialect());
     orderConditions(c, m_where, true);
+    // The order lines the criteria name; only their receipts are summed.
+    const QString lineWhere = c.whereText();
     const QString arrived = roundedQty(u"sum(l.Qty*st.Sign)"_s);
     const QString residual = roundedQty(u"coalesce(d.Qty,0)-coalesce(ar.Qty,0)"_s);
     addStatus(c, m_where.Value("Finished"), residual, u"c.OrdlId"_s);
-    // Every receipt line counts, checked or not; a return's type subtracts it.
-    fill(overFigures(
-             u"0 as CheckBox, k.Id, m.Code, m.OldCode, k.BizDate, m.TypeId, t.Name as TypeName, "
-             "m.DeptId, h.Name as DeptName, m.SupplierId, p.Name as SupplierName, m.BuymanId, "
-             "e.Name as BuymanName, m.TimeLimit, m.TaxRate, m.Note, k.OrderdlId, k.WareId, "
-             "a.Code as CataCode, a.Name as CataName, %1, k.WareColor, k.WareSize, k.WareProp, "
-             "k.OrderQty, k.CompleteQty, nullif(k.Residual, 0) as ResidualQty, k.ArrDate, "
-             "k.ComId, case when k.ComId is not null then '中止' when k.Residual>0 then null "
-             "else '√' end as ComFlag, k.Price, k.Discount, k.Fund, k.dlNote, pm.Code as "
-             "PlanCode, am.Code as AppCode, k.AppdlId, k.PlandlId, m.Billman as BillMan, "
-             "m.BillTime, m.Checkman as CheckMan, m.CheckTime"_s.arg(WareTextsSql()),
-             u"select m.Id, m.BizDate, d.dlId as OrderdlId, d.WareId, d.WareColor, d.WareSize, "
-             "d.WareProp, d.Qty as OrderQty, case when ar.Qty<>0 then ar.Qty end as "
-             "CompleteQty, %1 as Residual, ar.ArrDate, c.OrdlId as ComId, d.Price, d.Discount, "
-             "%2 as Fund, d.dlNote, am.Id as AppId, pm.Id as PlanId, d.AppdlId, d.PlandlId "
-             "from buorderfrm m inner join buorderfrmdl d on m.Id=d.MastId inner join ware w on "
-             "d.WareId=w.Id left join departments h on h.Id=m.DeptId left join supplier p on "
-             "p.Id=m.SupplierId left join buordertype t on t.Id=m.TypeId left join employee e "
-             "on e.Id=m.BuymanId left join buordercom c on d.dlId=c.OrdlId left join wareclass "
-             "a on w.ClassId=a.Id left join buappfrmdl ad on ad.dlId=d.AppdlId left join "
-             "buappfrm am on am.Id=ad.MastId left join buplanfrmdl pd on pd.dlId=d.PlandlId "
-             "left join buplanfrm pm on pm.Id=pd.MastId left join (select l.OrdlId, %3 as Qty, "
-             "max(s.BizDate) as ArrDate from buydl l inner join buy s on s.Id=l.MastId left "
-             "join buytype st on st.Id=s.TypeId where l.OrdlId is not null group by l.OrdlId) "
-             "ar on ar.OrdlId=d.dlId%4"_s.arg(residual,
-                                             u"round(cast(coalesce(d.Qty,0)*coalesce(d.Price,0)*"
-                                             "coalesce(d.Discount,1) as numeric), 2)"_s,
-                                             arrived, c.whereText()),
-             u"left join buorderfrm m on m.Id=k.Id left join ware w on w.Id=k.WareId left join "
-             "departments h on h.Id=m.DeptId left join supplier p on p.Id=m.SupplierId left join "
-             "buordertype t on t.Id=m.TypeId left join employee e on e.Id=m.BuymanId left join "
-             "wareclass a on a.Id=w.ClassId left join buappfrm am on am.Id=k.AppId left join "
-             "buplanfrm pm on pm.Id=k.PlanId"_s,
-             u"k.BizDate, k.OrderdlId"_s),
-         c.params());
+    // Every receipt line counts, checked or not; a return's type subtracts it. The lines are
+    // read narrow; the texts of their orders and wares are read once per order and ware and
+    // set into the rows. The ware is joined to the lines only for a criterion on it: a line
+    // whose ware is gone finds no texts and is left out, as in a join.
+    const TbuOrderWhere &w = m_where;
+    const bool byWare = !w.Text("CataCode").isEmpty() ||
+                        (VarToInt(w.Value("WareId")) < 1 &&
+                         (!w.Text("WareS01").isEmpty() || !w.Text("WareS02").isEmpty() ||
+                          !w.Text("WareS03").isEmpty()));
+    const QString lines =
+        u"buorderfrm m inner join buorderfrmdl d on m.Id=d.MastId%1 left join buplanfrmdl pd on "
+        "pd.dlId=d.PlandlId left join buplanfrm pm on pm.Id=pd.MastId"_s.arg(
+            byWare ? u" inner join ware w on d.WareId=w.Id left join wareclass a on "
+                     "w.ClassId=a.Id"_s
+                   : QString());
+    m_sql = overFigures(
+        u"0 as CheckBox, k.Id, k.OrderdlId, k.WareId, k.WareColor, k.WareSize, k.WareProp, "
+        "k.OrderQty, k.CompleteQty, nullif(k.Residual, 0) as ResidualQty, k.ArrDate, k.ComId, "
+        "case when k.ComId is not null then '中止' when k.Residual>0 then null else '√' end as "
+        "ComFlag, k.Price, k.Discount, k.Fund, k.dlNote, k.PlanCode, k.AppCode, k.AppdlId, "
+        "k.PlandlId"_s,
+        u"select m.Id, m.BizDate, d.dlId as OrderdlId, d.WareId, d.WareColor, d.WareSize, "
+        "d.WareProp, d.Qty as OrderQty, case when ar.Qty<>0 then ar.Qty end as CompleteQty, %1 "
+        "as Residual, ar.ArrDate, c.OrdlId as ComId, d.Price, d.Discount, %2 as Fund, d.dlNote, "
+        "pm.Code as PlanCode, am.Code as AppCode, d.AppdlId, d.PlandlId from %5 left join "
+        "buordercom c on d.dlId=c.OrdlId left join buappfrmdl ad on ad.dlId=d.AppdlId left join "
+        "buappfrm am on am.Id=ad.MastId left join (select l.OrdlId, %3 as Qty, max(s.BizDate) "
+        "as ArrDate from buydl l inner join buy s on s.Id=l.MastId left join buytype st on "
+        "st.Id=s.TypeId where l.OrdlId is not null%6 group by l.OrdlId) ar on "
+        "ar.OrdlId=d.dlId%4"_s.arg(
+            residual,
+            u"round(cast(coalesce(d.Qty,0)*coalesce(d.Price,0)*coalesce(d.Discount,1) as "
+            "numeric), 2)"_s,
+            arrived, c.whereText(), lines,
+            lineWhere.isEmpty()
+                ? QString()
+                : u" and l.OrdlId in (select d.dlId from %1%2)"_s.arg(lines, lineWhere)),
+        QString(), u"k.BizDate, k.OrderdlId"_s);
+    m_params = c.params();
+    const TField *head = Fld("Id");
+    const TField *ware = Fld("WareId");
+    QSet<qint64> headIds, wareIds;
+    auto gatherKey = [](const QVariant &key, QSet<qint64> &keys) {
+        if (!key.isNull())
+            keys.insert(key.toLongLong());
+    };
+    // In key order: SQLite then reads the texts by key (the lists are long) in a third of
+    // the time.
+    auto ordered = [](const QSet<qint64> &keys) {
+        QList<qint64> list(keys.cbegin(), keys.cend());
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    std::unique_ptr<TKeyedValues> heads, wares;
+    TDatabase &db = AppDatabase();
+    // A query of its own: the picker repaints while the rows come in.
+    QSqlQuery q = db.OpenQuery(m_sql, m_params);
+    TBatchGuard batch(*this);
+    SetFiltered(false);
+    SetFilter(QString());
+    openFrom(
+        q,
+        [&](TReadRow &row) {
+            gatherKey(row.Value(head), headIds);
+            gatherKey(row.Value(ware), wareIds);
+        },
+        [&](TReadRow &row) {
+            if (!heads) {
+                heads = std::make_unique<TKeyedValues>(
+                    *this, db,
+                    u"select m.Id, m.Code, m.OldCode, m.BizDate, m.TypeId, t.Name as TypeName, "
+                    "m.DeptId, h.Name as DeptName, m.SupplierId, p.Name as SupplierName, "
+                    "m.BuymanId, e.Name as BuymanName, m.TimeLimit, m.TaxRate, m.Note, m.Billman "
+                    "as BillMan, m.BillTime, m.Checkman as CheckMan, m.CheckTime from buorderfrm "
+                    "m left join departments h on h.Id=m.DeptId left join supplier p on "
+                    "p.Id=m.SupplierId left join buordertype t on t.Id=m.TypeId left join "
+                    "employee e on e.Id=m.BuymanId where m.Id in (%1)"_s,
+                    ordered(headIds));
+                wares = std::make_unique<TKeyedValues>(
+                    *this, db,
+                    u"select w.Id, a.Code as CataCode, a.Name as CataName, %1 from ware w left "
+                    "join wareclass a on a.Id=w.ClassId where w.Id in (%2)"_s.arg(WareTextsSql(),
+                                                                                 u"%1"_s),
+                    ordered(wareIds));
+            }
+            return setKeyedValues(row, *heads, row.Value(head)) &&
+                   setKeyedValues(row, *wares, row.Value(ware));
+        });
+    // One report per row read; a listener that repaints decides how often it does.
+    const int count = RecordCount();
+    int position = 0;
+    for (First(); !Eof(); Next())
+        DoProgress(count, ++position);
+    First();
 }
 
 RbuOrderProgress TbuOrderProgress::AsData() const

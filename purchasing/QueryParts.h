@@ -96,4 +96,16 @@ void idIfSet(TSqlCriteria &c, const TPurchaseWhere &w, const char *name, const Q
 // column begins with the code (a category and the ones below it).
 QString codePrefix(TSqlCriteria &c, const QString &column, const QString &code);
 
+// Sets the values `texts` keeps for `key` into a row a data set has just read (its
+// TReadRow); false when the key has none.
+template <class Row> bool setKeyedValues(Row &row, const TKeyedValues &texts, const QVariant &key)
+{
+    const QVariant *values = texts.Find(key);
+    if (!values)
+        return false;
+    for (qsizetype i = 0; i < texts.Fields().size(); ++i)
+        row.SetRead(texts.Fields().at(i), values[i]);
+    return true;
+}
+
 } // namespace purchasequery

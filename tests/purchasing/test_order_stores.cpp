@@ -140,6 +140,8 @@ private slots:
     void trackingTexts_data();
     void trackingTexts();
     void trackingOrder();
+    void trackingSumsUnderCriteria_data();
+    void trackingSumsUnderCriteria();
     void trackingFinished_data();
     void trackingFinished();
     void amounts();
@@ -343,6 +345,52 @@ void TestOrderStores::trackingOrder()
     TbuOrderProgress p;
     p.Execute();
     QCOMPARE(column(p, u"OrderdlId"_s), (QList<int>{30, 31, 11, 12, 13, 14, 15}));
+}
+
+// A line's receipts are summed alike whichever criteria pick the line.
+void TestOrderStores::trackingSumsUnderCriteria_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QList<int>>("lines");
+    QTest::newRow("supplier") << u"SupplierId"_s << QVariant(1) << QList<int>{11, 12, 13, 14};
+    QTest::newRow("ware name") << u"WareS02"_s << QVariant(u"电阻"_s) << QList<int>{11, 12, 13};
+    QTest::newRow("category") << u"CataCode"_s << QVariant(u"01"_s)
+                              << QList<int>{11, 12, 13, 14};
+    QTest::newRow("ware") << u"WareId"_s << QVariant(2) << QList<int>{14};
+    QTest::newRow("open") << u"Finished"_s << QVariant(1) << QList<int>{11, 13, 15};
+}
+
+void TestOrderStores::trackingSumsUnderCriteria()
+{
+    QFETCH(QString, field);
+    QFETCH(QVariant, value);
+    QFETCH(QList<int>, lines);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    addTrackedOrder(t.db());
+    auto figures = [](TbuOrderProgress &p) {
+        QHash<int, QString> byLine;
+        for (p.First(); !p.Eof(); p.Next())
+            byLine.insert(p.Fld("OrderdlId")->AsInteger(),
+                          QStringList{shown(p.Fld("CompleteQty")->AsVariant()),
+                                      shown(p.Fld("ResidualQty")->AsVariant()),
+                                      p.Fld("ArrDate")->AsString(), p.Fld("ComFlag")->AsString()}
+                              .join(u'|'));
+        return byLine;
+    };
+    TbuOrderProgress all;
+    all.Execute();
+    const QHash<int, QString> every = figures(all);
+    TbuOrderProgress p;
+    p.Where().Edit();
+    p.Where().FieldByName(field)->SetValue(value);
+    p.Where().Post();
+    p.Execute();
+    QCOMPARE(column(p, u"OrderdlId"_s), lines);
+    const QHash<int, QString> picked = figures(p);
+    for (int line : lines)
+        QCOMPARE(picked.value(line), every.value(line));
 }
 
 void TestOrderStores::amounts()
