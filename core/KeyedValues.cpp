@@ -7,8 +7,10 @@
 #include <algorithm>
 
 TKeyedValues::TKeyedValues(const TDataSet &set, TDatabase &db, const QString &sql,
-                           const QList<qint64> &keys)
+                           QList<qint64> keys)
 {
+    // In key order SQLite reads a long list by key in a third of the time.
+    std::sort(keys.begin(), keys.end());
     // A statement's text stays far below what either engine takes. SQLite scans the whole
     // table for a long list: few lists, each of many keys, scan it seldom.
     const qsizetype chunk = 50000;
@@ -39,18 +41,47 @@ const QVariant *TKeyedValues::Find(const QVariant &key) const
     return it == m_rows.cend() ? nullptr : m_values.constData() + *it;
 }
 
-TKeyedReads::TKeyedReads(const TDataSet &set, TDatabase &db,
-                         std::initializer_list<std::pair<const TField *, QString>> reads)
-    : m_set(set), m_db(db)
+TKeyedColumns::TKeyedColumns(const TDataSet &set, TDatabase &db, const TField *key, QString sql)
+    : m_set(set), m_db(db), m_key(key), m_sql(std::move(sql))
 {
-    for (const auto &[key, sql] : reads)
-        m_reads.push_back({key, sql, {}, {}, {}});
 }
 
-void TKeyedReads::read()
+TKeyedColumns::TKeyedColumns(const TDataSet &set, TDatabase &db, const QString &keyField,
+                             QString sql)
+    : TKeyedColumns(set, db, set.FieldByName(keyField), std::move(sql))
 {
-    for (TRead &r : m_reads)
-        if (!r.keys.isEmpty())
-            r.values = std::make_unique<TKeyedValues>(m_set, m_db, r.sql, r.keys);
-    m_read = true;
 }
+
+TKeyedColumns::~TKeyedColumns() = default;
+
+void TKeyedColumns::note(const QVariant &key)
+{
+    if (key.isNull())
+        return;
+    const qint64 id = key.toLongLong();
+    // Rows often come ordered by their head: most keys repeat the one before.
+    if (!m_keys.isEmpty() && m_keys.last() == id)
+        return;
+    if (!m_seen.contains(id)) {
+        m_seen.insert(id);
+        m_keys << id;
+    }
+}
+
+const TKeyedValues &TKeyedColumns::values()
+{
+    if (!m_values) {
+        m_values = std::make_unique<TKeyedValues>(m_set, m_db, m_sql, m_keys);
+        m_seen = {};
+    }
+    return *m_values;
+}
+
+TKeyedReads::TKeyedReads(const TDataSet &set, TDatabase &db,
+                         std::initializer_list<std::pair<const TField *, QString>> reads)
+{
+    for (const auto &[key, sql] : reads)
+        m_reads.push_back(std::make_unique<TKeyedColumns>(set, db, key, sql));
+}
+
+TKeyedReads::~TKeyedReads() = default;

@@ -21,11 +21,22 @@ class TDatabase;
 class TKeyedValues
 {
 public:
-    // Reads `sql`, whose "%1" takes a list of keys, for the keys, some thousands at a time.
-    TKeyedValues(const TDataSet &set, TDatabase &db, const QString &sql, const QList<qint64> &keys);
+    // Reads `sql`, whose "%1" takes a list of keys, for the keys, many thousands at a time.
+    TKeyedValues(const TDataSet &set, TDatabase &db, const QString &sql, QList<qint64> keys);
     // The key's values in the order of Fields(); nullptr when the statement gave no row for it.
     const QVariant *Find(const QVariant &key) const;
     const QList<const TField *> &Fields() const { return m_fields; }
+    // Sets the key's values into a row the set is reading; false, and the row left as it
+    // is, when the statement gave none for the key.
+    template <class Row> bool SetInto(Row &row, const QVariant &key) const
+    {
+        const QVariant *values = Find(key);
+        if (!values)
+            return false;
+        for (qsizetype i = 0; i < m_fields.size(); ++i)
+            row.SetRead(m_fields.at(i), values[i]);
+        return true;
+    }
 
 private:
     QList<const TField *> m_fields;
@@ -33,52 +44,55 @@ private:
     QList<QVariant> m_values;
 };
 
-// The keys several fields of `set` name, gathered as the rows are read; then each key's
-// values read once, before the first row is set, and set into every row naming it. A key
-// without values leaves the row's fields empty, as a left join does.
+// The keys one field of `set` names, gathered as the rows are read; then the key's values
+// read once, on the first Fill, and set into every row naming it.
+class TKeyedColumns
+{
+public:
+    // `sql` reads the columns for the keys in "%1": the key first, then columns named as
+    // the set's fields.
+    TKeyedColumns(const TDataSet &set, TDatabase &db, const TField *key, QString sql);
+    TKeyedColumns(const TDataSet &set, TDatabase &db, const QString &keyField, QString sql);
+    ~TKeyedColumns();
+
+    template <class Row> void Gather(const Row &row) { note(row.Value(m_key)); }
+    // False, and the row left as it is, when the statement gave nothing for its key.
+    template <class Row> bool Fill(Row &row) { return values().SetInto(row, row.Value(m_key)); }
+
+private:
+    void note(const QVariant &key);
+    const TKeyedValues &values();
+
+    const TDataSet &m_set;
+    TDatabase &m_db;
+    const TField *m_key;
+    QString m_sql;
+    QList<qint64> m_keys;
+    QSet<qint64> m_seen;
+    std::unique_ptr<TKeyedValues> m_values;
+};
+
+// TKeyedColumns for several key fields. A key without values leaves the row's fields
+// empty, as a left join does.
 class TKeyedReads
 {
 public:
-    // Each key field with its statement (see TKeyedValues).
+    // Each key field with its statement.
     TKeyedReads(const TDataSet &set, TDatabase &db,
                 std::initializer_list<std::pair<const TField *, QString>> reads);
+    ~TKeyedReads();
 
     template <class Row> void Gather(const Row &row)
     {
-        for (TRead &r : m_reads) {
-            const QVariant key = row.Value(r.key);
-            if (!key.isNull() && !r.seen.contains(key.toLongLong())) {
-                r.seen.insert(key.toLongLong());
-                r.keys << key.toLongLong();
-            }
-        }
+        for (const auto &r : m_reads)
+            r->Gather(row);
     }
     template <class Row> void Set(Row &row)
     {
-        if (!m_read)
-            read();
-        for (const TRead &r : m_reads) {
-            const QVariant *values = r.values ? r.values->Find(row.Value(r.key)) : nullptr;
-            if (!values)
-                continue;
-            for (qsizetype i = 0; i < r.values->Fields().size(); ++i)
-                row.SetRead(r.values->Fields().at(i), values[i]);
-        }
+        for (const auto &r : m_reads)
+            r->Fill(row);
     }
 
 private:
-    void read();
-
-    struct TRead
-    {
-        const TField *key;
-        QString sql;
-        QList<qint64> keys;
-        QSet<qint64> seen;
-        std::unique_ptr<TKeyedValues> values;
-    };
-    const TDataSet &m_set;
-    TDatabase &m_db;
-    std::vector<TRead> m_reads;
-    bool m_read = false;
+    std::vector<std::unique_ptr<TKeyedColumns>> m_reads;
 };

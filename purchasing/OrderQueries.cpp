@@ -173,20 +173,15 @@ void TbuOrderSet::Query()
     const TField *id = FieldByName(u"Id"_s);
     const TField *const sumFields[] = {FieldByName(u"Qty"_s), FieldByName(u"Fund"_s),
                                        FieldByName(u"DetailCount"_s)};
-    struct Names
-    {
-        const TField *key;
-        QString sql;
-        QSet<qint64> seen;
-        QList<qint64> keys;
-        std::unique_ptr<TKeyedValues> values;
-    };
-    Names names[] = {
-        {FieldByName(u"DeptId"_s), u"select Id, Name as DeptName from departments"_s, {}, {}, {}},
-        {FieldByName(u"SupplierId"_s), u"select Id, Name as SupplierName from supplier"_s, {}, {},
-         {}},
-        {FieldByName(u"BuymanId"_s), u"select Id, Name as BuymanName from employee"_s, {}, {},
-         {}}};
+    TKeyedReads names{
+        *this,
+        Database(),
+        {{FieldByName(u"DeptId"_s),
+          u"select Id, Name as DeptName from departments where Id in (%1)"_s},
+         {FieldByName(u"SupplierId"_s),
+          u"select Id, Name as SupplierName from supplier where Id in (%1)"_s},
+         {FieldByName(u"BuymanId"_s),
+          u"select Id, Name as BuymanName from employee where Id in (%1)"_s}}};
     QHash<qint64, qsizetype> sumRows; // the first of the order's sums
     QList<QVariant> sums;
     bool read = false;
@@ -195,15 +190,7 @@ void TbuOrderSet::Query()
         "m.Note, m.TimeLimit from buorderfrm m%1 order by m.Id"_s.arg(
             where.isEmpty() ? QString() : u" where m.Id in (select d.MastId "_s + lines + u")"_s),
         c.params(),
-        [&](TReadRow &row) {
-            for (Names &n : names) {
-                const QVariant key = row.Value(n.key);
-                if (!key.isNull() && !n.seen.contains(key.toLongLong())) {
-                    n.seen.insert(key.toLongLong());
-                    n.keys << key.toLongLong();
-                }
-            }
-        },
+        [&](TReadRow &row) { names.Gather(row); },
         [&](TReadRow &row) {
             if (!read) {
                 read = true;
@@ -216,9 +203,6 @@ void TbuOrderSet::Query()
                     sumRows.insert(q.value(0).toLongLong(), sums.size());
                     sums << q.value(1) << q.value(2) << q.value(3);
                 }
-                for (Names &n : names)
-                    n.values = std::make_unique<TKeyedValues>(
-                        *this, Database(), n.sql + u" where Id in (%1)"_s, n.keys);
             }
             // An order none of whose lines match is not listed, as in a join.
             const auto at = sumRows.constFind(row.Value(id).toLongLong());
@@ -226,9 +210,7 @@ void TbuOrderSet::Query()
                 return false;
             for (int i = 0; i < 3; ++i)
                 row.SetRead(sumFields[i], sums.at(*at + i));
-            for (const Names &n : names)
-                if (const QVariant *name = n.values->Find(row.Value(n.key)))
-                    row.SetRead(n.values->Fields().at(0), *name);
+            names.Set(row);
             return true;
         });
 }
@@ -292,7 +274,7 @@ void TbuOrderProgress::Execute()
             byWare ? u" inner join ware w on d.WareId=w.Id left join wareclass a on "
                      "w.ClassId=a.Id"_s
                    : QString());
-    m_sql = overFigures(
+    const QString sql = overFigures(
         u"0 as CheckBox, k.Id, k.OrderdlId, k.WareId, k.WareColor, k.WareSize, k.WareProp, "
         "k.OrderQty, k.CompleteQty, nullif(k.Residual, 0) as ResidualQty, k.ArrDate, k.ComId, "
         "case when k.ComId is not null then '中止' when k.Residual>0 then null else '√' end as "
@@ -315,62 +297,19 @@ void TbuOrderProgress::Execute()
                 ? QString()
                 : u" and l.OrdlId in (select d.dlId from %1%2)"_s.arg(lines, lineWhere)),
         QString(), u"k.BizDate, k.OrderdlId"_s);
-    m_params = c.params();
-    const TField *head = Fld("Id");
-    const TField *ware = Fld("WareId");
-    QSet<qint64> headIds, wareIds;
-    auto gatherKey = [](const QVariant &key, QSet<qint64> &keys) {
-        if (!key.isNull())
-            keys.insert(key.toLongLong());
-    };
-    // In key order: SQLite then reads the texts by key (the lists are long) in a third of
-    // the time.
-    auto ordered = [](const QSet<qint64> &keys) {
-        QList<qint64> list(keys.cbegin(), keys.cend());
-        std::sort(list.begin(), list.end());
-        return list;
-    };
-    std::unique_ptr<TKeyedValues> heads, wares;
     TDatabase &db = AppDatabase();
-    // A query of its own: the picker repaints while the rows come in.
-    QSqlQuery q = db.OpenQuery(m_sql, m_params);
-    TBatchGuard batch(*this);
-    SetFiltered(false);
-    SetFilter(QString());
-    openFrom(
-        q,
-        [&](TReadRow &row) {
-            gatherKey(row.Value(head), headIds);
-            gatherKey(row.Value(ware), wareIds);
-        },
-        [&](TReadRow &row) {
-            if (!heads) {
-                heads = std::make_unique<TKeyedValues>(
-                    *this, db,
-                    u"select m.Id, m.Code, m.OldCode, m.BizDate, m.TypeId, t.Name as TypeName, "
-                    "m.DeptId, h.Name as DeptName, m.SupplierId, p.Name as SupplierName, "
-                    "m.BuymanId, e.Name as BuymanName, m.TimeLimit, m.TaxRate, m.Note, m.Billman "
-                    "as BillMan, m.BillTime, m.Checkman as CheckMan, m.CheckTime from buorderfrm "
-                    "m left join departments h on h.Id=m.DeptId left join supplier p on "
-                    "p.Id=m.SupplierId left join buordertype t on t.Id=m.TypeId left join "
-                    "employee e on e.Id=m.BuymanId where m.Id in (%1)"_s,
-                    ordered(headIds));
-                wares = std::make_unique<TKeyedValues>(
-                    *this, db,
-                    u"select w.Id, a.Code as CataCode, a.Name as CataName, %1 from ware w left "
-                    "join wareclass a on a.Id=w.ClassId where w.Id in (%2)"_s.arg(WareTextsSql(),
-                                                                                 u"%1"_s),
-                    ordered(wareIds));
-            }
-            return setKeyedValues(row, *heads, row.Value(head)) &&
-                   setKeyedValues(row, *wares, row.Value(ware));
-        });
-    // One report per row read; a listener that repaints decides how often it does.
-    const int count = RecordCount();
-    int position = 0;
-    for (First(); !Eof(); Next())
-        DoProgress(count, ++position);
-    First();
+    TKeyedColumns heads(
+        *this, db, Fld("Id"),
+        u"select m.Id, m.Code, m.OldCode, m.BizDate, m.TypeId, t.Name as TypeName, "
+        "m.DeptId, h.Name as DeptName, m.SupplierId, p.Name as SupplierName, "
+        "m.BuymanId, e.Name as BuymanName, m.TimeLimit, m.TaxRate, m.Note, m.Billman "
+        "as BillMan, m.BillTime, m.Checkman as CheckMan, m.CheckTime from buorderfrm "
+        "m left join departments h on h.Id=m.DeptId left join supplier p on "
+        "p.Id=m.SupplierId left join buordertype t on t.Id=m.TypeId left join "
+        "employee e on e.Id=m.BuymanId where m.Id in (%1)"_s);
+    TKeyedColumns wares(*this, db, Fld("WareId"), wareTextsByKey());
+    // A line whose order or ware is gone is left out, as in a join.
+    fill(sql, c.params(), {{&heads, true}, {&wares, true}});
 }
 
 RbuOrderProgress TbuOrderProgress::AsData() const
@@ -566,19 +505,15 @@ void TInquiryDetails::Query()
     // criterion on it.
     const bool byWare = !w.Text("WareCataCode").isEmpty() || !w.Text("WareS01").isEmpty() ||
                         !w.Text("WareS02").isEmpty() || !w.Text("WareS03").isEmpty();
-    const TField *head = FieldByName(u"Id"_s);
-    const TField *ware = FieldByName(u"WareId"_s);
-    QList<qint64> headIds, wareIds;
-    QSet<qint64> wareSeen;
-    std::unique_ptr<TKeyedValues> heads, wares;
-    auto setTexts = [](TReadRow &row, const TKeyedValues &texts, const QVariant &key) {
-        const QVariant *values = texts.Find(key);
-        if (!values)
-            return false;
-        for (qsizetype i = 0; i < texts.Fields().size(); ++i)
-            row.SetRead(texts.Fields().at(i), values[i]);
-        return true;
-    };
+    TKeyedColumns heads(
+        *this, Database(), u"Id"_s,
+        u"select m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
+        "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, "
+        "m.TimeLimit, m.Billman, m.BillTime, m.Checkman, m.CheckTime, m.Note from "
+        "buinquiryfrm m left join departments h on m.DeptId=h.Id left join employee "
+        "e on m.BuymanId=e.Id left join supplier p on m.SupplierId=p.Id where m.Id "
+        "in (%1)"_s);
+    TKeyedColumns wares(*this, Database(), u"WareId"_s, wareTextsByKey());
     OpenSql(
         u"select d.MastId as Id, d.WareId, d.WareColor, d.WareSize, d.WareProp, d.Qty, d.Price, "
         "d.Fund, d.dlNote, pm.Code as PlanCode, am.Code as AppCode, d.PlandlId, d.AppdlId from "
@@ -591,37 +526,11 @@ void TInquiryDetails::Query()
                        c.whereText()),
         c.params(),
         [&](TReadRow &row) {
-            const qint64 id = row.Value(head).toLongLong();
-            if (headIds.isEmpty() || headIds.last() != id)
-                headIds << id;
-            const QVariant wareId = row.Value(ware);
-            if (!wareId.isNull() && !wareSeen.contains(wareId.toLongLong())) {
-                wareSeen.insert(wareId.toLongLong());
-                wareIds << wareId.toLongLong();
-            }
+            heads.Gather(row);
+            wares.Gather(row);
         },
-        [&](TReadRow &row) {
-            if (!heads) {
-                heads = std::make_unique<TKeyedValues>(
-                    *this, Database(),
-                    u"select m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
-                    "m.SupplierId, p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, "
-                    "m.TimeLimit, m.Billman, m.BillTime, m.Checkman, m.CheckTime, m.Note from "
-                    "buinquiryfrm m left join departments h on m.DeptId=h.Id left join employee "
-                    "e on m.BuymanId=e.Id left join supplier p on m.SupplierId=p.Id where m.Id "
-                    "in (%1)"_s,
-                    headIds);
-                wares = std::make_unique<TKeyedValues>(
-                    *this, Database(),
-                    u"select w.Id, c.Code as CataCode, c.Name as CataName, %1 from ware w left "
-                    "join wareclass c on w.ClassId=c.Id where w.Id in (%2)"_s.arg(WareTextsSql(),
-                                                                                 u"%1"_s),
-                    wareIds);
-            }
-            // A line whose ware is gone is not shown, as in a join.
-            return setTexts(row, *heads, row.Value(head)) &&
-                   setTexts(row, *wares, row.Value(ware));
-        });
+        // A line whose ware is gone is not shown, as in a join.
+        [&](TReadRow &row) { return heads.Fill(row) && wares.Fill(row); });
 }
 
 void TInquiryDetails::FilterByCata(const QString &code)

@@ -57,15 +57,9 @@ public:
     TbuOrderWhere &Where() { return m_where; }
     void Execute();
     RbuOrderProgress AsData() const;
-    // The statement of the lines of the last Execute; the texts of their orders and wares
-    // are read apart, once per key.
-    const QString &SqlText() const { return m_sql; }
-    const TDBParameters &Params() const { return m_params; }
 
 private:
     TbuOrderWhere m_where;
-    QString m_sql;
-    TDBParameters m_params;
 };
 
 // The inquiry list of the finder, oldest first.

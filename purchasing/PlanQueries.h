@@ -11,9 +11,7 @@
 #include "purchasing/PlanRecords.h"
 
 class TSqlCriteria;
-namespace purchasequery {
 class TKeyedColumns;
-}
 
 // A criteria row of fields named as they are read.
 class TPurchaseWhere : public TCustomWhere
@@ -102,7 +100,7 @@ protected:
     // nulls there, or is left out when `required` (as an inner join leaves it out).
     struct TKeyed
     {
-        purchasequery::TKeyedColumns *columns;
+        TKeyedColumns *columns;
         bool required = false;
     };
     // Fills the set from the statement, then the columns of `keyed`; progress is reported

@@ -15,37 +15,6 @@ using namespace Qt::StringLiterals;
 
 namespace purchasequery {
 
-TKeyedColumns::TKeyedColumns(const TDataSet &set, TDatabase &db, const QString &keyField,
-                             QString sql)
-    : m_set(set), m_db(db), m_key(set.FieldByName(keyField)), m_sql(std::move(sql))
-{
-}
-
-TKeyedColumns::~TKeyedColumns() = default;
-
-void TKeyedColumns::note(const QVariant &key)
-{
-    if (key.isNull())
-        return;
-    const qint64 id = key.toLongLong();
-    // Rows come ordered by their head: most keys repeat the one before.
-    if (!m_keys.isEmpty() && m_keys.last() == id)
-        return;
-    if (!m_seen.contains(id)) {
-        m_seen.insert(id);
-        m_keys << id;
-    }
-}
-
-const QVariant *TKeyedColumns::find(const QVariant &key)
-{
-    if (!m_values) {
-        m_values = std::make_unique<TKeyedValues>(m_set, m_db, m_sql, m_keys);
-        m_seen = {};
-    }
-    return m_values->Find(key);
-}
-
 void define(TZdClientDataSet &set, std::initializer_list<TDef> defs)
 {
     for (const TDef &d : defs)

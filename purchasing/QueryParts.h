@@ -18,45 +18,8 @@ class TSqlCriteria;
 
 namespace purchasequery {
 
+using ::TKeyedColumns;
 using ::TKeyedValues;
-
-// Columns read once per key (a line's head, its ware) and put into the rows that name the
-// key, rather than carried through every line of the rows' own statement. Used with the
-// two-pass read of a set: Gather sees each row as it is read, Fill sets the columns once
-// every row is in.
-class TKeyedColumns
-{
-public:
-    // `sql` reads the columns for the keys in "%1" (a list of ids): the key first, then
-    // columns named as the set's fields. The key is the set's field `keyField`.
-    TKeyedColumns(const TDataSet &set, TDatabase &db, const QString &keyField, QString sql);
-    ~TKeyedColumns();
-
-    template <class Row> void Gather(const Row &row) { note(row.Value(m_key)); }
-    // Sets the key's columns into the row (read for every key gathered on the first
-    // call); false, and the row left as it is, when the statement gave none for its key.
-    template <class Row> bool Fill(Row &row)
-    {
-        const QVariant *values = find(row.Value(m_key));
-        if (!values)
-            return false;
-        for (qsizetype i = 0; i < m_values->Fields().size(); ++i)
-            row.SetRead(m_values->Fields().at(i), values[i]);
-        return true;
-    }
-
-private:
-    void note(const QVariant &key);
-    const QVariant *find(const QVariant &key);
-
-    const TDataSet &m_set;
-    TDatabase &m_db;
-    const TField *m_key;
-    QString m_sql;
-    QList<qint64> m_keys;
-    QSet<qint64> m_seen;
-    std::unique_ptr<TKeyedValues> m_values;
-};
 
 using TDef = TLineProgress::TFieldDefText;
 
@@ -95,17 +58,4 @@ void containsIfSet(TSqlCriteria &c, const TPurchaseWhere &w, const char *name,
 void idIfSet(TSqlCriteria &c, const TPurchaseWhere &w, const char *name, const QString &column);
 // column begins with the code (a category and the ones below it).
 QString codePrefix(TSqlCriteria &c, const QString &column, const QString &code);
-
-// Sets the values `texts` keeps for `key` into a row a data set has just read (its
-// TReadRow); false when the key has none.
-template <class Row> bool setKeyedValues(Row &row, const TKeyedValues &texts, const QVariant &key)
-{
-    const QVariant *values = texts.Find(key);
-    if (!values)
-        return false;
-    for (qsizetype i = 0; i < texts.Fields().size(); ++i)
-        row.SetRead(texts.Fields().at(i), values[i]);
-    return true;
-}
-
 } // namespace purchasequery
