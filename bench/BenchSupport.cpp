@@ -1,6 +1,7 @@
 #include "BenchSupport.h"
 
 #include "core/Database.h"
+#include "core/Heap.h"
 #include "tests/support/TestDb.h"
 
 #include <QByteArray>
@@ -10,6 +11,9 @@
 #include <cstdio>
 
 namespace zdbench {
+
+// The benchmarks time what the program does, and the program keeps freed memory.
+[[maybe_unused]] static const bool heapKept = (KeepFreedMemoryForReuse(), true);
 
 double msSince(const QElapsedTimer &started)
 {

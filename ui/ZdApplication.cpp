@@ -1,6 +1,7 @@
 #include "ui/ZdApplication.h"
 
 #include "core/Errors.h"
+#include "core/Heap.h"
 #include "core/Messages.h"
 #include "ui/WindowStacking.h"
 
@@ -49,6 +50,7 @@ void report(const QString &exceptionClass, const QString &message)
 
 ZdApplication::ZdApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    KeepFreedMemoryForReuse();
     LoadQtChinese();
     InstallWindowStacking();
 }
