@@ -6,6 +6,8 @@
 #include <QSqlRecord>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 TKeyedValues::TKeyedValues(const TDataSet &set, TDatabase &db, const QString &sql,
                            QList<qint64> keys)
 {
@@ -82,6 +84,19 @@ TKeyedReads::TKeyedReads(const TDataSet &set, TDatabase &db,
 {
     for (const auto &[key, sql] : reads)
         m_reads.push_back(std::make_unique<TKeyedColumns>(set, db, key, sql));
+}
+
+TKeyedReads::TKeyedReads(const TDataSet &set, TDatabase &db,
+                         std::initializer_list<std::pair<const char *, const char *>> names)
+{
+    for (const auto &[key, table] : names) {
+        QString name = QString::fromLatin1(key);
+        name.chop(2);
+        m_reads.push_back(std::make_unique<TKeyedColumns>(
+            set, db, QString::fromLatin1(key),
+            u"select Id, Name as %1Name from %2 where Id in (%3)"_s.arg(name, QLatin1String(table),
+                                                                        u"%1"_s)));
+    }
 }
 
 TKeyedReads::~TKeyedReads() = default;

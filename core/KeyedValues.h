@@ -80,6 +80,10 @@ public:
     // Each key field with its statement.
     TKeyedReads(const TDataSet &set, TDatabase &db,
                 std::initializer_list<std::pair<const TField *, QString>> reads);
+    // The names of dictionaries: each key field ("DeptId") with its table; the name is set
+    // into the field of the key's stem ("DeptName").
+    TKeyedReads(const TDataSet &set, TDatabase &db,
+                std::initializer_list<std::pair<const char *, const char *>> names);
     ~TKeyedReads();
 
     template <class Row> void Gather(const Row &row)

@@ -551,14 +551,10 @@ void TBuyGathering::Execute()
         row.Set(balance, FromMoneyUnits(left));
         return true;
     };
-    TKeyedReads texts{*this,
-                      db,
-                      {{FieldByName(u"DeptId"_s),
-                        u"select Id, Name as DeptName from departments where Id in (%1)"_s},
-                       {FieldByName(u"SupplierId"_s),
-                        u"select Id, Name as SupplierName from supplier where Id in (%1)"_s},
-                       {FieldByName(u"BuymanId"_s),
-                        u"select Id, Name as BuymanName from employee where Id in (%1)"_s}}};
+    TKeyedReads texts{
+        *this,
+        db,
+        {{"DeptId", "departments"}, {"SupplierId", "supplier"}, {"BuymanId", "employee"}}};
     // The picker reads it again for each supplier: kept prepared.
     db.ReadQuery(m_sql, m_params, [&](QSqlQuery &q) {
         openFrom(

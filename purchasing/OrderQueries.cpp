@@ -167,21 +167,15 @@ void TbuOrderSet::Query()
     // match; each takes its sums, and the names once per key. Neither the heads are joined
     // to the sums nor the joined rows sorted, which cost more than the two reads.
     const QString where = c.whereText();
-    const QString lines =
-        u"from buorderfrmdl d%1%2"_s.arg(
-            where.isEmpty() ? QString() : u" inner join buorderfrm m on m.Id=d.MastId"_s, where);
+    const QString lines = u"from buorderfrmdl d%1%2"_s.arg(
+        where.isEmpty() ? QString() : u" inner join buorderfrm m on m.Id=d.MastId"_s, where);
     const TField *id = FieldByName(u"Id"_s);
     const TField *const sumFields[] = {FieldByName(u"Qty"_s), FieldByName(u"Fund"_s),
                                        FieldByName(u"DetailCount"_s)};
     TKeyedReads names{
         *this,
         Database(),
-        {{FieldByName(u"DeptId"_s),
-          u"select Id, Name as DeptName from departments where Id in (%1)"_s},
-         {FieldByName(u"SupplierId"_s),
-          u"select Id, Name as SupplierName from supplier where Id in (%1)"_s},
-         {FieldByName(u"BuymanId"_s),
-          u"select Id, Name as BuymanName from employee where Id in (%1)"_s}}};
+        {{"DeptId", "departments"}, {"SupplierId", "supplier"}, {"BuymanId", "employee"}}};
     QHash<qint64, qsizetype> sumRows; // the first of the order's sums
     QList<QVariant> sums;
     bool read = false;
@@ -189,8 +183,7 @@ void TbuOrderSet::Query()
         u"select m.Id, m.Code, m.BizDate, m.DeptId, m.SupplierId, m.BuymanId, m.TotalFund, "
         "m.Note, m.TimeLimit from buorderfrm m%1 order by m.Id"_s.arg(
             where.isEmpty() ? QString() : u" where m.Id in (select d.MastId "_s + lines + u")"_s),
-        c.params(),
-        [&](TReadRow &row) { names.Gather(row); },
+        c.params(), [&](TReadRow &row) { names.Gather(row); },
         [&](TReadRow &row) {
             if (!read) {
                 read = true;

@@ -118,8 +118,7 @@ namespace {
 // The sales of the header criteria with a line of the ware criteria (`withLine`: with a
 // line even when there are none).
 // `heads`, when given, gets the where clause of the head conditions alone.
-void saleConditions(const TSaleWhere &w, TDocCondition &c, bool withLine,
-                    QString *heads = nullptr)
+void saleConditions(const TSaleWhere &w, TDocCondition &c, bool withLine, QString *heads = nullptr)
 {
     w.HeadConditions(c);
     if (heads)
@@ -329,8 +328,7 @@ void TSaleGathering::Execute(const TSaleWhere &where)
     // The amounts in whole units of the currency, from the sums as read, set as the rows
     // are read.
     const TField *total = FieldByName(u"RawTotal"_s), *paidSum = FieldByName(u"RawPaid"_s),
-                 *allowedSum = FieldByName(u"RawAllowed"_s),
-                 *receipts = FieldByName(u"Receipts"_s);
+                 *allowedSum = FieldByName(u"RawAllowed"_s), *receipts = FieldByName(u"Receipts"_s);
     const TField *amounts[] = {FieldByName(u"TotalFund"_s), FieldByName(u"PaymentFund"_s),
                                FieldByName(u"DiscountFund"_s), FieldByName(u"BalanceFund"_s)};
     const auto fill = [&](TReadRow &row) {
@@ -347,14 +345,8 @@ void TSaleGathering::Execute(const TSaleWhere &where)
         row.Set(amounts[3], FromMoneyUnits(left));
         return true;
     };
-    TKeyedReads texts{*this,
-                      db,
-                      {{FieldByName(u"DeptId"_s),
-                        u"select Id, Name as DeptName from departments where Id in (%1)"_s},
-                       {FieldByName(u"ClientId"_s),
-                        u"select Id, Name as ClientName from client where Id in (%1)"_s},
-                       {FieldByName(u"SalemanId"_s),
-                        u"select Id, Name as SalemanName from employee where Id in (%1)"_s}}};
+    TKeyedReads texts{
+        *this, db, {{"DeptId", "departments"}, {"ClientId", "client"}, {"SalemanId", "employee"}}};
     // The picker reads it again for each client: kept prepared.
     db.ReadQuery(sql, c.params(), [&](QSqlQuery &q) {
         openFrom(
