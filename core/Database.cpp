@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <cmath>
+#include <sqlite3.h>
 
 namespace {
 
@@ -247,8 +249,100 @@ void TDatabase::Open(const QString &connectionString)
     }
 }
 
+namespace {
+
+// SQLite's own round(cast(x as numeric), n) on a connection of our own: rounding reads no
+// table, so any connection of the same library gives the same result.
+class TEngineRound
+{
+public:
+    TEngineRound()
+    {
+        if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            sqlite3_prepare_v2(m_db, "select round(cast(?1 as numeric), ?2)", -1, &m_stmt,
+                               nullptr);
+    }
+    ~TEngineRound()
+    {
+        sqlite3_finalize(m_stmt);
+        sqlite3_close(m_db);
+    }
+    TEngineRound(const TEngineRound &) = delete;
+    TEngineRound &operator=(const TEngineRound &) = delete;
+
+    void round(sqlite3_context *ctx, sqlite3_value *x, sqlite3_value *n)
+    {
+        if (!m_stmt) {
+            sqlite3_result_error(ctx, "zdround: no rounding statement", -1);
+            return;
+        }
+        sqlite3_bind_value(m_stmt, 1, x);
+        sqlite3_bind_value(m_stmt, 2, n);
+        if (sqlite3_step(m_stmt) == SQLITE_ROW)
+            sqlite3_result_value(ctx, sqlite3_column_value(m_stmt, 0));
+        else
+            sqlite3_result_error(ctx, sqlite3_errmsg(m_db), -1);
+        sqlite3_reset(m_stmt);
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+// zdround(x, n): the same double as round(cast(x as numeric), n), without its printing and
+// parsing of decimals on the common value. SQLite rounds by printing x to n places (after
+// adding half a unit plus 3e-16 of x) and parsing the text back, dividing its digits by
+// 10^n in long double. Where |x*10^n| < 1e14 and lies within 0.4 of an integer r, every
+// error in that (the product's own, the 3e-16, the long double digits) stays below 0.05 of
+// a unit, so the printed digits are those of r and the result is r/10^n divided the same
+// way. Should the long double and the double division differ, it is a value on the edge
+// of a double: the engine decides it, as it does every other value.
+void zdRound(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    const int type = sqlite3_value_type(argv[0]);
+    if ((type == SQLITE_FLOAT || type == SQLITE_INTEGER) &&
+        sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+        const sqlite3_int64 n = sqlite3_value_int64(argv[1]);
+        if (n >= 0 && n <= 8) {
+            const double x = sqlite3_value_double(argv[0]);
+            const double m = x * kPow10[n];
+            const double r = std::nearbyint(m);
+            if (std::fabs(m) < 1e14 && std::fabs(m - r) < 0.4) {
+                if (r == 0) {
+                    // Printed as "-0.00" below zero, parsed back as -0; n = 0 goes
+                    // through an integer and gives +0.
+                    sqlite3_result_double(ctx, n > 0 && x < 0 ? -0.0 : 0.0);
+                    return;
+                }
+                const double q = double(static_cast<long double>(r) /
+                                        static_cast<long double>(kPow10[n]));
+                if (q == r / kPow10[n]) {
+                    sqlite3_result_double(ctx, q);
+                    return;
+                }
+            }
+        }
+    }
+    thread_local TEngineRound engine;
+    engine.round(ctx, argv[0], argv[1]);
+}
+
+} // namespace
+
 void TDatabase::prepareSQLite(const QString &source)
 {
+    // The dialect's rounding on SQLite.
+    const QVariant handle = m_db.driver()->handle();
+    sqlite3 *h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                     ? *static_cast<sqlite3 *const *>(handle.constData())
+                     : nullptr;
+    if (!h || sqlite3_create_function_v2(h, "zdround", 2,
+                                         SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                         nullptr, zdRound, nullptr, nullptr,
+                                         nullptr) != SQLITE_OK)
+        throw EDatabaseError(QStringLiteral("无法在数据库连接上注册函数 zdround"));
     // Read before anything is written: a damaged file or one that is no database at all
     // fails here, untouched.
     QSqlQuery probe(m_db);

@@ -164,6 +164,29 @@ QString SqlDialect::keptApart() const
     return isSQLite() ? QString() : QStringLiteral(" offset 0");
 }
 
+QString SqlDialect::rounded(const QString &expr, int decimals) const
+{
+    // SQLite: the connection's own function (TDatabase registers it).
+    if (isSQLite())
+        return QStringLiteral("zdround(%1, %2)").arg(expr, QString::number(decimals));
+    if (decimals < 0 || decimals > 8)
+        return QStringLiteral("round(cast(%1 as numeric), %2)").arg(expr, QString::number(decimals));
+    // PostgreSQL turns a float into a decimal of 15 significant digits and rounds that half
+    // away from zero. Where the value is below 10^(14-n) and x*10^n lies within 0.4 of an
+    // integer r, those 15 digits sit within 0.06 of x*10^n, so the decimal result is r/10^n,
+    // which one float division gives correctly rounded as the client's reading of the
+    // decimal does; +0 turns -0 into the decimal's 0. Every other value takes the decimal
+    // path, as a float too: the same double the client read.
+    // The bound comes first, in a case of its own: the product overflows on the largest
+    // floats, and PostgreSQL fails there instead of giving infinity.
+    const QString scaled = QStringLiteral("(%1)*1e%2::float8").arg(expr, QString::number(decimals));
+    const QString engine = QStringLiteral("round(cast(%1 as numeric), %2)::float8")
+                               .arg(expr, QString::number(decimals));
+    return QStringLiteral("case when abs(%1)>=1e%2::float8 then %3 when abs(%4-round(%4))<0.4 "
+                          "then round(%4)/1e%5::float8+0 else %3 end")
+        .arg(expr, QString::number(14 - decimals), engine, scaled, QString::number(decimals));
+}
+
 QString SqlDialect::differs(const QString &a, const QString &b) const
 {
     return isSQLite() ? QStringLiteral("%1 is not %2").arg(a, b)

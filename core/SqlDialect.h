@@ -36,6 +36,10 @@ public:
     // instead of folding it into the outer statement (figures grouped by key first, texts
     // joined to the grouped rows after), where that is the faster way; empty where not.
     QString keptApart() const;
+    // `expr` rounded to `decimals` places (0..8), giving exactly what the engine's own
+    // decimal rounding of the value gives, bit for bit once read as a double, NULL staying
+    // NULL; cheaper on the common value that is not near a half.
+    QString rounded(const QString &expr, int decimals) const;
     // True when a and b differ, Null counting as a value.
     QString differs(const QString &a, const QString &b) const;
     // A row trigger that runs `statements` (which read NEW and OLD) after `event` ("insert",

@@ -283,8 +283,8 @@ void TbuOrderProgress::Execute()
         "st.Id=s.TypeId where l.OrdlId is not null%6 group by l.OrdlId) ar on "
         "ar.OrdlId=d.dlId%4"_s.arg(
             residual,
-            u"round(cast(coalesce(d.Qty,0)*coalesce(d.Price,0)*coalesce(d.Discount,1) as "
-            "numeric), 2)"_s,
+            AppDatabase().Dialect().rounded(
+                u"coalesce(d.Qty,0)*coalesce(d.Price,0)*coalesce(d.Discount,1)"_s, 2),
             arrived, c.whereText(), lines,
             lineWhere.isEmpty()
                 ? QString()

@@ -1,6 +1,7 @@
 #include "core/docs/DocList.h"
 
 #include "core/DataSet.h"
+#include "core/Database.h"
 #include "core/DisplaySettings.h"
 #include "core/Messages.h"
 #include "core/SqlDataSet.h"
@@ -49,7 +50,7 @@ QString RoundedSql(const QString &expr, const QString &format)
 {
     const int dot = int(format.indexOf(QLatin1Char('.')));
     const int decimals = dot < 0 ? 0 : int(format.size()) - dot - 1;
-    return QStringLiteral("round(cast(%1 as numeric), %2)").arg(expr, QString::number(decimals));
+    return AppDatabase().Dialect().rounded(expr, decimals);
 }
 
 QString ListedWareColumnsSql(const QString &alias, bool named)

@@ -50,7 +50,7 @@ const QList<TWareColumn> &WareColumns();
 // ..." when not `named`).
 QString ListedWareColumnsSql(const QString &alias, bool named = true);
 // The expression rounded in the statement to the decimals of a display format ("0.00"),
-// as formatting it with that format would; the same text on both engines.
+// as formatting it with that format would, in the application database's dialect.
 QString RoundedSql(const QString &expr, const QString &format);
 
 // The ware columns that every line list shows, captioned by the display settings.
