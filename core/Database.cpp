@@ -293,10 +293,10 @@ private:
 // zdround(x, n): the same double as round(cast(x as numeric), n), without its printing and
 // parsing of decimals on the common value. SQLite rounds by printing x to n places (after
 // adding half a unit plus 3e-16 of x) and parsing the text back, dividing its digits by
-// 10^n in long double. Where |x*10^n| < 1e14 and lies within 0.4 of an integer r, every
-// error in that (the product's own, the 3e-16, the long double digits) stays below 0.05 of
-// a unit, so the printed digits are those of r and the result is r/10^n divided the same
-// way. Should the long double and the double division differ, it is a value on the edge
+// 10^n in long double. With m = x*10^n below 1e14, every error in that (the product's own,
+// the 3e-16, the long double digits) stays below 1e-15*|m| + 1e-16 of a unit; where m lies
+// further than twice that from a half, the printed digits are those of the nearest integer
+// r and the result is r/10^n divided the same way. Should the long double and the double division differ, it is a value on the edge
 // of a double: the engine decides it, as it does every other value.
 void zdRound(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -309,7 +309,7 @@ void zdRound(sqlite3_context *ctx, int, sqlite3_value **argv)
             const double x = sqlite3_value_double(argv[0]);
             const double m = x * kPow10[n];
             const double r = std::nearbyint(m);
-            if (std::fabs(m) < 1e14 && std::fabs(m - r) < 0.4) {
+            if (std::fabs(m) < 1e14 && std::fabs(m - r) < 0.5 - 2e-14 * std::fabs(m) - 1e-9) {
                 if (r == 0) {
                     // Printed as "-0.00" below zero, parsed back as -0; n = 0 goes
                     // through an integer and gives +0.

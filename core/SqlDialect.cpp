@@ -172,18 +172,20 @@ QString SqlDialect::rounded(const QString &expr, int decimals) const
     if (decimals < 0 || decimals > 8)
         return QStringLiteral("round(cast(%1 as numeric), %2)").arg(expr, QString::number(decimals));
     // PostgreSQL turns a float into a decimal of 15 significant digits and rounds that half
-    // away from zero. Where the value is below 10^(14-n) and x*10^n lies within 0.4 of an
-    // integer r, those 15 digits sit within 0.06 of x*10^n, so the decimal result is r/10^n,
-    // which one float division gives correctly rounded as the client's reading of the
-    // decimal does; +0 turns -0 into the decimal's 0. Every other value takes the decimal
-    // path, as a float too: the same double the client read.
+    // away from zero. With m = x*10^n below 1e14 (x below 10^(14-n)) those 15 digits and the
+    // float product sit within 6e-15*|m| of the exact x*10^n; where m lies further than twice
+    // that from a half, the decimal result is r/10^n for the nearest integer r, which one
+    // float division gives correctly rounded as the client's reading of the decimal does;
+    // +0 turns -0 into the decimal's 0. Every other value takes the decimal path, as a float
+    // too: the same double the client read.
     // The bound comes first, in a case of its own: the product overflows on the largest
-    // floats, and PostgreSQL fails there instead of giving infinity.
+    // floats, and PostgreSQL fails there instead of giving infinity (and on a product
+    // that underflows to zero: the margin is taken of at least 1).
     const QString scaled = QStringLiteral("(%1)*1e%2::float8").arg(expr, QString::number(decimals));
     const QString engine = QStringLiteral("round(cast(%1 as numeric), %2)::float8")
                                .arg(expr, QString::number(decimals));
-    return QStringLiteral("case when abs(%1)>=1e%2::float8 then %3 when abs(%4-round(%4))<0.4 "
-                          "then round(%4)/1e%5::float8+0 else %3 end")
+    return QStringLiteral("case when abs(%1)>=1e%2::float8 then %3 when "
+                          "abs(%4-round(%4))<0.5-2e-14*greatest(abs(%4),1)-1e-9 then round(%4)/1e%5::float8+0 else %3 end")
         .arg(expr, QString::number(14 - decimals), engine, scaled, QString::number(decimals));
 }
 
