@@ -70,6 +70,16 @@ public:
         // rows updated again and again within one transaction grow ever longer chains of
         // versions: the balances are built from the finished lines instead.
         zdtest::DropBalanceTriggers(m_db);
+        // SQLite's page cache of a few megabytes spills the index pages the lines are sorted
+        // into and reads them back again and again: a large one while writing, then the
+        // size the program works with.
+        QString cacheSize;
+        if (m_db.Dialect().isSQLite()) {
+            QSqlQuery q(m_db.Db());
+            if (q.exec(QStringLiteral("pragma cache_size")) && q.next())
+                cacheSize = q.value(0).toString();
+            exec(QStringLiteral("pragma cache_size=-524288"));
+        }
         exec(QStringLiteral("delete from putintype"));
         exec(QStringLiteral(
             "insert into putintype(Id, Name, Corp, Dept) values (1, '采购入库', 1, 0)"));
@@ -90,6 +100,8 @@ public:
         m_db.CommitTrans();
         EnsureStockBalances(m_db);
         exec(QStringLiteral("analyze"));
+        if (!cacheSize.isEmpty())
+            exec(QStringLiteral("pragma cache_size=") + cacheSize);
         return m_data;
     }
 
