@@ -39,9 +39,13 @@ public:
     }
 
 private:
+    // Keeps the rows of `sql`; with `only`, those of its keys (sorted).
+    void read(const TDataSet &set, TDatabase &db, const QString &sql, const QList<qint64> *only);
+
     QList<const TField *> m_fields;
     QHash<qint64, qsizetype> m_rows; // the first value of each key
     QList<QVariant> m_values;
+    qsizetype m_expected = 0; // keys asked for
 };
 
 // The keys one field of `set` names, gathered as the rows are read; then the key's values
