@@ -11,6 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const qsizetype kKeptKeys = 1000;
+
 // The key column of a read's "… in (%1)".
 const QRegularExpression &keyList()
 {
@@ -43,6 +45,17 @@ TKeyedValues::TKeyedValues(const TDataSet &set, TDatabase &db, const QString &sq
         read(set, db, range, span == keys.size() ? nullptr : &keys);
         return;
     }
+    // A few keys go to a statement kept prepared, their list bound as one value: it is
+    // neither parsed nor planned again for the next keys. Many keys are written into the
+    // statement, where the engine plans for their number.
+    if (key.hasMatch() && keys.size() <= kKeptKeys) {
+        QString kept = sql;
+        kept.replace(key.capturedStart(), key.capturedLength(),
+                     db.Dialect().inKeyList(key.captured(1), u":Keys"_s));
+        db.ReadQuery(kept, {DBParam(u"Keys"_s, db.Dialect().keyList(keys))},
+                     [&](QSqlQuery &q) { take(set, q, nullptr); });
+        return;
+    }
     // A statement's text stays far below what either engine takes. SQLite scans the whole
     // table for a long list: few lists, each of many keys, scan it seldom.
     const qsizetype chunk = 50000;
@@ -58,6 +71,11 @@ void TKeyedValues::read(const TDataSet &set, TDatabase &db, const QString &sql,
                         const QList<qint64> *only)
 {
     QSqlQuery q = db.OpenQuery(sql);
+    take(set, q, only);
+}
+
+void TKeyedValues::take(const TDataSet &set, QSqlQuery &q, const QList<qint64> *only)
+{
     const QSqlRecord rec = q.record();
     if (m_fields.isEmpty())
         for (int i = 1; i < rec.count(); ++i)

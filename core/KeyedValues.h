@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class QSqlQuery;
 class TDatabase;
 
 // A statement's first column is the key, its other columns are kept for the set's fields
@@ -41,6 +42,7 @@ public:
 private:
     // Keeps the rows of `sql`; with `only`, those of its keys (sorted).
     void read(const TDataSet &set, TDatabase &db, const QString &sql, const QList<qint64> *only);
+    void take(const TDataSet &set, QSqlQuery &q, const QList<qint64> *only);
 
     QList<const TField *> m_fields;
     QHash<qint64, qsizetype> m_rows; // the first value of each key

@@ -68,12 +68,20 @@ private slots:
             << QList<qint64>{4, 5, 6, 7} << "1:- 2:- 3:- 4:d/x 5:- 6:f/~ 7:~/y 8:- 9:- 40:-";
         QTest::newRow("far apart") << QList<qint64>{1, 40}
                                    << "1:a/x 2:- 3:- 4:- 5:- 6:- 7:- 8:- 9:- 40:z/y";
+        QTest::newRow("a few far apart") << QList<qint64>{2, 9, 40}
+                                         << "1:- 2:b/~ 3:- 4:- 5:- 6:- 7:- 8:- 9:i/~ 40:z/y";
         QTest::newRow("unsorted, repeated") << QList<qint64>{9, 2, 9, 3}
                                             << "1:- 2:b/~ 3:c/y 4:- 5:- 6:- 7:- 8:- 9:i/~ 40:-";
         QTest::newRow("one key") << QList<qint64>{40}
                                  << "1:- 2:- 3:- 4:- 5:- 6:- 7:- 8:- 9:- 40:z/y";
         QTest::newRow("the last of a run") << QList<qint64>{39, 40}
                                            << "1:- 2:- 3:- 4:- 5:- 6:- 7:- 8:- 9:- 40:z/y";
+        // More keys than one kept statement takes, too few for their span.
+        QList<qint64> many{40, 1};
+        for (qint64 k = 0; k < 1500; ++k)
+            many << 1000 + 3 * k;
+        QTest::newRow("many far apart") << many
+                                        << "1:a/x 2:- 3:- 4:- 5:- 6:- 7:- 8:- 9:- 40:z/y";
         QTest::newRow("no keys") << QList<qint64>{}
                                  << "1:- 2:- 3:- 4:- 5:- 6:- 7:- 8:- 9:- 40:-";
     }
@@ -84,11 +92,12 @@ private slots:
         ZD_FRESH_DB(t);
         makeRows(t.db());
         TNames set;
-        const TKeyedValues values(set, t.db(),
-                                  QStringLiteral("select m.Id, m.Name, d.Name as DName from kv m "
-                                                 "left join kd d on d.Id=m.DId where m.Id in "
-                                                 "(%1)"),
-                                  keys);
+        const QString sql = QStringLiteral("select m.Id, m.Name, d.Name as DName from kv m left "
+                                           "join kd d on d.Id=m.DId where m.Id in (%1)");
+        // Read before with other keys: a statement kept from then is run again.
+        QCOMPARE(found(TKeyedValues(set, t.db(), sql, {1, 40})),
+                 QStringLiteral("1:a/x 2:- 3:- 4:- 5:- 6:- 7:- 8:- 9:- 40:z/y"));
+        const TKeyedValues values(set, t.db(), sql, keys);
         QCOMPARE(found(values), expected);
     }
 };
