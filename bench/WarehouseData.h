@@ -3,9 +3,12 @@
 // A deterministic warehouse data set for the warehouse benchmark: wares in a class tree
 // with all four costing methods, warehouses, bills of the four kinds with returns, a
 // popularity that gives the busiest wares thousands of lines, a few negative stocks, and
-// one earlier carry-forward. Written with multi-row inserts of generated numbers only.
+// one earlier carry-forward. Written with multi-row inserts of generated numbers only; the
+// stock balances are summed from the lines once at the end rather than kept line by line.
 
 #include "core/Database.h"
+#include "core/schema/StockBalances.h"
+#include "tests/support/BalanceTriggers.h"
 
 #include <QDate>
 #include <QElapsedTimer>
@@ -63,6 +66,20 @@ public:
 
     TWarehouseData Generate()
     {
+        // A trigger per line costs more than the line itself, and on PostgreSQL the balance
+        // rows updated again and again within one transaction grow ever longer chains of
+        // versions: the balances are built from the finished lines instead.
+        zdtest::DropBalanceTriggers(m_db);
+        // SQLite's page cache of a few megabytes spills the index pages the lines are sorted
+        // into and reads them back again and again: a large one while writing, then the
+        // size the program works with.
+        QString cacheSize;
+        if (m_db.Dialect().isSQLite()) {
+            QSqlQuery q(m_db.Db());
+            if (q.exec(QStringLiteral("pragma cache_size")) && q.next())
+                cacheSize = q.value(0).toString();
+            exec(QStringLiteral("pragma cache_size=-524288"));
+        }
         exec(QStringLiteral("delete from putintype"));
         exec(QStringLiteral(
             "insert into putintype(Id, Name, Corp, Dept) values (1, '采购入库', 1, 0)"));
@@ -81,7 +98,10 @@ public:
                 m_data.saleWares << w;
         }
         m_db.CommitTrans();
+        EnsureStockBalances(m_db);
         exec(QStringLiteral("analyze"));
+        if (!cacheSize.isEmpty())
+            exec(QStringLiteral("pragma cache_size=") + cacheSize);
         return m_data;
     }
 

@@ -24,7 +24,8 @@
 //                                   ZD_BENCH_ONLY=floor: only the figures with a floor;
 //                                   ZD_BENCH_ONLY=plans: only the plan and application
 //                                   trackers;
-//                                   ZD_BENCH_ONLY=tracking: only the order tracking)
+//                                   ZD_BENCH_ONLY=tracking: only the order tracking;
+//                                   ZD_BENCH_ONLY=inquiry: only the inquiry lines)
 #include "BenchSupport.h"
 #include "OrderChainData.h"
 #include "PlanChainData.h"
@@ -78,6 +79,7 @@ struct TRunSize
     bool onlyFloors = false;
     bool onlyPlans = false; // the plan and application trackers alone
     bool onlyOrderTracking = false;
+    bool onlyInquiries = false;
 
     void tenth()
     {
@@ -470,6 +472,40 @@ TFloor orderFloor(TDatabase &db, const QString &where)
          wareTexts(2)});
 }
 
+// One supplier's inquiry lines beside their floor.
+void runInquiries(TDatabase &db)
+{
+    int rows = 0;
+    const double ms = best(kFloorRuns, [&] {
+        TInquiryDetails d;
+        d.Where().Edit();
+        d.Where().SupplierIdFld()->SetAsInteger(1);
+        d.Where().Post();
+        const double m = timeMs([&] { d.Query(); });
+        rows = d.RecordCount();
+        return m;
+    });
+    floorRow("inquiry lines, one supplier (TInquiryDetails)", rows, ms,
+             floorOf(db,
+                     QStringLiteral("select d.dlId, d.MastId, d.WareId, d.WareColor, "
+                                    "d.WareSize, d.WareProp, d.Qty, d.Price, d.Fund, d.dlNote, "
+                                    "d.PlandlId, d.AppdlId, pd.MastId, ad.MastId from "
+                                    "buinquiryfrmdl d inner join buinquiryfrm m on "
+                                    "m.Id=d.MastId left join buplanfrmdl pd on "
+                                    "pd.dlId=d.PlandlId left join buappfrmdl ad on "
+                                    "ad.dlId=d.AppdlId where m.SupplierId=1"),
+                     {headTexts("heads", 1, QStringLiteral("buinquiryfrm"),
+                                QStringLiteral("Code, OldCode, BizDate, DeptId, SupplierId, "
+                                               "BuymanId, TimeLimit, Billman, BillTime, "
+                                               "Checkman, CheckTime, Note")),
+                      headTexts("plans", 12, QStringLiteral("buplanfrm"), QStringLiteral("Code")),
+                      headTexts("applications", 13, QStringLiteral("buappfrm"),
+                                QStringLiteral("Code")),
+                      dictionaries({QStringLiteral("departments"), QStringLiteral("supplier"),
+                                    QStringLiteral("employee")}),
+                      wareTexts(2)}));
+}
+
 void runOrders(const QString &engine, const TRunSize &size)
 {
     zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
@@ -501,6 +537,8 @@ void runOrders(const QString &engine, const TRunSize &size)
         ownParams = p.Params();
         return m;
     };
+    if (size.onlyInquiries)
+        return runInquiries(db);
     double ms = best(kFloorRuns, [&] { return progress(1); });
     floorRow("order tracking, open lines, one supplier", rows, ms,
              orderFloor(db, QStringLiteral("m.SupplierId=1")));
@@ -530,34 +568,7 @@ void runOrders(const QString &engine, const TRunSize &size)
                                                "TotalFund, Note, TimeLimit")),
                       dictionaries({QStringLiteral("departments"), QStringLiteral("supplier"),
                                     QStringLiteral("employee")})}));
-    ms = best(kFloorRuns, [&] {
-        TInquiryDetails d;
-        d.Where().Edit();
-        d.Where().SupplierIdFld()->SetAsInteger(1);
-        d.Where().Post();
-        const double m = timeMs([&] { d.Query(); });
-        rows = d.RecordCount();
-        return m;
-    });
-    floorRow("inquiry lines, one supplier (TInquiryDetails)", rows, ms,
-             floorOf(db,
-                     QStringLiteral("select d.dlId, d.MastId, d.WareId, d.WareColor, "
-                                    "d.WareSize, d.WareProp, d.Qty, d.Price, d.Fund, d.dlNote, "
-                                    "d.PlandlId, d.AppdlId, pd.MastId, ad.MastId from "
-                                    "buinquiryfrmdl d inner join buinquiryfrm m on "
-                                    "m.Id=d.MastId left join buplanfrmdl pd on "
-                                    "pd.dlId=d.PlandlId left join buappfrmdl ad on "
-                                    "ad.dlId=d.AppdlId where m.SupplierId=1"),
-                     {headTexts("heads", 1, QStringLiteral("buinquiryfrm"),
-                                QStringLiteral("Code, OldCode, BizDate, DeptId, SupplierId, "
-                                               "BuymanId, TimeLimit, Billman, BillTime, "
-                                               "Checkman, CheckTime, Note")),
-                      headTexts("plans", 12, QStringLiteral("buplanfrm"), QStringLiteral("Code")),
-                      headTexts("applications", 13, QStringLiteral("buappfrm"),
-                                QStringLiteral("Code")),
-                      dictionaries({QStringLiteral("departments"), QStringLiteral("supplier"),
-                                    QStringLiteral("employee")}),
-                      wareTexts(2)}));
+    runInquiries(db);
 }
 
 // A second invoice on every 4th receipt (index 4k+2) beside the data set's (4k): 150,000
@@ -867,11 +878,13 @@ int main(int argc, char **argv)
             sizeName = arg;
     }
     size.onlyPlans = qEnvironmentVariable("ZD_BENCH_ONLY") == QLatin1String("plans");
+    size.onlyInquiries = qEnvironmentVariable("ZD_BENCH_ONLY") == QLatin1String("inquiry");
     if (sizeName == QLatin1String("S"))
         size.tenth();
     std::printf("Purchasing benchmark (best of %d; best of %d beside a floor), size %s\n", kRuns,
                 kFloorRuns, sizeName == QLatin1String("S") ? "S" : "M");
-    for (const QString &engine : size.onlyOrderTracking ? QStringList() : engines()) {
+    for (const QString &engine :
+         size.onlyOrderTracking || size.onlyInquiries ? QStringList() : engines()) {
         zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
         run(t, engine == QLatin1String("pg") ? "PostgreSQL" : "SQLite", size);
     }

@@ -14,6 +14,7 @@
 #include "bench/WarehouseData.h"
 #include "core/AppSettings.h"
 #include "core/Database.h"
+#include "core/Heap.h"
 #include "core/masterdata/Records.h"
 #include "core/schema/StockBalances.h"
 #include "tests/support/BalanceTriggers.h"
@@ -613,6 +614,8 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size, bool 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Timed as the program runs, which keeps freed memory for its next read.
+    KeepFreedMemoryForReuse();
     QString sizeName = qEnvironmentVariable("ZD_BENCH_SIZE", u"S"_s);
     if (argc > 1)
         sizeName = QString::fromLocal8Bit(argv[1]);

@@ -2,17 +2,60 @@
 
 #include "core/Database.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+const qsizetype kKeptKeys = 1000;
+
+// The key column of a read's "… in (%1)".
+const QRegularExpression &keyList()
+{
+    static const QRegularExpression re(u"(\\S+) in \\(%1\\)"_s);
+    return re;
+}
+
+} // namespace
+
 TKeyedValues::TKeyedValues(const TDataSet &set, TDatabase &db, const QString &sql,
                            QList<qint64> keys)
 {
     // In key order SQLite reads a long list by key in a third of the time.
     std::sort(keys.begin(), keys.end());
+    if (keys.isEmpty())
+        return;
+    m_rows.reserve(keys.size());
+    m_expected = keys.size();
+    // Keys that fill half their span or more are read as the span: a range of the table
+    // costs either engine less than a probe per key, and the statement carries two
+    // numbers instead of thousands. Rows of the span that are not keys are passed over.
+    const qint64 span = keys.last() - keys.first() + 1;
+    const QRegularExpressionMatch key = keyList().match(sql);
+    if (key.hasMatch() && span / 2 <= keys.size()) {
+        QString range = sql;
+        range.replace(key.capturedStart(), key.capturedLength(),
+                      u"%1 between %2 and %3"_s.arg(key.captured(1))
+                          .arg(keys.first())
+                          .arg(keys.last()));
+        read(set, db, range, span == keys.size() ? nullptr : &keys);
+        return;
+    }
+    // A few keys go to a statement kept prepared, their list bound as one value: it is
+    // neither parsed nor planned again for the next keys. Many keys are written into the
+    // statement, where the engine plans for their number.
+    if (key.hasMatch() && keys.size() <= kKeptKeys) {
+        QString kept = sql;
+        kept.replace(key.capturedStart(), key.capturedLength(),
+                     db.Dialect().inKeyList(key.captured(1), u":Keys"_s));
+        db.ReadQuery(kept, {DBParam(u"Keys"_s, db.Dialect().keyList(keys))},
+                     [&](QSqlQuery &q) { take(set, q, nullptr); });
+        return;
+    }
     // A statement's text stays far below what either engine takes. SQLite scans the whole
     // table for a long list: few lists, each of many keys, scan it seldom.
     const qsizetype chunk = 50000;
@@ -20,18 +63,32 @@ TKeyedValues::TKeyedValues(const TDataSet &set, TDatabase &db, const QString &sq
         QStringList list;
         for (qsizetype i = from; i < std::min(from + chunk, keys.size()); ++i)
             list << QString::number(keys.at(i));
-        QSqlQuery q = db.OpenQuery(sql.arg(list.join(QLatin1Char(','))));
-        const QSqlRecord rec = q.record();
-        if (m_fields.isEmpty())
-            for (int i = 1; i < rec.count(); ++i)
-                m_fields << set.FieldByName(rec.fieldName(i));
-        const int n = int(m_fields.size());
-        m_values.reserve(m_values.size() + (std::min(from + chunk, keys.size()) - from) * n);
-        while (q.next()) {
-            m_rows.insert(q.value(0).toLongLong(), m_values.size());
-            for (int i = 1; i <= n; ++i)
-                m_values << q.value(i);
-        }
+        read(set, db, sql.arg(list.join(QLatin1Char(','))), nullptr);
+    }
+}
+
+void TKeyedValues::read(const TDataSet &set, TDatabase &db, const QString &sql,
+                        const QList<qint64> *only)
+{
+    QSqlQuery q = db.OpenQuery(sql);
+    take(set, q, only);
+}
+
+void TKeyedValues::take(const TDataSet &set, QSqlQuery &q, const QList<qint64> *only)
+{
+    const QSqlRecord rec = q.record();
+    if (m_fields.isEmpty())
+        for (int i = 1; i < rec.count(); ++i)
+            m_fields << set.FieldByName(rec.fieldName(i));
+    const int n = int(m_fields.size());
+    m_values.reserve(m_expected * n);
+    while (q.next()) {
+        const qint64 key = q.value(0).toLongLong();
+        if (only && !std::binary_search(only->cbegin(), only->cend(), key))
+            continue;
+        m_rows.insert(key, m_values.size());
+        for (int i = 1; i <= n; ++i)
+            m_values << q.value(i);
     }
 }
 

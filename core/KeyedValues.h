@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+class QSqlQuery;
 class TDatabase;
 
 // A statement's first column is the key, its other columns are kept for the set's fields
@@ -39,9 +40,14 @@ public:
     }
 
 private:
+    // Keeps the rows of `sql`; with `only`, those of its keys (sorted).
+    void read(const TDataSet &set, TDatabase &db, const QString &sql, const QList<qint64> *only);
+    void take(const TDataSet &set, QSqlQuery &q, const QList<qint64> *only);
+
     QList<const TField *> m_fields;
     QHash<qint64, qsizetype> m_rows; // the first value of each key
     QList<QVariant> m_values;
+    qsizetype m_expected = 0; // keys asked for
 };
 
 // The keys one field of `set` names, gathered as the rows are read; then the key's values

@@ -234,3 +234,21 @@ QString SqlDialect::triggerNamesQuery() const
     return isSQLite() ? QStringLiteral("select name from sqlite_master where type='trigger'")
                       : QStringLiteral("select tgname from pg_trigger where not tgisinternal");
 }
+
+QString SqlDialect::inKeyList(const QString &column, const QString &marker) const
+{
+    return isSQLite() ? QStringLiteral("%1 in (select value from json_each(%2))").arg(column, marker)
+                      : QStringLiteral("%1 = any(cast(%2 as bigint[]))").arg(column, marker);
+}
+
+QString SqlDialect::keyList(const QList<qint64> &keys) const
+{
+    QString text = isSQLite() ? QStringLiteral("[") : QStringLiteral("{");
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char(',');
+        text += QString::number(keys.at(i));
+    }
+    text += isSQLite() ? QLatin1Char(']') : QLatin1Char('}');
+    return text;
+}

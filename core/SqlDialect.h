@@ -67,6 +67,11 @@ public:
     // Rows (table, column, referenced table, referenced column) of every foreign key,
     // names in lower case.
     QString foreignKeysQuery() const;
+    // "`column` is one of the keys" with the keys bound as the one parameter `marker`
+    // (":Keys"), whose value keyList gives: the statement's text stays the same for any
+    // keys, so it can be kept prepared.
+    QString inKeyList(const QString &column, const QString &marker) const;
+    QString keyList(const QList<qint64> &keys) const;
 
     static QString dateText(const QDate &d);         // yyyy-MM-dd
     static QString dateTimeText(const QDateTime &d); // yyyy-MM-dd HH:mm:ss
