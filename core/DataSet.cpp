@@ -337,6 +337,27 @@ void TDataSet::TReadRow::SetRead(const TField *field, const QVariant &value)
     m_cells->Set(m_row, field->m_column, value);
 }
 
+void TDataSet::TReadRow::SetRead(const TField *field, double value)
+{
+    m_cells->SetFloat(m_row, field->m_column, value);
+}
+
+void TDataSet::TReadRow::SetRead(const TField *field, const TCellStore &from, int row, int col)
+{
+    m_cells->CopyCell(m_row, field->m_column, from, row, col);
+}
+
+bool TDataSet::TReadRow::Key(const TField *field, qint64 &key) const
+{
+    if (m_cells->IntegerAt(m_row, field->m_column, key))
+        return true;
+    const QVariant v = Value(field);
+    if (v.isNull())
+        return false;
+    key = v.toLongLong();
+    return true;
+}
+
 void TDataSet::openFrom(QSqlQuery &query)
 {
     openFrom(query, {});

@@ -148,6 +148,47 @@ public:
         col.var[size_t(r >> kShift)]->v[i] = std::move(value);
     }
 
+    // A float, stored as Set(r, c, QVariant(value)) stores it.
+    void SetFloat(int r, int c, double value)
+    {
+        Column &col = m_cols[size_t(c)];
+        if (col.kind != Kind::Number) {
+            Set(r, c, QVariant(value));
+            return;
+        }
+        NumBlock &b = *col.num[size_t(r >> kShift)];
+        const int i = r & (kBlock - 1);
+        b.tag[i] = kDouble;
+        b.v[i] = std::bit_cast<qint64>(value);
+    }
+    // Cell (fromRow, fromCol) of another store, stored as Set(r, c, from.Get(fromRow,
+    // fromCol)) stores it: between columns of one kind the cell is copied as it is kept
+    // (texts shared, not converted).
+    void CopyCell(int r, int c, const TCellStore &from, int fromRow, int fromCol)
+    {
+        Column &col = m_cols[size_t(c)];
+        const Column &src = from.m_cols[size_t(fromCol)];
+        if (col.kind != src.kind) {
+            Set(r, c, from.Get(fromRow, fromCol));
+            return;
+        }
+        const size_t b = size_t(r >> kShift), fb = size_t(fromRow >> kShift);
+        const int i = r & (kBlock - 1), fi = fromRow & (kBlock - 1);
+        switch (col.kind) {
+        case Kind::Number:
+            col.num[b]->tag[i] = src.num[fb]->tag[fi];
+            col.num[b]->v[i] = src.num[fb]->v[fi];
+            return;
+        case Kind::Text:
+            col.text[b]->tag[i] = src.text[fb]->tag[fi];
+            col.text[b]->s[i] = src.text[fb]->s[fi];
+            return;
+        case Kind::Variant:
+            col.var[b]->v[i] = src.var[fb]->v[fi];
+            return;
+        }
+    }
+
     void ClearCell(int r, int c)
     {
         Column &col = m_cols[size_t(c)];
@@ -221,6 +262,28 @@ public:
         const TextBlock &b = *col.text[size_t(r >> kShift)];
         const int i = r & (kBlock - 1);
         return b.tag[i] == kText ? &b.s[i] : nullptr;
+    }
+    // An integer cell's value, read without a QVariant; false for every other cell (null
+    // included: the caller asks the QVariant).
+    bool IntegerAt(int r, int c, qint64 &out) const
+    {
+        const Column &col = m_cols[size_t(c)];
+        if (col.kind != Kind::Number)
+            return false;
+        const NumBlock &b = *col.num[size_t(r >> kShift)];
+        const int i = r & (kBlock - 1);
+        switch (b.tag[i]) {
+        case kInt:
+        case kLongLong:
+        case kULongLong:
+            out = b.v[i];
+            return true;
+        case kUInt:
+            out = qint64(quint32(b.v[i]));
+            return true;
+        default:
+            return false;
+        }
     }
     // A number cell's value as a double, read without a QVariant; false for every other
     // cell (the caller converts the QVariant itself).

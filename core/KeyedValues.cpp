@@ -1,5 +1,6 @@
 #include "core/KeyedValues.h"
 
+#include "core/DataSetStore.h"
 #include "core/Database.h"
 
 #include <QSqlQuery>
@@ -22,25 +23,30 @@ TKeyedValues::TKeyedValues(const TDataSet &set, TDatabase &db, const QString &sq
             list << QString::number(keys.at(i));
         QSqlQuery q = db.OpenQuery(sql.arg(list.join(QLatin1Char(','))));
         const QSqlRecord rec = q.record();
-        if (m_fields.isEmpty())
-            for (int i = 1; i < rec.count(); ++i)
+        if (!m_cells) {
+            std::vector<TCellStore::Kind> kinds;
+            for (int i = 1; i < rec.count(); ++i) {
                 m_fields << set.FieldByName(rec.fieldName(i));
-        const int n = int(m_fields.size());
-        m_values.reserve(m_values.size() + (std::min(from + chunk, keys.size()) - from) * n);
-        while (q.next()) {
-            m_rows.insert(q.value(0).toLongLong(), m_values.size());
-            for (int i = 1; i <= n; ++i)
-                m_values << q.value(i);
+                kinds.push_back(TCellStore::KindOf(m_fields.last()->DataType()));
+            }
+            // Kept as the set keeps its fields, so that each row takes a copy of the cells.
+            m_cells = std::make_unique<TCellStore>();
+            m_cells->Layout(kinds);
         }
+        while (q.next())
+            keep(q);
     }
 }
 
-const QVariant *TKeyedValues::Find(const QVariant &key) const
+TKeyedValues::~TKeyedValues() = default;
+
+void TKeyedValues::keep(QSqlQuery &q)
 {
-    if (key.isNull())
-        return nullptr;
-    const auto it = m_rows.constFind(key.toLongLong());
-    return it == m_rows.cend() ? nullptr : m_values.constData() + *it;
+    const int r = m_count++;
+    m_cells->Reserve(r);
+    m_rows.insert(q.value(0).toLongLong(), r);
+    for (int i = 0; i < int(m_fields.size()); ++i)
+        m_cells->Set(r, i, q.value(i + 1));
 }
 
 TKeyedColumns::TKeyedColumns(const TDataSet &set, TDatabase &db, const TField *key, QString sql)
@@ -56,11 +62,8 @@ TKeyedColumns::TKeyedColumns(const TDataSet &set, TDatabase &db, const QString &
 
 TKeyedColumns::~TKeyedColumns() = default;
 
-void TKeyedColumns::note(const QVariant &key)
+void TKeyedColumns::note(qint64 id)
 {
-    if (key.isNull())
-        return;
-    const qint64 id = key.toLongLong();
     // Rows often come ordered by their head: most keys repeat the one before.
     if (!m_keys.isEmpty() && m_keys.last() == id)
         return;

@@ -2,6 +2,7 @@
 // the failed-open box and the shared scratch set.
 #include "core/ClientDataSet.h"
 #include "core/Errors.h"
+#include "core/KeyedValues.h"
 #include "core/QuerySet.h"
 #include "core/RecordSet.h"
 #include "core/Variants.h"
@@ -113,12 +114,18 @@ public:
         IdFld = AddField(TFieldType::Integer, QStringLiteral("Id"), QStringLiteral("Id"), true);
         VFld = AddField(type, QStringLiteral("V"), QStringLiteral("V"), true);
     }
-    // Rows 1..count; row i holds value(i - 1).
-    void Read(TDatabase &db, int count, const std::function<QVariant(int)> &value)
+    // Rows 1..count; row i holds value(i - 1). Floats given as doubles are set as such,
+    // without a QVariant.
+    void Read(TDatabase &db, int count, const std::function<QVariant(int)> &value,
+              bool floatsAsDoubles = false)
     {
         QSqlQuery q = db.OpenQuery(idsSql(count));
-        openFrom(q, [this, &value](TReadRow &row) {
-            row.SetRead(VFld, value(index(row)));
+        openFrom(q, [this, &value, floatsAsDoubles](TReadRow &row) {
+            const QVariant v = value(index(row));
+            if (floatsAsDoubles && v.typeId() == QMetaType::Double && !v.isNull())
+                row.SetRead(VFld, *static_cast<const double *>(v.constData()));
+            else
+                row.SetRead(VFld, v);
             return true;
         });
     }
@@ -133,6 +140,34 @@ public:
     }
     int index(const TReadRow &row) const { return int(VarToInt(row.Value(IdFld))) - 1; }
     TField *IdFld, *VFld;
+};
+
+// Rows naming a key K, with the value V of their key read once per key and set into each.
+class TKeyedColumn : public TRecordSet
+{
+public:
+    TKeyedColumn(TFieldType keyType, TFieldType type)
+    {
+        IdFld = AddField(TFieldType::Integer, QStringLiteral("Id"), QStringLiteral("Id"), true);
+        KFld = AddField(keyType, QStringLiteral("K"), QStringLiteral("K"), true);
+        VFld = AddField(type, QStringLiteral("V"), QStringLiteral("V"), true);
+    }
+    // Whether each row's key had a value.
+    QList<bool> Read(TDatabase &db)
+    {
+        QSqlQuery q = db.OpenQuery(QStringLiteral("select Id, K from keyrows order by Id"));
+        TKeyedColumns keyed(*this, db, KFld,
+                            QStringLiteral("select Id, V from keyvalues where Id in (%1)"));
+        QList<bool> found;
+        openFrom(
+            q, [&keyed](TReadRow &row) { keyed.Gather(row); },
+            [&keyed, &found](TReadRow &row) {
+                found << keyed.Fill(row);
+                return true;
+            });
+        return found;
+    }
+    TField *IdFld, *KFld, *VFld;
 };
 
 // Two values are the same when type, null and value agree: a text keeps null apart from
@@ -189,6 +224,8 @@ private slots:
     void cellsKeepWhatIsStored_data();
     void cellsKeepWhatIsStored();
     void cellsKeepWhatTheDriverGives();
+    void keyedValuesKeepWhatTheDriverGives_data();
+    void keyedValuesKeepWhatTheDriverGives();
     void typedColumnsSortFilterSum_data();
     void typedColumnsSortFilterSum();
     void reopenWithOtherColumns();
@@ -508,6 +545,10 @@ void TestDataSetSql::cellsKeepWhatIsStored()
     QCOMPARE(set.RecordCount(), count);
     check(set, 0, "read again");
 
+    // Floats given as doubles keep what their QVariants keep.
+    set.Read(t.db(), count, expected, true);
+    check(set, 0, "read again, floats given as doubles");
+
     // Read in two passes with every third row left out: the rows kept move up whole.
     set.ReadKept(t.db(), count, expected, [](int i) { return i % 3 != 1; });
     int kept = 0;
@@ -570,6 +611,104 @@ void TestDataSetSql::cellsKeepWhatTheDriverGives()
                                                   describe(set->ValueAt(r, set->Field(c))))));
         }
     }
+}
+
+void TestDataSetSql::keyedValuesKeepWhatTheDriverGives_data()
+{
+    QTest::addColumn<QString>("keyType");   // of the rows' key column
+    QTest::addColumn<QString>("valueType"); // of the keyed column ("float", "stamp": the engine's)
+    QTest::addColumn<int>("fieldType");     // of the set's field
+    QTest::addColumn<QVariantList>("values"); // of keys 1, 2, ...
+    const auto row = [](const char *name, const char *keyType, const char *valueType,
+                        TFieldType type, const QVariantList &values) {
+        QTest::newRow(name) << QString::fromLatin1(keyType) << QString::fromLatin1(valueType)
+                            << int(type) << values;
+    };
+    row("texts, null against empty", "integer", "varchar(20)", TFieldType::WideString,
+        {QStringLiteral(""), Null(), QStringLiteral("阀门"), QStringLiteral(" a ")});
+    row("floats", "integer", "float", TFieldType::Float, {0.1 + 0.2, Null(), -0.0, 1e300});
+    row("integers", "integer", "integer", TFieldType::Integer, {7, Null(), -1});
+    row("booleans", "integer", "integer", TFieldType::Boolean, {1, 0, Null()});
+    row("dates", "integer", "date", TFieldType::Date, {QDate(2012, 3, 5), Null()});
+    row("date-times", "integer", "stamp", TFieldType::DateTime,
+        {QDateTime(QDate(2012, 3, 5), QTime(14, 30, 15)), Null(),
+         QDateTime(QDate(2011, 12, 31), QTime(0, 0))});
+    row("texts into an integer field", "integer", "varchar(20)", TFieldType::Integer,
+        {QStringLiteral("12"), Null(), QStringLiteral("")});
+    row("keys read as floats", "float", "varchar(20)", TFieldType::WideString,
+        {QStringLiteral("A01"), QStringLiteral(""), Null()});
+}
+
+void TestDataSetSql::keyedValuesKeepWhatTheDriverGives()
+{
+    ZD_FRESH_DB(t);
+    QFETCH(QString, keyType);
+    QFETCH(QString, valueType);
+    QFETCH(int, fieldType);
+    QFETCH(QVariantList, values);
+    TDatabase &db = t.db();
+    const bool pg = db.Dialect().isPostgres();
+    const auto sqlType = [pg](const QString &type) {
+        if (type == QLatin1String("float"))
+            return pg ? QStringLiteral("double precision") : QStringLiteral("double");
+        if (type == QLatin1String("stamp"))
+            return pg ? QStringLiteral("timestamp(0)") : QStringLiteral("text");
+        return type;
+    };
+    db.ExecSQL(QStringLiteral("create table keyvalues (Id integer, V %1)").arg(sqlType(valueType)));
+    db.ExecSQL(QStringLiteral("create table keyrows (Id integer, K %1)").arg(sqlType(keyType)));
+    const int keys = int(values.size());
+    for (int k = 1; k <= keys; ++k)
+        db.ExecSQL(QStringLiteral("insert into keyvalues (Id, V) values (:Id, :V)"),
+                   {DBParam(QStringLiteral("Id"), k), DBParam(QStringLiteral("V"), values[k - 1])});
+    // Every key twice, apart; then a row without a key and one whose key has no values.
+    QList<QVariant> rowKeys;
+    for (int turn = 0; turn < 2; ++turn)
+        for (int k = 1; k <= keys; ++k)
+            rowKeys << k;
+    rowKeys << Null() << keys + 1;
+    for (int r = 0; r < rowKeys.size(); ++r)
+        db.ExecSQL(QStringLiteral("insert into keyrows (Id, K) values (:Id, :K)"),
+                   {DBParam(QStringLiteral("Id"), r + 1), DBParam(QStringLiteral("K"), rowKeys[r])});
+    QList<QVariant> bare; // each key's value as the driver gives it
+    QSqlQuery q = db.OpenQuery(QStringLiteral("select V from keyvalues order by Id"));
+    while (q.next())
+        bare << q.value(0);
+    QCOMPARE(bare.size(), keys);
+
+    TKeyedColumn set{keyType == QLatin1String("float") ? TFieldType::Float : TFieldType::Integer,
+                     TFieldType(fieldType)};
+    const auto check = [&](const char *when, int cleared) {
+        for (int r = 0; r < rowKeys.size(); ++r) {
+            const int k = rowKeys[r].isNull() ? 0 : rowKeys[r].toInt();
+            const QVariant want = r == cleared      ? set.VFld->Normalize(QVariant())
+                                  : k >= 1 && k <= keys ? bare[k - 1]
+                                                        : QVariant();
+            const QVariant got = set.ValueAt(r, set.VFld);
+            if (!sameValue(got, want))
+                QFAIL(qPrintable(QStringLiteral("%1, row %2 (key %3): %4 read as %5")
+                                     .arg(QLatin1String(when))
+                                     .arg(r)
+                                     .arg(k)
+                                     .arg(describe(want), describe(got))));
+        }
+    };
+    const QList<bool> found = set.Read(db);
+    QCOMPARE(set.RecordCount(), int(rowKeys.size()));
+    for (int r = 0; r < rowKeys.size(); ++r)
+        QCOMPARE(found.at(r), r < 2 * keys);
+    check("read", -1);
+
+    // An edit of a row leaves the rows of the same key as they were.
+    set.SetRecNo(1);
+    set.Edit();
+    set.VFld->Clear();
+    set.Post();
+    check("first row emptied", 0);
+
+    // Read again into the memory of the rows before.
+    set.Read(db);
+    check("read again", -1);
 }
 
 void TestDataSetSql::typedColumnsSortFilterSum_data()
