@@ -342,9 +342,10 @@ void TDataSet::TReadRow::SetRead(const TField *field, double value)
     m_cells->SetFloat(m_row, field->m_column, value);
 }
 
-void TDataSet::TReadRow::SetRead(const TField *field, const TCellStore &from, int row, int col)
+void TDataSet::TReadRow::SetRead(const TField *field, const std::shared_ptr<const TCellStore> &from,
+                                 int row, int col)
 {
-    m_cells->CopyCell(m_row, field->m_column, from, row, col);
+    m_cells->Link(m_row, field->m_column, from, row, col);
 }
 
 bool TDataSet::TReadRow::Key(const TField *field, qint64 &key) const
@@ -461,9 +462,11 @@ void TDataSet::readRows(QSqlQuery &query, const std::function<bool(TReadRow &)> 
     }
     layoutColumns();
     clearRows();
-    if (spareRows > 0 && spare.Kinds() == m_cells->Kinds())
+    if (spareRows > 0 && spare.Kinds() == m_cells->Kinds()) {
         *m_cells = std::move(spare);
-    else
+        // Every old row is written or emptied below before it is read.
+        m_cells->DropLinks();
+    } else
         spareRows = 0;
     // The cells no column of the statement writes: an old row needs only these emptied.
     std::vector<int> unread;

@@ -233,9 +233,11 @@ protected:
         void SetRead(const TField *field, bool value) = delete; // not a float
         void SetRead(const TField *field, int value) = delete;
         void SetRead(const TField *field, qint64 value) = delete;
-        // Cell (row, col) of a store of values read apart, kept as SetRead(field,
-        // from.Get(row, col)) keeps it: copied as it is held where the kinds agree.
-        void SetRead(const TField *field, const TCellStore &from, int row, int col);
+        // Cell (row, col) of a store of values read apart (once per key, for many rows),
+        // read as SetRead(field, from->Get(row, col)) would keep it: the row names the cell
+        // rather than copying it, until the row's cell is written.
+        void SetRead(const TField *field, const std::shared_ptr<const TCellStore> &from, int row,
+                     int col);
         // The field's value as a key (ids of heads, wares): false when it is null.
         bool Key(const TField *field, qint64 &key) const;
 

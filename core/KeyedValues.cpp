@@ -23,15 +23,17 @@ TKeyedValues::TKeyedValues(const TDataSet &set, TDatabase &db, const QString &sq
             list << QString::number(keys.at(i));
         QSqlQuery q = db.OpenQuery(sql.arg(list.join(QLatin1Char(','))));
         const QSqlRecord rec = q.record();
-        if (!m_cells) {
+        if (!m_store) {
             std::vector<TCellStore::Kind> kinds;
             for (int i = 1; i < rec.count(); ++i) {
                 m_fields << set.FieldByName(rec.fieldName(i));
                 kinds.push_back(TCellStore::KindOf(m_fields.last()->DataType()));
             }
-            // Kept as the set keeps its fields, so that each row takes a copy of the cells.
-            m_cells = std::make_unique<TCellStore>();
-            m_cells->Layout(kinds);
+            // Kept as the set keeps its fields, so that the rows can name the cells.
+            auto cells = std::make_shared<TCellStore>();
+            cells->Layout(kinds);
+            m_store = cells.get();
+            m_cells = std::move(cells);
         }
         while (q.next())
             keep(q);
@@ -43,10 +45,10 @@ TKeyedValues::~TKeyedValues() = default;
 void TKeyedValues::keep(QSqlQuery &q)
 {
     const int r = m_count++;
-    m_cells->Reserve(r);
+    m_store->Reserve(r);
     m_rows.insert(q.value(0).toLongLong(), r);
     for (int i = 0; i < int(m_fields.size()); ++i)
-        m_cells->Set(r, i, q.value(i + 1));
+        m_store->Set(r, i, q.value(i + 1));
 }
 
 TKeyedColumns::TKeyedColumns(const TDataSet &set, TDatabase &db, const TField *key, QString sql)

@@ -34,9 +34,9 @@ public:
         const auto it = m_rows.constFind(key);
         if (it == m_rows.cend())
             return false;
-        // The cells are copied as they are kept: one conversion per key, not per row.
+        // The row names the key's cells: one conversion per key, nothing copied per row.
         for (qsizetype i = 0; i < m_fields.size(); ++i)
-            row.SetRead(m_fields.at(i), *m_cells, *it, int(i));
+            row.SetRead(m_fields.at(i), m_cells, *it, int(i));
         return true;
     }
 
@@ -45,7 +45,8 @@ private:
 
     QList<const TField *> m_fields;
     QHash<qint64, int> m_rows; // each key's row of m_cells
-    std::unique_ptr<TCellStore> m_cells;
+    std::shared_ptr<const TCellStore> m_cells; // shared with the rows that name its cells
+    TCellStore *m_store = nullptr;              // the same, while it is read
     int m_count = 0;
 };
 

@@ -152,8 +152,10 @@ public:
         KFld = AddField(keyType, QStringLiteral("K"), QStringLiteral("K"), true);
         VFld = AddField(type, QStringLiteral("V"), QStringLiteral("V"), true);
     }
-    // Whether each row's key had a value.
-    QList<bool> Read(TDatabase &db)
+    // Whether each row's key had a value. A row with the id `odd` is given a value of a
+    // type no typed column keeps once its key is set; with leaveOut, rows whose key has no
+    // value are left out.
+    QList<bool> Read(TDatabase &db, int odd = -1, bool leaveOut = false)
     {
         QSqlQuery q = db.OpenQuery(QStringLiteral("select Id, K from keyrows order by Id"));
         TKeyedColumns keyed(*this, db, KFld,
@@ -161,11 +163,27 @@ public:
         QList<bool> found;
         openFrom(
             q, [&keyed](TReadRow &row) { keyed.Gather(row); },
-            [&keyed, &found](TReadRow &row) {
+            [&](TReadRow &row) {
                 found << keyed.Fill(row);
-                return true;
+                if (row.Value(IdFld).toInt() == odd)
+                    row.SetRead(VFld, QVariant(QByteArray("odd")));
+                return found.last() || !leaveOut;
             });
         return found;
+    }
+    // The same values given to each row as QVariants, one by one.
+    void ReadGiven(TDatabase &db, const QList<QVariant> &byKey, int odd)
+    {
+        QSqlQuery q = db.OpenQuery(QStringLiteral("select Id, K from keyrows order by Id"));
+        openFrom(q, [&](TReadRow &row) {
+            const QVariant k = row.Value(KFld);
+            const int key = k.isNull() ? 0 : k.toInt();
+            if (key >= 1 && key <= byKey.size())
+                row.SetRead(VFld, byKey[key - 1]);
+            if (row.Value(IdFld).toInt() == odd)
+                row.SetRead(VFld, QVariant(QByteArray("odd")));
+            return true;
+        });
     }
     TField *IdFld, *KFld, *VFld;
 };
@@ -661,12 +679,15 @@ void TestDataSetSql::keyedValuesKeepWhatTheDriverGives()
     for (int k = 1; k <= keys; ++k)
         db.ExecSQL(QStringLiteral("insert into keyvalues (Id, V) values (:Id, :V)"),
                    {DBParam(QStringLiteral("Id"), k), DBParam(QStringLiteral("V"), values[k - 1])});
-    // Every key twice, apart; then a row without a key and one whose key has no values.
-    QList<QVariant> rowKeys;
-    for (int turn = 0; turn < 2; ++turn)
+    // Every key twice, apart, after a row without a key and after one whose key has no
+    // values.
+    QList<QVariant> rowKeys{Null()};
+    for (int turn = 0; turn < 2; ++turn) {
         for (int k = 1; k <= keys; ++k)
             rowKeys << k;
-    rowKeys << Null() << keys + 1;
+        if (turn == 0)
+            rowKeys << keys + 1;
+    }
     for (int r = 0; r < rowKeys.size(); ++r)
         db.ExecSQL(QStringLiteral("insert into keyrows (Id, K) values (:Id, :K)"),
                    {DBParam(QStringLiteral("Id"), r + 1), DBParam(QStringLiteral("K"), rowKeys[r])});
@@ -676,39 +697,77 @@ void TestDataSetSql::keyedValuesKeepWhatTheDriverGives()
         bare << q.value(0);
     QCOMPARE(bare.size(), keys);
 
-    TKeyedColumn set{keyType == QLatin1String("float") ? TFieldType::Float : TFieldType::Integer,
-                     TFieldType(fieldType)};
-    const auto check = [&](const char *when, int cleared) {
-        for (int r = 0; r < rowKeys.size(); ++r) {
-            const int k = rowKeys[r].isNull() ? 0 : rowKeys[r].toInt();
-            const QVariant want = r == cleared      ? set.VFld->Normalize(QVariant())
-                                  : k >= 1 && k <= keys ? bare[k - 1]
-                                                        : QVariant();
+    const TFieldType keyFieldType =
+        keyType == QLatin1String("float") ? TFieldType::Float : TFieldType::Integer;
+    TKeyedColumn set{keyFieldType, TFieldType(fieldType)};
+    const int oddRow = int(rowKeys.size()); // the last row
+    int odd = -1;                    // the id of a row given a value of another type
+    int cleared = -1;                // the id of a row emptied by an edit
+    const auto want = [&](int id) {
+        const QVariant k = rowKeys[id - 1];
+        if (id == cleared)
+            return set.VFld->Normalize(QVariant());
+        if (id == odd)
+            return QVariant(QByteArray("odd"));
+        return !k.isNull() && k.toInt() <= keys ? bare[k.toInt() - 1] : QVariant();
+    };
+    const auto check = [&](const char *when) {
+        for (int r = 0; r < set.RecordCount(); ++r) {
+            const int id = set.ValueAt(r, set.IdFld).toInt();
             const QVariant got = set.ValueAt(r, set.VFld);
-            if (!sameValue(got, want))
-                QFAIL(qPrintable(QStringLiteral("%1, row %2 (key %3): %4 read as %5")
+            if (!sameValue(got, want(id)))
+                QFAIL(qPrintable(QStringLiteral("%1, row %2: %3 read as %4")
                                      .arg(QLatin1String(when))
-                                     .arg(r)
-                                     .arg(k)
-                                     .arg(describe(want), describe(got))));
+                                     .arg(id)
+                                     .arg(describe(want(id)), describe(got))));
         }
     };
     const QList<bool> found = set.Read(db);
     QCOMPARE(set.RecordCount(), int(rowKeys.size()));
     for (int r = 0; r < rowKeys.size(); ++r)
-        QCOMPARE(found.at(r), r < 2 * keys);
-    check("read", -1);
+        QCOMPARE(found.at(r), r != 0 && r != keys + 1);
+    check("read");
 
     // An edit of a row leaves the rows of the same key as they were.
-    set.SetRecNo(1);
+    set.SetRecNo(2);
     set.Edit();
     set.VFld->Clear();
     set.Post();
-    check("first row emptied", 0);
+    cleared = 2;
+    check("first row emptied");
+    cleared = -1;
 
-    // Read again into the memory of the rows before.
-    set.Read(db);
-    check("read again", -1);
+    // Read again into the memory of the rows before; rows without values left out.
+    set.Read(db, -1, true);
+    QCOMPARE(set.RecordCount(), 2 * keys);
+    check("read again, rows without values left out");
+
+    // Sort and filter see the values as they see values given one by one, also once the
+    // column holds a value of another type.
+    odd = oddRow;
+    set.Read(db, odd);
+    check("read with a value of another type");
+    TKeyedColumn given{keyFieldType, TFieldType(fieldType)};
+    given.ReadGiven(db, bare, oddRow);
+    const auto ids = [](TKeyedColumn &s) {
+        QStringList out;
+        for (int r = 0; r < s.RecordCount(); ++r)
+            out << s.ValueAt(r, s.IdFld).toString();
+        return out.join(u' ');
+    };
+    for (const QString &sort : {QStringLiteral("V"), QStringLiteral("V DESC, Id")}) {
+        set.SetSort(sort);
+        given.SetSort(sort);
+        QCOMPARE(ids(set), ids(given));
+    }
+    set.SetSort(QString());
+    given.SetSort(QString());
+    for (TKeyedColumn *s : {&set, &given}) {
+        s->SetFilter(QStringLiteral("V = null"));
+        s->SetFiltered(true);
+    }
+    QCOMPARE(ids(set), ids(given));
+    check("filtered");
 }
 
 void TestDataSetSql::typedColumnsSortFilterSum_data()
