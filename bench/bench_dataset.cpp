@@ -2,8 +2,11 @@
 // of every row of the same rows in the same run.
 //   fill 1,000,000 rows x 10 columns from SQLite (200,000 from PostgreSQL when
 //   ZD_TEST_PG_HOST is set), quick filter and two-key sort of 50,000 rows,
-//   SumColumn over 1,000,000 rows.
+//   SumColumn over 1,000,000 rows; 200,000 rows filled in two passes with 12 columns read
+//   once per key of 20,000 (as the trackers fill their texts) against the bare loop over the
+//   rows plus one over the keys' rows.
 #include "BenchSupport.h"
+#include "core/KeyedValues.h"
 #include "core/RecordSet.h"
 #include "core/Variants.h"
 #include "tests/support/TestDb.h"
@@ -22,6 +25,8 @@ using namespace zdbench;
 const int kSqliteRows = 1000000;
 const int kPgRows = 200000;
 const int kSmallRows = 50000;
+const int kKeyedRows = 200000;
+const int kKeys = 20000;
 
 // The persistent fields a list set of the program would declare.
 class TBenchSet : public TRecordSet
@@ -44,6 +49,62 @@ public:
     TField *NameFld;
     TField *FundFld;
 };
+
+// The rows of the bench table with the texts of a key they name, set in the second pass.
+class TKeyedBenchSet : public TBenchSet
+{
+public:
+    TKeyedBenchSet()
+    {
+        AddField<TIntegerField>(QStringLiteral("KeyId"), QStringLiteral("键"), false);
+        for (int i = 1; i <= 8; ++i)
+            AddField<TWideStringField>(QStringLiteral("KText%1").arg(i), QStringLiteral("文字"),
+                                       true, 50);
+        for (int i = 1; i <= 3; ++i)
+            AddField<TFloatField>(QStringLiteral("KNum%1").arg(i), QStringLiteral("数"), true);
+        AddField<TDateField>(QStringLiteral("KDate"), QStringLiteral("日期"), true);
+    }
+    void Read(TDatabase &db, const QString &sql, const QString &keySql)
+    {
+        QSqlQuery q = db.OpenQuery(sql);
+        TKeyedColumns keyed(*this, db, QStringLiteral("KeyId"), keySql);
+        openFrom(
+            q, [&keyed](TReadRow &row) { keyed.Gather(row); },
+            [&keyed](TReadRow &row) { return keyed.Fill(row); });
+    }
+};
+
+void makeKeyTable(TDatabase &db)
+{
+    const bool pg = db.Dialect().isPostgres();
+    db.ExecSQL(QStringLiteral("create table benchkey (Id integer primary key, %1, KNum1 %2, "
+                              "KNum2 %2, KNum3 %2, KDate date)")
+                   .arg([] {
+                       QStringList t;
+                       for (int i = 1; i <= 8; ++i)
+                           t << QStringLiteral("KText%1 varchar(50)").arg(i);
+                       return t.join(QStringLiteral(", "));
+                   }())
+                   .arg(pg ? QStringLiteral("double precision") : QStringLiteral("double")));
+    db.BeginTrans();
+    for (int start = 1; start <= kKeys; start += 400) {
+        QStringList values;
+        for (int id = start; id < std::min(kKeys + 1, start + 400); ++id) {
+            QString row = QStringLiteral("(%1").arg(id);
+            for (int i = 1; i <= 8; ++i)
+                row += i == 8 && id % 7 == 0 ? QStringLiteral(",null")
+                                             : QStringLiteral(",'文字%1-%2'").arg(i).arg(id);
+            row += QStringLiteral(",%1,%2,%3,'%4')")
+                       .arg(id / 10.0)
+                       .arg(id % 100)
+                       .arg(id * 1.25)
+                       .arg(QDate(2010, 1, 1).addDays(id % 3650).toString(Qt::ISODate));
+            values << row;
+        }
+        db.ExecSQL(QStringLiteral("insert into benchkey values ") + values.join(QLatin1Char(',')));
+    }
+    db.CommitTrans();
+}
 
 void makeTable(TDatabase &db, int rows)
 {
@@ -99,6 +160,28 @@ double bareLoop(TDatabase &db, const QString &sql, int *rowsRead)
     });
 }
 
+// Rows with the values of the key they name read in a second pass, against the bare loop
+// over the same rows plus one over the keys' rows.
+void runKeyedFill(TDatabase &db, const char *what, int runs)
+{
+    const QString sql =
+        QStringLiteral("select b.*, b.Id % %1 + 1 as KeyId from bench b where b.Id <= %2")
+            .arg(kKeys)
+            .arg(kKeyedRows);
+    const QString keySql = QStringLiteral("select * from benchkey where Id in (%1)");
+    int read = 0, keys = 0;
+    double bare = 1e300, fill = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        bare = std::min(bare, bareLoop(db, sql, &read) +
+                                  bareLoop(db, QStringLiteral("select * from benchkey"), &keys));
+        TKeyedBenchSet s;
+        fill = std::min(fill, timeMs([&] { s.Read(db, sql, keySql); }));
+        if (s.RecordCount() != kKeyedRows)
+            std::printf("!! %d rows instead of %d\n", s.RecordCount(), kKeyedRows);
+    }
+    printTableRow(what, kKeyedRows, fill, bare, "");
+}
+
 void runFill(TDatabase &db, const char *what, int rows, int runs)
 {
     const QString sql = QStringLiteral("select * from bench");
@@ -129,6 +212,8 @@ int main(int argc, char **argv)
         makeTable(db, kSqliteRows);
         printTableHeader();
         runFill(db, "fill from SQLite (OpenSql, 10 columns)", kSqliteRows, 3);
+        makeKeyTable(db);
+        runKeyedFill(db, "fill with 12 columns read once per key", 5);
 
         // Sum over the full set.
         TBenchSet all;
@@ -183,6 +268,8 @@ int main(int argc, char **argv)
         makeTable(pg.db(), kPgRows);
         printTableHeader();
         runFill(pg.db(), "fill from PostgreSQL (OpenSql, 10 columns)", kPgRows, 3);
+        makeKeyTable(pg.db());
+        runKeyedFill(pg.db(), "fill with 12 columns read once per key", 5);
     } else {
         std::printf("\n(PostgreSQL skipped: ZD_TEST_PG_HOST is not set)\n");
     }

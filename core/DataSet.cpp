@@ -337,6 +337,28 @@ void TDataSet::TReadRow::SetRead(const TField *field, const QVariant &value)
     m_cells->Set(m_row, field->m_column, value);
 }
 
+void TDataSet::TReadRow::SetRead(const TField *field, double value)
+{
+    m_cells->SetFloat(m_row, field->m_column, value);
+}
+
+void TDataSet::TReadRow::SetRead(const TField *field, const std::shared_ptr<const TCellStore> &from,
+                                 int row, int col)
+{
+    m_cells->Link(m_row, field->m_column, from, row, col);
+}
+
+bool TDataSet::TReadRow::Key(const TField *field, qint64 &key) const
+{
+    if (m_cells->IntegerAt(m_row, field->m_column, key))
+        return true;
+    const QVariant v = Value(field);
+    if (v.isNull())
+        return false;
+    key = v.toLongLong();
+    return true;
+}
+
 void TDataSet::openFrom(QSqlQuery &query)
 {
     openFrom(query, {});
@@ -440,9 +462,11 @@ void TDataSet::readRows(QSqlQuery &query, const std::function<bool(TReadRow &)> 
     }
     layoutColumns();
     clearRows();
-    if (spareRows > 0 && spare.Kinds() == m_cells->Kinds())
+    if (spareRows > 0 && spare.Kinds() == m_cells->Kinds()) {
         *m_cells = std::move(spare);
-    else
+        // Every old row is written or emptied below before it is read.
+        m_cells->DropLinks();
+    } else
         spareRows = 0;
     // The cells no column of the statement writes: an old row needs only these emptied.
     std::vector<int> unread;

@@ -228,6 +228,18 @@ protected:
         // A value as a statement gave it, kept as the row's own columns are (texts read
         // apart, once per key).
         void SetRead(const TField *field, const QVariant &value);
+        // A float, kept as SetRead(field, QVariant(value)) keeps it, without the QVariant.
+        void SetRead(const TField *field, double value);
+        void SetRead(const TField *field, bool value) = delete; // not a float
+        void SetRead(const TField *field, int value) = delete;
+        void SetRead(const TField *field, qint64 value) = delete;
+        // Cell (row, col) of a store of values read apart (once per key, for many rows),
+        // read as SetRead(field, from->Get(row, col)) would keep it: the row names the cell
+        // rather than copying it, until the row's cell is written.
+        void SetRead(const TField *field, const std::shared_ptr<const TCellStore> &from, int row,
+                     int col);
+        // The field's value as a key (ids of heads, wares): false when it is null.
+        bool Key(const TField *field, qint64 &key) const;
 
     private:
         friend class TDataSet;

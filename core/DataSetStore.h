@@ -5,7 +5,9 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <algorithm>
 #include <bit>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -14,7 +16,9 @@
 // (integers, floats, booleans, dates) keeps 8 bytes and a tag per cell, a column of texts
 // a QString and a tag; every other column keeps QVariants. A typed column that is given a
 // value of another kind turns into a QVariant column once, so every value reads back as
-// the QVariant it was stored as (type, null and value).
+// the QVariant it was stored as (type, null and value). A cell may instead name a cell of
+// another store of the same kind (values read once per key, shown in many rows): it reads
+// as that cell until it is written.
 class TCellStore
 {
 public:
@@ -63,8 +67,16 @@ public:
             c.num.clear();
             c.text.clear();
             c.var.clear();
+            c.unlink();
         }
         m_blocks = 0;
+    }
+    // Cells that name cells of other stores forget them and read as their own (old)
+    // values: only for rows that are all written or emptied before they are read.
+    void DropLinks()
+    {
+        for (Column &c : m_cols)
+            c.unlink();
     }
     // Rows the blocks hold room for.
     int Capacity() const { return m_blocks << kShift; }
@@ -84,6 +96,8 @@ public:
                     c.var.push_back(std::make_unique<VarBlock>());
                     break;
                 }
+                if (c.from)
+                    c.ref.push_back(std::make_unique<RefBlock>());
             }
             ++m_blocks;
         }
@@ -101,6 +115,8 @@ public:
                 c.text.resize(size_t(keep));
             else
                 c.var.resize(size_t(keep));
+            if (c.from)
+                c.ref.resize(size_t(keep));
         }
         m_blocks = keep;
     }
@@ -108,6 +124,8 @@ public:
     QVariant Get(int r, int c) const
     {
         const Column &col = m_cols[size_t(c)];
+        if (const int at = col.linkedRow(r); at >= 0)
+            return col.from->Get(at, col.fromCol);
         const int i = r & (kBlock - 1);
         switch (col.kind) {
         case Kind::Number: {
@@ -130,6 +148,7 @@ public:
     void Set(int r, int c, QVariant &&value)
     {
         Column &col = m_cols[size_t(c)];
+        col.own(r);
         const int i = r & (kBlock - 1);
         switch (col.kind) {
         case Kind::Number:
@@ -148,9 +167,73 @@ public:
         col.var[size_t(r >> kShift)]->v[i] = std::move(value);
     }
 
+    // A float, stored as Set(r, c, QVariant(value)) stores it.
+    void SetFloat(int r, int c, double value)
+    {
+        Column &col = m_cols[size_t(c)];
+        if (col.kind != Kind::Number) {
+            Set(r, c, QVariant(value));
+            return;
+        }
+        col.own(r);
+        NumBlock &b = *col.num[size_t(r >> kShift)];
+        const int i = r & (kBlock - 1);
+        b.tag[i] = kDouble;
+        b.v[i] = std::bit_cast<qint64>(value);
+    }
+    // Cell (fromRow, fromCol) of another store, stored as Set(r, c, from.Get(fromRow,
+    // fromCol)) stores it: between columns of one kind the cell is copied as it is kept
+    // (texts shared, not converted).
+    void CopyCell(int r, int c, const TCellStore &from, int fromRow, int fromCol)
+    {
+        Column &col = m_cols[size_t(c)];
+        const Column &src = from.m_cols[size_t(fromCol)];
+        if (col.kind != src.kind || src.linkedRow(fromRow) >= 0) {
+            Set(r, c, from.Get(fromRow, fromCol));
+            return;
+        }
+        col.own(r);
+        const size_t b = size_t(r >> kShift), fb = size_t(fromRow >> kShift);
+        const int i = r & (kBlock - 1), fi = fromRow & (kBlock - 1);
+        switch (col.kind) {
+        case Kind::Number:
+            col.num[b]->tag[i] = src.num[fb]->tag[fi];
+            col.num[b]->v[i] = src.num[fb]->v[fi];
+            return;
+        case Kind::Text:
+            col.text[b]->tag[i] = src.text[fb]->tag[fi];
+            col.text[b]->s[i] = src.text[fb]->s[fi];
+            return;
+        case Kind::Variant:
+            col.var[b]->v[i] = src.var[fb]->v[fi];
+            return;
+        }
+    }
+
+    // Cell (r, c) reads as cell (fromRow, fromCol) of `from` until it is written. A column
+    // names cells of one store, of its own kind: other cells are copied (CopyCell).
+    void Link(int r, int c, const std::shared_ptr<const TCellStore> &from, int fromRow,
+              int fromCol)
+    {
+        Column &col = m_cols[size_t(c)];
+        if (col.from.get() != from.get() || col.fromCol != fromCol) {
+            const Column &src = from->m_cols[size_t(fromCol)];
+            if (col.from || col.kind != src.kind || src.linkedRow(fromRow) >= 0) {
+                CopyCell(r, c, *from, fromRow, fromCol);
+                return;
+            }
+            col.from = from;
+            col.fromCol = fromCol;
+            for (int k = 0; k < m_blocks; ++k)
+                col.ref.push_back(std::make_unique<RefBlock>());
+        }
+        col.ref[size_t(r >> kShift)]->row[r & (kBlock - 1)] = fromRow;
+    }
+
     void ClearCell(int r, int c)
     {
         Column &col = m_cols[size_t(c)];
+        col.own(r);
         const int i = r & (kBlock - 1);
         switch (col.kind) {
         case Kind::Number:
@@ -178,6 +261,10 @@ public:
         const int fi = from & (kBlock - 1), ti = to & (kBlock - 1);
         const size_t fb = size_t(from >> kShift), tb = size_t(to >> kShift);
         for (Column &col : m_cols) {
+            if (col.from) {
+                col.ref[tb]->row[ti] = col.ref[fb]->row[fi];
+                col.ref[fb]->row[fi] = -1;
+            }
             switch (col.kind) {
             case Kind::Number:
                 col.num[tb]->tag[ti] = col.num[fb]->tag[fi];
@@ -200,6 +287,8 @@ public:
     bool IsClear(int r, int c) const
     {
         const Column &col = m_cols[size_t(c)];
+        if (const int at = col.linkedRow(r); at >= 0)
+            return col.from->IsClear(at, col.fromCol);
         const int i = r & (kBlock - 1);
         switch (col.kind) {
         case Kind::Number:
@@ -218,9 +307,35 @@ public:
         const Column &col = m_cols[size_t(c)];
         if (col.kind != Kind::Text)
             return nullptr;
+        if (const int at = col.linkedRow(r); at >= 0)
+            return col.from->TextAt(at, col.fromCol);
         const TextBlock &b = *col.text[size_t(r >> kShift)];
         const int i = r & (kBlock - 1);
         return b.tag[i] == kText ? &b.s[i] : nullptr;
+    }
+    // An integer cell's value, read without a QVariant; false for every other cell (null
+    // included: the caller asks the QVariant).
+    bool IntegerAt(int r, int c, qint64 &out) const
+    {
+        const Column &col = m_cols[size_t(c)];
+        if (col.kind != Kind::Number)
+            return false;
+        if (const int at = col.linkedRow(r); at >= 0)
+            return col.from->IntegerAt(at, col.fromCol, out);
+        const NumBlock &b = *col.num[size_t(r >> kShift)];
+        const int i = r & (kBlock - 1);
+        switch (b.tag[i]) {
+        case kInt:
+        case kLongLong:
+        case kULongLong:
+            out = b.v[i];
+            return true;
+        case kUInt:
+            out = qint64(quint32(b.v[i]));
+            return true;
+        default:
+            return false;
+        }
     }
     // A number cell's value as a double, read without a QVariant; false for every other
     // cell (the caller converts the QVariant itself).
@@ -229,6 +344,8 @@ public:
         const Column &col = m_cols[size_t(c)];
         if (col.kind != Kind::Number)
             return false;
+        if (const int at = col.linkedRow(r); at >= 0)
+            return col.from->NumberAt(at, col.fromCol, out);
         const NumBlock &b = *col.num[size_t(r >> kShift)];
         const int i = r & (kBlock - 1);
         const qint64 v = b.v[i];
@@ -284,12 +401,38 @@ private:
     {
         QVariant v[kBlock];
     };
+    struct RefBlock
+    {
+        RefBlock() { std::fill(std::begin(row), std::end(row), -1); }
+        qint32 row[kBlock]; // the row of `from` a cell reads, or -1 for its own value
+    };
     struct Column
     {
         Kind kind = Kind::Variant;
         std::vector<std::unique_ptr<NumBlock>> num;
         std::vector<std::unique_ptr<TextBlock>> text;
         std::vector<std::unique_ptr<VarBlock>> var;
+        // The store whose cells some cells of the column name.
+        std::shared_ptr<const TCellStore> from;
+        int fromCol = -1;
+        std::vector<std::unique_ptr<RefBlock>> ref;
+
+        int linkedRow(int r) const
+        {
+            return from ? ref[size_t(r >> kShift)]->row[r & (kBlock - 1)] : -1;
+        }
+        // The cell is about to be written: it stops reading the other store's cell.
+        void own(int r)
+        {
+            if (from)
+                ref[size_t(r >> kShift)]->row[r & (kBlock - 1)] = -1;
+        }
+        void unlink()
+        {
+            from.reset();
+            fromCol = -1;
+            ref.clear();
+        }
     };
 
     static QVariant numberValue(quint8 tag, qint64 v)
@@ -396,7 +539,9 @@ private:
         for (int k = 0; k < m_blocks; ++k) {
             auto vb = std::make_unique<VarBlock>();
             for (int i = 0; i < kBlock; ++i) {
-                if (col.kind == Kind::Number) {
+                if (const int at = col.linkedRow((k << kShift) + i); at >= 0) {
+                    vb->v[i] = col.from->Get(at, col.fromCol);
+                } else if (col.kind == Kind::Number) {
                     vb->v[i] = numberValue(col.num[size_t(k)]->tag[i], col.num[size_t(k)]->v[i]);
                 } else {
                     TextBlock &b = *col.text[size_t(k)];
@@ -410,6 +555,7 @@ private:
         }
         col.num.clear();
         col.text.clear();
+        col.unlink();
         col.var = std::move(var);
         col.kind = Kind::Variant;
     }

@@ -1,5 +1,6 @@
 #include "core/KeyedValues.h"
 
+#include "core/DataSetStore.h"
 #include "core/Database.h"
 
 #include <QRegularExpression>
@@ -30,7 +31,6 @@ TKeyedValues::TKeyedValues(const TDataSet &set, TDatabase &db, const QString &sq
     if (keys.isEmpty())
         return;
     m_rows.reserve(keys.size());
-    m_expected = keys.size();
     // Keys that fill half their span or more are read as the span: a range of the table
     // costs either engine less than a probe per key, and the statement carries two
     // numbers instead of thousands. Rows of the span that are not keys are passed over.
@@ -76,28 +76,45 @@ void TKeyedValues::read(const TDataSet &set, TDatabase &db, const QString &sql,
 
 void TKeyedValues::take(const TDataSet &set, QSqlQuery &q, const QList<qint64> *only)
 {
-    const QSqlRecord rec = q.record();
-    if (m_fields.isEmpty())
-        for (int i = 1; i < rec.count(); ++i)
+    if (!m_store) {
+        const QSqlRecord rec = q.record();
+        std::vector<TCellStore::Kind> kinds;
+        for (int i = 1; i < rec.count(); ++i) {
             m_fields << set.FieldByName(rec.fieldName(i));
-    const int n = int(m_fields.size());
-    m_values.reserve(m_expected * n);
+            kinds.push_back(TCellStore::KindOf(m_fields.last()->DataType()));
+        }
+        // Kept as the set keeps its fields, so that the rows can name the cells.
+        auto cells = std::make_shared<TCellStore>();
+        cells->Layout(kinds);
+        m_store = cells.get();
+        m_cells = std::move(cells);
+    }
     while (q.next()) {
         const qint64 key = q.value(0).toLongLong();
-        if (only && !std::binary_search(only->cbegin(), only->cend(), key))
-            continue;
-        m_rows.insert(key, m_values.size());
-        for (int i = 1; i <= n; ++i)
-            m_values << q.value(i);
+        if (!only || std::binary_search(only->cbegin(), only->cend(), key))
+            keep(q, key);
     }
 }
 
-const QVariant *TKeyedValues::Find(const QVariant &key) const
+TKeyedValues::~TKeyedValues() = default;
+
+QVariantList TKeyedValues::Values(qint64 key) const
 {
-    if (key.isNull())
-        return nullptr;
-    const auto it = m_rows.constFind(key.toLongLong());
-    return it == m_rows.cend() ? nullptr : m_values.constData() + *it;
+    QVariantList values;
+    const auto it = m_rows.constFind(key);
+    if (it != m_rows.cend())
+        for (int i = 0; i < int(m_fields.size()); ++i)
+            values << m_cells->Get(*it, i);
+    return values;
+}
+
+void TKeyedValues::keep(QSqlQuery &q, qint64 key)
+{
+    const int r = m_count++;
+    m_store->Reserve(r);
+    m_rows.insert(key, r);
+    for (int i = 0; i < int(m_fields.size()); ++i)
+        m_store->Set(r, i, q.value(i + 1));
 }
 
 TKeyedColumns::TKeyedColumns(const TDataSet &set, TDatabase &db, const TField *key, QString sql)
@@ -113,11 +130,8 @@ TKeyedColumns::TKeyedColumns(const TDataSet &set, TDatabase &db, const QString &
 
 TKeyedColumns::~TKeyedColumns() = default;
 
-void TKeyedColumns::note(const QVariant &key)
+void TKeyedColumns::note(qint64 id)
 {
-    if (key.isNull())
-        return;
-    const qint64 id = key.toLongLong();
     // Rows often come ordered by their head: most keys repeat the one before.
     if (!m_keys.isEmpty() && m_keys.last() == id)
         return;

@@ -15,6 +15,7 @@
 #include <vector>
 
 class QSqlQuery;
+class TCellStore;
 class TDatabase;
 
 // A statement's first column is the key, its other columns are kept for the set's fields
@@ -24,18 +25,20 @@ class TKeyedValues
 public:
     // Reads `sql`, whose "%1" takes a list of keys, for the keys, many thousands at a time.
     TKeyedValues(const TDataSet &set, TDatabase &db, const QString &sql, QList<qint64> keys);
-    // The key's values in the order of Fields(); nullptr when the statement gave no row for it.
-    const QVariant *Find(const QVariant &key) const;
+    ~TKeyedValues();
     const QList<const TField *> &Fields() const { return m_fields; }
+    // The key's values in the order of Fields(); empty when the statement gave none for it.
+    QVariantList Values(qint64 key) const;
     // Sets the key's values into a row the set is reading; false, and the row left as it
     // is, when the statement gave none for the key.
-    template <class Row> bool SetInto(Row &row, const QVariant &key) const
+    template <class Row> bool SetInto(Row &row, qint64 key) const
     {
-        const QVariant *values = Find(key);
-        if (!values)
+        const auto it = m_rows.constFind(key);
+        if (it == m_rows.cend())
             return false;
+        // The row names the key's cells: one conversion per key, nothing copied per row.
         for (qsizetype i = 0; i < m_fields.size(); ++i)
-            row.SetRead(m_fields.at(i), values[i]);
+            row.SetRead(m_fields.at(i), m_cells, *it, int(i));
         return true;
     }
 
@@ -43,11 +46,13 @@ private:
     // Keeps the rows of `sql`; with `only`, those of its keys (sorted).
     void read(const TDataSet &set, TDatabase &db, const QString &sql, const QList<qint64> *only);
     void take(const TDataSet &set, QSqlQuery &q, const QList<qint64> *only);
+    void keep(QSqlQuery &q, qint64 key);
 
     QList<const TField *> m_fields;
-    QHash<qint64, qsizetype> m_rows; // the first value of each key
-    QList<QVariant> m_values;
-    qsizetype m_expected = 0; // keys asked for
+    QHash<qint64, int> m_rows; // each key's row of m_cells
+    std::shared_ptr<const TCellStore> m_cells; // shared with the rows that name its cells
+    TCellStore *m_store = nullptr;              // the same, while it is read
+    int m_count = 0;
 };
 
 // The keys one field of `set` names, gathered as the rows are read; then the key's values
@@ -61,12 +66,21 @@ public:
     TKeyedColumns(const TDataSet &set, TDatabase &db, const QString &keyField, QString sql);
     ~TKeyedColumns();
 
-    template <class Row> void Gather(const Row &row) { note(row.Value(m_key)); }
+    template <class Row> void Gather(const Row &row)
+    {
+        qint64 key;
+        if (row.Key(m_key, key))
+            note(key);
+    }
     // False, and the row left as it is, when the statement gave nothing for its key.
-    template <class Row> bool Fill(Row &row) { return values().SetInto(row, row.Value(m_key)); }
+    template <class Row> bool Fill(Row &row)
+    {
+        qint64 key;
+        return row.Key(m_key, key) && values().SetInto(row, key);
+    }
 
 private:
-    void note(const QVariant &key);
+    void note(qint64 key);
     const TKeyedValues &values();
 
     const TDataSet &m_set;

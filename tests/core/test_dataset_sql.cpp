@@ -2,6 +2,7 @@
 // the failed-open box and the shared scratch set.
 #include "core/ClientDataSet.h"
 #include "core/Errors.h"
+#include "core/KeyedValues.h"
 #include "core/QuerySet.h"
 #include "core/RecordSet.h"
 #include "core/Variants.h"
@@ -113,12 +114,18 @@ public:
         IdFld = AddField(TFieldType::Integer, QStringLiteral("Id"), QStringLiteral("Id"), true);
         VFld = AddField(type, QStringLiteral("V"), QStringLiteral("V"), true);
     }
-    // Rows 1..count; row i holds value(i - 1).
-    void Read(TDatabase &db, int count, const std::function<QVariant(int)> &value)
+    // Rows 1..count; row i holds value(i - 1). Floats given as doubles are set as such,
+    // without a QVariant.
+    void Read(TDatabase &db, int count, const std::function<QVariant(int)> &value,
+              bool floatsAsDoubles = false)
     {
         QSqlQuery q = db.OpenQuery(idsSql(count));
-        openFrom(q, [this, &value](TReadRow &row) {
-            row.SetRead(VFld, value(index(row)));
+        openFrom(q, [this, &value, floatsAsDoubles](TReadRow &row) {
+            const QVariant v = value(index(row));
+            if (floatsAsDoubles && v.typeId() == QMetaType::Double && !v.isNull())
+                row.SetRead(VFld, *static_cast<const double *>(v.constData()));
+            else
+                row.SetRead(VFld, v);
             return true;
         });
     }
@@ -133,6 +140,52 @@ public:
     }
     int index(const TReadRow &row) const { return int(VarToInt(row.Value(IdFld))) - 1; }
     TField *IdFld, *VFld;
+};
+
+// Rows naming a key K, with the value V of their key read once per key and set into each.
+class TKeyedColumn : public TRecordSet
+{
+public:
+    TKeyedColumn(TFieldType keyType, TFieldType type)
+    {
+        IdFld = AddField(TFieldType::Integer, QStringLiteral("Id"), QStringLiteral("Id"), true);
+        KFld = AddField(keyType, QStringLiteral("K"), QStringLiteral("K"), true);
+        VFld = AddField(type, QStringLiteral("V"), QStringLiteral("V"), true);
+    }
+    // Whether each row's key had a value. A row with the id `odd` is given a value of a
+    // type no typed column keeps once its key is set; with leaveOut, rows whose key has no
+    // value are left out.
+    QList<bool> Read(TDatabase &db, int odd = -1, bool leaveOut = false)
+    {
+        QSqlQuery q = db.OpenQuery(QStringLiteral("select Id, K from keyrows order by Id"));
+        TKeyedColumns keyed(*this, db, KFld,
+                            QStringLiteral("select Id, V from keyvalues where Id in (%1)"));
+        QList<bool> found;
+        openFrom(
+            q, [&keyed](TReadRow &row) { keyed.Gather(row); },
+            [&](TReadRow &row) {
+                found << keyed.Fill(row);
+                if (row.Value(IdFld).toInt() == odd)
+                    row.SetRead(VFld, QVariant(QByteArray("odd")));
+                return found.last() || !leaveOut;
+            });
+        return found;
+    }
+    // The same values given to each row as QVariants, one by one.
+    void ReadGiven(TDatabase &db, const QList<QVariant> &byKey, int odd)
+    {
+        QSqlQuery q = db.OpenQuery(QStringLiteral("select Id, K from keyrows order by Id"));
+        openFrom(q, [&](TReadRow &row) {
+            const QVariant k = row.Value(KFld);
+            const int key = k.isNull() ? 0 : k.toInt();
+            if (key >= 1 && key <= byKey.size())
+                row.SetRead(VFld, byKey[key - 1]);
+            if (row.Value(IdFld).toInt() == odd)
+                row.SetRead(VFld, QVariant(QByteArray("odd")));
+            return true;
+        });
+    }
+    TField *IdFld, *KFld, *VFld;
 };
 
 // Two values are the same when type, null and value agree: a text keeps null apart from
@@ -189,6 +242,8 @@ private slots:
     void cellsKeepWhatIsStored_data();
     void cellsKeepWhatIsStored();
     void cellsKeepWhatTheDriverGives();
+    void keyedValuesKeepWhatTheDriverGives_data();
+    void keyedValuesKeepWhatTheDriverGives();
     void typedColumnsSortFilterSum_data();
     void typedColumnsSortFilterSum();
     void reopenWithOtherColumns();
@@ -508,6 +563,10 @@ void TestDataSetSql::cellsKeepWhatIsStored()
     QCOMPARE(set.RecordCount(), count);
     check(set, 0, "read again");
 
+    // Floats given as doubles keep what their QVariants keep.
+    set.Read(t.db(), count, expected, true);
+    check(set, 0, "read again, floats given as doubles");
+
     // Read in two passes with every third row left out: the rows kept move up whole.
     set.ReadKept(t.db(), count, expected, [](int i) { return i % 3 != 1; });
     int kept = 0;
@@ -570,6 +629,145 @@ void TestDataSetSql::cellsKeepWhatTheDriverGives()
                                                   describe(set->ValueAt(r, set->Field(c))))));
         }
     }
+}
+
+void TestDataSetSql::keyedValuesKeepWhatTheDriverGives_data()
+{
+    QTest::addColumn<QString>("keyType");   // of the rows' key column
+    QTest::addColumn<QString>("valueType"); // of the keyed column ("float", "stamp": the engine's)
+    QTest::addColumn<int>("fieldType");     // of the set's field
+    QTest::addColumn<QVariantList>("values"); // of keys 1, 2, ...
+    const auto row = [](const char *name, const char *keyType, const char *valueType,
+                        TFieldType type, const QVariantList &values) {
+        QTest::newRow(name) << QString::fromLatin1(keyType) << QString::fromLatin1(valueType)
+                            << int(type) << values;
+    };
+    row("texts, null against empty", "integer", "varchar(20)", TFieldType::WideString,
+        {QStringLiteral(""), Null(), QStringLiteral("阀门"), QStringLiteral(" a ")});
+    row("floats", "integer", "float", TFieldType::Float, {0.1 + 0.2, Null(), -0.0, 1e300});
+    row("integers", "integer", "integer", TFieldType::Integer, {7, Null(), -1});
+    row("booleans", "integer", "integer", TFieldType::Boolean, {1, 0, Null()});
+    row("dates", "integer", "date", TFieldType::Date, {QDate(2012, 3, 5), Null()});
+    row("date-times", "integer", "stamp", TFieldType::DateTime,
+        {QDateTime(QDate(2012, 3, 5), QTime(14, 30, 15)), Null(),
+         QDateTime(QDate(2011, 12, 31), QTime(0, 0))});
+    row("texts into an integer field", "integer", "varchar(20)", TFieldType::Integer,
+        {QStringLiteral("12"), Null(), QStringLiteral("")});
+    row("keys read as floats", "float", "varchar(20)", TFieldType::WideString,
+        {QStringLiteral("A01"), QStringLiteral(""), Null()});
+}
+
+void TestDataSetSql::keyedValuesKeepWhatTheDriverGives()
+{
+    ZD_FRESH_DB(t);
+    QFETCH(QString, keyType);
+    QFETCH(QString, valueType);
+    QFETCH(int, fieldType);
+    QFETCH(QVariantList, values);
+    TDatabase &db = t.db();
+    const bool pg = db.Dialect().isPostgres();
+    const auto sqlType = [pg](const QString &type) {
+        if (type == QLatin1String("float"))
+            return pg ? QStringLiteral("double precision") : QStringLiteral("double");
+        if (type == QLatin1String("stamp"))
+            return pg ? QStringLiteral("timestamp(0)") : QStringLiteral("text");
+        return type;
+    };
+    db.ExecSQL(QStringLiteral("create table keyvalues (Id integer, V %1)").arg(sqlType(valueType)));
+    db.ExecSQL(QStringLiteral("create table keyrows (Id integer, K %1)").arg(sqlType(keyType)));
+    const int keys = int(values.size());
+    for (int k = 1; k <= keys; ++k)
+        db.ExecSQL(QStringLiteral("insert into keyvalues (Id, V) values (:Id, :V)"),
+                   {DBParam(QStringLiteral("Id"), k), DBParam(QStringLiteral("V"), values[k - 1])});
+    // Every key twice, apart, after a row without a key and after one whose key has no
+    // values.
+    QList<QVariant> rowKeys{Null()};
+    for (int turn = 0; turn < 2; ++turn) {
+        for (int k = 1; k <= keys; ++k)
+            rowKeys << k;
+        if (turn == 0)
+            rowKeys << keys + 1;
+    }
+    for (int r = 0; r < rowKeys.size(); ++r)
+        db.ExecSQL(QStringLiteral("insert into keyrows (Id, K) values (:Id, :K)"),
+                   {DBParam(QStringLiteral("Id"), r + 1), DBParam(QStringLiteral("K"), rowKeys[r])});
+    QList<QVariant> bare; // each key's value as the driver gives it
+    QSqlQuery q = db.OpenQuery(QStringLiteral("select V from keyvalues order by Id"));
+    while (q.next())
+        bare << q.value(0);
+    QCOMPARE(bare.size(), keys);
+
+    const TFieldType keyFieldType =
+        keyType == QLatin1String("float") ? TFieldType::Float : TFieldType::Integer;
+    TKeyedColumn set{keyFieldType, TFieldType(fieldType)};
+    const int oddRow = int(rowKeys.size()); // the last row
+    int odd = -1;                    // the id of a row given a value of another type
+    int cleared = -1;                // the id of a row emptied by an edit
+    const auto want = [&](int id) {
+        const QVariant k = rowKeys[id - 1];
+        if (id == cleared)
+            return set.VFld->Normalize(QVariant());
+        if (id == odd)
+            return QVariant(QByteArray("odd"));
+        return !k.isNull() && k.toInt() <= keys ? bare[k.toInt() - 1] : QVariant();
+    };
+    const auto check = [&](const char *when) {
+        for (int r = 0; r < set.RecordCount(); ++r) {
+            const int id = set.ValueAt(r, set.IdFld).toInt();
+            const QVariant got = set.ValueAt(r, set.VFld);
+            if (!sameValue(got, want(id)))
+                QFAIL(qPrintable(QStringLiteral("%1, row %2: %3 read as %4")
+                                     .arg(QLatin1String(when))
+                                     .arg(id)
+                                     .arg(describe(want(id)), describe(got))));
+        }
+    };
+    const QList<bool> found = set.Read(db);
+    QCOMPARE(set.RecordCount(), int(rowKeys.size()));
+    for (int r = 0; r < rowKeys.size(); ++r)
+        QCOMPARE(found.at(r), r != 0 && r != keys + 1);
+    check("read");
+
+    // An edit of a row leaves the rows of the same key as they were.
+    set.SetRecNo(2);
+    set.Edit();
+    set.VFld->Clear();
+    set.Post();
+    cleared = 2;
+    check("first row emptied");
+    cleared = -1;
+
+    // Read again into the memory of the rows before; rows without values left out.
+    set.Read(db, -1, true);
+    QCOMPARE(set.RecordCount(), 2 * keys);
+    check("read again, rows without values left out");
+
+    // Sort and filter see the values as they see values given one by one, also once the
+    // column holds a value of another type.
+    odd = oddRow;
+    set.Read(db, odd);
+    check("read with a value of another type");
+    TKeyedColumn given{keyFieldType, TFieldType(fieldType)};
+    given.ReadGiven(db, bare, oddRow);
+    const auto ids = [](TKeyedColumn &s) {
+        QStringList out;
+        for (int r = 0; r < s.RecordCount(); ++r)
+            out << s.ValueAt(r, s.IdFld).toString();
+        return out.join(u' ');
+    };
+    for (const QString &sort : {QStringLiteral("V"), QStringLiteral("V DESC, Id")}) {
+        set.SetSort(sort);
+        given.SetSort(sort);
+        QCOMPARE(ids(set), ids(given));
+    }
+    set.SetSort(QString());
+    given.SetSort(QString());
+    for (TKeyedColumn *s : {&set, &given}) {
+        s->SetFilter(QStringLiteral("V = null"));
+        s->SetFiltered(true);
+    }
+    QCOMPARE(ids(set), ids(given));
+    check("filtered");
 }
 
 void TestDataSetSql::typedColumnsSortFilterSum_data()

@@ -40,9 +40,9 @@ QString found(const TKeyedValues &values)
 {
     QStringList out;
     for (const int id : {1, 2, 3, 4, 5, 6, 7, 8, 9, 40}) {
-        const QVariant *v = values.Find(id);
-        out << (v ? QStringLiteral("%1:%2/%3").arg(id).arg(text(v[0]), text(v[1]))
-                  : QStringLiteral("%1:-").arg(id));
+        const QVariantList v = values.Values(id);
+        out << (!v.isEmpty() ? QStringLiteral("%1:%2/%3").arg(id).arg(text(v[0]), text(v[1]))
+                             : QStringLiteral("%1:-").arg(id));
     }
     return out.join(QLatin1Char(' '));
 }
