@@ -296,8 +296,9 @@ private:
 // 10^n in long double. With m = x*10^n below 1e14, every error in that (the product's own,
 // the 3e-16, the long double digits) stays below 1e-15*|m| + 1e-16 of a unit; where m lies
 // further than twice that from a half, the printed digits are those of the nearest integer
-// r and the result is r/10^n divided the same way. Should the long double and the double division differ, it is a value on the edge
-// of a double: the engine decides it, as it does every other value.
+// r and the result is r/10^n divided the same way. Should the long double and the double
+// division differ, it is a value on the edge of a double: the engine decides it, as it does
+// every other value.
 void zdRound(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};

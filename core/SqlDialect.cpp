@@ -170,7 +170,8 @@ QString SqlDialect::rounded(const QString &expr, int decimals) const
     if (isSQLite())
         return QStringLiteral("zdround(%1, %2)").arg(expr, QString::number(decimals));
     if (decimals < 0 || decimals > 8)
-        return QStringLiteral("round(cast(%1 as numeric), %2)").arg(expr, QString::number(decimals));
+        return QStringLiteral("round(cast(%1 as numeric), %2)")
+            .arg(expr, QString::number(decimals));
     // PostgreSQL turns a float into a decimal of 15 significant digits and rounds that half
     // away from zero. With m = x*10^n below 1e14 (x below 10^(14-n)) those 15 digits and the
     // float product sit within 6e-15*|m| of the exact x*10^n; where m lies further than twice
@@ -185,7 +186,8 @@ QString SqlDialect::rounded(const QString &expr, int decimals) const
     const QString engine = QStringLiteral("round(cast(%1 as numeric), %2)::float8")
                                .arg(expr, QString::number(decimals));
     return QStringLiteral("case when abs(%1)>=1e%2::float8 then %3 when "
-                          "abs(%4-round(%4))<0.5-2e-14*greatest(abs(%4),1)-1e-9 then round(%4)/1e%5::float8+0 else %3 end")
+                          "abs(%4-round(%4))<0.5-2e-14*greatest(abs(%4),1)-1e-9 then "
+                          "round(%4)/1e%5::float8+0 else %3 end")
         .arg(expr, QString::number(14 - decimals), engine, scaled, QString::number(decimals));
 }
 
@@ -237,8 +239,9 @@ QString SqlDialect::triggerNamesQuery() const
 
 QString SqlDialect::inKeyList(const QString &column, const QString &marker) const
 {
-    return isSQLite() ? QStringLiteral("%1 in (select value from json_each(%2))").arg(column, marker)
-                      : QStringLiteral("%1 = any(cast(%2 as bigint[]))").arg(column, marker);
+    return isSQLite()
+               ? QStringLiteral("%1 in (select value from json_each(%2))").arg(column, marker)
+               : QStringLiteral("%1 = any(cast(%2 as bigint[]))").arg(column, marker);
 }
 
 QString SqlDialect::keyList(const QList<qint64> &keys) const

@@ -690,7 +690,8 @@ void TestDataSetSql::keyedValuesKeepWhatTheDriverGives()
     }
     for (int r = 0; r < rowKeys.size(); ++r)
         db.ExecSQL(QStringLiteral("insert into keyrows (Id, K) values (:Id, :K)"),
-                   {DBParam(QStringLiteral("Id"), r + 1), DBParam(QStringLiteral("K"), rowKeys[r])});
+                   {DBParam(QStringLiteral("Id"), r + 1),
+                    DBParam(QStringLiteral("K"), rowKeys[r])});
     QList<QVariant> bare; // each key's value as the driver gives it
     QSqlQuery q = db.OpenQuery(QStringLiteral("select V from keyvalues order by Id"));
     while (q.next())

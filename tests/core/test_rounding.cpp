@@ -59,7 +59,8 @@ QList<double> adversarial()
             addAround(v, (k + 0.5) / std::pow(10.0, n));
     // Near a half by a part in 10^j of the value: where the engines' own errors lie.
     for (const int n : kDecimals)
-        for (const double k : {3.0, 41.0, 1234.0, 987654.0, 12345678.0, 4444444444.0, 123456789012.0})
+        for (const double k :
+             {3.0, 41.0, 1234.0, 987654.0, 12345678.0, 4444444444.0, 123456789012.0})
             for (int j = 4; j <= 17; ++j)
                 for (const double side : {-1.0, 1.0}) {
                     const double half = k + 0.5;
