@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
+#include <limits>
+#include <numeric>
 
 namespace {
 
@@ -371,12 +373,13 @@ void TDataSet::openFrom(QSqlQuery &query, const std::function<bool(TReadRow &)> 
 }
 
 void TDataSet::openFrom(QSqlQuery &query, const std::function<void(TReadRow &)> &gather,
-                        const std::function<bool(TReadRow &)> &fill)
+                        const std::function<bool(TReadRow &)> &fill, const QStringList &order)
 {
     readRows(query, [&gather](TReadRow &row) {
         gather(row);
         return true;
     });
+    orderRows(order);
     // The rows fill keeps move up into the places of those it leaves out.
     TReadRow read;
     read.m_cells = m_cells.get();
@@ -394,6 +397,60 @@ void TDataSet::openFrom(QSqlQuery &query, const std::function<void(TReadRow &)> 
     m_rowCount = kept;
     m_deleted.resize(size_t(kept));
     finishOpen();
+}
+
+void TDataSet::orderRows(const QStringList &order)
+{
+    if (order.isEmpty() || m_rowCount < 2)
+        return;
+    std::vector<int> cols;
+    for (const QString &name : order)
+        cols.push_back(FieldByName(name)->m_column);
+    const TCellStore &cells = *m_cells;
+    const auto n = size_t(m_rowCount);
+    // Each row's keys once; a null (or what is not an integer) is the least.
+    const size_t width = cols.size();
+    std::vector<qint64> keys(n * width);
+    for (size_t r = 0; r < n; ++r)
+        for (size_t k = 0; k < width; ++k) {
+            qint64 v;
+            keys[r * width + k] =
+                cells.IntegerAt(int(r), cols[k], v) ? v : std::numeric_limits<qint64>::min();
+        }
+    const auto less = [&](size_t a, size_t b) {
+        const qint64 *ka = keys.data() + a * width, *kb = keys.data() + b * width;
+        return std::lexicographical_compare(ka, ka + width, kb, kb + width);
+    };
+    // The engine mostly gives them in order already: then nothing moves.
+    bool sorted = true;
+    for (size_t r = 1; r < n && sorted; ++r)
+        sorted = !less(r, r - 1);
+    if (sorted)
+        return;
+    std::vector<int> from(n); // the row that goes to each place
+    std::iota(from.begin(), from.end(), 0);
+    std::stable_sort(from.begin(), from.end(),
+                     [&](int a, int b) { return less(size_t(a), size_t(b)); });
+    // Each cycle of places goes round through a spare row past the last.
+    const int spare = m_rowCount;
+    m_cells->Reserve(spare);
+    std::vector<bool> placed(n, false);
+    for (size_t start = 0; start < n; ++start) {
+        if (placed[start] || from[start] == int(start))
+            continue;
+        m_cells->MoveRow(int(start), spare);
+        size_t at = start;
+        while (true) {
+            placed[at] = true;
+            const auto next = size_t(from[at]);
+            if (next == start) {
+                m_cells->MoveRow(spare, int(at));
+                break;
+            }
+            m_cells->MoveRow(int(next), int(at));
+            at = next;
+        }
+    }
 }
 
 void TDataSet::readRows(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill)

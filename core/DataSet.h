@@ -252,8 +252,11 @@ protected:
     // The same in two passes: gather sees each row as it is read (the keys it names), and
     // fill sets the values of every row once all are read (what the keys name, read once
     // per key in between).
+    // `order` names integer fields (ids) the rows are put in order of before fill sees
+    // them, nulls first: the engine need not sort wide rows the statement could give in
+    // any order.
     void openFrom(QSqlQuery &query, const std::function<void(TReadRow &)> &gather,
-                  const std::function<bool(TReadRow &)> &fill);
+                  const std::function<bool(TReadRow &)> &fill, const QStringList &order = {});
     void removeDynamicFields();
 
 private:
@@ -267,6 +270,7 @@ private:
     int newRow();
     void clearRows();
     void readRows(QSqlQuery &query, const std::function<bool(TReadRow &)> &fill);
+    void orderRows(const QStringList &order);
     void layoutColumns();
     void finishOpen();
 

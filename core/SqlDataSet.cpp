@@ -10,7 +10,7 @@ int TSqlDataSet::OpenSql(const QString &sql, const TDBParameters &params)
 
 int TSqlDataSet::OpenSql(const QString &sql, const TDBParameters &params,
                          const std::function<void(TReadRow &)> &gather,
-                         const std::function<bool(TReadRow &)> &fill)
+                         const std::function<bool(TReadRow &)> &fill, const QStringList &order)
 {
     TBatchGuard batch(*this);
     Close();
@@ -19,7 +19,7 @@ int TSqlDataSet::OpenSql(const QString &sql, const TDBParameters &params,
     try {
         const auto read = [&](QSqlQuery &query) {
             if (gather)
-                openFrom(query, gather, fill);
+                openFrom(query, gather, fill, order);
             else
                 openFrom(query, fill);
         };

@@ -30,9 +30,10 @@ public:
 protected:
     // The same, read in two passes (see openFrom): what fill reads besides fails the same way.
     // A set read so reopens its own way.
+    // `order` as openFrom's.
     int OpenSql(const QString &sql, const TDBParameters &params,
                 const std::function<void(TReadRow &)> &gather,
-                const std::function<bool(TReadRow &)> &fill);
+                const std::function<bool(TReadRow &)> &fill, const QStringList &order = {});
 
 private:
     TDatabase *m_database;

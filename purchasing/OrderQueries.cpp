@@ -460,7 +460,8 @@ TInquiryDetails::TInquiryDetails()
                         {T::WideString, "PlanCode", u"计划号"_s, true, 20},
                         {T::WideString, "AppCode", u"申请号"_s, true, 20},
                         {T::Integer, "PlandlId", u"PlandlId"_s, false},
-                        {T::Integer, "AppdlId", u"AppdlId"_s, false}});
+                        {T::Integer, "AppdlId", u"AppdlId"_s, false},
+                        {T::Integer, "dlId", u"dlId"_s, false}});
     SetKeepPrepared(true);
 }
 
@@ -493,11 +494,13 @@ void TInquiryDetails::Query()
     containsIfSet(c, w, "WareS01", u"w.Code"_s);
     containsIfSet(c, w, "WareS02", u"w.Name"_s);
     containsIfSet(c, w, "WareS03", u"w.LookId"_s);
-    // The lines are read narrow, then the texts of their inquiries and wares once per
-    // inquiry and ware, set into the rows; the ware is joined to the lines only for a
-    // criterion on it.
+    // The lines are read narrow, then the texts of their inquiries, wares, plans and
+    // applications once per key, set into the rows; the ware and the plan are joined to the
+    // lines only for a criterion on them. The rows are put in order here: the engine would
+    // sort them with every column.
     const bool byWare = !w.Text("WareCataCode").isEmpty() || !w.Text("WareS01").isEmpty() ||
                         !w.Text("WareS02").isEmpty() || !w.Text("WareS03").isEmpty();
+    const bool byPlan = !w.Text("PlanCode").isEmpty();
     TKeyedColumns heads(
         *this, Database(), u"Id"_s,
         u"select m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
@@ -507,23 +510,42 @@ void TInquiryDetails::Query()
         "e on m.BuymanId=e.Id left join supplier p on m.SupplierId=p.Id where m.Id "
         "in (%1)"_s);
     TKeyedColumns wares(*this, Database(), u"WareId"_s, wareTextsByKey());
+    TKeyedReads codes(*this, Database(),
+                      {{FieldByName(u"PlandlId"_s),
+                        u"select pd.dlId, pm.Code as PlanCode from buplanfrmdl pd inner join "
+                        "buplanfrm pm on pm.Id=pd.MastId where pd.dlId in (%1)"_s},
+                       {FieldByName(u"AppdlId"_s),
+                        u"select ad.dlId, am.Code as AppCode from buappfrmdl ad inner join "
+                        "buappfrm am on am.Id=ad.MastId where ad.dlId in (%1)"_s}});
+    const TField *planCode = FieldByName(u"PlanCode"_s), *appCode = FieldByName(u"AppCode"_s);
+    const QVariant noText{QMetaType::fromType<QString>()};
+    QString joins;
+    if (byWare)
+        joins += u" inner join ware w on d.WareId=w.Id left join wareclass c on w.ClassId=c.Id"_s;
+    if (byPlan)
+        joins += u" left join buplanfrmdl pd on pd.dlId=d.PlandlId left join buplanfrm pm on "
+                 "pm.Id=pd.MastId"_s;
     OpenSql(
-        u"select d.MastId as Id, d.WareId, d.WareColor, d.WareSize, d.WareProp, d.Qty, d.Price, "
-        "d.Fund, d.dlNote, pm.Code as PlanCode, am.Code as AppCode, d.PlandlId, d.AppdlId from "
-        "buinquiryfrmdl d inner join buinquiryfrm m on m.Id=d.MastId%1 left join buplanfrmdl pd "
-        "on pd.dlId=d.PlandlId left join buplanfrm pm on pm.Id=pd.MastId left join buappfrmdl ad "
-        "on ad.dlId=d.AppdlId left join buappfrm am on am.Id=ad.MastId%2 order by m.Id, "
-        "d.dlId"_s.arg(byWare ? u" inner join ware w on d.WareId=w.Id left join wareclass c on "
-                                "w.ClassId=c.Id"_s
-                              : QString(),
-                       c.whereText()),
+        u"select d.MastId as Id, d.dlId, d.WareId, d.WareColor, d.WareSize, d.WareProp, d.Qty, "
+        "d.Price, d.Fund, d.dlNote, d.PlandlId, d.AppdlId from buinquiryfrmdl d inner join "
+        "buinquiryfrm m on m.Id=d.MastId%1%2"_s.arg(joins, c.whereText()),
         c.params(),
         [&](TReadRow &row) {
             heads.Gather(row);
             wares.Gather(row);
+            codes.Gather(row);
         },
         // A line whose ware is gone is not shown, as in a join.
-        [&](TReadRow &row) { return heads.Fill(row) && wares.Fill(row); });
+        [&](TReadRow &row) {
+            if (!heads.Fill(row) || !wares.Fill(row))
+                return false;
+            // A line of no plan or application holds the null text a join gives it.
+            row.SetRead(planCode, noText);
+            row.SetRead(appCode, noText);
+            codes.Set(row);
+            return true;
+        },
+        {u"Id"_s, u"dlId"_s});
 }
 
 void TInquiryDetails::FilterByCata(const QString &code)

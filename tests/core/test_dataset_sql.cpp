@@ -188,6 +188,29 @@ public:
     TField *IdFld, *KFld, *VFld;
 };
 
+// Rows of a table read in the order they were stored (Id), put in order of A, B by the set;
+// a row whose T is "x" is left out by the fill.
+class TOrderedRows : public TRecordSet
+{
+public:
+    TOrderedRows()
+    {
+        IdFld = AddField(TFieldType::Integer, QStringLiteral("Id"), QStringLiteral("Id"), true);
+        AFld = AddField(TFieldType::Integer, QStringLiteral("A"), QStringLiteral("A"), true);
+        BFld = AddField(TFieldType::Integer, QStringLiteral("B"), QStringLiteral("B"), true);
+        TFld = AddField(TFieldType::WideString, QStringLiteral("T"), QStringLiteral("T"), true);
+    }
+    void Read(TDatabase &db)
+    {
+        QSqlQuery q = db.OpenQuery(QStringLiteral("select Id, A, B, T from orderrows order by Id"));
+        openFrom(
+            q, [](TReadRow &) {},
+            [this](TReadRow &row) { return row.Value(TFld).toString() != QStringLiteral("x"); },
+            {QStringLiteral("A"), QStringLiteral("B")});
+    }
+    TField *IdFld, *AFld, *BFld, *TFld;
+};
+
 // Two values are the same when type, null and value agree: a text keeps null apart from
 // empty, a double every bit.
 bool sameValue(const QVariant &a, const QVariant &b)
@@ -247,6 +270,8 @@ private slots:
     void typedColumnsSortFilterSum_data();
     void typedColumnsSortFilterSum();
     void reopenWithOtherColumns();
+    void rowsPutInOrderOfKeys_data();
+    void rowsPutInOrderOfKeys();
 };
 
 void TestDataSetSql::openWithParameters()
@@ -872,6 +897,97 @@ void TestDataSetSql::reopenWithOtherColumns()
     QCOMPARE(set.Field(0)->AsInteger(), 1500);
     QCOMPARE(set.Field(1)->AsString(), QStringLiteral("A01"));
     QCOMPARE(set.Field(2)->AsFloat(), 2.5);
+}
+
+using TKeyRow = std::pair<QVariant, QVariant>; // A, B of a stored row
+
+// Rows in stored order: (A, B) pairs, shuffled by a fixed sequence.
+QList<TKeyRow> shuffledRows(int count, int keys)
+{
+    QList<TKeyRow> rows;
+    quint32 x = 12345;
+    for (int i = 0; i < count; ++i) {
+        x = x * 1103515245u + 12345u;
+        rows << TKeyRow{int((x >> 8) % quint32(keys)), i};
+    }
+    return rows;
+}
+
+void TestDataSetSql::rowsPutInOrderOfKeys_data()
+{
+    QTest::addColumn<QList<TKeyRow>>("rows");
+    QTest::addColumn<QList<int>>("leftOut"); // stored positions whose T is "x"
+    const QVariant null;
+    QTest::newRow("in order already") << QList<TKeyRow>{{1, 1}, {1, 2}, {2, 1}} << QList<int>{};
+    QTest::newRow("reversed") << QList<TKeyRow>{{3, 1}, {2, 1}, {1, 2}, {1, 1}} << QList<int>{};
+    QTest::newRow("nulls first, equal keys as stored")
+        << QList<TKeyRow>{{2, 1}, {null, 5}, {1, null}, {2, 1}, {null, null}, {1, 1}}
+        << QList<int>{};
+    QTest::newRow("rows left out") << QList<TKeyRow>{{3, 1}, {1, 1}, {2, 1}, {1, 0}, {0, 9}}
+                                   << QList<int>{1, 4};
+    // A full block of rows: the row moved aside lies in a block of its own.
+    QTest::newRow("1024 shuffled") << shuffledRows(1024, 50) << QList<int>{7, 1000};
+    QTest::newRow("3000 shuffled") << shuffledRows(3000, 300) << QList<int>{};
+}
+
+void TestDataSetSql::rowsPutInOrderOfKeys()
+{
+    QFETCH(QList<TKeyRow>, rows);
+    QFETCH(QList<int>, leftOut);
+    ZD_FRESH_DB(t);
+    TDatabase &db = t.db();
+    db.ExecSQL(QStringLiteral(
+        "create table orderrows (Id integer primary key, A integer, B integer, T varchar(10))"));
+    const auto store = [&db](const QList<TKeyRow> &stored, const QList<int> &out) {
+        db.ExecSQL(QStringLiteral("delete from orderrows"));
+        db.BeginTrans();
+        const auto orNull = [](const QVariant &v) { return v.isValid() ? v : Null(); };
+        for (int i = 0; i < stored.size(); ++i)
+            db.ExecSQL(QStringLiteral("insert into orderrows (Id, A, B, T) values (:Id, :A, :B, "
+                                      ":T)"),
+                       {DBParam(QStringLiteral("Id"), i),
+                        DBParam(QStringLiteral("A"), orNull(stored[i].first)),
+                        DBParam(QStringLiteral("B"), orNull(stored[i].second)),
+                        DBParam(QStringLiteral("T"), out.contains(i)
+                                                         ? QStringLiteral("x")
+                                                         : QStringLiteral("t%1").arg(i))});
+        db.CommitTrans();
+    };
+    // The stored positions in the order a sort of the statement would give, nulls first.
+    const auto expected = [](const QList<TKeyRow> &stored, const QList<int> &out) {
+        QList<int> ids;
+        for (int i = 0; i < stored.size(); ++i)
+            if (!out.contains(i))
+                ids << i;
+        const auto key = [](const QVariant &v) {
+            return v.isValid() ? v.toLongLong() : std::numeric_limits<qint64>::min();
+        };
+        std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) {
+            return std::pair(key(stored[a].first), key(stored[a].second)) <
+                   std::pair(key(stored[b].first), key(stored[b].second));
+        });
+        return ids;
+    };
+    const auto read = [](TOrderedRows &set) {
+        QList<int> ids;
+        for (int r = 0; r < set.RecordCount(); ++r) {
+            const int id = set.ValueAt(r, set.IdFld).toInt();
+            ids << id;
+            // Every cell goes with its row.
+            if (set.ValueAt(r, set.TFld).toString() != QStringLiteral("t%1").arg(id))
+                return QList<int>{-1, id};
+        }
+        return ids;
+    };
+    TOrderedRows set;
+    store(rows, leftOut);
+    set.Read(db);
+    QCOMPARE(read(set), expected(rows, leftOut));
+    // Read again into the memory of these rows, with fewer rows in another order.
+    const QList<TKeyRow> fewer = shuffledRows(int(rows.size()) / 2 + 1, 7);
+    store(fewer, {});
+    set.Read(db);
+    QCOMPARE(read(set), expected(fewer, {}));
 }
 
 QTEST_GUILESS_MAIN(TestDataSetSql)

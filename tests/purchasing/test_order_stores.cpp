@@ -593,13 +593,14 @@ void TestOrderStores::inquiryDetails_data()
     QTest::addColumn<QVariant>("value");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QList<int>>("lines"); // dlId of each row, in order
-    QTest::newRow("all") << QString() << QVariant() << 3 << QList<int>{1, 2, 3};
+    QTest::newRow("all") << QString() << QVariant() << 4 << QList<int>{1, 2, 5, 3};
     QTest::newRow("supplier") << u"SupplierId"_s << QVariant(2) << 1 << QList<int>{3};
     QTest::newRow("note in head and line") << u"Notes"_s << QVariant(u"急"_s) << 1 << QList<int>{1};
-    QTest::newRow("category") << u"WareCataCode"_s << QVariant(u"01"_s) << 2 << QList<int>{1, 3};
+    QTest::newRow("category") << u"WareCataCode"_s << QVariant(u"01"_s) << 3
+                              << QList<int>{1, 5, 3};
     QTest::newRow("plan number") << u"PlanCode"_s << QVariant(u"PL"_s) << 0 << QList<int>{};
     QTest::newRow("plan number found") << u"PlanCode"_s << QVariant(u"JH"_s) << 1 << QList<int>{3};
-    QTest::newRow("ware name") << u"WareS02"_s << QVariant(u"电容"_s) << 1 << QList<int>{3};
+    QTest::newRow("ware name") << u"WareS02"_s << QVariant(u"电容"_s) << 2 << QList<int>{5, 3};
     QTest::newRow("ware code, no such") << u"WareS01"_s << QVariant(u"W9"_s) << 0 << QList<int>{};
 }
 
@@ -612,8 +613,9 @@ void TestOrderStores::inquiryDetails()
     ZD_FRESH_SCHEMA_DB(t);
     addRows(t.db());
     // Inquiry 1 (note 急件): line of ware 1 noted 急, line of ware 3, a line without a ware
-    // (never shown); inquiry 2: ware 2 noted 急 under a plain note, made from plan JH1 and
-    // application SQ1. The inquiries are stored in the other order of their Ids.
+    // (never shown), and a line of ware 2 stored last; inquiry 2: ware 2 noted 急 under a
+    // plain note, made from plan JH1 and application SQ1. The inquiries are stored in the
+    // other order of their Ids, and the lines of inquiry 1 around that of inquiry 2.
     exec(
         t.db(),
         {u"insert into buplanfrm(Id, Code) values (1, 'JH1')"_s,
@@ -629,7 +631,8 @@ void TestOrderStores::inquiryDetails()
          u"insert into buinquiryfrmdl(dlId, MastId, WareId, Qty) values (2, 1, 3, 1)"_s,
          u"insert into buinquiryfrmdl(dlId, MastId, WareId, Qty, dlNote, PlandlId, AppdlId) "
          "values (3, 2, 2, 1, '急', 1, 1)"_s,
-         u"insert into buinquiryfrmdl(dlId, MastId, Qty) values (4, 1, 1)"_s});
+         u"insert into buinquiryfrmdl(dlId, MastId, Qty) values (4, 1, 1)"_s,
+         u"insert into buinquiryfrmdl(dlId, MastId, WareId, Qty) values (5, 1, 2, 2)"_s});
     TInquiryDetails d;
     TInquiryDetailWhere &w = d.Where();
     w.Edit();
@@ -649,7 +652,8 @@ void TestOrderStores::inquiryDetails()
         "p.Name as SupplierName, m.BuymanId, e.Name as BuymanName, m.TimeLimit, m.Billman, "
         "m.BillTime, m.Checkman, m.CheckTime, m.Note, d.WareId, c.Code as CataCode, c.Name as "
         "CataName, %1, d.WareColor, d.WareSize, d.WareProp, d.Qty, d.Price, d.Fund, d.dlNote, "
-        "pm.Code as PlanCode, am.Code as AppCode, d.PlandlId, d.AppdlId from buinquiryfrm m "
+        "pm.Code as PlanCode, am.Code as AppCode, d.PlandlId, d.AppdlId, d.dlId from "
+        "buinquiryfrm m "
         "inner join buinquiryfrmdl d on m.Id=d.MastId inner join ware w on d.WareId=w.Id left "
         "join departments h on m.DeptId=h.Id left join employee e on m.BuymanId=e.Id left join "
         "supplier p on m.SupplierId=p.Id left join wareclass c on w.ClassId=c.Id left join "
