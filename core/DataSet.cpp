@@ -354,6 +354,8 @@ bool TDataSet::TReadRow::Key(const TField *field, qint64 &key) const
 {
     if (m_cells->IntegerAt(m_row, field->m_column, key))
         return true;
+    if (m_cells->IsClear(m_row, field->m_column))
+        return false;
     const QVariant v = Value(field);
     if (v.isNull())
         return false;
