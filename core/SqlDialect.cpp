@@ -237,6 +237,25 @@ QString SqlDialect::triggerNamesQuery() const
                       : QStringLiteral("select tgname from pg_trigger where not tgisinternal");
 }
 
+QString SqlDialect::attachedDatabasesQuery() const
+{
+    if (!isSQLite())
+        return QString();
+    return QStringLiteral(
+        "select name from pragma_database_list where name not in ('main', 'temp')");
+}
+
+QString SqlDialect::detachStatement(const QString &name) const
+{
+    return QStringLiteral("detach database %1").arg(quotedName(name));
+}
+
+QString SqlDialect::quotedName(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
 QString SqlDialect::inKeyList(const QString &column, const QString &marker) const
 {
     return isSQLite()

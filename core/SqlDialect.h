@@ -53,6 +53,12 @@ public:
                                  const QString &rows, const QStringList &statements) const;
     // The names of the database's own triggers, one per row.
     QString triggerNamesQuery() const;
+    // The names of the databases attached to the connection beside its own, one per row;
+    // empty where a connection reads its own database only (PostgreSQL).
+    QString attachedDatabasesQuery() const;
+    QString detachStatement(const QString &name) const;
+    // A name quoted for a statement whatever it holds (a catalog's or a user's name).
+    static QString quotedName(const QString &name);
     // A value as the engine stores it (dates as text on SQLite, date-times to the second).
     QVariant toDb(const QVariant &value) const;
 

@@ -3,10 +3,12 @@
 #include "core/Database.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
+#include "core/UpgradeOldDatabase.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <memory>
 
 namespace {
 
@@ -29,11 +31,18 @@ bool namesFile(const QString &firstLine)
     return suffix == QStringLiteral("mdb") || suffix == QStringLiteral("db");
 }
 
-// Whether a statement of the script reads the old database that line 1 names: by attaching
-// it, or by a name qualified with it ("old.public.ware"). Quoted texts do not count.
-bool readsOldDatabase(const QStringList &lines)
+// The name the script's statements read the old database by: a file's name less its
+// extension on SQLite (the name it is attached as), the database's name on PostgreSQL.
+QString oldName(const QString &firstLine, const SqlDialect &dialect)
 {
-    const QString old = QFileInfo(lines.first().trimmed()).completeBaseName();
+    const QString name = firstLine.trimmed();
+    return dialect.isSQLite() ? QFileInfo(name).completeBaseName() : name;
+}
+
+// Whether a statement of the script reads the old database: by attaching it, or by a name
+// qualified with it ("old.ware"). Quoted texts do not count.
+bool readsOldDatabase(const QStringList &lines, const QString &old)
+{
     const QRegularExpression qualified(
         QStringLiteral("(^|[^A-Za-z0-9_\"])\"?%1\"?\\s*\\.").arg(QRegularExpression::escape(old)),
         QRegularExpression::CaseInsensitiveOption);
@@ -49,6 +58,30 @@ bool readsOldDatabase(const QStringList &lines)
     }
     return false;
 }
+
+QStringList attachedDatabases(TDatabase &db)
+{
+    QStringList names;
+    const QString query = db.Dialect().attachedDatabasesQuery();
+    if (query.isEmpty())
+        return names;
+    QSqlQuery q = db.OpenQuery(query);
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+// The driver's message of a failed statement, without the statement that follows it.
+QString driverMessage(const EDatabaseError &e, const QString &statement)
+{
+    QString text = e.message();
+    const QString tail = QStringLiteral("\r\n") + statement;
+    if (text.endsWith(tail))
+        text.chop(tail.size());
+    return text;
+}
+
+const QString kFailed = QStringLiteral("\r\n对不起! 数据库升级失败.详细如下:\r\n");
 
 } // namespace
 
@@ -118,18 +151,21 @@ bool TUpgradeRunner::RunScript(const QString &script, bool commit)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
     const QString first = lines.first();
-    // The server reads one database per statement: a script that reads the old one would
-    // stop half way, so it is refused before anything runs.
-    if (m_db.Dialect().isPostgres() && readsOldDatabase(lines)) {
-        ShowText(QStringLiteral("升级脚本要读取旧版数据库 %1,PostgreSQL 数据库的语句不能读取另一个"
-                                "数据库,升级没有执行.\r\n请先把旧版数据导入本数据库,再执行升级.")
-                     .arg(first.trimmed()));
-        return false;
-    }
     if (namesFile(first)) {
         const QString path = m_dir + QLatin1Char('/') + first.trimmed();
         if (!QFileInfo::exists(path)) {
             ShowText(QStringLiteral("旧版数据库文件不存在:") + path);
+            return false;
+        }
+    }
+    // The server reads one database per statement: the old one's tables are copied into
+    // the current one for the script's while. It is reached before any box is shown.
+    std::unique_ptr<TOldPgDatabase> old;
+    if (m_db.Dialect().isPostgres() && readsOldDatabase(lines, oldName(first, m_db.Dialect()))) {
+        try {
+            old = std::make_unique<TOldPgDatabase>(m_db, first.trimmed());
+        } catch (const EDatabaseError &e) {
+            ShowText(kFailed + e.message());
             return false;
         }
     }
@@ -151,25 +187,49 @@ bool TUpgradeRunner::RunScript(const QString &script, bool commit)
         }
     }
 
+    // What the script attaches is detached once its transaction has ended, whatever the
+    // outcome, so that the next run may attach it again.
+    const QStringList attachedBefore = attachedDatabases(m_db);
     QString failure;
     {
         Transaction tx(m_db);
-        for (int i = 1; i < lines.size(); ++i) {
+        try {
+            if (old)
+                old->CopyInto(m_db);
+        } catch (const EDatabaseError &e) {
+            failure = kFailed + e.message();
+        }
+        for (int i = 1; i < lines.size() && failure.isEmpty(); ++i) {
             if (onProgress)
                 onProgress(i);
             if (kindOf(lines[i]) != LineKind::Statement)
                 continue;
             const QString statement = Expand(lines[i], first);
             try {
-                m_db.Execute(statement);
+                m_db.ExecScript(statement);
             } catch (const EDatabaseError &e) {
-                failure = QStringLiteral("\r\n对不起! 数据库升级失败.详细如下:\r\n") + e.message() +
-                          QStringLiteral("\r\n") + QStringLiteral("附当时语句是:") + statement;
-                break;
+                failure = kFailed + driverMessage(e, statement) +
+                          QStringLiteral("\r\n附当时语句是:") + statement;
+            }
+        }
+        if (failure.isEmpty() && old) {
+            try {
+                old->Drop(m_db);
+            } catch (const EDatabaseError &e) {
+                failure = kFailed + e.message();
             }
         }
         if (failure.isEmpty() && commit)
             tx.commit();
+    }
+    for (const QString &name : attachedDatabases(m_db)) {
+        if (attachedBefore.contains(name))
+            continue;
+        try {
+            m_db.ExecScript(m_db.Dialect().detachStatement(name));
+        } catch (const EDatabaseError &) {
+            // Nothing runs now that could hold it; should it stay, the next attach says so.
+        }
     }
     if (!failure.isEmpty()) {
         ShowText(failure);

@@ -29,6 +29,9 @@ void SaveUpgrades(TDatabase &db, QList<RUpgrade> &rows, const QList<int> &delete
 // the database is locked): a "cnf:" answered with Cancel ends the run before any statement.
 // Then every statement runs in one transaction, committed only when `commit` is true (the
 // editor's test rolls back). A failing statement rolls back and is reported with its text.
+// Databases the script attaches (SQLite) are detached afterwards, whatever the outcome.
+// On PostgreSQL a script that reads the old database by its name ("old.ware") gets the
+// old database's tables copied into a schema of that name for the transaction's while.
 class TUpgradeRunner
 {
 public:

@@ -105,6 +105,13 @@ private slots:
                 QVERIFY(messages.shown()[i].endsWith(parts[1]));
             } else
                 QCOMPARE(messages.shown()[i], want);
+            // The failing statement is named once, after its marker, not also before it.
+            const QString box = messages.shown()[i];
+            const int at = box.indexOf(QStringLiteral("附当时语句是:"));
+            if (at >= 0)
+                QVERIFY2(!box.left(at).endsWith(QStringLiteral("\r\n") + box.mid(at + 7) +
+                                                QStringLiteral("\r\n")),
+                         qPrintable(box));
         }
         if (ok && lines > 1)
             QCOMPARE(last, lines - 1);
@@ -126,23 +133,13 @@ private slots:
         QCOMPARE(warehouseNames(t.db()), QStringList{"x"});
     }
 
-    // A script that reads the old database runs on SQLite; on PostgreSQL, which reads one
-    // database per statement, it is refused before any box or statement.
-    void scriptReadingTheOldDatabase_data()
+    // A script that attaches the old file runs again and again: the test (rolled back),
+    // the real run, and a run that fails after its attach leave nothing attached.
+    void attachingScriptOnSQLite()
     {
-        QTest::addColumn<QString>("script");
-        QTest::newRow("attached file")
-            << "old.db\nmsg:开始\nattach '%mdb' as old\n"
-               "insert into warehouse(Id, Name) select Id, Name from old.warehouse";
-        QTest::newRow("qualified name") << "old.db\nmsg:开始\ninsert into warehouse(Id, Name) "
-                                           "select Id, Name from \"OLD\".warehouse";
-    }
-    void scriptReadingTheOldDatabase()
-    {
-        QFETCH(QString, script);
         ZD_FRESH_SCHEMA_DB(t);
-        if (engine == QLatin1String("sqlite") && !script.contains(QLatin1String("attach")))
-            QSKIP("SQLite reads only an attached database");
+        if (engine != QLatin1String("sqlite"))
+            QSKIP("PostgreSQL attaches nothing");
         QTemporaryDir dir;
         {
             const QString name = QStringLiteral("olddb");
@@ -156,22 +153,172 @@ private slots:
             }
             QSqlDatabase::removeDatabase(name);
         }
+        const QString copy =
+            QStringLiteral("old.db\nattach '%mdb' as old\n"
+                           "insert into warehouse(Id, Name) select Id, Name from old.warehouse");
+        auto attached = [&t] {
+            return zdtest::queryInt(t.db(), QStringLiteral("select count(*) from "
+                                                           "pragma_database_list where name "
+                                                           "not in ('main', 'temp')"));
+        };
         zdtest::ScriptedMessages messages;
         TUpgradeRunner runner(t.db(), dir.path());
-        const bool ok = runner.RunScript(script);
-        if (engine == QLatin1String("sqlite")) {
-            t.db().ExecIgnoringError(QStringLiteral("detach old"));
-            QVERIFY(ok);
-            QCOMPARE(warehouseNames(t.db()), QStringList{"old"});
-            QCOMPARE(messages.shown(), QStringList{"\r\n开始"});
-        } else {
-            QVERIFY(!ok);
+        QVERIFY(runner.RunScript(copy + QStringLiteral("\nselect nosuch from old.warehouse")) ==
+                false);
+        QCOMPARE(attached(), 0);
+        QVERIFY(runner.RunScript(copy, false));
+        QCOMPARE(attached(), 0);
+        QCOMPARE(warehouseNames(t.db()), QStringList{});
+        QVERIFY(runner.RunScript(copy));
+        QCOMPARE(attached(), 0);
+        QCOMPARE(warehouseNames(t.db()), QStringList{"old"});
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.shown()[0].endsWith(
+            QStringLiteral("\r\n附当时语句是:select nosuch from old.warehouse")));
+        // A database attached before the script stays attached.
+        t.db().ExecScript(
+            QStringLiteral("attach '%1' as mine").arg(dir.filePath(QStringLiteral("old.db"))));
+        QVERIFY(runner.RunScript(QStringLiteral("zdstore\ndelete from warehouse")));
+        QCOMPARE(attached(), 1);
+    }
+
+    // On PostgreSQL a script reads another database of the server by its name: its tables
+    // arrive with their values intact for the script's while, over the rights of a login
+    // that may only create a schema in the current database and read the old one. The
+    // test (rolled back), a run that fails after the copy and the real run leave no schema
+    // behind, and the old database unchanged.
+    void oldDatabaseOnPostgres()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        if (engine != QLatin1String("pg"))
+            QSKIP("SQLite attaches the old file");
+        zdtest::TestDb old(engine, zdtest::TestDb::WithSchema);
+        SetAppDatabase(&t.db());
+        old.db().Execute(QStringLiteral("insert into warehouse(Id, Name) values (1, '甲'), "
+                                        "(2, 'O''Brien \"x\"')"));
+        old.db().ExecScript(
+            QStringLiteral("create table kinds(n numeric(18,4), d date, ts timestamp(0), b bytea, "
+                           "t varchar(20), f double precision, i integer[], \"Odd Name\" text)"));
+        old.db().ExecScript(QStringLiteral(
+            "insert into kinds values (12345678901234.5678, '2024-02-29', '2024-03-01 "
+            "13:14:15', '\\x00ff27', '引号''\\', 0.1, '{1,NULL,3}', 'x'), "
+            "(null, null, null, null, null, null, null, null)"));
+        const QString name = old.db().ConnProperty(QStringLiteral("Initial Catalog"));
+        const QString kinds = QStringLiteral(
+            "select coalesce(n::text, '-') || '|' || coalesce(d::text, '-') || '|' || "
+            "coalesce(ts::text, '-') || '|' || coalesce(encode(b, 'hex'), '-') || '|' || "
+            "coalesce(t, '-') || '|' || coalesce(f::text, '-') || '|' || coalesce(i::text, '-') "
+            "|| '|' || coalesce(\"Odd Name\", '-') from %1 order by n");
+        auto rows = [](TDatabase &db, const QString &sql) {
+            QStringList list;
+            QSqlQuery q = db.OpenQuery(sql);
+            while (q.next())
+                list << q.value(0).toString();
+            return list;
+        };
+        const QStringList oldKinds = rows(old.db(), kinds.arg(QStringLiteral("kinds")));
+        auto schemas = [&] {
+            return zdtest::queryInt(t.db(),
+                                    QStringLiteral("select count(*) from pg_namespace where "
+                                                   "nspname = '%1'")
+                                        .arg(name));
+        };
+
+        // A login of its own: no server rights, the right to create a schema here, and
+        // to read the old tables.
+        const QString clerk = QStringLiteral("zdclerk_") + name.right(8);
+        const QString password = QStringLiteral("pw") + name.right(8);
+        if (zdtest::queryInt(t.db(), QStringLiteral("select count(*) from pg_roles where "
+                                                    "rolname = current_user and "
+                                                    "(rolsuper or rolcreaterole)")) != 1)
+            QSKIP("the test login cannot make a login of its own");
+        t.db().ExecScript(
+            QStringLiteral("create role %1 login password '%2'").arg(clerk, password));
+        const QString current = t.db().ConnProperty(QStringLiteral("Initial Catalog"));
+        t.db().ExecScript(QStringLiteral("grant create on database %1 to %2").arg(current, clerk));
+        t.db().ExecScript(QStringLiteral("grant usage, create on schema public to %1").arg(clerk));
+        t.db().ExecScript(
+            QStringLiteral("grant all on all tables in schema public to %1").arg(clerk));
+        old.db().ExecScript(
+            QStringLiteral("grant select on all tables in schema public to %1").arg(clerk));
+        {
+            TDatabase db;
+            db.Open(PostgresConnectionText(clerk, password, current, t.db().DataSource(),
+                                           t.db().ConnProperty(QStringLiteral("Port"))));
+            const QString copy =
+                name + QStringLiteral("\nmsg:开始\ninsert into warehouse(Id, Name) select Id, "
+                                      "Name from %1.warehouse order by Id")
+                           .arg(name);
+            zdtest::ScriptedMessages messages;
+            TUpgradeRunner runner(db, kDir);
+            QVERIFY2(runner.RunScript(copy, false), qPrintable(messages.last()));
             QCOMPARE(warehouseNames(t.db()), QStringList{});
-            QCOMPARE(messages.shown(),
-                     QStringList{"升级脚本要读取旧版数据库 old.db,PostgreSQL 数据库的语句不能"
-                                 "读取另一个数据库,升级没有执行.\r\n请先把旧版数据导入本数据库,"
-                                 "再执行升级."});
+            QCOMPARE(schemas(), 0);
+
+            const QString bad = QStringLiteral("select nosuch from %1.warehouse").arg(name);
+            QVERIFY(!runner.RunScript(copy + QLatin1Char('\n') + bad));
+            QCOMPARE(messages.count(), 3);
+            QVERIFY(messages.last().startsWith(
+                QStringLiteral("\r\n对不起! 数据库升级失败.详细如下:\r\n")));
+            QVERIFY(messages.last().endsWith(QStringLiteral("\r\n附当时语句是:") + bad));
+            QCOMPARE(warehouseNames(t.db()), QStringList{});
+            QCOMPARE(schemas(), 0);
+
+            QVERIFY2(
+                runner.RunScript(
+                    copy +
+                    QStringLiteral("\ncreate table kindscopy as select * from %1.kinds").arg(name)),
+                qPrintable(messages.last()));
+            QCOMPARE(db.TransLevel(), 0);
+            QCOMPARE(messages.count(), 4);
         }
+        QCOMPARE(warehouseNames(t.db()), (QStringList{"甲", "O'Brien \"x\""}));
+        QCOMPARE(rows(t.db(), kinds.arg(QStringLiteral("kindscopy"))), oldKinds);
+        QCOMPARE(oldKinds.size(), 2);
+        QCOMPARE(schemas(), 0);
+        QCOMPARE(warehouseNames(old.db()), (QStringList{"甲", "O'Brien \"x\""}));
+        t.db().ExecScript(QStringLiteral("drop table kindscopy"));
+        for (TDatabase *db : {&t.db(), &old.db()})
+            db->ExecScript(QStringLiteral("drop owned by %1").arg(clerk));
+        t.db().ExecScript(QStringLiteral("drop role %1").arg(clerk));
+    }
+
+    // Refused before any box or statement: an old database that is not there, a name that
+    // a statement cannot read it by, a name the current database uses already.
+    void oldDatabaseOnPostgresRefused_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("reads");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("missing") << "zd_nosuch_db"
+                                 << "zd_nosuch_db.warehouse"
+                                 << "无法连接旧版数据库 zd_nosuch_db:";
+        QTest::newRow("not a plain name") << "zd-old"
+                                          << "\"zd-old\".warehouse"
+                                          << "旧版数据库名 zd-old 不能在语句中";
+        QTest::newRow("schema of the current database") << "public"
+                                                        << "public.warehouse"
+                                                        << "当前数据库中已有名为 public 的模式";
+    }
+    void oldDatabaseOnPostgresRefused()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, reads);
+        QFETCH(QString, box);
+        ZD_FRESH_SCHEMA_DB(t);
+        if (engine != QLatin1String("pg"))
+            QSKIP("PostgreSQL only");
+        zdtest::ScriptedMessages messages;
+        TUpgradeRunner runner(t.db(), kDir);
+        QVERIFY(!runner.RunScript(
+            first + QStringLiteral("\nmsg:开始\ninsert into warehouse(Id, Name) select Id, Name "
+                                   "from %1")
+                        .arg(reads)));
+        QCOMPARE(messages.count(), 1);
+        QVERIFY2(messages.last().startsWith(
+                     QStringLiteral("\r\n对不起! 数据库升级失败.详细如下:\r\n") + box),
+                 qPrintable(messages.last()));
+        QCOMPARE(warehouseNames(t.db()), QStringList{});
     }
 
     // The editor's list: new rows get max+1, renamed rows are updated, deleted ones go.
