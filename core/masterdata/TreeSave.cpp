@@ -46,6 +46,8 @@ template <class R> bool saveTree(const TTreeTable &t, QList<R> &nodes, const QSt
 {
     TDatabase &db = AppDatabase();
     Transaction tx(db);
+    // Before the stamp is compared: a tree saved meanwhile by another program is seen.
+    LockAllocation(db, t.table);
     if (!loadedStamp.isEmpty() && storedStamp<R>(db, t.table) != loadedStamp)
         return false; // rolled back: nothing was written
 
