@@ -5,6 +5,7 @@
 #include "setup/MainFrm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ZdApplication.h"
+#include "ui/lists/ListReports.h"
 #include "warehouse/DemoData.h"
 #include "warehouse/WhReports.h"
 
@@ -19,6 +20,7 @@ int main(int argc, char *argv[])
     RegisterPurchaseReports();
     RegisterSalesReports();
     RegisterFinanceReports();
+    RegisterListReports();
     InstallDefaultReports();
 
     TSetupEnv env = TSetupEnv::ForApplication();

@@ -154,8 +154,10 @@ QString TConfiger::JqzConnectionString()
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     }
+    // A reply of another shape is no failure to reach the broker: the connection attempt that
+    // follows tells it, once.
     if (lines.size() != 5)
-        return brokerFailed();
+        return QString();
     const QString portText = lines.at(1).trimmed();
     int port = 5432; // an empty port field means the server's default port
     if (!portText.isEmpty()) {

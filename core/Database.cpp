@@ -42,11 +42,27 @@ bool lockTimedOut(const SqlDialect &dialect, const QSqlError &e)
     return ok && (n == 5 || n == 6);
 }
 
+// A row that would have repeated a primary or unique key: PostgreSQL's unique_violation,
+// SQLite's extended codes of a unique and of a primary key constraint.
+bool duplicateKey(const SqlDialect &dialect, const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    if (dialect.isPostgres())
+        return code == QLatin1String("23505");
+    return code == QLatin1String("2067") || code == QLatin1String("1555");
+}
+
 [[noreturn]] void raiseError(const SqlDialect &dialect, const QSqlError &e, const QString &sql)
 {
     if (lockTimedOut(dialect, e))
         throw ERefused(QStringLiteral("另一个用户正在使用数据库,等待超时.\r\n"
                                       "本次没有保存任何内容,请稍后再试."));
+    // Two programs storing the same key at once (or a number typed twice): nothing of it
+    // is stored, and the clerk is told so in words rather than in the driver's.
+    if (duplicateKey(dialect, e))
+        throw ERefused(
+            QStringLiteral("要保存的记录与已有的记录编号相同(可能另一个用户刚刚同时保存了),"
+                           "本次没有保存任何内容.\r\n请刷新后再试一次."));
     throw EDatabaseError(driverText(e) + QStringLiteral("\r\n") + sql);
 }
 

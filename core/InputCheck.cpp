@@ -1,6 +1,8 @@
 #include "core/InputCheck.h"
 
+#include "core/DisplaySettings.h"
 #include "core/Errors.h"
+#include "core/schema/SchemaCaptions.h"
 #include "core/schema/SchemaModel.h"
 
 #include <QHash>
@@ -11,6 +13,7 @@ namespace {
 // What a "?" of the statement is compared with or written to.
 struct Target
 {
+    QString table; // written to; empty when not written
     QString column;
     int width = 0; // of the column written to; 0 when not written or without a width
 };
@@ -129,14 +132,17 @@ QList<Target> targetsOf(const QString &sql)
                 continue;
             const int k = int(marks.indexOf(s.indexOf(QLatin1Char('?'), from)));
             targets[k].column = columns.at(i).trimmed();
+            targets[k].table = m.captured(1);
             targets[k].width = widthOf(table, columns.at(i));
         }
     } else if (const auto u = updateRe.match(s); u.hasMatch()) {
         const SchemaTable *table = FindSchemaTable(u.captured(1));
         const auto w = whereRe.match(s, u.capturedEnd());
         const qsizetype setEnd = w.hasMatch() ? w.capturedStart() : s.size();
-        for (int k = 0; k < marks.size() && marks.at(k) < setEnd; ++k)
+        for (int k = 0; k < marks.size() && marks.at(k) < setEnd; ++k) {
+            targets[k].table = u.captured(1);
             targets[k].width = widthOf(table, targets.at(k).column);
+        }
     }
     return targets;
 }
@@ -153,10 +159,16 @@ const QList<Target> &cachedTargets(const QString &sql)
     return it.value();
 }
 
+// The window's caption of the column, else the table's, else the column itself.
 QString fieldName(const QList<Target> &targets, int k, const QString &marker)
 {
-    const QString column = k < targets.size() ? targets.at(k).column : QString();
-    return TFieldCaptions::Of(column.isEmpty() ? marker : column);
+    const Target t = k < targets.size() ? targets.at(k) : Target();
+    const QString column = t.column.isEmpty() ? marker : t.column;
+    const QString caption = TFieldCaptions::Of(column);
+    if (caption != column && !IsPlaceholderCaption(caption))
+        return caption;
+    const QString stored = SchemaCaption(t.table, column);
+    return stored.isEmpty() ? column : stored;
 }
 
 thread_local TFieldCaptions *innermostCaptions = nullptr;

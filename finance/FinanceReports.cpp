@@ -1,6 +1,7 @@
 #include "finance/FinanceReports.h"
 
 #include "finance/FinanceBills.h"
+#include "finance/FinanceItemSets.h"
 #include "report/DefaultReports.h"
 #include "report/ReportTemplates.h"
 
@@ -27,6 +28,9 @@ template <class Set> void addRecord(int group, int kind, const QStringList &head
 
 void RegisterFinanceReports()
 {
+    // The item dictionaries; receivable and expense items print with one group.
+    AddRecordListReport<TShldoutItemSet>(1060, u"应付项目"_s);
+    AddRecordListReport<TShldinItemSet>(57, u"收支项目"_s, {{u"Name"_s, u"名称"_s}});
     // The settlement documents call the number 编号 and the partner 单位.
     const QHash<QString, QString> labels{{u"Code"_s, u"编号"_s}, {u"Supplier"_s, u"单位"_s}};
     AddDefaultReport(1005, [labels] {

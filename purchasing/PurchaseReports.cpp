@@ -5,6 +5,7 @@
 #include "purchasing/PlanLineSets.h"
 #include "purchasing/PurchaseKinds.h"
 #include "purchasing/PurchaseLineSets.h"
+#include "purchasing/PurchaseTypeSets.h"
 #include "report/DefaultReports.h"
 #include "report/ReportTemplates.h"
 
@@ -29,6 +30,8 @@ void addPurchase(int group, int kind, const QList<TTemplateColumn> &head,
 
 void RegisterPurchaseReports()
 {
+    AddRecordListReport<TbuOrderTypeSet>(1069, u"采购订单类型"_s);
+    AddRecordListReport<TbuPlanTypeSet>(1070, u"采购计划类型"_s);
     addPurchase<TBuydlSet>(
         1001, BillKindBuy,
         VariableColumns({u"Code"_s, u"BizDate"_s, u"Supplier"_s, u"UserCode"_s, u"Dept"_s,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "report/ReportDoc.h"
+#include "report/ReportTemplates.h"
 
 #include <functional>
 
@@ -9,6 +10,25 @@ class TDatabase;
 // The ready templates ("默认样式") of the report groups that windows print. Each subsystem
 // adds its own once; every new database gets them.
 void AddDefaultReport(int group, std::function<TReportDoc()> make);
+// The ready template of a list printed from a data set of class Set: its title and the
+// set's shown fields (see ListTemplate and ColumnsOf).
+template <class Set> void AddListReport(int group, const QString &title)
+{
+    AddDefaultReport(group, [title] {
+        Set set;
+        return ListTemplate(title, ColumnsOf(set));
+    });
+}
+// The same for a master-data list: nothing summed, columns renamed by `labels`
+// (RecordListTemplate).
+template <class Set>
+void AddRecordListReport(int group, const QString &title, const QHash<QString, QString> &labels = {})
+{
+    AddDefaultReport(group, [title, labels] {
+        Set set;
+        return RecordListTemplate(title, set, labels);
+    });
+}
 // Inserts the added templates into the database.
 void InsertDefaultReports(TDatabase &db);
 // Makes new databases get them.

@@ -1,6 +1,7 @@
 #include "report/ReportTemplates.h"
 
 #include "core/DataSet.h"
+#include "core/Uncaptioned.h"
 
 #include <algorithm>
 
@@ -337,9 +338,28 @@ TReportDoc ListTemplate(const QString &title, const QList<TTemplateColumn> &inpu
     TReportBand row = band(doc, TBandKind::MasterData, kRowHeight, u"d0"_s);
     TReportBand sums = band(doc, TBandKind::DataFooter, kRowHeight, u"d0"_s);
     tableBands(u"d0"_s, columns, heading, row, sums);
-    doc.bands << titleBand(doc, title) << heading << row << sums << pageFooter(doc);
+    doc.bands << titleBand(doc, title) << heading << row;
+    // A "合计" row with nothing summed says nothing.
+    if (std::any_of(columns.begin(), columns.end(), [](const TTemplateColumn &c) { return c.sum; }))
+        doc.bands << sums;
+    doc.bands << pageFooter(doc);
     nameObjects(doc);
     return doc;
+}
+
+TReportDoc RecordListTemplate(const QString &title, const TDataSet &rows,
+                              const QHash<QString, QString> &labels)
+{
+    QList<TTemplateColumn> columns;
+    for (TTemplateColumn c : ColumnsOf(rows)) {
+        // The grids hide what has no caption; the paper leaves it out too.
+        if (const TField *f = rows.FindField(c.field); f && IsUncaptioned(*f))
+            continue;
+        c.sum = false; // stock limits and prices of a card add up to nothing
+        c.label = labels.value(c.field, c.label);
+        columns << c;
+    }
+    return ListTemplate(title, columns);
 }
 
 TReportDoc FormTemplate(const QString &title, const QList<TTemplateColumn> &variables,

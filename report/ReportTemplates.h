@@ -43,8 +43,14 @@ QList<TTemplateColumn> StampVariables();
 QList<TTemplateColumn> StampsOf(const QList<TTemplateColumn> &header);
 
 // A list: the company and title, column headings on every page, one row per record of
-// "d0", the sums below, page numbers at the foot.
+// "d0", the sums below (none when no column sums), page numbers at the foot.
 TReportDoc ListTemplate(const QString &title, const QList<TTemplateColumn> &columns);
+
+// A master-data list as its grid shows it: the data set's shown fields with their captions
+// and widths, its rows in the order and under the filter of the grid, nothing summed.
+// `labels` renames columns by field name.
+TReportDoc RecordListTemplate(const QString &title, const TDataSet &rows,
+                              const QHash<QString, QString> &labels = {});
 
 // A bill: header fields of the one row of "d0", the lines of "d1" with their sums, the
 // amount in capitals of the expression `capitals` ("d0.TotalFund", "SUM(d1.Fund)"; none

@@ -6,6 +6,7 @@
 #include "sales/SalesBills.h"
 #include "sales/SalesLineSets.h"
 #include "sales/SalesQueries.h"
+#include "sales/SalesTypeSets.h"
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +30,7 @@ void addSales(int group, int kind, const QStringList &head, const QStringList &o
 
 void RegisterSalesReports()
 {
+    AddRecordListReport<TOrderTypeSet>(64, u"销售订单类型"_s);
     const QStringList head{u"Code"_s,       u"OldCode"_s,       u"BizDate"_s,     u"InvDate"_s,
                            u"ClientName"_s, u"ClientLinkman"_s, u"ClientTel"_s,   u"InvCode"_s,
                            u"InvNo"_s,      u"DeptName"_s,      u"SalemanName"_s, u"HandmanName"_s,

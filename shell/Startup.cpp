@@ -22,6 +22,7 @@
 #include "ui/TPubFrm.h"
 #include "ui/ZdApplication.h"
 #include "ui/lists/DataExporterFrm.h"
+#include "ui/lists/ListReports.h"
 #include "ui/report/ProjRep.h"
 #include "warehouse/DemoData.h"
 #include "warehouse/WhReports.h"
@@ -56,6 +57,7 @@ TmainCkFrm *TStartup::Run()
     RegisterPurchaseReports();
     RegisterSalesReports();
     RegisterFinanceReports();
+    RegisterListReports();
     InstallGridExports();
 
     texts.BuildText = BuildTextWithPublish(texts.BuildText, AppPaths::ConfigFilePath());

@@ -43,6 +43,8 @@ const QList<THelpTopic> &HelpTopics()
         {u"CompanyInfo"_s, u"公司信息"_s},
         {u"OptionEdt"_s, u"系统设置"_s},
         {u"Operators"_s, u"操作员及权限"_s},
+        {u"OperatorEditor"_s, u"操作员属性"_s},
+        {u"HouseRights"_s, u"操作员与仓库权限"_s},
         {u"PasswordChanger"_s, u"更改密码"_s},
         {u"FrmBac"_s, u"备份设置与恢复"_s},
         {u"ClearData"_s, u"初始化数据"_s},

@@ -6,6 +6,7 @@
 #include "core/FieldText.h"
 #include "core/GridLayoutStore.h"
 #include "core/Messages.h"
+#include "core/Uncaptioned.h"
 #include "core/Variants.h"
 #include "ui/GridDelegate.h"
 #include "ui/GridFooter.h"
@@ -258,14 +259,7 @@ void TzdDBGrid::SetSelectedIndex(int index)
 
 bool TzdDBGrid::hiddenUncaptioned(const TField *f) const
 {
-    if (!m_hideUncaptioned)
-        return false;
-    // A key's column is an integer captioned with a name in Latin letters ("BillId", "ID").
-    static const QRegularExpression latinName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    const QString caption = f->DisplayLabel();
-    return caption.compare(f->FieldName(), Qt::CaseInsensitive) == 0 ||
-           IsPlaceholderCaption(caption) ||
-           (f->DataType() == TFieldType::Integer && latinName.match(caption).hasMatch());
+    return m_hideUncaptioned && IsUncaptioned(*f);
 }
 
 void TzdDBGrid::HideUncaptionedColumns()

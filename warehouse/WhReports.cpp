@@ -54,14 +54,6 @@ TReportDoc ledgerOf(const QString &title, const TDataSet &set)
     return ListTemplate(title, columns);
 }
 
-template <class Set> void addList(int group, const QString &title)
-{
-    AddDefaultReport(group, [title] {
-        Set set;
-        return ListTemplate(title, ColumnsOf(set));
-    });
-}
-
 template <class Set> void addLedger(int group, const QString &title)
 {
     AddDefaultReport(group, [title] {
@@ -84,24 +76,24 @@ void RegisterWarehouseReports()
     });
     // The stock reports (the per-warehouse column pairs of the first follow the warehouses
     // of the day; its ready template lists the totals), the ledgers and the period totals.
-    addList<TWareStockSetH>(2128, u"库存一览表"_s);
-    addList<TWareStockSetH>(2103, u"分仓库存"_s);
+    AddListReport<TWareStockSetH>(2128, u"库存一览表"_s);
+    AddListReport<TWareStockSetH>(2103, u"分仓库存"_s);
     addLedger<TWareDetailSetH>(2107, u"存货明细账"_s);
     addLedger<THouseDetailSet>(2309, u"仓库收发明细账"_s);
     addLedger<TDeptDetailSet>(2313, u"部门收发明细账"_s);
-    addList<THouseTotalSet>(2305, u"仓库汇总"_s);
-    addList<TWareTotalSet>(2307, u"存货汇总"_s);
-    addList<TWareTotalSetH>(2308, u"存货汇总"_s);
-    addList<TWclassTotalSet>(2315, u"存货分类汇总"_s);
-    addList<TWclassTotalSetH>(2316, u"存货分类汇总"_s);
+    AddListReport<THouseTotalSet>(2305, u"仓库汇总"_s);
+    AddListReport<TWareTotalSet>(2307, u"存货汇总"_s);
+    AddListReport<TWareTotalSetH>(2308, u"存货汇总"_s);
+    AddListReport<TWclassTotalSet>(2315, u"存货分类汇总"_s);
+    AddListReport<TWclassTotalSetH>(2316, u"存货分类汇总"_s);
     // The bill-list reports: sums per ware, lines and bills of each kind.
-    addList<TPutinWareSumSet>(2130, u"入库汇总表"_s);
-    addList<TPutinWareSet>(2200, u"入库明细表"_s);
-    addList<TPutinSet>(2302, u"入库单列表"_s);
-    addList<TTakeoutWareSumSet>(2131, u"出库汇总表"_s);
-    addList<TTakeoutWareSet>(2202, u"出库明细表"_s);
-    addList<TTakeoutSet>(2304, u"出库单列表"_s);
-    addList<TMoveWareSumSet>(2317, u"调拨汇总表"_s);
-    addList<TMoveWareQrySet>(2318, u"调拨明细表"_s);
-    addList<TMoveSet>(2319, u"调拨单列表"_s);
+    AddListReport<TPutinWareSumSet>(2130, u"入库汇总表"_s);
+    AddListReport<TPutinWareSet>(2200, u"入库明细表"_s);
+    AddListReport<TPutinSet>(2302, u"入库单列表"_s);
+    AddListReport<TTakeoutWareSumSet>(2131, u"出库汇总表"_s);
+    AddListReport<TTakeoutWareSet>(2202, u"出库明细表"_s);
+    AddListReport<TTakeoutSet>(2304, u"出库单列表"_s);
+    AddListReport<TMoveWareSumSet>(2317, u"调拨汇总表"_s);
+    AddListReport<TMoveWareQrySet>(2318, u"调拨明细表"_s);
+    AddListReport<TMoveSet>(2319, u"调拨单列表"_s);
 }

@@ -6,6 +6,9 @@
 #include "core/InputCheck.h"
 #include "core/masterdata/MasterTable.h"
 #include "core/masterdata/RecordMap.h"
+#include "core/schema/SchemaModel.h"
+
+#include <functional>
 
 template <class R> struct TMasterKind
 {
@@ -51,6 +54,22 @@ template <class R> struct TMasterKind
                             : DeleteMasterRow(storage(), id);
     }
 };
+
+// The stored width of the text member that `set` writes (an editor's setter), found by
+// writing a mark through it; 0 when it writes no stored text of a width.
+template <class R>
+int StoredTextWidth(const TMasterKind<R> &kind, const std::function<void(R &, const QVariant &)> &set)
+{
+    static const QString mark = QStringLiteral("\x01width?");
+    R probe{};
+    set(probe, mark);
+    for (const auto &f : kind.fields) {
+        const auto *member = std::get_if<QString R::*>(&f.member);
+        if (member && f.inTable() && probe.**member == mark)
+            return SchemaTextWidth(kind.table, f.columnName());
+    }
+    return 0;
+}
 
 // Field-description shorthand; R is named, the member may be one of a base of R.
 template <class R, class P>

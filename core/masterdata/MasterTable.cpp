@@ -42,16 +42,35 @@ int NextId(const QString &table, const QString &key)
     return (v.isNull() ? 0 : v.toInt()) + 1;
 }
 
+void LockAllocation(TDatabase &db, const QString &table)
+{
+    const QString lock = db.Dialect().allocationLockStatement(table);
+    if (!lock.isEmpty())
+        db.OpenQuery(lock);
+}
+
+int AllocateId(TDatabase &db, const QString &table, const QString &key)
+{
+    LockAllocation(db, table);
+    QSqlQuery q = db.OpenQuery(QStringLiteral("select max(%1) from %2").arg(key, table));
+    return (q.next() && !q.value(0).isNull() ? q.value(0).toInt() : 0) + 1;
+}
+
 bool SaveMasterRow(const TMasterTable &t, int &id, const TDBParameters &values)
 {
-    const bool update = t.isUpdate(id);
-    const int useId = update ? id : NextId(t.table, t.key);
+    TDatabase &db = AppDatabase();
     TDBParameters params = values;
-    params << DBParam(t.key, useId);
-    const int rows = AppDatabase().ExecSQL(update ? t.updateSql() : t.insertSql(), params);
-    if (rows != 1)
+    if (t.isUpdate(id)) {
+        params << DBParam(t.key, id);
+        return db.ExecSQL(t.updateSql(), params) == 1;
+    }
+    Transaction tx(db);
+    const int newId = AllocateId(db, t.table, t.key);
+    params << DBParam(t.key, newId);
+    if (db.ExecSQL(t.insertSql(), params) != 1)
         return false;
-    id = useId;
+    tx.commit();
+    id = newId;
     return true;
 }
 

@@ -79,7 +79,6 @@ bool TSupplierDocsSet::Save(RSupplierDoc &doc)
         return db.ExecSQL(kind.storage().updateSql(),
                           params + TDBParameters{DBParam(u"dlId"_s, doc.dlId)}) == 1;
     }
-    const int id = NextId(kind.table, kind.key);
     QFile file(doc.DocFrom);
     if (!file.open(QIODevice::ReadOnly))
         throw EDatabaseError(u"无法打开文件 \"%1\": %2"_s.arg(doc.DocFrom, file.errorString()));
@@ -94,6 +93,8 @@ bool TSupplierDocsSet::Save(RSupplierDoc &doc)
     const QByteArray bytes = file.read(MaxDocSize + 1);
     if (bytes.size() > MaxDocSize)
         refuse(bytes.size());
+    Transaction tx(db);
+    const int id = AllocateId(db, kind.table, kind.key);
     const int rows = db.ExecSQL(
         u"insert into supplierdocs(dlId, SupplierId, BizDate, Handman, DocName, DocData, dlNotes, "
         "Billman, BillTime)values(:dlId,:SupplierId,:BizDate,:Handman,:DocName,:DocData,:dlNotes,"
@@ -101,6 +102,7 @@ bool TSupplierDocsSet::Save(RSupplierDoc &doc)
         params + TDBParameters{DBParam(u"dlId"_s, id)}, {xDBParam(u"DocData"_s, bytes)});
     if (rows != 1)
         return false;
+    tx.commit();
     doc.dlId = id;
     return true;
 }

@@ -5,8 +5,11 @@
 #include "core/masterdata/MasterTable.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QSqlQuery>
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -46,6 +49,8 @@ template <class R> bool saveTree(const TTreeTable &t, QList<R> &nodes, const QSt
 {
     TDatabase &db = AppDatabase();
     Transaction tx(db);
+    // Before the stamp is compared: a tree saved meanwhile by another program is seen.
+    LockAllocation(db, t.table);
     if (!loadedStamp.isEmpty() && storedStamp<R>(db, t.table) != loadedStamp)
         return false; // rolled back: nothing was written
 
@@ -116,4 +121,64 @@ bool SaveTree(const TTreeTable &t, RWareCatas &nodes, const QString &loadedStamp
 bool SaveTree(const TTreeTable &t, RDistricts &nodes, const QString &loadedStamp)
 {
     return saveTree(t, nodes, loadedStamp);
+}
+
+int FindTreeNode(const QString &table, const QString &text, const QString &what, QString &reason)
+{
+    struct Node
+    {
+        int id, slf, prt;
+        QString code, name;
+    };
+    QList<Node> nodes;
+    QHash<int, int> bySlf; // SlfId -> index
+    QSqlQuery q = AppDatabase().OpenQuery(
+        u"select Id, Code, Name, SlfId, PrtId from %1 order by SlfId"_s.arg(table));
+    while (q.next()) {
+        bySlf.insert(q.value(3).toInt(), int(nodes.size()));
+        nodes.append({q.value(0).toInt(), q.value(3).toInt(), q.value(4).toInt(),
+                      q.value(1).toString(), q.value(2).toString().trimmed()});
+    }
+    const auto pathOf = [&](const Node &n) {
+        QStringList names{n.name};
+        int parent = n.prt;
+        // A broken chain (a parent missing, or a cycle) ends the path where it breaks.
+        for (int guard = 0; parent > 0 && bySlf.contains(parent) && guard < nodes.size(); ++guard) {
+            const Node &p = nodes.at(bySlf.value(parent));
+            names.prepend(p.name);
+            parent = p.prt;
+        }
+        return names.join(u'\\');
+    };
+    QString wanted = text.trimmed();
+    while (wanted.startsWith(u'\\') || wanted.startsWith(u'/'))
+        wanted.remove(0, 1);
+    while (wanted.endsWith(u'\\') || wanted.endsWith(u'/'))
+        wanted.chop(1);
+    wanted.replace(u'/', u'\\');
+    QList<const Node *> byCode, byName, byPath;
+    for (const Node &n : nodes) {
+        if (n.code == wanted)
+            byCode << &n;
+        if (n.name == wanted)
+            byName << &n;
+        if (pathOf(n) == wanted)
+            byPath << &n;
+    }
+    for (const QList<const Node *> *found : {&byCode, &byPath, &byName})
+        if (found->size() == 1)
+            return found->first()->id;
+    if (byName.size() > 1 || byPath.size() > 1) {
+        const QList<const Node *> &same = byName.size() > 1 ? byName : byPath;
+        reason =
+            u"有 %1 个%2叫\"%3\"(%4),请写出完整的%2路径"_s.arg(same.size()).arg(what, wanted, [&] {
+                QStringList paths;
+                for (const Node *n : same)
+                    paths << pathOf(*n);
+                return paths.join(u", "_s);
+            }());
+        return 0;
+    }
+    reason = u"找不到%1\"%2\""_s.arg(what, wanted);
+    return 0;
 }

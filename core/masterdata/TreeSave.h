@@ -28,3 +28,10 @@ bool SaveTree(const TTreeTable &t, RWareCatas &nodes, const QString &loadedStamp
 bool SaveTree(const TTreeTable &t, RDistricts &nodes, const QString &loadedStamp = {});
 
 inline const QString TreeSaveFailed = QStringLiteral("保存失败, 没有返回成功值.");
+
+// The node of a tree table (wareclass / districts) that a sheet names: by its code, by its
+// name where no other node bears it, or by its path of names from the top ("五金\螺丝").
+// 0 with the reason when none fits or the name is not unique; `what` names the kind in the
+// reason ("类别", "区域").
+int FindTreeNode(const QString &table, const QString &text, const QString &what,
+                 QString &reason);

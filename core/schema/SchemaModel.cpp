@@ -144,3 +144,10 @@ const SchemaTable *FindSchemaTable(const QString &name)
             return &t;
     return nullptr;
 }
+
+int SchemaTextWidth(const QString &table, const QString &column)
+{
+    const SchemaTable *t = FindSchemaTable(table);
+    const SchemaColumn *c = t ? t->column(column) : nullptr;
+    return c && c->type == SchemaType::Text ? c->width : 0;
+}

@@ -99,6 +99,8 @@ private:
 // Every table of the system, referenced tables before the tables that refer to them.
 const QList<SchemaTable> &SchemaTables();
 const SchemaTable *FindSchemaTable(const QString &name); // case-insensitive
+// The width of a text column; 0 for another type or a column not in the schema.
+int SchemaTextWidth(const QString &table, const QString &column);
 
 // The parts of the description, one per group of tables.
 void AddSettingsTables(QList<SchemaTable> &tables);

@@ -31,12 +31,13 @@ QString text(const QVariant &v)
     return VarIsClear(v) ? QString() : v.toString();
 }
 
-TBillKind kindOf(const QString &title, int group, const QString &generateText,
+TBillKind kindOf(const QString &title, int group, int layout, const QString &generateText,
                  const QString &generateName)
 {
     TBillKind k;
     k.title = title;
     k.reportGroup = group;
+    k.layoutId = layout;
     k.generate = true;
     k.generateText = generateText;
     k.generateName = generateName;
@@ -163,7 +164,7 @@ void AddFollowUps(TBillFrm *frm, QMenu *menu, const std::function<void(RInquiry 
 
 TbuOrderBillFrm::TbuOrderBillFrm(QWidget *owner)
     : TDocBillFrm(owner, u"buOrderBillFrm"_s, [] {
-          TBillKind k = kindOf(u"采购订单"_s, 1048, u"生成到货"_s, u"btnArrive1"_s);
+          TBillKind k = kindOf(u"采购订单"_s, 1048, 1254, u"生成到货"_s, u"btnArrive1"_s);
           k.finderOnly = true;
           return k;
       }())
@@ -355,8 +356,8 @@ TBillFinderFrm *TbuOrderBillFrm::makeFinder()
 
 TInquiryBillFrm::TInquiryBillFrm(QWidget *owner)
     : TDocBillFrm(owner, u"InquiryBillFrm"_s, [] {
-          TBillKind k =
-              kindOf(TLabels().GetLabel(u"InquiryBillName"_s), 1055, u"生成订单"_s, u"btnOrder1"_s);
+          TBillKind k = kindOf(TLabels().GetLabel(u"InquiryBillName"_s), 1055, 1263, u"生成订单"_s,
+                               u"btnOrder1"_s);
           k.checkQty = false;
           return k;
       }())

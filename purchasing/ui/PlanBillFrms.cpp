@@ -65,11 +65,12 @@ template <class Frm, class Doc> void showMade(QWidget *from, const Doc &doc)
     frm->show();
 }
 
-TBillKind kindOf(const QString &title, int group, bool generate)
+TBillKind kindOf(const QString &title, int group, int layout, bool generate)
 {
     TBillKind k;
     k.title = title;
     k.reportGroup = group;
+    k.layoutId = layout;
     k.generate = generate;
     k.generateText = u"生成▼"_s;
     k.generateName = u"btnInquiry1"_s;
@@ -83,7 +84,7 @@ TBillKind kindOf(const QString &title, int group, bool generate)
 // --- purchase plan ---------------------------------------------------------------------
 
 TbuPlanBillFrm::TbuPlanBillFrm(QWidget *owner)
-    : TDocBillFrm(owner, u"buPlanBillFrm"_s, kindOf(u"采购计划"_s, 1054, true))
+    : TDocBillFrm(owner, u"buPlanBillFrm"_s, kindOf(u"采购计划"_s, 1054, 1261, true))
 {
     m_dept = AddCombo(u"lkpHouse1"_s, u"lblDept1"_s, u"部门"_s, 0, 0);
     AddPickButton(u"btnDept1"_s, 0, 2, [this] { m_dept->PickDept(); });
@@ -99,11 +100,11 @@ TbuPlanBillFrm::TbuPlanBillFrm(QWidget *owner)
     m_generateMenu = new QMenu(this);
     connect(addGenerateItem(m_generateMenu, u"mniMakeApp1"_s, u"生成申请单"_s), &QAction::triggered,
             this, &TbuPlanBillFrm::MakeApplication);
-    connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
-            &QAction::triggered, this, &TbuPlanBillFrm::MakeReceipt);
     AddFollowUps(
         this, m_generateMenu, [this](RInquiry &q) { TInquiryBill2::MakeFromPlan(HeldBill(), q); },
         [this](RbuOrder &o) { TOrderBill2::MakeFromPlan(HeldBill(), o); });
+    connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
+            &QAction::triggered, this, &TbuPlanBillFrm::MakeReceipt);
     InitBill(&m_lineSet);
 }
 
@@ -224,7 +225,7 @@ void TbuPlanBillFrm::printHeld()
 // --- purchase application --------------------------------------------------------------
 
 TAppBillFrm::TAppBillFrm(QWidget *owner)
-    : TDocBillFrm(owner, u"AppBillFrm"_s, kindOf(u"采购申请"_s, 1065, true))
+    : TDocBillFrm(owner, u"AppBillFrm"_s, kindOf(u"采购申请"_s, 1065, 1280, true))
 {
     m_dept = AddCombo(u"lkpDept1"_s, u"lblDept1"_s, u"部门"_s, 0, 0);
     AddPickButton(u"btnDept1"_s, 0, 2, [this] { m_dept->PickDept(); });
@@ -235,11 +236,11 @@ TAppBillFrm::TAppBillFrm(QWidget *owner)
     m_dept->FillDepts();
     m_appman->FillEmployees();
     m_generateMenu = new QMenu(this);
-    connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
-            &QAction::triggered, this, &TAppBillFrm::MakeReceipt);
     AddFollowUps(
         this, m_generateMenu, [this](RInquiry &q) { TInquiryBill2::MakeFromApp(HeldBill(), q); },
         [this](RbuOrder &o) { TOrderBill2::MakeFromApp(HeldBill(), o); });
+    connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
+            &QAction::triggered, this, &TAppBillFrm::MakeReceipt);
     InitBill(&m_lineSet);
     findChild<QPushButton *>(u"btnWareInfos1"_s)->hide();
 }

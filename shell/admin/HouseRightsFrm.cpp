@@ -24,7 +24,7 @@ constexpr int kLimitedRole = Qt::UserRole + 1;
 
 } // namespace
 
-THouseRightsFrm::THouseRightsFrm(QWidget *owner) : QDialog(owner)
+THouseRightsFrm::THouseRightsFrm(QWidget *owner) : QDialog(owner), TFormBase(this)
 {
     setObjectName(u"HouseRightsFrm"_s);
     setWindowTitle(u"操作员与仓库权限"_s);

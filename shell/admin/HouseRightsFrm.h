@@ -2,6 +2,8 @@
 
 #include "core/masterdata/Records.h"
 
+#include "ui/FormBase.h"
+
 #include <QDialog>
 
 class QRadioButton;
@@ -11,7 +13,7 @@ class QTreeWidgetItem;
 
 // Each operator's warehouses for stock-in and stock-out bills, edited in memory for every
 // operator and written together on OK.
-class THouseRightsFrm : public QDialog
+class THouseRightsFrm : public QDialog, public TFormBase
 {
     Q_OBJECT
 

@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
@@ -26,6 +27,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -121,11 +123,28 @@ void TInfoListFrm::runOp(Op op)
         m_grid->SortClick();
         break;
     case Settings:
-        m_grid->PopupButtonClick(m_settingsButton);
+        if (m_settingsMenu && m_settingsButton)
+            m_settingsMenu->popup(
+                m_settingsButton->mapToGlobal(QPoint(0, m_settingsButton->height())));
+        else
+            m_grid->PopupButtonClick(m_settingsButton);
         break;
     case Exit:
         close();
         break;
+    }
+}
+
+void TInfoListFrm::useSettingsMenu()
+{
+    m_settingsMenu = new QMenu(this);
+    m_settingsMenu->setObjectName(u"PopupMenu1"_s);
+    for (const char *name : {"ActionColVisible", "ActionTableStyleSave", "-", "ActionExport2Excel",
+                             "ActionExport2Html"}) {
+        if (name == std::string_view("-"))
+            m_settingsMenu->addSeparator();
+        else if (QAction *a = m_grid->findChild<QAction *>(QLatin1String(name)))
+            m_settingsMenu->addAction(a);
     }
 }
 
@@ -288,6 +307,7 @@ TWareListFrm::TWareListFrm(std::unique_ptr<TWareList> list, QWidget *owner)
     if (QScreen *screen = this->screen())
         resize(screen->availableGeometry().width() - 100, 560);
     buildTools(listTools());
+    useSettingsMenu();
     auto *move = new QAction(u"移动"_s, this);
     move->setObjectName(u"ToolButton14"_s);
     connect(move, &QAction::triggered, this, &TWareListFrm::MoveClick);
@@ -349,7 +369,8 @@ void TWareListFrm::Reopen()
 
 void TWareListFrm::importRows()
 {
-    List()->Import(); // the grid is not reloaded
+    if (List()->Import())
+        Reopen(); // the imported wares show at once
 }
 
 void TWareListFrm::MoveClick()
@@ -457,12 +478,8 @@ TSupplierListFrm::TSupplierListFrm(QWidget *owner)
 {
     setObjectName(u"SupplierListFrm"_s);
     buildTools(listTools());
+    useSettingsMenu();
     addSearch({u"Name"_s, u"LookId"_s, u"Tel"_s, u"Linkman"_s, u"Addr"_s}, 1);
-}
-
-void TSupplierListFrm::importRows()
-{
-    List()->Import(); // the grid is not reloaded
 }
 
 // --- the facade -------------------------------------------------------------------------

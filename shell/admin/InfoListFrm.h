@@ -12,6 +12,7 @@
 class IViewList;
 class QComboBox;
 class QLineEdit;
+class QMenu;
 class QStackedWidget;
 class QToolBar;
 class TDBGrid;
@@ -65,6 +66,8 @@ protected:
     // Puts a widget left of the grid (a tree).
     void addSide(QWidget *side);
     virtual void importRows();
+    // "设置" drops the grid's column choice, layout save and exports instead of its whole menu.
+    void useSettingsMenu();
 
 private:
     static TInfoListFrm *showList(std::unique_ptr<IViewList> list, const QString &caption,
@@ -79,6 +82,7 @@ private:
     QComboBox *m_searchField = nullptr;
     QLineEdit *m_search = nullptr;
     QWidget *m_settingsButton = nullptr;
+    QMenu *m_settingsMenu = nullptr;
 };
 
 class TWareListFrm : public TInfoListFrm
@@ -141,9 +145,6 @@ public:
     explicit TSupplierListFrm(QWidget *owner = nullptr);
 
     TSupplierList *SupplierList() const { return m_supplierList; }
-
-protected:
-    void importRows() override;
 
 private:
     TSupplierList *m_supplierList;

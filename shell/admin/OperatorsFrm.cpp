@@ -5,6 +5,7 @@
 #include "core/Rights.h"
 #include "core/docs/DocKind.h"
 #include "core/masterdata/OperatorSet.h"
+#include "core/schema/SchemaModel.h"
 #include "shell/admin/HouseRightsFrm.h"
 #include "shell/admin/IotypeListFrm.h"
 #include "shell/admin/OptionEdtFrm.h"
@@ -93,11 +94,12 @@ TRightItems OfferedRights()
 
 // --- editor -----------------------------------------------------------------------------
 
-TOperatorEditorFrm::TOperatorEditorFrm(QWidget *owner) : QDialog(owner)
+TOperatorEditorFrm::TOperatorEditorFrm(QWidget *owner) : QDialog(owner), TFormBase(this)
 {
     setObjectName(u"OperatorEditorFrm"_s);
     setWindowTitle(u"操作员属性"_s);
     m_userId = edit("edtUserId1");
+    m_userId->setMaxLength(SchemaTextWidth(u"operator"_s, u"LoginId"_s));
     m_employee = new TComboBox;
     m_employee->setObjectName(u"edtName1"_s);
     m_employee->FillEmployees();
@@ -140,19 +142,23 @@ TOperatorEditorFrm::TOperatorEditorFrm(QWidget *owner) : QDialog(owner)
     grid->addLayout(buttons, r + 1, 0, 1, 3);
     resize(560, 400);
 
-    connect(m_employee, &QComboBox::currentIndexChanged, this, [this](int i) {
-        if (i < 0)
-            return;
-        REmployee e;
-        m_employee->GetEmployee(e);
-        m_contact->setText(e.Tel);
-    });
+    connect(m_employee, &QComboBox::currentIndexChanged, this,
+            &TOperatorEditorFrm::showEmployeeContact);
     connect(pick, &QPushButton::clicked, m_employee, [this] { m_employee->PickEmployee(); });
     connect(m_rights, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem *item) {
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
     });
     connect(ok, &QPushButton::clicked, this, &TOperatorEditorFrm::btnOk1Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TOperatorEditorFrm::showEmployeeContact()
+{
+    if (m_employee->currentIndex() < 0)
+        return;
+    REmployee e;
+    m_employee->GetEmployee(e);
+    m_contact->setText(e.Tel);
 }
 
 void TOperatorEditorFrm::SetRights(const TRightItems &items)
@@ -171,9 +177,14 @@ void TOperatorEditorFrm::SetOperator(const ROperator &op)
     // The stored password is never shown: the edits stay empty and mean "keep".
     m_password1->clear();
     m_password2->clear();
-    if (op.EmployeeId.isValid() && !op.EmployeeId.isNull())
+    // The contact is the employee's; the operators' list reads none of its own, so only a
+    // contact the record carries replaces it.
+    if (op.EmployeeId.isValid() && !op.EmployeeId.isNull()) {
         m_employee->SelectRecord<REmployee>(op.EmployeeId.toInt());
-    m_contact->setText(op.Contact);
+        showEmployeeContact();
+    }
+    if (!op.Contact.isEmpty())
+        m_contact->setText(op.Contact);
     m_note->setText(op.Note);
     QStringList unseen;
     static const QRegularExpression number(u",(\\d+),"_s);
@@ -339,7 +350,6 @@ TPasswordChangerFrm::TPasswordChangerFrm(QWidget *owner) : TADlgFrm(owner)
 {
     setObjectName(u"PasswordChangerFrm"_s);
     setWindowTitle(u"更改密码"_s);
-    HelpBtn1()->hide();
     m_userId = edit("edtUserId1");
     m_userId->setReadOnly(true);
     m_password = edit("edtPassword1", true);

@@ -4,6 +4,7 @@
 
 #include "core/Operator.h"
 #include "core/masterdata/Records.h"
+#include "ui/FormBase.h"
 #include "ui/ModalWindow.h"
 #include "ui/TADlgFrm.h"
 
@@ -26,7 +27,7 @@ using TRightItems = QList<RRightItem>;
 // the document kinds' with the kinds added so far.
 TRightItems OfferedRights();
 
-class TOperatorEditorFrm : public QDialog
+class TOperatorEditorFrm : public QDialog, public TFormBase
 {
     Q_OBJECT
 
@@ -44,6 +45,8 @@ public:
     void btnOk1Click();
 
 private:
+    void showEmployeeContact();
+
     TzdEdit *m_userId;
     TComboBox *m_employee;
     TzdEdit *m_contact;

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
@@ -61,6 +62,17 @@ TRecordEditorFrm::TRecordEditorFrm(const QList<TEditorControlDef> &controls, int
             i = row + 1;
         }
     }
+    m_columns = columns;
+}
+
+void TRecordEditorFrm::SetNote(const QString &note)
+{
+    if (note.isEmpty())
+        return;
+    auto *grid = static_cast<QGridLayout *>(ClientArea()->layout());
+    auto *label = new QLabel(note);
+    label->setObjectName(QStringLiteral("lblNote1"));
+    grid->addWidget(label, grid->rowCount(), 0, 1, m_columns * 2);
 }
 
 QWidget *TRecordEditorFrm::makeControl(const TEditorControlDef &def)
@@ -68,9 +80,13 @@ QWidget *TRecordEditorFrm::makeControl(const TEditorControlDef &def)
     QWidget *control = nullptr;
     QWidget *box = nullptr;
     switch (def.control) {
-    case TEditorControl::Text:
-        control = new TzdEdit;
+    case TEditorControl::Text: {
+        auto *edit = new TzdEdit;
+        if (def.maxLength > 0)
+            edit->setMaxLength(def.maxLength);
+        control = edit;
         break;
+    }
     case TEditorControl::Number: {
         auto *edit = new TzdEdit;
         edit->SetEditType(TEditType::etNumber);
@@ -91,6 +107,8 @@ QWidget *TRecordEditorFrm::makeControl(const TEditorControlDef &def)
     case TEditorControl::EditCombo: {
         auto *combo = new TComboBox;
         combo->setEditable(true);
+        if (def.maxLength > 0)
+            combo->lineEdit()->setMaxLength(def.maxLength);
         combo->FillPickList(def.pickList);
         control = combo;
         break;

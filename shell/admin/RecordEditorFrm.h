@@ -6,6 +6,7 @@
 
 #include "core/Messages.h"
 #include "core/Operator.h"
+#include "core/masterdata/MasterKind.h"
 #include "core/masterdata/Records.h"
 #include "ui/TADlgFrm.h"
 #include "ui/lists/ViewList.h"
@@ -37,6 +38,7 @@ struct TEditorControlDef
     TEditorControl control = TEditorControl::Text;
     QStringList items; // Combo: its items
     int pickList = 0;  // EditCombo: the option list
+    int maxLength = 0; // Text and EditCombo: the stored width, 0 for none
 };
 
 // A field that must be filled before the save: checked in order, the first missing one is
@@ -62,6 +64,8 @@ public:
 
     void SetRequired(const QList<TEditorRequiredField> &required) { m_required = required; }
     void SetFocusControl(const QString &name) { m_focus = name; }
+    // A line of advice under the fields.
+    void SetNote(const QString &note);
     // Reads the controls into a record and stores it; true keeps the dialog's OK.
     std::function<bool()> OnSave;
 
@@ -80,6 +84,7 @@ private:
     QHash<QString, TEditorControl> m_kinds;
     QList<TEditorRequiredField> m_required;
     QString m_focus;
+    int m_columns = 1;
 };
 
 // One field of a kind: its control and how the record's value goes in and out of it.
@@ -99,6 +104,8 @@ template <class R> struct TEditorKind
     QList<TEditorField<R>> fields;
     QList<TEditorRequiredField> required;
     QString focus;
+    QString note; // a line of advice under the fields
+    const TMasterKind<R> &(*store)() = nullptr; // where the record is kept: the edits' widths
 };
 
 // Field helpers: a text member, a Null-able number member, and any other control over a
@@ -137,8 +144,11 @@ bool RunRecordEditor(const QString &name, const TEditorKind<R> &kind, R &record,
     if (kind.right)
         CheckRight(kind.right);
     QList<TEditorControlDef> defs;
-    for (const TEditorField<R> &f : kind.fields)
+    for (const TEditorField<R> &f : kind.fields) {
         defs << f.def;
+        if (kind.store)
+            defs.last().maxLength = StoredTextWidth(kind.store(), f.set);
+    }
     TRecordEditorFrm frm(defs, kind.columns);
     frm.setObjectName(name.mid(1)); // the class name without its T
     frm.setWindowTitle(kind.caption(record));
@@ -146,6 +156,7 @@ bool RunRecordEditor(const QString &name, const TEditorKind<R> &kind, R &record,
         frm.resize(kind.size);
     frm.SetRequired(kind.required);
     frm.SetFocusControl(kind.focus);
+    frm.SetNote(kind.note);
     for (const TEditorField<R> &f : kind.fields)
         frm.SetValue(f.def.name, f.get(record));
     frm.OnSave = [&] {

@@ -1,6 +1,8 @@
 // The eight editor dialogs of the master-data lists, each stated as its fields.
 #include "core/DisplaySettings.h"
 #include "core/Rights.h"
+#include "core/masterdata/Kinds.h"
+#include "core/masterdata/WareSet.h"
 #include "shell/admin/RecordEditorFrm.h"
 #include "ui/lists/Lists.h"
 
@@ -29,11 +31,13 @@ TEditorKind<RFnItem> fnItemKind()
 }
 
 // Departments and warehouses show the same five fields.
-template <class R> TEditorKind<R> contactKind(const QString &caption, int right)
+template <class R>
+TEditorKind<R> contactKind(const QString &caption, int right, const TMasterKind<R> &(*store)())
 {
     TEditorKind<R> k;
     k.caption = fixedCaption<R>(caption);
     k.right = right;
+    k.store = store;
     k.fields = {TextField(u"edtName1"_s, u"名称"_s, &R::Name),
                 TextField(u"edtMgr1"_s, u"负责人"_s, &R::Mgr),
                 TextField(u"edtTel1"_s, u"电话"_s, &R::Tel),
@@ -48,6 +52,7 @@ TEditorKind<RUnit> unitKind()
 {
     TEditorKind<RUnit> k;
     k.caption = fixedCaption<RUnit>(u"包装单位"_s);
+    k.store = UnitKind;
     const QString nameLabel = u"单位名称"_s;
     k.fields = {TextField(u"edtName1"_s, nameLabel, &RUnit::Name),
                 {{u"edtRate1"_s, u"基本单位换算率"_s, TEditorControl::Number, {}, 0},
@@ -62,6 +67,7 @@ TEditorKind<RClient> clientKind()
 {
     TEditorKind<RClient> k;
     k.caption = fixedCaption<RClient>(u"客户"_s);
+    k.store = ClientKind;
     k.right = Right::Clients;
     k.columns = 2;
     k.size = {560, 380};
@@ -100,6 +106,7 @@ TEditorKind<REmployee> employeeKind()
 {
     TEditorKind<REmployee> k;
     k.caption = fixedCaption<REmployee>(u"职员"_s);
+    k.store = EmployeeKind;
     k.right = Right::Employees;
     k.fields = {TextField(u"edtName1"_s, u"姓名"_s, &REmployee::Name),
                 TextField(u"cmbSex1"_s, u"性别"_s, &REmployee::Sex, TEditorControl::Combo,
@@ -128,6 +135,7 @@ TEditorKind<RWare> buWareKind()
 {
     TEditorKind<RWare> k;
     k.caption = [](const RWare &r) { return AddOrEditCaption(r.Id); };
+    k.store = WareKind;
     k.right = Right::Wares;
     k.columns = 2;
     k.size = {600, 470};
@@ -160,6 +168,8 @@ TEditorKind<RWare> buWareKind()
                 TextField(u"edtNote1"_s, u"备注"_s, &RWare::Note, TEditorControl::Memo)};
     k.required = {{u"edtS02"_s, u"\r\n请填写%1.\t\t"_s.arg(LblWareS01), true},
                   {u"edtS03"_s, u"\r\n请填写%1.\t\t"_s.arg(LblWareS02), true}};
+    // The captions of the texts are the user's own.
+    k.note = u"标签可以在文件菜单下选项中设置!"_s;
     return k;
 }
 
@@ -167,6 +177,7 @@ TEditorKind<RWare> wareCkKind()
 {
     TEditorKind<RWare> k;
     k.caption = fixedCaption<RWare>(u"货品资料"_s);
+    k.store = WareKind;
     k.columns = 2;
     k.size = {656, 415};
     k.fields = {
@@ -215,11 +226,11 @@ template <class R> void install(const QString &name, TEditorKind<R> (*kind)())
 
 TEditorKind<RDept> deptKind()
 {
-    return contactKind<RDept>(u"部门"_s, Right::Depts);
+    return contactKind<RDept>(u"部门"_s, Right::Depts, DeptKind);
 }
 TEditorKind<RHouse> houseKind()
 {
-    return contactKind<RHouse>(u"仓库"_s, Right::Houses);
+    return contactKind<RHouse>(u"仓库"_s, Right::Houses, HouseKind);
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/PickList.h"
+#include "core/Rights.h"
 #include "core/masterdata/SupplierDocsSet.h"
 #include "core/masterdata/SupplierSet.h"
+#include "core/schema/SchemaModel.h"
 #include "purchasing/SuppwareSet.h"
 #include "shell/admin/Tell.h"
 #include "ui/DialogButtons.h"
@@ -19,7 +21,6 @@
 #include "ui/lists/Grids.h"
 #include "ui/lists/Lists.h"
 #include "ui/lists/Trees.h"
-#include "core/Rights.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -477,10 +478,13 @@ TSupDocsEditorFrm::TSupDocsEditorFrm(QWidget *owner) : QDialog(owner)
         e->setObjectName(name);
         return e;
     };
+    // A name taken from a long file name is cut to what the document table keeps.
     m_name = line(u"Edit1"_s);
+    m_name->setMaxLength(SchemaTextWidth(u"supplierdocs"_s, u"DocName"_s));
     m_date = new TzdDateTimePicker;
     m_date->setObjectName(u"Edit2"_s);
     m_handman = line(u"Edit3"_s);
+    m_handman->setMaxLength(SchemaTextWidth(u"supplierdocs"_s, u"Handman"_s));
     m_notes = new TzdMemo;
     m_notes->setObjectName(u"Memo1"_s);
     m_billman = line(u"Edit4"_s);

@@ -305,31 +305,38 @@ void TestConfiger::providerZeroReachesPostgres()
 void TestConfiger::broker_data()
 {
     QTest::addColumn<QByteArray>("reply");
-    QTest::addColumn<QString>("expected"); // empty: the lookup fails with its message
+    QTest::addColumn<QString>("expected"); // empty: the lookup fails
+    QTest::addColumn<bool>("told");        // with the broker's message (else the connection's)
     QTest::newRow("five lines")
         << FakeBroker::ok("srv\r\n6000\r\nu1\r\np;w\r\nstock\r\n")
         << "Provider=PostgreSQL;Data Source=srv;Port=6000;User ID=u1;"
-           "Password=\"p;w\";Initial Catalog=stock;Persist Security Info=True";
+           "Password=\"p;w\";Initial Catalog=stock;Persist Security Info=True"
+        << false;
     QTest::newRow("no final line end")
         << FakeBroker::ok("srv\n6000\nu1\npw\nstock")
         << "Provider=PostgreSQL;Data Source=srv;Port=6000;User ID=u1;"
-           "Password=pw;Initial Catalog=stock;Persist Security Info=True";
+           "Password=pw;Initial Catalog=stock;Persist Security Info=True"
+        << false;
     QTest::newRow("empty port") << FakeBroker::ok("srv\n\nu1\npw\nstock\n")
                                 << "Provider=PostgreSQL;Data Source=srv;Port=5432;User ID=u1;"
-                                   "Password=pw;Initial Catalog=stock;Persist Security Info=True";
-    QTest::newRow("four lines") << FakeBroker::ok("srv\n6000\nu1\npw\n") << "";
-    QTest::newRow("six lines") << FakeBroker::ok("srv\n6000\nu1\npw\nstock\nmore\n") << "";
-    QTest::newRow("port not a number") << FakeBroker::ok("srv\n60a0\nu1\npw\nstock\n") << "";
+                                   "Password=pw;Initial Catalog=stock;Persist Security Info=True"
+                                << false;
+    // A reply of the wrong length is left to the connection's own message: one box.
+    QTest::newRow("four lines") << FakeBroker::ok("srv\n6000\nu1\npw\n") << "" << false;
+    QTest::newRow("six lines") << FakeBroker::ok("srv\n6000\nu1\npw\nstock\nmore\n") << "" << false;
+    QTest::newRow("port not a number")
+        << FakeBroker::ok("srv\n60a0\nu1\npw\nstock\n") << "" << true;
     QTest::newRow("http error")
         << QByteArray("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 23\r\n"
                       "Connection: close\r\n\r\nsrv\n1\nu1\npw\nstock\n")
-        << "";
+        << "" << true;
 }
 
 void TestConfiger::broker()
 {
     QFETCH(QByteArray, reply);
     QFETCH(QString, expected);
+    QFETCH(bool, told);
     zdtest::ScriptedMessages messages;
     FakeBroker server(reply);
     TConfiger c;
@@ -337,7 +344,7 @@ void TestConfiger::broker()
     c.jqzUrl = server.url();
     c.jqzUser = QStringLiteral("zd");
     QCOMPARE(c.ConnectionString(), expected);
-    QCOMPARE(messages.shown(), expected.isEmpty() ? QStringList{kBrokerFailed} : QStringList{});
+    QCOMPARE(messages.shown(), told ? QStringList{kBrokerFailed} : QStringList{});
 }
 
 void TestConfiger::brokerSendsEncodedUser()

@@ -439,11 +439,11 @@ void TestDatabase::refusedInput_data()
     QString fourByte;
     for (int i = 0; i < 20; ++i)
         fourByte += QString::fromUcs4(U"\U00020000");
-    QTest::newRow("insert nul") << insert << nul << u"\"Name\" 中含有空字符"_s;
-    QTest::newRow("update nul") << update << nul << u"\"Name\" 中含有空字符"_s;
-    QTest::newRow("search nul") << search << nul << u"\"Name\" 中含有空字符"_s;
-    QTest::newRow("insert long") << insert << wide + u"x"_s << u"\"Name\" 最多只能有 20 个字符"_s;
-    QTest::newRow("update long") << update << wide + u"x"_s << u"\"Name\" 最多只能有 20 个字符"_s;
+    QTest::newRow("insert nul") << insert << nul << u"\"名称\" 中含有空字符"_s;
+    QTest::newRow("update nul") << update << nul << u"\"名称\" 中含有空字符"_s;
+    QTest::newRow("search nul") << search << nul << u"\"名称\" 中含有空字符"_s;
+    QTest::newRow("insert long") << insert << wide + u"x"_s << u"\"名称\" 最多只能有 20 个字符"_s;
+    QTest::newRow("update long") << update << wide + u"x"_s << u"\"名称\" 最多只能有 20 个字符"_s;
     QTest::newRow("10000") << insert << QString(10000, u'x') << u"现在是 10000 个"_s;
     QTest::newRow("full width") << insert << wide << QString();
     // Characters outside the basic plane count once, as the engines count them.

@@ -9,6 +9,7 @@
 #include "report/ReportDoc.h"
 #include "sales/SalesReports.h"
 #include "tests/setup/SetupTestServer.h"
+#include "ui/lists/ListReports.h"
 #include "warehouse/WhReports.h"
 
 #include <QTemporaryDir>
@@ -18,28 +19,62 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The print groups of the windows: the documents' bills and the warehouse reports.
-const QList<std::pair<int, const char *>> kPrinted{
-    {2004, "stock-in"},           {2005, "stock-out"},
-    {2013, "transfer"},           {2015, "stocktake"},
-    {2108, "stock shortage"},     {2128, "stock overview"},
-    {2103, "stock by warehouse"}, {2107, "ware ledger"},
-    {2309, "warehouse ledger"},   {2313, "department ledger"},
-    {2305, "warehouse totals"},   {2307, "ware totals"},
-    {2308, "ware totals"},        {2315, "class totals"},
-    {2316, "class totals"},       {2130, "stock-in sums"},
-    {2200, "stock-in lines"},     {2302, "stock-in bills"},
-    {2131, "stock-out sums"},     {2202, "stock-out lines"},
-    {2304, "stock-out bills"},    {2317, "transfer sums"},
-    {2318, "transfer lines"},     {2319, "transfer bills"},
-    {1001, "purchase receipt"},   {1072, "quality check"},
-    {1054, "purchase plan"},      {1065, "application"},
-    {1048, "purchase order"},     {1055, "inquiry"},
-    {1068, "purchase invoice"},   {55, "quotation"},
-    {48, "sales order"},          {1, "delivery"},
-    {66, "sales invoice"},        {1005, "payment"},
-    {1006, "other payable"},      {5, "collection"},
-    {6, "other receivable"},      {59, "expense"}};
+// The print groups of the windows: the documents' bills, the warehouse reports and the
+// master-data lists.
+const QList<std::pair<int, const char *>> kPrinted{{2004, "stock-in"},
+                                                   {2005, "stock-out"},
+                                                   {2013, "transfer"},
+                                                   {2015, "stocktake"},
+                                                   {2108, "stock shortage"},
+                                                   {2128, "stock overview"},
+                                                   {2103, "stock by warehouse"},
+                                                   {2107, "ware ledger"},
+                                                   {2309, "warehouse ledger"},
+                                                   {2313, "department ledger"},
+                                                   {2305, "warehouse totals"},
+                                                   {2307, "ware totals"},
+                                                   {2308, "ware totals"},
+                                                   {2315, "class totals"},
+                                                   {2316, "class totals"},
+                                                   {2130, "stock-in sums"},
+                                                   {2200, "stock-in lines"},
+                                                   {2302, "stock-in bills"},
+                                                   {2131, "stock-out sums"},
+                                                   {2202, "stock-out lines"},
+                                                   {2304, "stock-out bills"},
+                                                   {2317, "transfer sums"},
+                                                   {2318, "transfer lines"},
+                                                   {2319, "transfer bills"},
+                                                   {1001, "purchase receipt"},
+                                                   {1072, "quality check"},
+                                                   {1054, "purchase plan"},
+                                                   {1065, "application"},
+                                                   {1048, "purchase order"},
+                                                   {1055, "inquiry"},
+                                                   {1068, "purchase invoice"},
+                                                   {55, "quotation"},
+                                                   {48, "sales order"},
+                                                   {1, "delivery"},
+                                                   {66, "sales invoice"},
+                                                   {1005, "payment"},
+                                                   {1006, "other payable"},
+                                                   {5, "collection"},
+                                                   {6, "other receivable"},
+                                                   {59, "expense"},
+                                                   {1027, "wares"},
+                                                   {2114, "ware grid"},
+                                                   {28, "clients"},
+                                                   {1028, "suppliers"},
+                                                   {1029, "employees"},
+                                                   {1030, "departments"},
+                                                   {2320, "warehouses"},
+                                                   {58, "units"},
+                                                   {1045, "bank accounts"},
+                                                   {1060, "payable items"},
+                                                   {57, "receivable and expense items"},
+                                                   {1069, "purchase order types"},
+                                                   {1070, "purchase plan types"},
+                                                   {64, "sales order types"}};
 
 // Each printed group holds one template that loads and has bands.
 void checkEveryGroup(TDatabase &db)
@@ -74,6 +109,7 @@ private slots:
         RegisterPurchaseReports();
         RegisterSalesReports();
         RegisterFinanceReports();
+        RegisterListReports();
         InstallDefaultReports();
     }
     void theProgramsOwnFileHasThem();

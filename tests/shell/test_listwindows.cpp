@@ -19,6 +19,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -107,6 +108,25 @@ private slots:
         QCOMPARE(msgs.last(), u"\r\n操作成功, 总共移动 2 条记录."_s);
         QCOMPARE(pages->currentWidget()->objectName(), u"pnlList1"_s);
         QCOMPARE(names(rows).size(), 3);
+    }
+
+    // "设置" of the ware and supplier windows drops the column choice, the layout save and
+    // the two exports, not the grid's whole menu.
+    void settingsMenu()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        const QStringList expected{u"列选择"_s, u"保存表格样式"_s, u"-"_s, u"导出到Excel文档"_s,
+                                   u"导出到Html网页文件"_s};
+        TWareListFrm wares(std::make_unique<TWareList>());
+        TSupplierListFrm suppliers;
+        for (QWidget *frm : {static_cast<QWidget *>(&wares), static_cast<QWidget *>(&suppliers)}) {
+            auto *menu = frm->findChild<QMenu *>(u"PopupMenu1"_s);
+            QVERIFY(menu);
+            QStringList texts;
+            for (const QAction *a : menu->actions())
+                texts << (a->isSeparator() ? u"-"_s : a->text());
+            QCOMPARE(texts, expected);
+        }
     }
 
     // Blank names are refused, surrounding blanks kept; 修改 on an empty list adds.

@@ -1,9 +1,11 @@
 #include "core/DisplaySettings.h"
 #include "core/Operator.h"
+#include "core/masterdata/WareSet.h"
 #include "shell/admin/RecordEditorFrm.h"
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "ui/lists/Grids.h"
 #include "ui/lists/Lists.h"
 
 #include <QComboBox>
@@ -174,6 +176,70 @@ private slots:
         QVERIFY(list.Rows().Locate(u"Code"_s, u"A-100"_s));
         QCOMPARE(list.Rows().FieldByName(u"LookId"_s)->AsString(), u"LS"_s);
         QCOMPARE(list.Rows().FieldByName(u"Name"_s)->AsString(), u"M6 screw"_s);
+    }
+
+    // 添加 in the warehouse pickers' ware grid opens the warehouse-side dialog, its category
+    // that of the current row.
+    void wareGridAddsInTheCurrentCategory()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        AppDatabase().ExecSQL(u"delete from ware"_s);
+        AppDatabase().ExecSQL(u"delete from wareclass"_s);
+        AppDatabase().Execute(u"insert into wareclass(Id, Code, Name, SlfId, PrtId) values "
+                              "(5, '1.', '五金', 1, 0)"_s);
+        RWare w = EmptyWare();
+        w.Code = u"A1"_s;
+        w.Name = u"螺丝"_s;
+        w.ClassId = 5;
+        QVERIFY(TWareSet::Save(w));
+        ScriptedMessages msgs;
+        TWareGrid grid;
+        QString category;
+        ModalDriver driver([&](QDialog *d, int) {
+            category = d->findChild<QComboBox *>(u"edtClassName1"_s)->currentText();
+            d->reject();
+        });
+        grid.ActionAddExecute();
+        QCOMPARE(driver.names(), QStringList{u"WareEditCkFrm"_s});
+        QCOMPARE(category, u"五金"_s);
+    }
+
+    // Typing past a column's width stops at it: the save is never refused for length.
+    void editsStopAtTheColumnWidth_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("width");
+        QTest::newRow("department name") << u"Dept"_s << u"edtName1"_s << 20;
+        QTest::newRow("warehouse phone") << u"House"_s << u"edtTel1"_s << 50;
+        QTest::newRow("employee name") << u"Employee"_s << u"edtName1"_s << 30;
+        QTest::newRow("client zip") << u"Client"_s << u"edtZip1"_s << 6;
+        QTest::newRow("ware part number") << u"Ware"_s << u"edtS04"_s << 200;
+        QTest::newRow("ware code, warehouse side") << u"WareCk"_s << u"edtCode1"_s << 30;
+    }
+    void editsStopAtTheColumnWidth()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        QFETCH(QString, kind);
+        QFETCH(QString, edit);
+        QFETCH(int, width);
+        ScriptedMessages msgs;
+        std::unique_ptr<IViewList> list = makeList(kind);
+        list->Refresh();
+        QString typed, note;
+        ModalDriver driver([&](QDialog *d, int) {
+            auto *e = d->findChild<QLineEdit *>(edit);
+            QVERIFY2(e, qPrintable(edit));
+            QTest::keyClicks(e, QString(width + 5, u'7'));
+            typed = e->text();
+            if (auto *l = d->findChild<QLabel *>(u"lblNote1"_s))
+                note = l->text();
+            d->reject();
+        });
+        list->Add();
+        QCOMPARE(typed.size(), width);
+        // The purchasing-side ware dialog says where its captions are set.
+        QCOMPARE(note, kind == u"Ware"_s ? u"标签可以在文件菜单下选项中设置!"_s : QString());
     }
 
     // A save that the list refuses keeps the dialog open with the input; fields the

@@ -115,6 +115,8 @@ private slots:
     void convertErrorThenNextReadsOnce();
     void clientListImport_data();
     void clientListImport();
+    void wareCategoryByName_data();
+    void wareCategoryByName();
 };
 
 void TestDataImport::roundTrip_data()
@@ -331,6 +333,60 @@ void TestDataImport::clientListImport()
         return;
     }
     QCOMPARE(stored, (QList<QStringList>{{u"甲公司"_s, u"91110000X"_s, u"王五"_s, storedDistrict}}));
+}
+
+// The ware workbook names the category as the clerk knows it: its name, code or path; a name
+// two categories share refuses the row and shows both paths.
+void TestDataImport::wareCategoryByName_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("stored"); // ClassId as text; empty: refused
+    QTest::addColumn<QStringList>("reason");
+    QTest::newRow("name") << u"五金"_s << u"1"_s << QStringList();
+    QTest::newRow("code") << u"1.2."_s << u"2"_s << QStringList();
+    QTest::newRow("path") << u"工具\\螺丝"_s << u"4"_s << QStringList();
+    QTest::newRow("path from the root") << u"\\五金\\螺丝\\"_s << u"2"_s << QStringList();
+    QTest::newRow("none") << QString() << QString() << QStringList();
+    QTest::newRow("shared name") << u"螺丝"_s << QString()
+                                 << QStringList{u"五金\\螺丝"_s, u"工具\\螺丝"_s, u"路径"_s};
+    QTest::newRow("unknown") << u"木材"_s << QString() << QStringList{u"找不到类别\"木材\""_s};
+}
+
+void TestDataImport::wareCategoryByName()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, reason);
+    ZD_FRESH_SCHEMA_DB(t);
+    AppDatabase().ExecSQL(u"delete from ware"_s);
+    AppDatabase().ExecSQL(u"delete from wareclass"_s);
+    AppDatabase().Execute(u"insert into wareclass(Id, Code, Name, SlfId, PrtId) values "
+                          "(1, '1.', '五金', 1, 0), (2, '1.2.', '螺丝', 2, 1), "
+                          "(3, '3.', '工具', 3, 0), (4, '3.4.', '螺丝', 4, 3)"_s);
+    std::unique_ptr<IRecordImport> import = NewWareImport();
+    QCOMPARE(import->Rows().FindField(u"CataName"_s)->DisplayLabel(), u"类别"_s);
+    const QList<TValues> rows = {
+        {{u"Code"_s, u"A-01"_s}, {u"Name"_s, u"螺钉"_s}, {u"CataName"_s, category}}};
+    const QString path = makeWorkbook(sheetText(*import, rows), u"xlsx"_s);
+    if (path.isEmpty())
+        QSKIP("LibreOffice is not installed");
+    ScriptedMessages msgs;
+    TDataImportFrm frm;
+    frm.SetImport(import.get());
+    QVERIFY(runWizard(frm, path));
+    frm.Button6Click();
+    const QList<QStringList> wares = storedRows(u"ware"_s, {u"Code"_s});
+    const QString classId =
+        AppDatabase().FirstValue(u"select ClassId from ware where Code='A-01'"_s, {}).toString();
+    const bool saved = reason.isEmpty();
+    QCOMPARE(wares.size(), saved ? 1 : 0);
+    if (saved) {
+        QCOMPARE(classId, stored);
+        return;
+    }
+    QVERIFY2(msgs.last().contains(u"第 1 行"_s), qPrintable(msgs.last()));
+    for (const QString &words : reason)
+        QVERIFY2(msgs.last().contains(words), qPrintable(msgs.last()));
 }
 
 QTEST_MAIN(TestDataImport)

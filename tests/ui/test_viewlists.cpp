@@ -128,6 +128,7 @@ private slots:
     void importWhereThereIsNone_data();
     void importWhereThereIsNone();
     void pickerMenuAndCancel();
+    void pickerWithoutEditor();
     void refusedSelectKeepsPickerOpen();
     void wareDefaults();
     void supplierEditorDelete();
@@ -329,6 +330,31 @@ void TestViewLists::pickerMenuAndCancel()
     QCOMPARE(menu, (QStringList{u"添加"_s, u"修改"_s, u"-"_s, u"排序"_s, u"-"_s, u"列选择"_s,
                                 u"保存表格样式"_s, u"-"_s, u"导出到Excel文档"_s,
                                 u"导出到Html网页文件"_s, u"-"_s, u"删除"_s}));
+}
+
+// The sales order types have no editor: their picker offers no adding or changing.
+void TestViewLists::pickerWithoutEditor()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QList<std::pair<QString, bool>> offered; // caption, enabled
+    for (const char *kind : {"slOrderType", "Dept"}) {
+        std::unique_ptr<IViewList> list = probeOf(QLatin1String(kind)).make();
+        list->Refresh();
+        offered.clear();
+        WhenPicker driver([&](TPickerFrm *f) {
+            offered << std::pair{u"新添"_s, f->findChild<QPushButton *>(u"btnNew1"_s)->isEnabled()};
+            for (QAction *a : f->DBGrid1()->PopupMenuZd()->actions())
+                if (a->text() == u"添加"_s || a->text() == u"修改"_s)
+                    offered << std::pair{a->text(), a->isEnabled()};
+            QTest::keyClick(f, Qt::Key_Escape);
+        });
+        TPickerFrm::Execute(list.get(), &list->Rows(), 289);
+        QVERIFY(driver.seen());
+        const bool editable = QLatin1String(kind) == "Dept"_L1;
+        QCOMPARE(offered,
+                 (QList<std::pair<QString, bool>>{
+                     {u"新添"_s, editable}, {u"添加"_s, editable}, {u"修改"_s, editable}}));
+    }
 }
 
 void TestViewLists::refusedSelectKeepsPickerOpen()

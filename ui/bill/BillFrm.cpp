@@ -3,6 +3,7 @@
 #include "core/DataSet.h"
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
+#include "core/GridLayoutStore.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/Variants.h"
@@ -337,8 +338,13 @@ void TBillFrm::InitBill(TDataSet *lines)
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_grid);
     m_grid->SetDataSet(lines);
-    m_grid->SetTag(m_kind.reportGroup);
-    m_grid->LoadLayout(m_kind.reportGroup);
+    const int layout = m_kind.layoutId > 0 ? m_kind.layoutId : m_kind.reportGroup;
+    m_grid->SetTag(layout);
+    QString style = TGridLayoutStore::Load(layout);
+    // A company's style saved before the grid had its own id.
+    if (style.isEmpty() && layout != m_kind.reportGroup)
+        style = TGridLayoutStore::Load(m_kind.reportGroup);
+    m_grid->ApplyLayoutText(style);
     QStringList readOnly = kWareColumns + m_kind.readOnly;
     readOnly << (m_kind.priceRule == 4 ? u"Price"_s : u"Fund"_s);
     if (m_kind.readOnly.contains(u"Fund"_s))

@@ -27,7 +27,8 @@ struct TBillKind
 {
     QString title;       // 入库单
     int newRight = 0;    // New and Copy
-    int reportGroup = 0; // grid layout and print group
+    int reportGroup = 0; // print group, and grid layout unless layoutId names another
+    int layoutId = 0;    // the line grid's layout; a style stored under reportGroup still reads
     int priceRule = 0;   // line price source
     bool checkQty = true;
     bool uniqueWares = false; // a ware once per bill unless setting 2040 allows more

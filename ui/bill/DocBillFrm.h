@@ -59,7 +59,7 @@ enum class TWhenNone {
 };
 
 // Shows the window on the bill (0 or less: the newest of the store); a bill that cannot be
-// read leaves it empty. True when a bill was loaded.
+// read leaves it empty. True when a bill was loaded, or a new one begun.
 template <class Store>
 bool ShowBillWindow(TBillFrm *frm, int id, TWhenNone whenNone = TWhenNone::Tell)
 {
@@ -68,7 +68,7 @@ bool ShowBillWindow(TBillFrm *frm, int id, TWhenNone whenNone = TWhenNone::Tell)
         frm->show();
         if (whenNone == TWhenNone::New)
             frm->NewAction1Execute();
-        return true;
+        return whenNone == TWhenNone::New;
     }
     const bool loaded = frm->LoadBill(id);
     if (!loaded)

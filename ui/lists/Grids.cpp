@@ -9,6 +9,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The grid is the warehouse pickers': its wares are edited with their costing and stock
+// limits.
+void editInWarehouse(RWare &ware, const TSaveRecord<RWare> &save)
+{
+    if (const TRecordEditor<RWare> editor = RecordEditors<RWare>().value(ListEditors::WareCk))
+        editor(ware, save, {});
+}
+
+} // namespace
+
 TDBGrid::TDBGrid(QWidget *owner) : TzdDBGrid(owner)
 {
     SetRowSelect(true);
@@ -124,10 +136,15 @@ void TWareGrid::ActionAddExecute()
 {
     CheckRight(Right::Wares);
     m_prepared = EmptyWare();
-    if (m_wareSet->Active() && !m_wareSet->IsEmpty())
+    // The new ware starts in the category of the current row, shown as such.
+    if (m_wareSet->Active() && !m_wareSet->IsEmpty()) {
         m_prepared.ClassId = m_wareSet->ClassIdFld()->AsVariant();
+        m_prepared.CataCode = m_wareSet->CataCodeFld()->AsString();
+        m_prepared.CataName = m_wareSet->CataNameFld()->AsString();
+        m_prepared.CataPath = m_wareSet->CataPathFld()->AsString();
+    }
     RWare ware = m_prepared;
-    EditWareWith(ware, [this](RWare &w) { return wareSaved(w); });
+    editInWarehouse(ware, [this](RWare &w) { return wareSaved(w); });
 }
 
 void TWareGrid::ActionEditExecute()
@@ -137,7 +154,7 @@ void TWareGrid::ActionEditExecute()
         return;
     RWare ware;
     if (TWareSet::Load(m_wareSet->IdFld()->AsInteger(), ware))
-        EditWareWith(ware, [this](RWare &w) { return wareSaved(w); });
+        editInWarehouse(ware, [this](RWare &w) { return wareSaved(w); });
 }
 
 bool TWareGrid::wareSaved(RWare &ware)

@@ -1,8 +1,10 @@
 #include "ui/lists/Importers.h"
 
 #include "core/AppPaths.h"
+#include "core/DisplaySettings.h"
 #include "core/Field.h"
 #include "core/exchange/DataExport.h"
+#include "core/masterdata/TreeSave.h"
 
 #include "ui/lists/DataImportFrm.h"
 #include "ui/lists/Lists.h"
@@ -26,10 +28,10 @@ const QStringList partyFields = {u"LookId"_s, u"Name"_s, u"Linkman"_s, u"Tel"_s,
                                  u"BankId"_s, u"Url"_s,  u"Email"_s,   u"Note"_s};
 const QStringList clientListFields = partyFields + QStringList{u"TaxId"_s, u"Lawman"_s,
                                                                u"DistName"_s};
-const QStringList wareFields = {u"LookId"_s,  u"Code"_s, u"Name"_s, u"PartNo"_s, u"Brand"_s,
-                                u"Package"_s, u"Barcode"_s, u"Unit"_s, u"S08"_s,  u"S09"_s,
-                                u"S10"_s,     u"F01"_s,  u"F02"_s,  u"F03"_s,    u"F04"_s,
-                                u"F05"_s,     u"Note"_s, u"ClassId"_s};
+const QStringList wareFields = {u"LookId"_s,  u"Code"_s,    u"Name"_s,    u"PartNo"_s, u"Brand"_s,
+                                u"Package"_s, u"Barcode"_s, u"Unit"_s,    u"S08"_s,    u"S09"_s,
+                                u"S10"_s,     u"F01"_s,     u"F02"_s,     u"F03"_s,    u"F04"_s,
+                                u"F05"_s,     u"Note"_s,    u"CataName"_s};
 const QStringList employeeFields = {u"Name"_s, u"Sex"_s, u"Tel"_s, u"Addr"_s, u"Note"_s};
 
 // An empty workbook whose first row holds the captions of the fields an importer maps.
@@ -37,17 +39,38 @@ template <class Set> void writeExample(const QString &path, const QStringList &f
 {
     Set set; // its fields only: no rows are read
     TExportColumns columns;
+    // A field the user never captioned is hidden in the lists: the example leaves it out.
     for (const QString &name : fields)
-        if (TField *f = set.FindField(name))
+        if (TField *f = set.FindField(name); f && !IsPlaceholderCaption(f->DisplayLabel()))
             columns << TExportColumn{f->DisplayLabel(), f};
     WriteXlsx(path, columns, set);
+}
+
+// A sheet's category or district (code, name or path) as the Id of that node; an empty one
+// is none.
+bool treeNode(const QString &table, const QString &what, const QString &text, QVariant &id,
+              QString &reason)
+{
+    if (text.trimmed().isEmpty()) {
+        id = QVariant();
+        return true;
+    }
+    const int found = FindTreeNode(table, text, what, reason);
+    if (found <= 0)
+        return false;
+    id = found;
+    return true;
 }
 
 } // namespace
 
 std::unique_ptr<IRecordImport> NewWareImport()
 {
-    return std::make_unique<TRecordImport<TWareSet>>(wareFields);
+    // The category comes as its code, name or path and is stored as its Id.
+    auto category = [](RWare &r, QString &reason) {
+        return treeNode(u"wareclass"_s, u"类别"_s, r.CataName, r.ClassId, reason);
+    };
+    return std::make_unique<TRecordImport<TWareSet>>(wareFields, category);
 }
 
 std::unique_ptr<IRecordImport> NewEmployeeImport()
@@ -77,19 +100,9 @@ bool RunEmployeeImport()
 
 std::unique_ptr<IRecordImport> NewClientListImport()
 {
-    // The district comes as its name and is stored as the Id of that district.
+    // The district comes as its code, name or path and is stored as its Id.
     auto district = [](RClient &r, QString &reason) {
-        if (r.DistName.trimmed().isEmpty())
-            return true;
-        const QVariant id =
-            AppDatabase().FirstValue(u"select Id from districts where Name=:Name"_s,
-                                     {{u"Name"_s, r.DistName.trimmed()}});
-        if (!id.isValid()) {
-            reason = u"找不到区域\"%1\""_s.arg(r.DistName.trimmed());
-            return false;
-        }
-        r.DistId = id.toInt();
-        return true;
+        return treeNode(u"districts"_s, u"区域"_s, r.DistName, r.DistId, reason);
     };
     return std::make_unique<TRecordImport<TClientSet>>(clientListFields, district);
 }

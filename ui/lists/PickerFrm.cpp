@@ -91,8 +91,12 @@ void TPickerFrm::extendMenu()
     menu->AddItem(u"-"_s, false);
     menu->AddItem(u"删除"_s, false, [this] { DeleteClick(); });
     menu->AddItem(u"-"_s, true);
-    menu->AddItem(u"修改"_s, true, [this] { EditClick(); });
-    menu->AddItem(u"添加"_s, true, [this] { AddClick(); });
+    // A kind without an editor offers no adding or changing.
+    const bool editable = !m_list || m_list->CanEdit();
+    menu->AddItem(u"修改"_s, true, [this] { EditClick(); })->setEnabled(editable);
+    menu->AddItem(u"添加"_s, true, [this] { AddClick(); })->setEnabled(editable);
+    if (auto *add = findChild<QPushButton *>(u"btnNew1"_s))
+        add->setEnabled(editable);
 }
 
 void TPickerFrm::OkClick()

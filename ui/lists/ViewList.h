@@ -33,6 +33,8 @@ public:
     virtual bool Select() = 0;
     virtual bool Import() = 0;
     virtual TDataSet &Rows() = 0;
+    // False for a kind that has no editor: Add and Edit open nothing.
+    virtual bool CanEdit() const { return true; }
 };
 
 // The save callback that an editor runs on OK; it closes only when this returns true.
@@ -127,6 +129,7 @@ public:
 
     const TListKind<R> &ListKind() const { return m_kind; }
     TDataSet &Rows() override { return *this; }
+    bool CanEdit() const override { return m_kind.fnItem || !EditorName().isEmpty(); }
 
     // The caller that wants picks: receives the current record, its answer decides.
     std::function<bool(const R &)> OnSelectRecord;

@@ -346,21 +346,31 @@ void TestPlanWindows::receiptFromCheckedDocument_data()
 {
     QTest::addColumn<bool>("application");
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("plan") << false << u"计划单必须审核后才能生成采购收货单"_s;
-    QTest::newRow("application") << true << u"申请单必须审核后才能生成采购收货单"_s;
+    QTest::addColumn<QStringList>("menu"); // the items of 生成▼ in order
+    QTest::newRow("plan") << false << u"计划单必须审核后才能生成采购收货单"_s
+                          << QStringList{u"生成申请单"_s, u"生成询价单"_s, u"生成采购订单"_s,
+                                         u"生成采购收货单"_s};
+    QTest::newRow("application") << true << u"申请单必须审核后才能生成采购收货单"_s
+                                 << QStringList{u"生成询价单"_s, u"生成采购订单"_s,
+                                                u"生成采购收货单"_s};
 }
 
 void TestPlanWindows::receiptFromCheckedDocument()
 {
     QFETCH(bool, application);
     QFETCH(QString, refusal);
+    QFETCH(QStringList, menu);
     ZD_FRESH_SCHEMA_DB(t);
     addMasterRows(t.db());
     zdtest::ScriptedMessages messages;
     TBillFrm *source = application ? static_cast<TBillFrm *>(savedApp({1, 2})) : savedPlan({1, 2});
-    QMenu *menu = application ? static_cast<TAppBillFrm *>(source)->GenerateMenu()
-                              : static_cast<TbuPlanBillFrm *>(source)->GenerateMenu();
-    auto *item = child<QAction>(menu, u"mniMakeBuy1"_s);
+    QMenu *generate = application ? static_cast<TAppBillFrm *>(source)->GenerateMenu()
+                                  : static_cast<TbuPlanBillFrm *>(source)->GenerateMenu();
+    QStringList items;
+    for (const QAction *a : generate->actions())
+        items << a->text();
+    QCOMPARE(items, menu);
+    auto *item = child<QAction>(generate, u"mniMakeBuy1"_s);
     QCOMPARE(item->text(), u"生成采购收货单"_s);
     item->trigger();
     QVERIFY(messages.last().contains(refusal));
