@@ -13,6 +13,7 @@
 #include "purchasing/ui/OrderPickers.h"
 #include "purchasing/ui/PlanBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
+#include "purchasing/ui/PurchaseFinders.h"
 #include "purchasing/ui/PurchasePickers.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TzdBillGrid.h"
@@ -199,5 +200,18 @@ int main(int argc, char *argv[])
     inv->Grid()->SetSelectedIndex(inv->Grid()->FindColumn(u"dlNote"_s));
     SaveShot(*inv, out + u"/purchase-invoice.png"_s);
     delete inv;
+
+    // The quality check's picker of arrival lines with its 供货方 choice.
+    auto *qua = new TbuQualiBillFrm(nullptr);
+    qua->resize(900, 560);
+    qua->show();
+    qua->NewAction1Execute();
+    qua->findChild<QAction *>(u"DetailsAddAction1"_s)->trigger();
+    if (TbuQualiPickerFrm *arrivals = qua->Picker()) {
+        arrivals->resize(860, 300);
+        QApplication::processEvents();
+        SaveShot(*arrivals, out + u"/purchase-quality-picker.png"_s);
+    }
+    delete qua;
     return 0;
 }

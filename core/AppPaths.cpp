@@ -70,6 +70,11 @@ QString DefaultDatabasePath()
     return userFolder(QStandardPaths::GenericDataLocation) + QLatin1Char('/') + name;
 }
 
+QString DataFolder()
+{
+    return QFileInfo(DefaultDatabasePath()).absolutePath();
+}
+
 bool ProgramFolderWritable()
 {
     if (writableOverride() >= 0)

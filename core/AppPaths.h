@@ -18,6 +18,9 @@ QString ConfigFilePath(); // cfg.ini
 // is used even where the folder is not writable.
 QString DefaultDatabasePath();
 
+// The folder of the program's own data: that of the default database.
+QString DataFolder();
+
 bool ProgramFolderWritable();
 // Tests: 0 or 1 makes the program's folder count as read-only or writable, -1 restores
 // the real test (root may write anywhere, so a test cannot make a folder read-only).

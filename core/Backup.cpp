@@ -1,5 +1,6 @@
 #include "core/Backup.h"
 
+#include "core/AppPaths.h"
 #include "core/Database.h"
 #include "core/Errors.h"
 #include "core/SettingsKeys.h"
@@ -272,9 +273,29 @@ bool pgRestoreFile(TDatabase &db, const QString &fileName, QString *errors)
     return ok;
 }
 
+// Other programs connected to the database would go on with what they read before the
+// restore, and their saves would mix with the restored rows: the restore waits for them
+// to end. The server lists every session; the login and address where it shows them.
+void refuseWhileOthersConnected(TDatabase &db)
+{
+    QSqlQuery q = db.OpenQuery(
+        QStringLiteral("select count(*), string_agg(coalesce(usename, '?') || coalesce('@' || "
+                       "host(client_addr), ''), ', ' order by pid) from pg_stat_activity "
+                       "where datname = current_database() and pid <> pg_backend_pid() and "
+                       "backend_type = 'client backend'"));
+    if (!q.next() || q.value(0).toInt() == 0)
+        return;
+    throw EDatabaseError(QStringLiteral("恢复时,还有 %1 个其他连接正在使用数据库(%2).\r\n"
+                                        "请先让其他电脑上的本系统退出,再进行恢复,"
+                                        "数据库没有改变.")
+                             .arg(q.value(0).toInt())
+                             .arg(q.value(1).toString()));
+}
+
 void restorePostgres(TDatabase &db, const QString &fileName)
 {
     const PgTarget t = pgTarget(db);
+    refuseWhileOthersConnected(db);
     QString errors, contents;
     // The table of contents first: a file that is no dump, or the dump of some other
     // database, is refused before anything runs.
@@ -328,9 +349,15 @@ void SaveBackupSettings(TDatabase &db, const TBackupSettings &settings)
                 DBParam(QStringLiteral("BackDir"), WithTrailingSeparator(settings.BackDir))});
 }
 
+QString AutoBackupFolder(const QString &backDir)
+{
+    return WithTrailingSeparator(backDir.isEmpty() ? AppPaths::DataFolder() : backDir);
+}
+
 QString AutoBackupFileName(const QString &backDir, const QDate &day)
 {
-    return QStringLiteral("%1bak%2.bak").arg(backDir, day.toString(QStringLiteral("yyyyMMdd")));
+    return QStringLiteral("%1bak%2.bak")
+        .arg(AutoBackupFolder(backDir), day.toString(QStringLiteral("yyyyMMdd")));
 }
 
 bool BackupDueOn(int typeId, const QDate &day)

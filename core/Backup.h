@@ -22,7 +22,10 @@ TBackupSettings LoadBackupSettings(TDatabase &db);
 // Updates the row (none: nothing happens), the folder with a trailing separator.
 void SaveBackupSettings(TDatabase &db, const TBackupSettings &settings);
 
-// The automatic backup of a day: BackDir + "bak" + yyyymmdd + ".bak".
+// The folder the automatic backups go to: the stored one, or the program's data folder
+// when none is stored (never the working folder of whoever started the program).
+QString AutoBackupFolder(const QString &backDir);
+// The automatic backup of a day: the folder + "bak" + yyyymmdd + ".bak".
 QString AutoBackupFileName(const QString &backDir, const QDate &day);
 // Whether the schedule backs up on that day.
 bool BackupDueOn(int typeId, const QDate &day);
@@ -36,8 +39,9 @@ void BackupDatabase(TDatabase &db, const QString &fileName);
 // Checks the backup file and then replaces the database with it; the connection is open
 // again afterwards. A file that is not a readable backup of this program (its tables
 // missing or of other columns) is refused before anything changes, and so is a SQLite
-// file that another program holds open. A PostgreSQL restore whose tables then do not
-// read as this program's is undone. Raises EDatabaseError with the reason.
+// file that another program holds open, or a PostgreSQL database that other programs are
+// connected to (they would go on with what they read before). A PostgreSQL restore whose tables
+// then do not read as this program's is undone. Raises EDatabaseError with the reason.
 void RestoreDatabase(TDatabase &db, const QString &fileName);
 
 // The close step's backup by the stored schedule; returns the file written, or empty when

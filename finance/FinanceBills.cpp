@@ -381,6 +381,16 @@ TReceiptSet::TReceiptSet()
     };
 }
 
+namespace {
+
+const QString kReceipts =
+    u"select m.*, c.Name as ClientName, b.Name as BankName, e.Name as HandmanName, h.Name as "
+    "DeptName from receipt m left join client c on c.Id=m.ClientId left join fn_bank b on "
+    "b.Id=m.BankId left join employee e on e.Id=m.HandmanId left join departments h on "
+    "h.Id=m.DeptId"_s;
+
+} // namespace
+
 int TReceiptSet::Query()
 {
     m_where.UpdateRecord();
@@ -388,12 +398,7 @@ int TReceiptSet::Query()
     c.equals(u"m.Id"_s, crit(m_where, "BillId"));
     c.from(u"m.BizDate"_s, crit(m_where, "BizDate1"));
     c.toEndOf(u"m.BizDate"_s, crit(m_where, "BizDate2"));
-    return openList(*this,
-                    u"select m.*, c.Name as ClientName, b.Name as BankName, e.Name as "
-                    "HandmanName, h.Name as DeptName from receipt m left join client c on "
-                    "c.Id=m.ClientId left join fn_bank b on b.Id=m.BankId left join employee e on "
-                    "e.Id=m.HandmanId left join departments h on h.Id=m.DeptId"_s,
-                    c);
+    return openList(*this, kReceipts, c);
 }
 
 TReceiptdlSet::TReceiptdlSet()
@@ -445,6 +450,12 @@ int TReceiptFinder::Find(const ROptionalDate &b, const ROptionalDate &e)
 {
     findDates(Where(), "BizDate1", "BizDate2", b, e);
     return Query();
+}
+
+int TReceiptFinder::Newest(int count)
+{
+    Where().Reset();
+    return OpenSql(kReceipts + u" order by m.Id desc limit %1"_s.arg(count));
 }
 
 // --- other payables ----------------------------------------------------------------------

@@ -104,6 +104,8 @@ class TReceiptFinder : public TReceiptSet, public IBillFinder
 {
 public:
     int Find(const ROptionalDate &beginDate, const ROptionalDate &endDate) override;
+    // The newest receipts, newest first, at most `count`: the list before any search.
+    int Newest(int count);
     bool Prior(int &id) override { return StepBillList(*this, -1, id); }
     bool Next(int &id) override { return StepBillList(*this, 1, id); }
     bool Current(int &id) override { return StepBillList(*this, 0, id); }
@@ -162,6 +164,8 @@ class TShldinFinder : public TShldinSet, public IBillFinder
 {
 public:
     int Find(const ROptionalDate &beginDate, const ROptionalDate &endDate) override;
+    // The newest receipts, newest first, at most `count`: the list before any search.
+    int Newest(int count);
     bool Prior(int &id) override { return StepBillList(*this, -1, id); }
     bool Next(int &id) override { return StepBillList(*this, 1, id); }
     bool Current(int &id) override { return StepBillList(*this, 0, id); }
@@ -196,6 +200,8 @@ class TOutlayFinder : public TOutlaySet, public IBillFinder
 {
 public:
     int Find(const ROptionalDate &beginDate, const ROptionalDate &endDate) override;
+    // The newest receipts, newest first, at most `count`: the list before any search.
+    int Newest(int count);
     bool Prior(int &id) override { return StepBillList(*this, -1, id); }
     bool Next(int &id) override { return StepBillList(*this, 1, id); }
     bool Current(int &id) override { return StepBillList(*this, 0, id); }

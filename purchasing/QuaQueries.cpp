@@ -48,6 +48,9 @@ void TQuaSet::Query(const TQuaWhere &w)
         c.add(u"m.Id in (select qd.MastId from buqualifrmdl qd inner join buydl b on "
               "b.dlId=qd.BuydlId inner join buy bm on bm.Id=b.MastId where bm.SupplierId=%1)"_s.arg(
                   c.param(supplier)));
+    const int handman = w.HandmanIdFld()->AsInteger();
+    if (handman > 0)
+        c.equals(u"m.HandmanId"_s, handman);
     if (!w.CodeFld()->AsString().isEmpty())
         c.contains(u"m.Code"_s, w.CodeFld()->AsString());
     if (!w.UserCodeFld()->AsString().isEmpty())

@@ -24,6 +24,6 @@ class TQuaSet : public TQuerySet
 public:
     TQuaSet();
     // The checks under the criteria, in Id order. A supplier selects the checks with a
-    // line of that supplier's receipts.
+    // line of that supplier's receipts; a handler, the checks he handled.
     void Query(const TQuaWhere &where);
 };

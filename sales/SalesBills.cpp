@@ -121,12 +121,13 @@ template <> const TDocDef<RSale> &TDocStore<RSale>::Def()
         d.lineJoins += u" left join slorderfrmdl od on od.dlId=d.OrdlId"
                        " left join slorderfrm om on om.Id=od.MastId"_s;
         // A receipt names the sale by its Id or by its number, and a deleted sale's number
-        // is issued again: a later sale would inherit the settlement.
+        // is issued again: a later sale would inherit the settlement. Every receipt is
+        // named, as each has to go before the sale can.
         d.referrers = {
             {u"select m.Code from receiptdl d inner join receipt m on d.MastId=m.Id "
              "where d.SaleId=:Id or d.SaleCode=(select s.Code from sale s "
              "where s.Id=:Id) order by m.Id"_s,
-             u"收款单%1已经引用本单,不允许删除,除非先删除相应的收款记录.\r\n"_s},
+             u"收款单%1已经引用本单,不允许删除,除非先删除相应的收款记录.\r\n"_s, false, true},
             {u"select im.Code from saledl a inner join slinvfrmdl o on a.dlId=o.SaledlId "
              "inner join slinvfrm im on o.MastId=im.Id where a.MastId=:Id "
              "order by im.Id"_s,

@@ -8,6 +8,7 @@
 #include "ui/TzdEdit.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -37,6 +38,8 @@ TFrmBackup::TFrmBackup(QWidget *owner) : TADlgFrm(owner)
     auto *dirBox = new QGroupBox(QStringLiteral("备份目录"));
     m_backDir = new TzdEdit;
     m_backDir->setObjectName(QStringLiteral("edtBackDir1"));
+    m_backDir->setPlaceholderText(QStringLiteral("不填写时备份到数据文件夹 %1")
+                                      .arg(QDir::toNativeSeparators(AutoBackupFolder(QString()))));
     auto *pick = new QPushButton(QStringLiteral("..."));
     pick->setObjectName(QStringLiteral("Button2"));
     auto *dirLayout = new QGridLayout(dirBox);
@@ -95,7 +98,8 @@ void TFrmBackup::Button2Click()
 
 void TFrmBackup::Button3Click()
 {
-    const QString file = ShellPrompts().chooseBackupFile(this, m_backDir->text(), true);
+    const QString file =
+        ShellPrompts().chooseBackupFile(this, AutoBackupFolder(m_backDir->text()), true);
     if (file.isEmpty())
         return;
     try {
@@ -109,7 +113,8 @@ void TFrmBackup::Button3Click()
 
 void TFrmBackup::Restore()
 {
-    const QString file = ShellPrompts().chooseBackupFile(this, m_backDir->text(), false);
+    const QString file =
+        ShellPrompts().chooseBackupFile(this, AutoBackupFolder(m_backDir->text()), false);
     if (file.isEmpty())
         return;
     MsgRequest ask;
@@ -141,9 +146,13 @@ bool TFrmBackup::EditBackupSettings(QWidget *owner)
             return false;
         try {
             SaveBackupSettings(AppDatabase(), {frm.Schedule(), frm.BackDir()});
-            return true;
         } catch (const EDatabaseError &e) {
             ShowInfo(e.message());
+            continue;
         }
+        if (frm.Schedule() != BackupNever && frm.BackDir().isEmpty())
+            ShowInfo(QStringLiteral("没有填写备份目录,自动备份将写入数据文件夹:\r\n%1")
+                         .arg(QDir::toNativeSeparators(AutoBackupFolder(QString()))));
+        return true;
     }
 }

@@ -1,18 +1,22 @@
 #include "shell/FeedbackFrm.h"
 
+#include "core/AppPaths.h"
 #include "core/Company.h"
 #include "core/Httper.h"
 #include "core/KeyValue.h"
 #include "core/Messages.h"
+#include "shell/ShellPrompts.h"
 #include "ui/BugReport.h"
 #include "ui/CursorGuard.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdMemo.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
 
 TFeedbackFrm::TFeedbackFrm(QWidget *owner) : TADlgFrm(owner)
 {
@@ -79,6 +83,12 @@ void TFeedbackFrm::CheckBox1Click()
 
 void TFeedbackFrm::OkBtn1Click()
 {
+    // The feedback goes to the error reports' page: one setting, empty by default.
+    const QString page = BugReportSettings().url;
+    if (page.isEmpty()) {
+        keepUnsent();
+        return;
+    }
     QString reply;
     bool sent = false;
     {
@@ -86,14 +96,36 @@ void TFeedbackFrm::OkBtn1Click()
         THttper http;
         http.SetEncoding("GBK");
         http.SetValue(QStringLiteral("Data"), FeedbackText(Values()));
-        // The feedback goes to the error reports' page: one setting, empty by default.
-        const QString page = BugReportSettings().url;
-        sent = !page.isEmpty() && http.Post(reply, page);
+        sent = http.Post(reply, page);
     }
     if (sent)
         ShowText(QStringLiteral(":) 反馈成功！谢谢您的支持！"));
     else
         ShowText(reply.isEmpty() ? BugSendFailedText() : reply);
+    accept();
+}
+
+void TFeedbackFrm::keepUnsent()
+{
+    MsgRequest ask;
+    ask.kind = MsgKind::Question;
+    ask.buttons = MsgButtons::YesNo;
+    ask.text = QStringLiteral("本程序没有设置接收反馈的网页(cfg.ini 中 [BugReport] 的 Url),"
+                              "反馈内容没有发送,仍保留在表单中.\r\n\r\n要把反馈内容保存到文件吗?");
+    if (ShowMessage(ask) != MsgAnswer::Yes)
+        return;
+    const QString suggested = AppPaths::DataFolder() + QStringLiteral("/feedback.txt");
+    const QString file = ShellPrompts().chooseSaveFile(this, suggested);
+    if (file.isEmpty())
+        return;
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(FeedbackText(Values()).toUtf8()) < 0 ||
+        !out.commit()) {
+        ShowText(QStringLiteral("无法写入文件 %1,反馈内容仍保留在表单中.")
+                     .arg(QDir::toNativeSeparators(file)));
+        return;
+    }
+    ShowText(QStringLiteral("反馈内容已保存到:\r\n%1").arg(QDir::toNativeSeparators(file)));
     accept();
 }
 

@@ -8,7 +8,8 @@ class TzdEdit;
 class TzdMemo;
 
 // "用户反馈表": the user's remarks and contact, posted as one form field to the page of the
-// error reports (a setting, none by default: nothing is sent).
+// error reports (a setting, none by default). Without a page nothing is sent: the clerk is
+// told so, and may save the text to a file; the form keeps it until then.
 class TFeedbackFrm : public TADlgFrm
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
     static void Execute(QWidget *owner);
 
 private:
+    void keepUnsent();
+
     TzdMemo *m_note;
     TzdEdit *m_company;
     TzdEdit *m_address;

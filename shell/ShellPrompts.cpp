@@ -26,6 +26,10 @@ TShellPrompts realPrompts()
         return QFileDialog::getExistingDirectory(owner, QStringLiteral("选择目录"), dir);
     };
     p.chooseFile = [](QWidget *owner) { return QFileDialog::getOpenFileName(owner); };
+    p.chooseSaveFile = [](QWidget *owner, const QString &suggested) {
+        return QFileDialog::getSaveFileName(owner, QString(), suggested,
+                                            QStringLiteral("文本文件(*.txt);;所有文件(*)"));
+    };
     p.inputQuery = [](QWidget *owner, const QString &caption, const QString &prompt,
                       QString &value) {
         bool ok = false;

@@ -12,6 +12,8 @@ struct TShellPrompts
     std::function<QString(QWidget *owner, const QString &dir, bool save)> chooseBackupFile;
     std::function<QString(QWidget *owner, const QString &dir)> chooseDirectory;
     std::function<QString(QWidget *owner)> chooseFile;
+    // A file to write, starting from the suggested path.
+    std::function<QString(QWidget *owner, const QString &suggested)> chooseSaveFile;
     std::function<bool(QWidget *owner, const QString &caption, const QString &prompt,
                        QString &value)>
         inputQuery;

@@ -49,12 +49,14 @@ template <class R> struct TDocDef : TDocKind
     };
 
     // A later document that names this one: `sql` gives the referring numbers (the first
-    // row's goes into `message`), binding :Id, or the document's :Code when `byCode`.
+    // row's goes into `message`, or every one, joined by ", ", when `every`), binding :Id, or
+    // the document's :Code when `byCode`.
     struct Referrer
     {
         QString sql;
         QString message;
         bool byCode = false;
+        bool every = false;
     };
 
     // Unchecking writes Null into Checkman instead of an empty text.

@@ -394,8 +394,12 @@ template <class R> bool TDocStore<R>::CanDelete(const R &bill, QString &msg, TDa
     for (const auto &r : Def().referrers) {
         QSqlQuery q = d.OpenQuery(r.sql, {r.byCode ? DBParam(QStringLiteral("Code"), bill.Code)
                                                    : DBParam(QStringLiteral("Id"), bill.Id)});
-        if (q.next())
-            msg.prepend(r.message.arg(q.value(0).toString()));
+        QStringList codes;
+        while (q.next() && (r.every || codes.isEmpty()))
+            if (!codes.contains(q.value(0).toString()))
+                codes << q.value(0).toString();
+        if (!codes.isEmpty())
+            msg.prepend(r.message.arg(codes.join(QStringLiteral(", "))));
     }
     return msg.isEmpty();
 }

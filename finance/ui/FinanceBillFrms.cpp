@@ -18,6 +18,7 @@
 #include "ui/lists/LookupCombo.h"
 #include "ui/report/ProjRep.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -254,6 +255,8 @@ TReceiptFinderFrm::TReceiptFinderFrm(QWidget *owner) : TFnBillFinderFrm(owner)
     Finder = &m_finder;
     SetGridId(229);
     SetDataSet(&m_finder);
+    // Before any search, as the other finders: the newest receipts, newest first.
+    m_finder.Newest(10);
 }
 
 TOutlayFinderFrm::TOutlayFinderFrm(QWidget *owner) : TFnBillFinderFrm(owner)
@@ -616,6 +619,12 @@ TReceiptBillFrm::TReceiptBillFrm(QWidget *owner)
         if (!m_lineSet.IsEmpty())
             Tmall::OpenBill(10, this, m_lineSet.CurrentLine().SaleId.toInt());
     });
+    // The line panel serves states 0 to 2 only: a checked receipt neither takes lines nor
+    // opens the sale behind one.
+    QWidget *panel = findChild<QWidget *>(u"Panel3"_s);
+    QAction *lines = findChild<QAction *>(u"DetailsAddAction1"_s);
+    panel->setEnabled(lines->isEnabled());
+    connect(lines, &QAction::enabledChanged, panel, &QWidget::setEnabled);
 }
 
 bool TReceiptBillFrm::OpenBill(QWidget *owner, int id)

@@ -69,13 +69,7 @@ void AddSupplierVariables(TProjRep &rep, const RSupplier &s)
 
 QString BuyLineFindings(const QList<QVariant> &quantities)
 {
-    QStringList empty;
-    for (int i = 0; i < quantities.size(); ++i)
-        if (VarIsClear(quantities.at(i)))
-            empty << QString::number(i + 1);
-    if (empty.isEmpty())
-        return {};
-    return u"\r\n明细表第 %1 数量不能为空\t"_s.arg(empty.join(u", "_s));
+    return EmptyQtyFindings(quantities);
 }
 
 QString QuaLineFindings(const QList<int> &receiptLines)

@@ -13,6 +13,11 @@
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/LookupEdit.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -244,13 +249,48 @@ bool TReceiptLinePickerFrm::pickCurrent()
 TbuQualiPickerFrm::TbuQualiPickerFrm(QWidget *owner)
     : TReceiptLinePickerFrm(owner, u"buQualiPickerFrm"_s, 1298)
 {
+    auto *label = new QLabel(u"供货方"_s, this);
+    m_supplier = new TComboBox(this);
+    m_supplier->setObjectName(u"lkpSupplier1"_s);
+    m_supplier->setMinimumWidth(160);
+    label->setBuddy(m_supplier);
+    auto *pick = new QPushButton(u"..."_s, this);
+    pick->setObjectName(u"btnSupplier1"_s);
+    pick->setFixedWidth(24);
+    TopRow()->insertWidget(1, label);
+    TopRow()->insertWidget(2, m_supplier);
+    TopRow()->insertWidget(3, pick);
+    m_supplier->FillSuppliers();
+    connect(pick, &QPushButton::clicked, m_supplier, [this] { m_supplier->PickSupplier(); });
+    connect(m_supplier, &QComboBox::currentIndexChanged, this, [this] { supplierChanged(); });
 }
 
 void TbuQualiPickerFrm::Open()
 {
-    // Receipt lines no check line names yet.
+    // Receipt lines no check line names yet; the supplier chosen stays in force.
     TBuyWhere &w = Lines().Where();
     w.Edit();
     w.QuaTypeFld()->SetAsInteger(3);
     Reopen();
+}
+
+void TbuQualiPickerFrm::supplierChanged()
+{
+    RSupplier supplier;
+    m_supplier->GetSupplier(supplier);
+    TBuyWhere &w = Lines().Where();
+    w.Edit();
+    w.SupplierIdFld()->SetAsInteger(std::max(supplier.Id, 0));
+    w.Post();
+    // Before the first opening there is nothing listed to narrow.
+    if (Lines().Active()) {
+        Lines().Execute();
+        ApplyFilter();
+    }
+}
+
+bool TbuQualiPickerFrm::pickCurrent()
+{
+    TReceiptLinePickerFrm::pickCurrent();
+    return true;
 }

@@ -116,7 +116,8 @@ private:
     TzdDBGrid *m_grid;
 };
 
-// Receipt lines that no check covers yet.
+// Receipt lines that no check covers yet, of every supplier or of the one chosen in 供货方
+// (kept from one opening to the next).
 class TbuQualiPickerFrm : public TReceiptLinePickerFrm
 {
     Q_OBJECT
@@ -124,4 +125,14 @@ class TbuQualiPickerFrm : public TReceiptLinePickerFrm
 public:
     explicit TbuQualiPickerFrm(QWidget *owner);
     void Open();
+    TComboBox *lkpSupplier1() const { return m_supplier; }
+
+protected:
+    // Whatever the bill window answers (a checked check takes nothing), 自动隐藏 hides.
+    bool pickCurrent() override;
+
+private:
+    void supplierChanged();
+
+    TComboBox *m_supplier;
 };

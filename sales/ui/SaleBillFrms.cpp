@@ -7,6 +7,7 @@
 #include "core/Operator.h"
 #include "core/Rights.h"
 #include "core/Variants.h"
+#include "sales/OrderDelivery.h"
 #include "sales/SaleQueries.h"
 #include "sales/SalesTypeSets.h"
 #include "sales/ui/SaleFinders.h"
@@ -114,6 +115,30 @@ bool TSaleBillFrm::mayDeleteLine()
         return true;
     ShowInfo(msg);
     return false;
+}
+
+QString TSaleBillFrm::lineFindings() const
+{
+    const QString none = TSalesBillFrm::lineFindings();
+    if (!none.isEmpty())
+        return none;
+    QList<QVariant> quantities;
+    for (const RSaledl &l : const_cast<TSaledlSet &>(m_lineSet).AsDatas())
+        quantities << l.Qty;
+    return EmptyQtyFindings(quantities);
+}
+
+bool TSaleBillFrm::confirmSave()
+{
+    RSale sale;
+    if (BillState() == bsModified)
+        sale.Id = HeldBill().Id;
+    readHeader(sale);
+    sale.Lines = m_lineSet.AsDatas();
+    const QList<ROverDelivery> over = OverDeliveries(sale);
+    return over.isEmpty() ||
+           ShowMessage({MsgKind::Question, MsgButtons::YesNo, OverDeliveryQuestion(over), {}}) ==
+               MsgAnswer::Yes;
 }
 
 QVariant TSaleBillFrm::newLinePrice(const RWare &w) const

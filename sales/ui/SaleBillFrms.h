@@ -33,6 +33,10 @@ protected:
     void newDefaults(RSale &bill) const override;
     QList<QWidget *> requiredControls() const override;
     bool mayDeleteLine() override;
+    // Every line needs a quantity, as in the other document windows.
+    QString lineFindings() const override;
+    // A sale delivering beyond the order lines it names is stored only when the clerk says so.
+    bool confirmSave() override;
     void pickLines() override;
     QVariant newLinePrice(const RWare &ware) const override;
     typename TSaleBill::SaveCheck saveCheck() override;

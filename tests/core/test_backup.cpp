@@ -184,8 +184,9 @@ private slots:
         QTest::newRow("another database")
             << false << "create table goods(Id integer primary key, Name varchar(20))"
             << "恢复时,备份文件不是本系统的数据库备份,数据库没有改变.";
-        QTest::newRow("a column missing") << true << "alter table ware drop column S11"
-                                          << "恢复后,数据库中本系统的数据表无法读取,已恢复为原来的数据.";
+        QTest::newRow("a column missing")
+            << true << "alter table ware drop column S11"
+            << "恢复后,数据库中本系统的数据表无法读取,已恢复为原来的数据.";
     }
     void foreignBackupRefused()
     {
@@ -197,8 +198,8 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("other.bak"));
         {
-            zdtest::TestDb other(engine, withSchema ? zdtest::TestDb::WithSchema
-                                                    : zdtest::TestDb::Empty);
+            zdtest::TestDb other(engine,
+                                 withSchema ? zdtest::TestDb::WithSchema : zdtest::TestDb::Empty);
             other.db().Execute(script);
             BackupDatabase(other.db(), file);
         }
@@ -216,13 +217,11 @@ private slots:
         QCOMPARE(snapshot(t.db()), before);
     }
 
-    // SQLite: a restore while another program has the file open fails and keeps the
-    // program on the old data.
+    // A restore while another program is connected is refused, the program stays on its
+    // data; once the other has ended, the restore runs.
     void restoreWhileInUse()
     {
         ZD_FRESH_SCHEMA_DB(t);
-        if (engine != QLatin1String("sqlite"))
-            QSKIP("the server restores while others are connected");
         addSomeData(t.db());
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("a.bak"));
@@ -235,12 +234,28 @@ private slots:
             RestoreDatabase(t.db(), file);
             QFAIL("restored while in use");
         } catch (const EDatabaseError &e) {
-            QCOMPARE(e.message(),
-                     QStringLiteral("恢复时,复制文件失败,请检查数据文件是否正在使用."));
+            if (engine == QLatin1String("sqlite"))
+                QCOMPARE(e.message(),
+                         QStringLiteral("恢复时,复制文件失败,请检查数据文件是否正在使用."));
+            else
+                QVERIFY2(e.message().startsWith(QStringLiteral("恢复时,还有 1 个其他连接正在使用"
+                                                               "数据库(")) &&
+                             e.message().endsWith(QStringLiteral(
+                                 ").\r\n请先让其他电脑上的本系统退出,再进行恢复,数据库没有改变.")),
+                         qPrintable(e.message()));
         }
         QVERIFY(t.db().Connected());
         QCOMPARE(snapshot(t.db()), before);
+        QCOMPARE(snapshot(*other), before);
         other.reset();
+        // The server lets an ended session go a moment after its program closed it.
+        if (engine == QLatin1String("pg"))
+            QTRY_COMPARE(
+                zdtest::queryInt(t.db(), QStringLiteral("select count(*) from pg_stat_activity "
+                                                        "where datname = current_database() and "
+                                                        "pid <> pg_backend_pid() and backend_type "
+                                                        "= 'client backend'")),
+                0);
         RestoreDatabase(t.db(), file);
         QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
     }

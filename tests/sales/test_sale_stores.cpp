@@ -3,6 +3,7 @@
 // with its invoices, the price history, and what later documents keep from going.
 
 #include "core/Variants.h"
+#include "sales/OrderDelivery.h"
 #include "sales/SaleQueries.h"
 #include "sales/SalesLineSets.h"
 #include "tests/sales/SalesFixture.h"
@@ -55,6 +56,8 @@ private slots:
     void priceHistory();
     void laterDocumentsKeepSale_data();
     void laterDocumentsKeepSale();
+    void overDeliveries_data();
+    void overDeliveries();
     void resaveKeepsInvoicedLineIds();
     void invoiceSavesAndLoadsSigned();
     void saleLineOnOneInvoice();
@@ -320,6 +323,9 @@ void TestSaleStores::laterDocumentsKeepSale_data()
     QTest::newRow("receipt by Id") << u"id"_s << rec;
     QTest::newRow("receipt by number") << u"code"_s << rec;
     QTest::newRow("invoice and receipt") << u"both"_s << inv + rec;
+    // Each receipt has to go before the sale can: every one is named, once.
+    QTest::newRow("two receipts")
+        << u"two"_s << u"收款单SK1, SK2已经引用本单,不允许删除,除非先删除相应的收款记录.\r\n"_s;
 }
 
 void TestSaleStores::laterDocumentsKeepSale()
@@ -333,8 +339,14 @@ void TestSaleStores::laterDocumentsKeepSale()
         addInvoice(t.db(), 1, {s.Lines.at(1).dlId});
     if (by == u"id"_s)
         addReceipt(t.db(), 1, 1, u"other"_s, 5, 0, s.Id);
-    if (by == u"code"_s || by == u"both"_s)
+    if (by == u"code"_s || by == u"both"_s || by == u"two"_s)
         addReceipt(t.db(), 1, 1, s.Code, 5);
+    if (by == u"two"_s) {
+        addReceipt(t.db(), 2, 1, s.Code, 2, 0, s.Id);
+        t.db().ExecSQL(u"insert into receiptdl(dlId, MastId, SaleCode, dlPayFund) "
+                       "values (3, 2, :Code, 1)"_s,
+                       {DBParam(u"Code"_s, s.Code)});
+    }
     QString msg;
     QCOMPARE(TSaleBill::CanDelete(s, msg), message.isEmpty());
     QCOMPARE(msg, message);
@@ -348,6 +360,72 @@ void TestSaleStores::laterDocumentsKeepSale()
     QCOMPARE(lines.CanDeleteLine(msg), !invoiced);
     QCOMPARE(msg, invoiced ? u"发票单IV1已引用此记录，不能删除；除非先删除发票单上的记录\r\n"_s
                            : QString());
+}
+
+void TestSaleStores::overDeliveries_data()
+{
+    QTest::addColumn<double>("others"); // delivered by another sale
+    QTest::addColumn<int>("type");      // of the sale: 1 delivery, 2 return
+    QTest::addColumn<double>("stored"); // what the sale stored before (0: a new sale)
+    QTest::addColumn<double>("qty");    // what it delivers now
+    QTest::addColumn<double>("rate");   // its line's unit rate
+    QTest::addColumn<bool>("over");
+    // The order line: 2 ordered (rate 1).
+    QTest::newRow("within") << 0.0 << 1 << 0.0 << 2.0 << 1.0 << false;
+    QTest::newRow("copy of a full delivery") << 2.0 << 1 << 0.0 << 2.0 << 1.0 << true;
+    QTest::newRow("exactly the rest") << 1.5 << 1 << 0.0 << 0.5 << 1.0 << false;
+    QTest::newRow("beyond in a larger unit") << 1.0 << 1 << 0.0 << 1.0 << 2.0 << true;
+    QTest::newRow("a return") << 2.0 << 2 << 0.0 << 1.0 << 1.0 << false;
+    QTest::newRow("re-saved unchanged") << 2.0 << 1 << 2.0 << 2.0 << 1.0 << false;
+    QTest::newRow("re-saved delivering more") << 1.0 << 1 << 1.0 << 2.0 << 1.0 << true;
+}
+
+// What a sale would deliver beyond its order lines, counted as the fulfilment counts.
+void TestSaleStores::overDeliveries()
+{
+    QFETCH(double, others);
+    QFETCH(int, type);
+    QFETCH(double, stored);
+    QFETCH(double, qty);
+    QFETCH(double, rate);
+    QFETCH(bool, over);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    const ROrder o = savedOrder({1});
+    const int ordl = o.Lines.at(0).dlId;
+    if (others > 0)
+        addSale(t.db(), 50, 1, {2024, 3, 6}, ordl, others, 1);
+    RSale s;
+    s.BizDate = QDate(2024, 3, 7);
+    s.ClientId = 1;
+    s.TypeId = type;
+    s.Billman = u"amy"_s;
+    RSaledl l = slLine<RSaledl>(3, 1, 1); // a line of no order
+    s.Lines << l;
+    l = slLine<RSaledl>(1, stored > 0 ? stored : qty, 10, rate);
+    l.OrdlId = ordl;
+    s.Lines << l;
+    QString msg;
+    if (stored > 0)
+        QVERIFY(TSaleBill::Save(s, msg));
+    s.Lines[1].Qty = qty;
+    const QList<ROverDelivery> found = OverDeliveries(s);
+    QCOMPARE(found.isEmpty(), !over);
+    if (over) {
+        QCOMPARE(found.size(), 1);
+        const ROverDelivery &f = found.at(0);
+        QCOMPARE(f.line, 2);
+        QCOMPARE(f.orderCode, o.Code);
+        QCOMPARE(f.wareName, u"电阻"_s);
+        QCOMPARE(f.ordered, 2.0);
+        QCOMPARE(f.delivered, others);
+        QCOMPARE(f.adding, qty * rate);
+        QVERIFY(OverDeliveryQuestion(found).contains(
+            u"明细第 2 行 (订单 %1, 电阻): 订单 2, 已发 %2, 待发 %3, 本单发货 %4"_s.arg(o.Code)
+                .arg(others)
+                .arg(2 - others)
+                .arg(qty * rate)));
+    }
 }
 
 void TestSaleStores::resaveKeepsInvoicedLineIds()

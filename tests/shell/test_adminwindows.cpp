@@ -15,6 +15,7 @@
 #include "shell/WelcomeFrm.h"
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/ProgramFolder.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "ui/BugReport.h"
@@ -23,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -104,6 +106,43 @@ private slots:
         }
         QCOMPARE(LoadBackupSettings(t.db()).TypeId, 2);
         QCOMPARE(messages.count(), 0);
+    }
+
+    // With the folder left empty the backups go to the data folder, which the box, the
+    // empty folder box and the backup prompt name; never to the working folder.
+    void backupFolderLeftEmpty()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        zdtest::ProgramFolder program;
+        const QString folder = program.path() + QLatin1Char('/');
+        zdtest::ScriptedMessages messages;
+        {
+            zdtest::ModalDriver driver([&](QDialog *d, int) {
+                auto *frm = qobject_cast<TFrmBackup *>(d);
+                auto *edit = child<TzdEdit>(frm, "edtBackDir1");
+                QVERIFY(edit->text().isEmpty());
+                QVERIFY(edit->placeholderText().contains(QDir::toNativeSeparators(folder)));
+                child<QRadioButton>(frm, "RadioButton2")->click();
+                frm->OkBtn1()->click();
+            });
+            QVERIFY(TFrmBackup::EditBackupSettings(nullptr));
+        }
+        QCOMPARE(messages.shown(),
+                 QStringList{QStringLiteral("\r\n没有填写备份目录,自动备份将写入数据文件夹:\r\n") +
+                             QDir::toNativeSeparators(folder) + QStringLiteral("\t")});
+        const QDate day(2024, 3, 5);
+        QCOMPARE(AutoBackup(t.db(), day), folder + QStringLiteral("bak20240305.bak"));
+        QVERIFY(QFile::exists(folder + QStringLiteral("bak20240305.bak")));
+
+        QString startedIn;
+        ShellPrompts().chooseBackupFile = [&](QWidget *, const QString &dir, bool) {
+            startedIn = dir;
+            return QString();
+        };
+        TFrmBackup frm;
+        child<QPushButton>(&frm, "Button3")->click();
+        QCOMPARE(startedIn, folder);
+        QCOMPARE(messages.count(), 1);
     }
 
     // "备份" reports success only after a backup that worked; "恢复" asks, restores and
@@ -217,6 +256,65 @@ private slots:
         QCOMPARE(stored[1].Version, QStringLiteral("v2"));
         QCOMPARE(stored[1].SqlText, QStringLiteral("db\nselect 1"));
         QCOMPARE(m_restarts, 1);
+    }
+
+    // A script that reads the old database, tried with 测试 in the editor and then run
+    // with 确定, in one session: an attached file (SQLite), another database of the
+    // server (PostgreSQL).
+    void upgradeReadingTheOldDatabase()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        zdtest::ProgramFolder program;
+        std::unique_ptr<zdtest::TestDb> oldPg;
+        QString script;
+        if (engine == QLatin1String("sqlite")) {
+            {
+                TDatabase old;
+                old.Open(SQLiteConnectionText(program.path() + QStringLiteral("/old.db")));
+                old.ExecScript(QStringLiteral("create table warehouse(Id integer, Name text)"));
+                old.ExecScript(QStringLiteral("insert into warehouse values (7, '旧仓')"));
+            }
+            script = QStringLiteral("old.db\nattach '%mdb' as old\n");
+        } else {
+            oldPg = std::make_unique<zdtest::TestDb>(engine, zdtest::TestDb::WithSchema);
+            oldPg->db().Execute(
+                QStringLiteral("insert into warehouse(Id, Name) values (7, '旧仓')"));
+            SetAppDatabase(&t.db());
+            script =
+                oldPg->db().ConnProperty(QStringLiteral("Initial Catalog")) + QStringLiteral("\n");
+        }
+        const QString old =
+            script.startsWith(QStringLiteral("old.db")) ? QStringLiteral("old") : script.trimmed();
+        script +=
+            QStringLiteral("insert into warehouse(Id, Name) select Id, Name from %1.warehouse")
+                .arg(old);
+        QList<RUpgrade> rows{{0, QStringLiteral("v1"), script}};
+        SaveUpgrades(t.db(), rows, {});
+        auto names = [&t] {
+            QStringList list;
+            QSqlQuery q = t.db().OpenQuery(QStringLiteral("select Name from warehouse"));
+            while (q.next())
+                list << q.value(0).toString();
+            return list;
+        };
+        zdtest::ScriptedMessages messages;
+        for (int run = 0; run < 2; ++run) {
+            TDBUpgradeFrm frm(nullptr, TDBUpgradeFrm::EditPage);
+            child<QListWidget>(&frm, "lbVers1")->setCurrentRow(0);
+            child<QPushButton>(&frm, "Button6")->click();
+            QCOMPARE(messages.last(), QStringLiteral("\r\nOK! 测试成功!!!"));
+            QCOMPARE(names(), QStringList{});
+            frm.reject();
+        }
+        {
+            TDBUpgradeFrm frm(nullptr, TDBUpgradeFrm::UpgradePage);
+            child<QComboBox>(&frm, "cbVers1")->setCurrentIndex(0);
+            child<QPushButton>(&frm, "Button1")->click();
+            QCOMPARE(messages.last(), QStringLiteral("\r\n恭喜! 数据库升级成功,软件将重新启动!"));
+        }
+        QCOMPARE(messages.count(), 3);
+        QCOMPARE(m_restarts, 1);
+        QCOMPARE(names(), QStringList{QStringLiteral("旧仓")});
     }
 
     // OK without a range keeps the window with its message; the all-data choice runs both
@@ -401,7 +499,8 @@ private slots:
         QCOMPARE(FeedbackText(TFeedback()), expected);
         QVERIFY(server.requests()[0].body.startsWith("Data="));
 
-        BugReportSettings().url.clear();
+        // A page that does not answer: the failure text, and the form closes.
+        BugReportSettings().url = QStringLiteral("http://127.0.0.1:1/");
         {
             TFeedbackFrm frm;
             auto *box = child<QCheckBox>(&frm, "CheckBox1");
@@ -415,6 +514,56 @@ private slots:
         QCOMPARE(server.requests().size(), 1);
         ResetAppKeyValue2();
         QVERIFY(!AppKeyValue2().FeedbackPrompt());
+    }
+
+    // Without a page nothing is sent and the clerk is told so plainly; the text stays in
+    // the form until he saves it to a file, which then holds what would have been sent.
+    void feedbackWithoutPage()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        zdtest::ProgramFolder program;
+        BugReportSettings().url.clear();
+        QString suggested;
+        QString target = program.path() + QStringLiteral("/mine.txt");
+        ShellPrompts().chooseSaveFile = [&](QWidget *, const QString &path) {
+            suggested = path;
+            return target;
+        };
+        zdtest::ScriptedMessages messages;
+        TFeedbackFrm frm;
+        child<TzdMemo>(&frm, "MmNote1")->setPlainText(QStringLiteral("希望增加条码打印"));
+        frm.show();
+        const QString told = QStringLiteral(
+            "本程序没有设置接收反馈的网页(cfg.ini 中 [BugReport] 的 Url),反馈内容没有发送,"
+            "仍保留在表单中.\r\n\r\n要把反馈内容保存到文件吗?");
+        messages.expect(MsgAnswer::No);
+        frm.OkBtn1()->click();
+        QCOMPARE(messages.shown(), QStringList{told});
+        QVERIFY(frm.isVisible());
+        QCOMPARE(child<TzdMemo>(&frm, "MmNote1")->toPlainText(),
+                 QStringLiteral("希望增加条码打印"));
+        QVERIFY(suggested.isEmpty());
+
+        // A file that cannot be written keeps the form open too.
+        target = program.path() + QStringLiteral("/no/such/folder/x.txt");
+        messages.expect(MsgAnswer::Yes);
+        frm.OkBtn1()->click();
+        QCOMPARE(messages.last(), QStringLiteral("无法写入文件 %1,反馈内容仍保留在表单中.")
+                                      .arg(QDir::toNativeSeparators(target)));
+        QVERIFY(frm.isVisible());
+
+        target = program.path() + QStringLiteral("/mine.txt");
+        messages.expect(MsgAnswer::Yes);
+        frm.OkBtn1()->click();
+        QCOMPARE(suggested, program.path() + QStringLiteral("/feedback.txt"));
+        QCOMPARE(messages.last(),
+                 QStringLiteral("反馈内容已保存到:\r\n") + QDir::toNativeSeparators(target));
+        QVERIFY(!frm.isVisible());
+        QFile saved(target);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(saved.readAll()), FeedbackText(frm.Values()));
+        QVERIFY(FeedbackText(frm.Values()).contains(QStringLiteral("希望增加条码打印")));
+        QCOMPARE(messages.count(), 5);
     }
 };
 

@@ -588,6 +588,8 @@ void TBillFrm::SaveAction1Execute()
         ShowInfo(findings);
         return;
     }
+    if (!confirmSave())
+        return;
     QString msg;
     if (m_store.saveBill(msg)) {
         // The stored bill again: its number and line ids, so a second save updates it.

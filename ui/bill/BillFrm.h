@@ -150,6 +150,9 @@ protected:
     // The line findings of Save, each beginning "\r\n" (by default no lines, quantities
     // and repeated wares as the kind says).
     virtual QString lineFindings() const;
+    // The kind's last word once the findings passed, before the save's transaction: it may
+    // ask the user; false leaves the bill unsaved.
+    virtual bool confirmSave() { return true; }
     // Whether the current line may be removed; the kind tells the user when not.
     virtual bool mayDeleteLine() { return true; }
     // The refusal text of Check, empty when it may go on.

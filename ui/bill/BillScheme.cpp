@@ -1,6 +1,7 @@
 #include "ui/bill/BillScheme.h"
 
 #include "core/FormatFloat.h"
+#include "core/Variants.h"
 
 TBillActions BillActions(int state)
 {
@@ -166,6 +167,17 @@ bool BillMayClose(bool saveEnabled, TCloseAnswer answer, const std::function<boo
         break;
     }
     return false;
+}
+
+QString EmptyQtyFindings(const QList<QVariant> &quantities)
+{
+    QStringList empty;
+    for (int i = 0; i < quantities.size(); ++i)
+        if (VarIsClear(quantities.at(i)))
+            empty << QString::number(i + 1);
+    if (empty.isEmpty())
+        return {};
+    return QStringLiteral("\r\n明细表第 %1 数量不能为空\t").arg(empty.join(QStringLiteral(", ")));
 }
 
 QString LinkedLineFindings(const QList<int> &links)

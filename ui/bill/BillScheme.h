@@ -51,6 +51,9 @@ struct TLineFacts
 // The line findings, each beginning "\r\n": no lines; quantities not above 0 (when
 // checked); every ordered pair of lines with the same ware (unless repeats are allowed).
 QString CheckLineFacts(const QList<TLineFacts> &lines, bool checkQty, bool allowRepeats);
+// The quantity test of the document windows: the 1-based numbers of the lines whose quantity
+// is empty ("\r\n明细表第 1, 3 数量不能为空\t"); a quantity of 0 passes.
+QString EmptyQtyFindings(const QList<QVariant> &quantities);
 // The findings of lines that each name a line of an earlier document: no lines, and every
 // ordered pair naming the same one ("\r\n明细第 i 行与第 j 行的记录重复.").
 QString LinkedLineFindings(const QList<int> &links);

@@ -114,6 +114,7 @@ private slots:
     void checkedMeanwhile_data();
     void checkedMeanwhile();
     void findersAndSteps();
+    void receiptFinderShowsNewest();
 };
 
 void TestFinanceWindows::newRightAndRequired_data()
@@ -298,6 +299,17 @@ void TestFinanceWindows::receiptPicksOpenSales()
     QCOMPARE(frm->BillState(), int(bsBrowse));
     trigger(frm, "DetailsAddAction1");
     QCOMPARE(picker->Rows().RecordCount(), 0); // both settled
+
+    // The line panel serves a receipt open for changes only: a checked one opens no sale.
+    auto *open = child<QPushButton>(frm, u"btnOpenBill1"_s);
+    QVERIFY(open->isEnabled());
+    trigger(frm, "CheckAction1");
+    QCOMPARE(frm->BillState(), int(bsChecked));
+    for (const char *b : {"btnOpenBill1", "btnWareInfos1", "btnAddLine1", "btnDelLine1"})
+        QVERIFY2(!child<QPushButton>(frm, QLatin1String(b))->isEnabled(), b);
+    trigger(frm, "UnchkAction1");
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QVERIFY(open->isEnabled());
 }
 
 void TestFinanceWindows::oneRowBills_data()
@@ -504,6 +516,35 @@ void TestFinanceWindows::findersAndSteps()
     QCOMPARE(pay->HeldBill().Id, 3);
     trigger(pay, "PriorAction1");
     QCOMPARE(pay->HeldBill().Id, 2);
+}
+
+// The receipt window's first 查找 lists the newest receipts first, before any search, as the
+// other finders do; 打开 opens the newest.
+void TestFinanceWindows::receiptFinderShowsNewest()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    for (int id = 1; id <= 12; ++id)
+        t.db().ExecSQL(u"insert into receipt(Id, Code, BizDate, ClientId, Sign, Billman) values "
+                       "(:Id, :Code, '2024-04-01', 1, 1, 'sa')"_s,
+                       {DBParam(u"Id"_s, id), DBParam(u"Code"_s, u"FK%1"_s.arg(id))});
+    auto *frm = new TReceiptBillFrm(nullptr);
+    frm->show();
+    QList<int> listed;
+    {
+        zdtest::WhenModal<TFnBillFinderFrm> finder([&listed](TFnBillFinderFrm *f) {
+            TDataSet *list = f->DBGrid1()->DataSet();
+            for (list->First(); !list->Eof(); list->Next())
+                listed << list->FieldByName(u"Id"_s)->AsInteger();
+            list->First();
+            child<QPushButton>(f, u"btnOk1"_s)->click();
+        });
+        trigger(frm, "FindAction1");
+        QVERIFY(finder.seen());
+    }
+    QCOMPARE(listed, (QList<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
+    QCOMPARE(frm->HeldBill().Id, 12);
 }
 
 QTEST_MAIN(TestFinanceWindows)

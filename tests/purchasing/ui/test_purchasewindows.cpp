@@ -103,6 +103,7 @@ private slots:
     void checkLineRules();
     void refusedDeletes();
     void arrivalPicker();
+    void arrivalPickerBySupplier();
     void finders();
 };
 
@@ -369,6 +370,40 @@ void TestPurchaseWindows::arrivalPicker()
     picker->CheckBox2()->setChecked(true);
     picker->PickCurrent();
     QCOMPARE(frm->Lines().RecordCount(), 1);
+    // A checked check takes nothing, and 自动隐藏 hides the picker all the same.
+    QVERIFY(!picker->isVisible());
+}
+
+// 供货方 narrows the arrival lines to one supplier's, and stays chosen when the picker is
+// opened again.
+void TestPurchaseWindows::arrivalPickerBySupplier()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    savedReceipt({1, 2});
+    RBuy other = receipt({3});
+    other.SupplierId = 2;
+    QString msg;
+    QVERIFY(TBuyBill2::Save(other, msg));
+    auto *frm = new TbuQualiBillFrm(nullptr);
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpHandman1"_s)->setCurrentIndex(0);
+    trigger(frm, "DetailsAddAction1");
+    TbuQualiPickerFrm *picker = frm->Picker();
+    QCOMPARE(picker->Lines().RecordCount(), 3);
+    TComboBox *supplier = child<TComboBox>(picker, u"lkpSupplier1"_s);
+    QVERIFY(supplier->isVisible());
+    QVERIFY(child<QPushButton>(picker, u"btnSupplier1"_s)->isVisible());
+    supplier->setCurrentIndex(supplier->findText(u"乙供"_s));
+    QCOMPARE(picker->Lines().RecordCount(), 1);
+    QCOMPARE(picker->Lines().FieldByName(u"WareId"_s)->AsInteger(), 3);
+    picker->hide();
+    trigger(frm, "DetailsAddAction1");
+    QCOMPARE(supplier->currentText(), u"乙供"_s);
+    QCOMPARE(picker->Lines().RecordCount(), 1);
+    supplier->setCurrentIndex(supplier->findText(u"甲供"_s));
+    QCOMPARE(picker->Lines().RecordCount(), 2);
 }
 
 void TestPurchaseWindows::finders()
@@ -377,7 +412,7 @@ void TestPurchaseWindows::finders()
     addMasterRows(t.db());
     zdtest::ScriptedMessages messages;
     RBuy a = savedReceipt({1});
-    savedReceipt({2});
+    const RBuy b = savedReceipt({2});
     QVERIFY(TBuyBill2::ToggleCheck(a));
     RQua q;
     TQuaBill2::MakeFromBuy(a, q);
@@ -392,7 +427,22 @@ void TestPurchaseWindows::finders()
     QCOMPARE(buys.List().RecordCount(), 1);
     QCOMPARE(buys.List().FieldByName(u"Id"_s)->AsInteger(), a.Id);
 
+    t.db().ExecSQL(u"insert into employee(Id, Name) values (2, '李四')"_s);
+    RQua other;
+    TQuaBill2::MakeFromBuy(b, other);
+    other.HandmanId = 2;
+    QVERIFY(TQuaBill2::Save(other, msg));
+
     TbuQualiFinderFrm quas;
+    QCOMPARE(quas.List().RecordCount(), 2);
+    // 经手人 narrows the checks to the ones he handled.
+    auto *handman = child<TComboBox>(&quas, u"lkpBuyman1"_s);
+    handman->setCurrentIndex(handman->findText(u"李四"_s));
+    quas.btnFind1Click();
+    QCOMPARE(quas.List().RecordCount(), 1);
+    QCOMPARE(quas.List().FieldByName(u"Code"_s)->AsString(), other.Code);
+    handman->setCurrentIndex(handman->findText(u"张三"_s));
+    quas.btnFind1Click();
     QCOMPARE(quas.List().RecordCount(), 1);
     QCOMPARE(quas.List().FieldByName(u"Code"_s)->AsString(), q.Code);
 }

@@ -11,12 +11,12 @@
 #include "sales/SaleQueries.h"
 #include "sales/SalesQueries.h"
 #include "sales/ui/SaleBillFrms.h"
-#include "sales/ui/SalesBillFrms.h"
 #include "sales/ui/SaleFinders.h"
 #include "sales/ui/SalePricePickFrm.h"
+#include "sales/ui/SalesBillFrms.h"
 #include "sales/ui/SalesWindows.h"
-#include "tests/support/Children.h"
 #include "tests/sales/SalesFixture.h"
+#include "tests/support/Children.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedMessages.h"
 #include "ui/Mall.h"
@@ -127,6 +127,7 @@ private slots:
     void priceRight();
     void saleFromCheckedOrder();
     void saleFromPartlyDeliveredOrder();
+    void copiedSaleOverDeliveryAsked();
     void pickerAfterSave();
     void rowBillHasNoOwner();
     void invoiceDuplicatePairs();
@@ -163,11 +164,18 @@ void TestSaleWindows::totalsWithAllowanceAndFreight()
     child<TzdEdit>(frm, u"edtDiscountFund1"_s)->setText(u"1.5"_s);
     child<TzdEdit>(frm, u"edtTranscosts1"_s)->setText(u"5"_s);
     QTRY_COMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"35"_s);
-    // A line without quantity is saved with no amount.
+    // A line whose quantity was never typed is refused, as in the other documents; a
+    // quantity of 0 is saved with no amount.
     QVERIFY(frm->AddWareLine(ware(2)));
     QCOMPARE(frm->Lines().FundFld()->AsFloat(), 0.0);
-    frm->SaveAction1Execute();
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(messages.last(), u"\r\n\r\n明细表第 2 数量不能为空\t\t"_s);
+    QCOMPARE(frm->BillState(), int(bsNew));
+    QCOMPARE(count(t.db(), u"select count(*) from sale"_s), 0);
+    QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Qty"_s, u"0"_s));
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
     QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(count(t.db(), u"select count(*) from saledl where Qty is null"_s), 0);
     RSale back;
     back.Id = frm->HeldBill().Id;
     QVERIFY(TSaleBill::Load(back));
@@ -331,6 +339,9 @@ void TestSaleWindows::priceRight()
     frm->Lines().Post();
     QCOMPARE(frm->Lines().PriceFld()->AsFloat(), 7.25);
     // Not into a bill that is not being edited.
+    frm->Lines().Edit();
+    frm->Lines().QtyFld()->SetAsFloat(1);
+    frm->Lines().Post();
     frm->SaveAction1Execute();
     frm->findChild<QAction *>(u"CheckAction1"_s)->trigger();
     QCOMPARE(frm->BillState(), int(bsChecked));
@@ -361,6 +372,48 @@ void TestSaleWindows::saleFromCheckedOrder()
     sale->SaveAction1Execute();
     QCOMPARE(sale->BillState(), int(bsBrowse));
     QCOMPARE(count(t.db(), u"select count(*) from saledl where OrdlId is not null"_s), 2);
+}
+
+// A copy of a sale keeps its order links: saving it would deliver the order twice, which the
+// clerk is asked about in the fulfilment's terms; No leaves it unsaved, Yes stores it, and a
+// re-save that delivers no more asks nothing again.
+void TestSaleWindows::copiedSaleOverDeliveryAsked()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    const ROrder o = savedOrder({1}); // 2 ordered
+    TOrderWhere where;
+    TOrderProgress progress;
+    progress.Execute(where);
+    auto *frm = newSale(1);
+    QVERIFY(frm->AddOrderLine(progress.AsData()));
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(messages.count(), 0); // delivered in full, not beyond
+
+    child<QAction>(frm, u"CopyAction1"_s)->trigger();
+    QCOMPARE(frm->BillState(), int(bsNew));
+    QCOMPARE(frm->Lines().AsDatas().at(0).OrdlId, QVariant(o.Lines.at(0).dlId));
+    messages.expect(MsgAnswer::No);
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(messages.lastRequest().kind, MsgKind::Question);
+    QCOMPARE(messages.lastRequest().buttons, MsgButtons::YesNo);
+    QVERIFY2(messages.last().contains(u"明细第 1 行 (订单 %1, 电阻): 订单 2, 已发 2, 待发 0, "
+                                      "本单发货 2"_s.arg(o.Code)),
+             qPrintable(messages.last()));
+    QCOMPARE(frm->BillState(), int(bsNew));
+    QCOMPARE(count(t.db(), u"select count(*) from sale"_s), 1);
+
+    messages.expect(MsgAnswer::Yes);
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(count(t.db(), u"select count(*) from sale"_s), 2);
+    messages.clear();
+    child<TzdEdit>(frm, u"edtNote1"_s)->setText(u"再存"_s);
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(messages.count(), 0);
 }
 
 // 生成发货 proposes what is still open of each line; a delivered line is left out.
