@@ -8,7 +8,6 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-using zdtest::queryInt;
 
 namespace {
 
@@ -107,7 +106,7 @@ void TestReadyRefresh::companyChangesKept()
     else if (change == u"deleted"_s)
         db.ExecSQL(u"delete from report where GrpId=9001"_s);
     else if (change.startsWith(u"before record"_s)) {
-        db.ExecSQL(u"delete from readyreport"_s);
+        db.ExecSQL(u"delete from readyreport where GrpId=9001"_s);
         setContent(db, kGroup, change.endsWith(u"today"_s) ? u"B"_s : u"theirs"_s);
     }
 
@@ -129,12 +128,14 @@ void TestReadyRefresh::companyChangesKept()
 void TestReadyRefresh::addedTemplateAppearsWithoutStep()
 {
     ZD_FRESH_SCHEMA_DB(t);
+    // A group the registry has not had before in this program, on either engine's row.
+    const int added = engine == u"pg"_s ? 9004 : 9003;
     ship(u"A"_s);
     t.db().Open(t.connectionString());
-    QCOMPARE(queryInt(t.db(), u"select count(*) from report where GrpId=9003"_s), 0);
-    ship(u"A"_s, {9003});
+    QCOMPARE(templatesOf(t.db(), added), QStringList());
+    ship(u"A"_s, {added});
     t.db().Open(t.connectionString());
-    QCOMPARE(templatesOf(t.db(), 9003), QStringList{u"默认样式:A"_s});
+    QCOMPARE(templatesOf(t.db(), added), QStringList{u"默认样式:A"_s});
     QCOMPARE(StoredSchemaVersion(t.db()), SchemaVersionOfProgram());
 }
 
