@@ -209,6 +209,12 @@ void TestWindowStacking::windowBesideOffersNoMinimise()
     };
     QVERIFY2(!(decorations(&picker) & 0x20), qPrintable(QString::number(decorations(&picker), 16)));
     QVERIFY(decorations(&bill) & 0x20);
+    // A window manager that draws the button all the same (openbox) takes the bill along,
+    // never the main window.
+    picker.showMinimized();
+    QVERIFY(QTest::qWaitFor([&] { return wmState(&picker) == u"Iconic"_s; }));
+    QTest::qWait(300);
+    QCOMPARE(wmState(&main), u"Normal"_s);
 }
 
 // Opened with the mouse over the menus (a desktop icon up left, a menu item), a work window
