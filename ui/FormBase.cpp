@@ -3,9 +3,11 @@
 #include "ui/HelpFiles.h"
 #include "ui/WindowStacking.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -27,6 +29,13 @@ QPoint PlaceAtCursorPos(const QPoint &cursor, const QSize &window, const QSize &
     else if (top + h > screen.height() - 50)
         top = screen.height() - h - 50;
     return {left, top};
+}
+
+QPoint PlaceAtCursorIn(const QPoint &cursor, const QSize &window, const QRect &area)
+{
+    QPoint p = PlaceAtCursorPos(cursor - area.topLeft(), window, area.size()) + area.topLeft();
+    p.setY(qMax(p.y(), area.top()));
+    return p;
 }
 
 THitTest BorderlessHitTest(int x, int y, int width, int height)
@@ -97,6 +106,20 @@ Qt::Edges edgesOf(THitTest hit)
 
 const char kFormProperty[] = "zdForm";
 
+// The main window's work area in screen coordinates, below its menu and tool bars and above
+// its status bar; empty while no main window is shown.
+QRect mainWorkArea(const QWidget *except)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *main = qobject_cast<QMainWindow *>(w);
+        if (!main || main == except || !main->isVisible() || main->isMinimized())
+            continue;
+        const QWidget *area = main->centralWidget() ? main->centralWidget() : main;
+        return QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
+    }
+    return {};
+}
+
 } // namespace
 
 HelpOpener SetHelpOpener(HelpOpener opener)
@@ -139,9 +162,22 @@ void TFormBase::PlaceAtCursor()
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    const QRect area = mainWorkArea(m_window);
+    if (!area.isEmpty()) {
+        m_window->move(PlaceAtCursorIn(cursor, m_window->size(), area));
+        return;
+    }
     const QRect sg = screen->geometry();
     const QPoint p = PlaceAtCursorPos(cursor - sg.topLeft(), m_window->size(), sg.size());
     m_window->move(p + sg.topLeft());
+}
+
+void TFormBase::ShowAt(const QPoint &topLeft)
+{
+    m_window->move(topLeft);
+    m_placed = true;
+    m_window->show();
+    m_placed = false;
 }
 
 void TFormBase::SetFormStyle(TFormStyle style)
@@ -158,7 +194,7 @@ void TFormBase::SetBorderless(bool borderless)
 
 void TFormBase::DoShow()
 {
-    if (m_window->isWindow() &&
+    if (m_window->isWindow() && !m_placed &&
         (m_style == TFormStyle::fsNormal || m_style == TFormStyle::fsStayOnTop))
         PlaceAtCursor();
 }

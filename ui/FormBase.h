@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QUrl>
@@ -28,6 +29,9 @@ enum class THitTest {
 // Top-left corner for a window of the given size centred on the cursor and kept on the
 // screen (20 pixels from the left, top and right edges, 50 from the bottom).
 QPoint PlaceAtCursorPos(const QPoint &cursor, const QSize &window, const QSize &screen);
+// The same within an area of the desktop (screen coordinates), and never above its top, so
+// that what lies above the area (the main window's menus) stays reachable.
+QPoint PlaceAtCursorIn(const QPoint &cursor, const QSize &window, const QRect &area);
 // Resize zone of a borderless window at client point (x, y): corners 10 pixels deep, edges 5.
 THitTest BorderlessHitTest(int x, int y, int width, int height);
 // Help topic of a window: its name less the last three characters ("PutinBillFrm" -> "PutinBill").
@@ -53,7 +57,12 @@ public:
 
     // Opens the help topic; an empty topic means the window's own (HelpTopicOf its name).
     virtual void ShowHelp(const QString &topic = QString());
+    // Placed at the cursor within the main window's work area (below its menu and tool
+    // bars) while the main window is shown, else within the screen.
     void PlaceAtCursor();
+    // Shows the window with its top-left corner at `topLeft` instead of at the cursor (a
+    // window made from another opens beside it).
+    void ShowAt(const QPoint &topLeft);
 
     TFormStyle FormStyle() const { return m_style; }
     void SetFormStyle(TFormStyle style);
@@ -72,6 +81,7 @@ private:
     QWidget *m_window;
     TFormStyle m_style = TFormStyle::fsNormal;
     bool m_borderless = false;
+    bool m_placed = false; // by ShowAt, for the show under way
 };
 
 // The form-level view of any window of the program (nullptr for foreign widgets).

@@ -8,6 +8,11 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 constexpr char kWorkWindow[] = "zdWorkWindow";
@@ -31,13 +36,34 @@ bool anyOnTopShown(const QWidget *except)
     return false;
 }
 
-// The program's main window while it is shown.
-QWidget *mainWindow(const QWidget *except)
+xcb_atom_t x11Atom(xcb_connection_t *c, const char *name)
 {
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != except && qobject_cast<QMainWindow *>(w) && w->isVisible())
-            return w;
-    return nullptr;
+    xcb_intern_atom_reply_t *r =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(r);
+    return a;
+}
+
+// A dialog of the whole program rather than of one window: no WM_TRANSIENT_FOR (Qt writes
+// none for a plain window) and the dialog type. The window manager then keeps it above every
+// plain window of the program's group, the main window included, and minimises it alone: a
+// dialog transient for the main window would take the main window and every other work
+// window down with it. Qt keeps a type set this way when it sets its own.
+void markGroupDialog(QWindow *native)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *c = x11 ? x11->connection() : nullptr;
+    if (!c)
+        return;
+    const xcb_atom_t type = x11Atom(c, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t kinds[] = {x11Atom(c, "_NET_WM_WINDOW_TYPE_DIALOG"),
+                                x11Atom(c, "_NET_WM_WINDOW_TYPE_NORMAL")};
+    if (type == XCB_ATOM_NONE || kinds[0] == XCB_ATOM_NONE)
+        return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(native->winId()), type,
+                        XCB_ATOM_ATOM, 32, 2, kinds);
+    xcb_flush(c);
 }
 
 class TStackingFilter : public QObject
@@ -51,8 +77,7 @@ protected:
         if (event->type() != QEvent::Show && event->type() != QEvent::WindowActivate)
             return false;
         auto *w = qobject_cast<QWidget *>(object);
-        if (!w || !w->isWindow() || w->windowType() == Qt::Popup ||
-            w->windowType() == Qt::ToolTip)
+        if (!w || !w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
             return false;
         if (event->type() == QEvent::WindowActivate) {
             lastActive() = w;
@@ -66,14 +91,13 @@ protected:
     }
 
 private:
-    // Owned by the main window; without one (a window opened alone) the window manager
-    // keeps it above the program's other plain windows.
+    // Runs before the window is mapped. A window beside another work window (a picker
+    // beside its bill) is that window's own dialog instead.
     static void placeWorkWindow(QWidget *w)
     {
         QWindow *native = w->windowHandle();
-        QWidget *main = mainWindow(w);
-        if (native && main && main->windowHandle() && !native->transientParent())
-            native->setTransientParent(main->windowHandle());
+        if (native && w->windowType() == Qt::Window)
+            markGroupDialog(native);
     }
 
     // Runs before the window is mapped: what is set on its native window now is what the
@@ -120,12 +144,17 @@ QWidget *ModalOwner()
 void KeepAboveMainWindow(QWidget *window, bool keep)
 {
     window->setProperty(kWorkWindow, keep);
-    // Window managers keep only a dialog above the window that owns it; a work window keeps
-    // the buttons of a plain window.
-    if (keep && window->windowType() == Qt::Window)
-        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog |
-                               Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+}
+
+void KeepBesideOwner(QWidget *window)
+{
+    window->setProperty(kWorkWindow, true);
+    // Minimised, the window manager would take its owner down with it: no minimise button.
+    Qt::WindowFlags flags = window->windowFlags() & ~Qt::WindowType_Mask;
+    flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowFullscreenButtonHint);
+    window->setWindowFlags(flags | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
+                           Qt::WindowCloseButtonHint);
 }
 
 void InstallWindowStacking()

@@ -386,6 +386,7 @@ TPayBillFrm::TPayBillFrm(QWidget *owner)
     : TSettleBillFrm(owner, u"PayBillFrm"_s, [] {
           TBillKind k;
           k.title = u"付款单"_s;
+          k.entryField = u"dlPayFund"_s;
           k.newRight = FinanceKind(BillKindPayment).makeRight;
           k.reportGroup = 1052;
           k.userCode = false;
@@ -507,8 +508,7 @@ bool TPayBillFrm::AddBuyLine(const RBuyGathering &row)
     m_lineSet.Append();
     m_lineSet.SetLine(l);
     m_lineSet.Post();
-    Grid()->setFocus();
-    Grid()->SetSelectedIndex(Grid()->FindColumn(u"dlPayFund"_s));
+    FocusGrid();
     return true;
 }
 
@@ -592,6 +592,7 @@ TReceiptBillFrm::TReceiptBillFrm(QWidget *owner)
     : TSettleBillFrm(owner, u"ReceiptBillFrm"_s, [] {
           TBillKind k;
           k.title = u"收款单"_s;
+          k.entryField = u"dlPayFund"_s;
           k.newRight = FinanceKind(BillKindReceipt).makeRight;
           k.reportGroup = 52;
           k.userCode = false;
@@ -770,8 +771,7 @@ bool TReceiptBillFrm::AddSaleLine(const RReceiptdl &line)
     m_lineSet.Append();
     m_lineSet.SetLine(l);
     m_lineSet.Post();
-    Grid()->setFocus();
-    Grid()->SetSelectedIndex(Grid()->FindColumn(u"dlPayFund"_s));
+    FocusGrid();
     return true;
 }
 

@@ -32,6 +32,7 @@ TbuInvBillFrm::TbuInvBillFrm(QWidget *owner)
                       [] {
                           TBillKind k;
                           k.title = u"发票"_s;
+                          k.entryField = u"dlNote"_s;
                           k.reportGroup = 1284;
                           k.copy = false;
                           // Only the note is typed: the rest is the receipt line's.

@@ -119,10 +119,11 @@ bool supplierChosen(TComboBox *supplier)
 template <class Frm, class R> void showNew(QWidget *from, const R &doc)
 {
     auto *frm = new Frm(nullptr);
-    if (from)
-        frm->move(from->x() + 30, from->y() + 30);
     frm->ShowBill(doc);
-    frm->show();
+    if (from)
+        frm->ShowAt(from->pos() + QPoint(30, 30));
+    else
+        frm->show();
 }
 
 } // namespace
@@ -323,9 +324,8 @@ void TbuOrderBillFrm::MakeReceipt()
     RBuy receipt;
     TBuyBill2::MakeFromOrder(HeldBill(), receipt);
     auto *frm = new TBuyBillFrm(nullptr);
-    frm->move(x() + 30, y() + 30);
     frm->ShowBill(receipt);
-    frm->show();
+    frm->ShowAt(pos() + QPoint(30, 30));
 }
 
 void TbuOrderBillFrm::printHeld()

@@ -60,9 +60,8 @@ QAction *addGenerateItem(QMenu *menu, const QString &name, const QString &text)
 template <class Frm, class Doc> void showMade(QWidget *from, const Doc &doc)
 {
     auto *frm = new Frm(nullptr);
-    frm->move(from->x() + 30, from->y() + 30);
     frm->ShowBill(doc);
-    frm->show();
+    frm->ShowAt(from->pos() + QPoint(30, 30));
 }
 
 TBillKind kindOf(const QString &title, int group, int layout, bool generate)

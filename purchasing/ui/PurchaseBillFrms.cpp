@@ -237,9 +237,8 @@ void TBuyBillFrm::btnQuality1Click()
     RQua check;
     TQuaBill2::MakeFromBuy(HeldBill(), check);
     auto *frm = new TbuQualiBillFrm(nullptr);
-    frm->move(x() + 30, y() + 30);
     frm->ShowBill(check);
-    frm->show();
+    frm->ShowAt(pos() + QPoint(30, 30));
 }
 
 void TBuyBillFrm::printHeld()
@@ -267,6 +266,7 @@ TbuQualiBillFrm::TbuQualiBillFrm(QWidget *owner)
     : TDocBillFrm(owner, u"buQualiBillFrm"_s, [] {
           TBillKind k;
           k.title = u"采购质检单"_s;
+          k.entryField = u"dlNote"_s;
           k.reportGroup = 1299;
           k.copy = false;
           k.readOnly = kWareTexts + QStringList{u"BuyDate"_s, u"SupplierName"_s, u"Qty"_s,

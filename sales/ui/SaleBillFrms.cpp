@@ -220,6 +220,7 @@ TSlInvBillFrm::TSlInvBillFrm(QWidget *owner)
           [] {
               TBillKind k;
               k.title = u"发票"_s;
+              k.entryField = u"dlNote"_s;
               k.newRight = SalesKind(BillKindSlInv).makeRight;
               k.reportGroup = 295;
               k.readOnly = {u"WareId"_s,     u"WareCode"_s,    u"WareName"_s, u"WarePartNo"_s,

@@ -72,9 +72,8 @@ TOrderBillFrm *TQuotationBillFrm::btnOrder1Click()
     ROrder order;
     TOrderBill::MakeFromQuot(HeldBill(), order);
     auto *frm = new TOrderBillFrm(nullptr);
-    frm->move(x() + 30, y() + 30);
     frm->ShowBill(order);
-    frm->show();
+    frm->ShowAt(pos() + QPoint(30, 30));
     return frm;
 }
 
@@ -143,8 +142,7 @@ TSaleBillFrm *TOrderBillFrm::btnSale1Click()
     RSale sale;
     TSaleBill::MakeFromOrder(HeldBill(), sale);
     auto *frm = new TSaleBillFrm(nullptr);
-    frm->move(x() + 30, y() + 30);
     frm->ShowBill(sale);
-    frm->show();
+    frm->ShowAt(pos() + QPoint(30, 30));
     return frm;
 }

@@ -189,10 +189,6 @@ bool TSalesBillFrm<Store, TLineSet>::AddWareLine(const RWare &w)
     this->m_lineSet.SetLine(l);
     this->m_lineSet.Post();
     this->FocusGrid();
-    const int column = this->Grid()->FindColumn(u"Qty"_s);
-    if (column >= 0)
-        this->Grid()->setCurrentIndex(
-            this->Grid()->model()->index(this->Grid()->currentIndex().row(), column));
     return true;
 }
 
@@ -221,6 +217,7 @@ bool TSalesBillFrm<Store, TLineSet>::UnitPicked(const RUnit &u)
     s.Edit();
     s.UnitRateFld()->SetAsFloat(u.Rate);
     s.UnitNameFld()->SetAsString(u.Name);
+    this->FocusGrid();
     return true;
 }
 

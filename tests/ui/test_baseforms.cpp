@@ -184,10 +184,11 @@ void TestBaseForms::f1OpensTopicFromAnyControl()
 void TestBaseForms::winFrmFreesItselfWhateverCloseSaid()
 {
     QPointer<KeepMeWin> w = new KeepMeWin;
-    // A work window: owned by the main window (a dialog to the window manager), not on
-    // top of the desktop.
+    // A work window: a plain window with its minimise button (the window manager learns
+    // it is a dialog of the program's group when it is shown), not on top of the desktop.
     QVERIFY(!(w->windowFlags() & Qt::WindowStaysOnTopHint));
-    QCOMPARE(w->windowType(), Qt::Dialog);
+    QCOMPARE(w->windowType(), Qt::Window);
+    QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
     w->show();
     QVERIFY(w->close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

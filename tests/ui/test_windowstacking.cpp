@@ -12,8 +12,11 @@
 #include "ui/WindowStacking.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileDialog>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QToolBar>
 #include <QWindow>
 #include <QtTest>
 #include <functional>
@@ -36,7 +39,42 @@ private slots:
     void modalAboveStayOnTopOwner_data();
     void modalAboveStayOnTopOwner();
     void workWindowStaysAboveMainWindowOnly();
+    void minimisedWorkWindowGoesAlone_data();
+    void minimisedWorkWindowGoesAlone();
+    void windowBesideOffersNoMinimise();
+    void workWindowsLeaveMenusReachable();
+    void windowShownAtItsPlace();
 };
+
+namespace {
+
+// What the X server says of a window's map state (ICCCM WM_STATE: Normal, Iconic).
+QString wmState(QWidget *w)
+{
+    const QString s = xprop(u"WM_STATE"_s, w->windowHandle()->winId());
+    return s.contains(u"Iconic"_s) ? u"Iconic"_s : s.contains(u"Normal"_s) ? u"Normal"_s : s;
+}
+
+bool hidden(QWidget *w)
+{
+    return xprop(u"_NET_WM_STATE"_s, w->windowHandle()->winId())
+        .contains(u"_NET_WM_STATE_HIDDEN"_s);
+}
+
+// The program's main window as the user has it: a menu bar, a tool bar and the desktop.
+struct TMainWindow : QMainWindow
+{
+    TMainWindow()
+    {
+        menuBar()->addMenu(u"文件"_s)->addAction(u"退出"_s);
+        addToolBar(u"工具"_s)->addAction(u"入库单"_s);
+        setCentralWidget(new QWidget);
+        resize(1200, 700);
+        move(0, 0);
+    }
+};
+
+} // namespace
 
 void TestWindowStacking::modalAboveStayOnTopOwner_data()
 {
@@ -99,6 +137,123 @@ void TestWindowStacking::workWindowStaysAboveMainWindowOnly()
     }));
     QVERIFY2(!xprop(u"_NET_WM_STATE"_s, l).contains(u"_NET_WM_STATE_ABOVE"_s),
              qPrintable(xprop(u"_NET_WM_STATE"_s, l)));
+}
+
+// Minimising a bill or list window (owned by the main window or, made from another bill,
+// by none) takes down that window alone: the main window and the other work windows stay.
+void TestWindowStacking::minimisedWorkWindowGoesAlone_data()
+{
+    QTest::addColumn<bool>("owned");
+    QTest::newRow("owned by the main window") << true;
+    QTest::newRow("made without owner") << false;
+}
+
+void TestWindowStacking::minimisedWorkWindowGoesAlone()
+{
+    QFETCH(bool, owned);
+    TMainWindow main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    TWinFrm other(&main), w(owned ? &main : nullptr);
+    for (TWinFrm *f : {&other, &w}) {
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        f->resize(400, 300);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+    }
+    QVERIFY(QTest::qWaitFor([&] { return wmState(&w) == u"Normal"_s; }));
+    w.showMinimized();
+    QVERIFY2(QTest::qWaitFor([&] { return wmState(&w) == u"Iconic"_s; }), qPrintable(wmState(&w)));
+    QTest::qWait(300); // whatever the window manager does along with it
+    QCOMPARE(wmState(&main), u"Normal"_s);
+    QCOMPARE(wmState(&other), u"Normal"_s);
+    QVERIFY(!hidden(&main));
+    QVERIFY(!hidden(&other));
+    // Still above the main window once back.
+    w.showNormal();
+    QVERIFY(QTest::qWaitFor([&] { return wmState(&w) == u"Normal"_s; }));
+    main.raise();
+    main.activateWindow();
+    const quint64 id = w.windowHandle()->winId(), m = main.windowHandle()->winId();
+    QVERIFY(QTest::qWaitFor([&] {
+        const QList<quint64> order = rootWindows(u"_NET_CLIENT_LIST_STACKING"_s);
+        return order.contains(id) && order.indexOf(id) > order.indexOf(m);
+    }));
+}
+
+// A picker beside its bill stays above that bill; minimised, it would take the bill with
+// it, so it has no minimise button.
+void TestWindowStacking::windowBesideOffersNoMinimise()
+{
+    TMainWindow main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    TWinFrm bill(&main);
+    bill.setAttribute(Qt::WA_DeleteOnClose, false);
+    bill.resize(600, 400);
+    bill.show();
+    QVERIFY(QTest::qWaitForWindowActive(&bill));
+    TaFrm picker(&bill);
+    KeepBesideOwner(&picker);
+    picker.resize(300, 200);
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&picker));
+    const TStacking s = stackingOf(&picker, &bill);
+    QVERIFY2(s.above, qPrintable(s.seen));
+    // Motif hints (flags, functions, decorations, ...): the minimise button (0x20) is asked
+    // for by the bill, not by the picker; openbox draws the title bars as asked.
+    auto decorations = [](QWidget *w) {
+        const QStringList hints =
+            xprop(u"_MOTIF_WM_HINTS"_s, w->windowHandle()->winId()).section(u'=', 1).split(u',');
+        return hints.size() > 2 ? hints.at(2).trimmed().toUInt(nullptr, 16) : 0xffffffffu;
+    };
+    QVERIFY2(!(decorations(&picker) & 0x20), qPrintable(QString::number(decorations(&picker), 16)));
+    QVERIFY(decorations(&bill) & 0x20);
+    // A window manager that draws the button all the same (openbox) takes the bill along,
+    // never the main window.
+    picker.showMinimized();
+    QVERIFY(QTest::qWaitFor([&] { return wmState(&picker) == u"Iconic"_s; }));
+    QTest::qWait(300);
+    QCOMPARE(wmState(&main), u"Normal"_s);
+}
+
+// Opened with the mouse over the menus (a desktop icon up left, a menu item), a work window
+// lands below the main window's menu and tool bars: the menus stay within reach.
+void TestWindowStacking::workWindowsLeaveMenusReachable()
+{
+    TMainWindow main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QWidget *central = main.centralWidget();
+    const QPoint menu = main.menuBar()->mapToGlobal(QPoint(20, main.menuBar()->height() / 2));
+    QCursor::setPos(menu);
+    QTRY_COMPARE(QCursor::pos(), menu);
+    TWinFrm w(&main);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.resize(820, 560);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.frameGeometry().top() >= central->mapToGlobal(QPoint(0, 0)).y());
+    // Nothing of the work window lies over the menu bar or the tool bar: the X server finds
+    // the main window there.
+    for (const QPoint &p : {menu, main.findChild<QToolBar *>()->mapToGlobal(QPoint(30, 10))})
+        QCOMPARE(QApplication::widgetAt(p) ? QApplication::widgetAt(p)->window() : nullptr,
+                 static_cast<QWidget *>(&main));
+}
+
+// A window made from another (a generated bill) opens where it is put, not at the mouse.
+void TestWindowStacking::windowShownAtItsPlace()
+{
+    TMainWindow main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QCursor::setPos(main.centralWidget()->mapToGlobal(QPoint(600, 400)));
+    TWinFrm w(&main);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.resize(400, 300);
+    w.ShowAt(QPoint(130, 180));
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_COMPARE(w.frameGeometry().topLeft(), QPoint(130, 180));
 }
 
 QTEST_MAIN(TestWindowStacking)

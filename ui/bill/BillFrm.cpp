@@ -7,6 +7,7 @@
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/Variants.h"
+#include "ui/GridDelegate.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
@@ -17,14 +18,19 @@
 #include "ui/lists/LookupCombo.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -73,6 +79,36 @@ bool selected(QWidget *w)
                            [](const QRadioButton *r) { return r->isChecked(); });
     return true;
 }
+
+// Runs `then` once, when the watched window hides (closes, hides itself); it belongs to
+// that window, so it goes with it.
+class TOneShotHide : public QObject
+{
+public:
+    static constexpr char kName[] = "zdOneShotHide";
+
+    TOneShotHide(QWidget *watched, std::function<void()> then)
+        : QObject(watched), m_then(std::move(then))
+    {
+        setObjectName(QLatin1String(kName));
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide) {
+            watched->removeEventFilter(this);
+            const auto then = std::move(m_then);
+            deleteLater();
+            then();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
 
 } // namespace
 
@@ -143,7 +179,8 @@ TBillFrm::TBillFrm(QWidget *owner, const QString &name, const TBillKind &kind)
     connect(del, &QPushButton::clicked, findChild<QAction *>(u"DetailsDeleteAction1"_s),
             &QAction::trigger);
     // The buttons look as their actions are: grey on a checked bill.
-    for (auto [b, name] : {std::pair{add, u"DetailsAddAction1"_s}, {del, u"DetailsDeleteAction1"_s}}) {
+    for (auto [b, name] :
+         {std::pair{add, u"DetailsAddAction1"_s}, {del, u"DetailsDeleteAction1"_s}}) {
         QAction *a = findChild<QAction *>(name);
         b->setEnabled(a->isEnabled());
         connect(a, &QAction::enabledChanged, b, &QWidget::setEnabled);
@@ -313,10 +350,66 @@ QLabel *TBillFrm::LabelOf(QWidget *control) const
 
 void TBillFrm::FocusGrid()
 {
+    if (!m_grid)
+        return;
+    TDataSet *ds = m_grid->DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty())
+        return;
+    // The cell now, from the data set's line (the view follows the new line only later);
+    // the window gives the focus back to the grid when it comes to the front.
+    if (const int column = m_grid->FindColumn(m_kind.entryField); column >= 0)
+        m_grid->SetSelectedIndex(column); // also scrolls it into view
+    m_entryPending = true;
     m_grid->setFocus();
-    // A line just added wants its quantity next.
-    if (const int qty = m_grid->FindColumn(u"Qty"_s); qty >= 0 && m_grid->currentIndex().isValid())
-        m_grid->setCurrentIndex(m_grid->currentIndex().siblingAtColumn(qty));
+    if (isActiveWindow()) {
+        openLineEntry();
+        return;
+    }
+    // The picker in front goes away by itself (自动隐藏, a pick that hides it) or is closed:
+    // the bill comes back to the front.
+    QWidget *front = QApplication::activeWindow();
+    if (!front || front == this ||
+        front->findChild<QObject *>(QLatin1String(TOneShotHide::kName),
+                                    Qt::FindDirectChildrenOnly)) // watched for an earlier pick
+        return;
+    QPointer<TBillFrm> self(this);
+    new TOneShotHide(front, [self] {
+        if (self && self->m_entryPending && self->isVisible()) {
+            self->raise();
+            self->activateWindow();
+        }
+    });
+}
+
+void TBillFrm::openLineEntry()
+{
+    m_entryPending = false;
+    const QModelIndex at = m_grid->currentIndex();
+    if (!at.isValid())
+        return;
+    m_grid->scrollTo(at);
+    m_grid->setFocus();
+    if (!m_grid->EditorOpen() && m_grid->CellEditable(at))
+        static_cast<QAbstractItemView *>(m_grid)->edit(at);
+    // Typing replaces what the cell holds (an order line's open quantity).
+    auto *delegate = qobject_cast<TGridDelegate *>(m_grid->itemDelegate());
+    if (auto *editor = delegate ? qobject_cast<QLineEdit *>(delegate->OpenEditor()) : nullptr)
+        editor->selectAll();
+}
+
+void TBillFrm::changeEvent(QEvent *event)
+{
+    TaFrm::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_entryPending)
+        return;
+    // Once the activation has given the focus back; a click that brought the window to the
+    // front elsewhere than the grid wins.
+    QTimer::singleShot(0, this, [this] {
+        QWidget *focus = QApplication::focusWidget();
+        if (m_entryPending && isActiveWindow() && focus &&
+            (focus == m_grid || m_grid->isAncestorOf(focus)))
+            openLineEntry();
+    });
 }
 
 void TBillFrm::InitBill(TDataSet *lines)
@@ -362,10 +455,14 @@ void TBillFrm::InitBill(TDataSet *lines)
         act("DetailsPropAction1")->setVisible(false); // lines without a ware
     }
     menu->AddItem(QStringLiteral("-"), true);
-    menu->AddItem(act("DetailsDeleteAction1")->text(), true,
-                  [act] { act("DetailsDeleteAction1")->trigger(); });
-    menu->AddItem(act("DetailsAddAction1")->text(), true,
-                  [act] { act("DetailsAddAction1")->trigger(); });
+    // The actions themselves: the items are greyed with the buttons on a checked bill.
+    menu->AddActionItem(act("DetailsDeleteAction1"), 0);
+    menu->AddActionItem(act("DetailsAddAction1"), 0);
+    // A line's entry cell waits for the window only while the user stays on it.
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
+        if (m_grid->SelectedIndex() != m_grid->FindColumn(m_kind.entryField))
+            m_entryPending = false;
+    });
     // Enter past the last cell adds a line whatever the action's enabling says.
     connect(m_grid, &TzdBillGrid::OnNewRow, this, [this] { DetailsAddAction1Execute(); });
     lines->BeforePost = [this](TDataSet &ds) {
@@ -593,10 +690,7 @@ void TBillFrm::SaveAction1Execute()
     QString msg;
     if (m_store.saveBill(msg)) {
         // The stored bill again: its number and line ids, so a second save updates it.
-        {
-            TQuiet quiet(this);
-            m_store.displayHeld();
-        }
+        displayHeldKeepingPlace();
         SetBillState(bsBrowse);
         // What the pickers offer may have been taken by this save.
         for (TLinePickerFrm *picker : findChildren<TLinePickerFrm *>())
@@ -607,6 +701,28 @@ void TBillFrm::SaveAction1Execute()
                      QStringLiteral("\r\n对不起,保存操作失败,返回的提示如下:\r\n\r\n%1").arg(msg),
                      {}});
     }
+}
+
+void TBillFrm::displayHeldKeepingPlace()
+{
+    const int row = m_lines ? m_lines->RecNo() : 0;
+    const int column = m_grid ? m_grid->SelectedIndex() : -1;
+    const int scrolled = m_grid ? m_grid->horizontalScrollBar()->value() : 0;
+    {
+        TQuiet quiet(this);
+        m_store.displayHeld();
+    }
+    if (!m_grid || row <= 0 || row > m_lines->RecordCount())
+        return;
+    // The grid settles on the reloaded rows first; then the line and cell the user was on.
+    QTimer::singleShot(0, this, [this, row, column, scrolled] {
+        if (row > m_lines->RecordCount())
+            return;
+        m_lines->SetRecNo(row);
+        if (column >= 0)
+            m_grid->SetSelectedIndex(column);
+        m_grid->horizontalScrollBar()->setValue(scrolled);
+    });
 }
 
 void TBillFrm::DropAction1Execute()

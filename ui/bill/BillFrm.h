@@ -43,7 +43,8 @@ struct TBillKind
     // Once its finder was shown, Prior and Next walk only the finder's list: on an empty or
     // never queried list they do nothing.
     bool finderOnly = false;
-    bool userCode = true; // the header's own number (单号)
+    bool userCode = true;                       // the header's own number (单号)
+    QString entryField = QStringLiteral("Qty"); // the cell typed next on a picked line
 };
 
 // The store operations of a kind over the bill its window holds, stated over the kind's own
@@ -103,7 +104,9 @@ public:
     void EditCtrlChanged();
 
 protected:
-    // Puts the input focus on the line grid (callable where the grid's class is not known).
+    // Typing goes next into the kind's entry cell of the current line (a line just picked):
+    // now when the window is in front, else once the picker (or whatever window is in
+    // front) has closed or hidden itself, or when the user comes back to the window.
     void FocusGrid();
     TBillFrm(QWidget *owner, const QString &name, const TBillKind &kind);
     // The kind calls it at the end of its constructor, once the header and lines exist
@@ -175,6 +178,7 @@ protected:
     TBillFinderFrm *Finder() const { return m_finder; }
 
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
     QString StateCaption() const;
     QList<TLineFacts> LineFacts() const;
@@ -182,6 +186,9 @@ protected:
 
 private:
     void buildActions();
+    // The editor open on the entry cell of the current line, its text selected.
+    void openLineEntry();
+    void displayHeldKeepingPlace();
     void setEditable(bool editable);
     bool checkRequired();
     static bool hasChoices(QWidget *control);
@@ -206,5 +213,6 @@ private:
     TzdEdit *m_userCode = nullptr, *m_note = nullptr;
     QPushButton *m_generate = nullptr;
     TBillFinderFrm *m_finder = nullptr;
-    bool m_finderOrder = false; // Prior and Next walk the finder's list
+    bool m_finderOrder = false;  // Prior and Next walk the finder's list
+    bool m_entryPending = false; // FocusGrid waits for the window to come to the front
 };

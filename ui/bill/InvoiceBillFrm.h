@@ -93,7 +93,7 @@ protected:
         this->m_lineSet.Append();
         this->m_lineSet.SetLine(line);
         this->m_lineSet.Post();
-        this->Grid()->setFocus();
+        this->FocusGrid();
         return true;
     }
 

@@ -4,6 +4,7 @@
 #include "core/KeyValue.h"
 #include "core/SettingsKeys.h"
 #include "ui/TzdDBGrid.h"
+#include "ui/WindowStacking.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,8 +32,10 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
 {
     setObjectName(name);
     setWindowTitle(u"选择"_s);
-    if (m_keys.beside)
+    if (m_keys.beside) {
         SetFormStyle(TFormStyle::fsStayOnTop);
+        KeepBesideOwner(this);
+    }
     resize(752, 469);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(2, 2, 2, 2);

@@ -213,11 +213,10 @@ void TPutinBillFrm::btnTakeout1Click()
     if (!CurrentOperator().CheckRight(WhKind(BillKindTakeout).makeRight, false))
         return;
     auto *out = new TTakeoutBillFrm(nullptr);
-    out->move(x() + 30, y() + 30);
     RTakeout bill;
     TTakeoutBill2::MakeFromPutin(HeldBill(), bill);
     out->ShowBill(bill);
-    out->show();
+    out->ShowAt(pos() + QPoint(30, 30));
 }
 
 // --- stock-out -----------------------------------------------------------------------
@@ -411,6 +410,7 @@ TRegulateBillFrm::TRegulateBillFrm(QWidget *owner)
     : TWhBillFrm(owner, u"RegulateBillFrm"_s, [] {
           TBillKind k = kind(u"盘点单"_s, WhKind(BillKindRegulate).makeRight, 2015, 2019);
           k.checkQty = false;
+          k.entryField = u"ReguQty"_s;
           k.readOnly = {u"Fund"_s, u"BookQty"_s, u"Qty"_s};
           k.sums = {u"Fund"_s};
           return k;

@@ -44,9 +44,10 @@ public:
 
     bool AddWareLine(const RWare &ware)
     {
-        if (this->BillState() == bsChecked)
+        if (this->BillState() == bsChecked || !addWare(ware))
             return false;
-        return addWare(ware);
+        this->FocusGrid();
+        return true;
     }
     TWhWarePickerFrm *Picker() const { return m_picker; }
 

@@ -26,6 +26,7 @@
 #include "ui/lists/Grids.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/LookupEdit.h"
+#include "ui/lists/PickerFrm.h"
 #include "ui/lists/Trees.h"
 
 #include <QAction>
@@ -198,6 +199,7 @@ private slots:
     void finderDrivesPriorNext();
     void doubleClickPicks_data();
     void doubleClickPicks();
+    void unitPickThenQuantity();
 };
 
 void TestSalesWindows::quotationToCheckedOrder()
@@ -700,6 +702,33 @@ void TestSalesWindows::doubleClickPicks()
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
     TSlPricePickFrm::ShownHook() = {};
     QCOMPARE(shown, picks ? 1 : 0);
+}
+
+// After a unit is picked from the line's "..." the digits typed next are the line's
+// quantity.
+void TestSalesWindows::unitPickThenQuantity()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    t.db().ExecSQL(u"insert into unit(Id, Name, Rate) values (1, '箱', 12)"_s);
+    zdtest::ScriptedMessages messages;
+    auto *frm = newBill<TQuotationBillFrm>({{1, 2, 10}});
+    frm->show();
+    frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frm));
+    zdtest::WhenModal<TPickerFrm> pick([](TPickerFrm *p) { p->OkClick(); });
+    TzdBillGrid *grid = frm->Grid();
+    const int unit = grid->Column(grid->FindColumn(u"UnitName"_s)).logical;
+    grid->ClickEditButton(grid->model()->index(0, unit));
+    QVERIFY(pick.seen());
+    QVERIFY(QTest::qWaitForWindowActive(frm));
+    QTRY_VERIFY(grid->EditorOpen());
+    QCOMPARE(grid->SelectedIndex(), grid->FindColumn(u"Qty"_s));
+    QTest::keyClicks(QApplication::focusWidget(), u"5"_s);
+    trigger(frm, "SaveAction1");
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(count(t.db(), u"select Qty from slquotfrmdl"_s), 5);
+    QCOMPARE(count(t.db(), u"select UnitRate from slquotfrmdl"_s), 12);
 }
 
 QTEST_MAIN(TestSalesWindows)

@@ -13,15 +13,18 @@
 #include "tests/warehouse/ui/WindowFixture.h"
 #include "ui/Mall.h"
 #include "ui/TzdBillGrid.h"
+#include "ui/TzdPopupMenu.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/Grids.h"
 #include "ui/lists/PickerFrm.h"
 #include "warehouse/ui/WarehouseWindows.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 #include "warehouse/ui/WhBillFrms.h"
+#include "warehouse/ui/WhPickers.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -74,8 +77,8 @@ TPutinBillFrm *newPutin(const QList<std::pair<int, QVariant>> &lines)
 }
 
 // A new bill of the kind with every header choice made (the transfer between two
-// warehouses) and one line of ware 1.
-TBillFrm *newBillWithLine(int kind)
+// warehouses), without lines.
+TBillFrm *newBill(int kind)
 {
     TBillFrm *frm = nullptr;
     switch (kind) {
@@ -88,6 +91,22 @@ TBillFrm *newBillWithLine(int kind)
     for (TComboBox *c : frm->findChildren<TComboBox *>())
         if (c->count() > 0)
             c->setCurrentIndex(c->objectName() == u"lkpHouse2"_s ? 1 : 0);
+    return frm;
+}
+
+// Whether the grid's current cell is the field's and shows inside the grid.
+bool currentCellShown(TzdBillGrid *grid, const QString &field)
+{
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    return grid->SelectedIndex() == grid->FindColumn(field) &&
+           grid->viewport()->rect().contains(cell.center());
+}
+
+// A new bill of the kind with every header choice made (the transfer between two
+// warehouses) and one line of ware 1.
+TBillFrm *newBillWithLine(int kind)
+{
+    TBillFrm *frm = newBill(kind);
     switch (kind) {
     case 17: static_cast<TPutinBillFrm *>(frm)->AddWareLine(ware(1)); break;
     case 18: static_cast<TTakeoutBillFrm *>(frm)->AddWareLine(ware(1)); break;
@@ -124,6 +143,8 @@ private slots:
     void closeQuery();
     void typedCellsAreSaved_data();
     void typedCellsAreSaved();
+    void pickedLineTakesTypedQuantity_data();
+    void pickedLineTakesTypedQuantity();
     void typingDisablesCheckAndPrint_data();
     void typingDisablesCheckAndPrint();
     void secondWindowRefused();
@@ -259,6 +280,8 @@ void TestWhBillWindows::generateTakeout()
         if (auto *o = qobject_cast<TTakeoutBillFrm *>(w))
             out = o;
     QVERIFY(out);
+    // Beside the stock-in bill, wherever the mouse is.
+    QCOMPARE(out->pos(), frm->pos() + QPoint(30, 30));
     QCOMPARE(out->BillState(), int(bsNew));
     QCOMPARE(out->Lines().RecordCount(), 1);
     msgs.expect(MsgAnswer::Cancel);
@@ -283,6 +306,12 @@ void TestWhBillWindows::checkedBillTakesNoLines()
     // The line buttons look as they act: grey.
     QVERIFY(!child<QPushButton>(frm, u"btnAddLine1"_s)->isEnabled());
     QVERIFY(!child<QPushButton>(frm, u"btnDelLine1"_s)->isEnabled());
+    // And so do the grid menu's items.
+    int greyed = 0;
+    for (QAction *a : frm->Grid()->PopupMenuZd()->actions())
+        if (a->text() == u"增加明细"_s || a->text() == u"删除该行"_s)
+            greyed += a->isEnabled() ? 0 : 1;
+    QCOMPARE(greyed, 2);
 }
 
 // A new bill never touched still asks; Yes runs the save, whose refusal keeps it open.
@@ -340,6 +369,63 @@ void TestWhBillWindows::typedCellsAreSaved()
     QCOMPARE(msgs.unscripted(), false);
     QCOMPARE(scalar(t.db(), u"select %1 from %2"_s.arg(qtyField, table)).toDouble(), 3.0);
     QCOMPARE(scalar(t.db(), u"select Price from %1"_s.arg(table)).toDouble(), 2.5);
+    delete frm;
+}
+
+// The clerk clicks 增加明细, picks a ware with Enter in the picker, which hides itself (自动
+// 隐藏) or is closed, and types the quantity straight away: the digits land in the
+// quantity cell of the new line, which shows, and stay there after 保存.
+void TestWhBillWindows::pickedLineTakesTypedQuantity_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("qtyField");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("autoHide");
+    QTest::newRow("stock-in, picker hides") << 17 << u"Qty"_s << u"putindl"_s << true;
+    QTest::newRow("stock-in, picker closed") << 17 << u"Qty"_s << u"putindl"_s << false;
+    QTest::newRow("stock-out") << 18 << u"Qty"_s << u"takeoutdl"_s << true;
+    QTest::newRow("transfer") << 19 << u"Qty"_s << u"movedl"_s << false;
+    QTest::newRow("stocktake") << 20 << u"ReguQty"_s << u"regulatedl"_s << true;
+}
+
+void TestWhBillWindows::pickedLineTakesTypedQuantity()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    QFETCH(int, kind);
+    QFETCH(QString, qtyField);
+    QFETCH(QString, table);
+    QFETCH(bool, autoHide);
+    ScriptedMessages msgs;
+    WhenModal<TStockNotEnoughDlgFrm> shortage([](TStockNotEnoughDlgFrm *) {});
+    TBillFrm *frm = newBill(kind);
+    frm->setAttribute(Qt::WA_DeleteOnClose, false);
+    frm->resize(600, 400); // the quantity lies beyond the ware's columns
+    frm->show();
+    frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frm));
+    QTest::mouseClick(child<QPushButton>(frm, u"btnAddLine1"_s), Qt::LeftButton);
+    auto *picker = frm->findChild<TWhWarePickerFrm *>();
+    QVERIFY(picker);
+    QVERIFY(QTest::qWaitForWindowActive(picker));
+    picker->CheckBox2()->setChecked(autoHide);
+    picker->DBGrid1()->WareSet()->Locate(u"Id"_s, 1);
+    QTest::keyClick(picker->DBGrid1(), Qt::Key_Return);
+    if (!autoHide)
+        picker->close();
+    QTRY_VERIFY(!picker->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(frm));
+    TzdBillGrid *grid = frm->Grid();
+    QTRY_VERIFY(grid->EditorOpen());
+    QVERIFY(currentCellShown(grid, qtyField));
+    QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(msgs.unscripted(), false);
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(scalar(t.db(), u"select %1 from %2"_s.arg(qtyField, table)).toDouble(), 7.0);
+    // The grid does not scroll back to the ware's code.
+    QTest::qWait(50);
+    QVERIFY(currentCellShown(grid, qtyField));
     delete frm;
 }
 
