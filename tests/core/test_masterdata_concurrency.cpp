@@ -131,8 +131,8 @@ void TestMasterdataConcurrency::twoProgramsAdding_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("adds");
-    QTest::newRow("ware") << u"ware"_s << 20;
-    QTest::newRow("employee") << u"employee"_s << 20;
+    QTest::newRow("ware") << u"ware"_s << 30;
+    QTest::newRow("employee") << u"employee"_s << 30;
     QTest::newRow("supplier document") << u"supplierdoc"_s << 10;
     // A tree save rewrites every node: a few saves show the clash.
     QTest::newRow("category tree") << u"category"_s << 5;
@@ -166,8 +166,11 @@ void TestMasterdataConcurrency::twoProgramsAdding()
         QVERIFY(p.waitForReadyRead(60000));
         QCOMPARE(p.readLine().trimmed(), QByteArray("ready"));
     }
-    for (QProcess &p : adders)
+    // Released together: the word is on its way to both before either is waited for.
+    for (QProcess &p : adders) {
         p.write("go\n");
+        QVERIFY(p.waitForBytesWritten(10000));
+    }
     QStringList refusals;
     for (QProcess &p : adders) {
         QVERIFY(p.waitForFinished(300000));
