@@ -1,11 +1,14 @@
 #include "finance/FinanceBills.h"
 
+#include "core/DisplaySettings.h"
 #include "core/FormatFloat.h"
 #include "core/Messages.h"
 #include "core/Variants.h"
 #include "core/docs/DocCondition.h"
 #include "core/docs/DocList.h"
 #include "core/docs/DocStoreImpl.h"
+
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -104,6 +107,68 @@ QString RepeatedLineFindings(const QList<int> &ids)
     return msg;
 }
 
+namespace {
+
+// What a settling kind settles: the document it names by number, and its own lines.
+struct TSettled
+{
+    QString source;     // sale
+    QString sourceType; // saletype
+    QString caption;    // 销货单
+    QString table;      // receipt
+    QString lineTable;  // receiptdl
+    QString codeColumn; // SaleCode
+};
+
+// The refusal of a save that settles a document beyond its amount, counted as the open
+// balance is (every settling bill, checked or not, with its sign, in the currency's grain),
+// or names one that is gone: a stale picker offers what another clerk settled since.
+template <class L>
+QString OverSettled(TDatabase &db, const QList<L> &lines, QString L::*code, const TSettled &k)
+{
+    QString msg;
+    QSet<QString> asked;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString c = lines.at(i).*code;
+        if (c.isEmpty() || asked.contains(c))
+            continue;
+        asked.insert(c);
+        QSqlQuery total = db.OpenQuery(
+            u"select coalesce(t.Sign,0)*s.TotalFund from %1 s left "
+            "join %2 t on t.Id=s.TypeId where s.Code=:Code"_s.arg(k.source, k.sourceType),
+            {DBParam(u"Code"_s, c)});
+        if (!total.next()) {
+            msg += u"明细第 %1 行的%2%3已经不存在.\r\n"_s.arg(i + 1).arg(k.caption, c);
+            continue;
+        }
+        const qint64 amount = MoneyUnits(VarToFloat(total.value(0)));
+        QSqlQuery sums = db.OpenQuery(
+            u"select coalesce(sum(m.Sign*round(d.dlPayFund*10000)),0), "
+            "coalesce(sum(m.Sign*round(d.dlDisFund*10000)),0) from %1 d inner join %2 m on "
+            "m.Id=d.MastId where d.%3=:Code"_s.arg(k.lineTable, k.table, k.codeColumn),
+            {DBParam(u"Code"_s, c)});
+        sums.next();
+        const qint64 settled =
+            qRound64(sums.value(0).toDouble()) + qRound64(sums.value(1).toDouble());
+        if (amount >= 0 ? settled > amount : settled < amount)
+            msg +=
+                u"明细第 %1 行的%2%3金额为%4,已结算%5(含本单),不能超出其金额.\r\n"_s.arg(i + 1).arg(
+                    k.caption, c, FormatFloat(MoneyFormat, FromMoneyUnits(amount)),
+                    FormatFloat(MoneyFormat, FromMoneyUnits(settled)));
+    }
+    return msg;
+}
+
+// The settled amounts a payment or a receipt stores are its lines' sums.
+template <class R> void settlingTotals(TDocDef<R> &d)
+{
+    d.totals = {
+        {DocColumn<R>(u"PayFund"_s, &R::PayFund, T::Float), u"dlPayFund"_s, u"0.0000"_s, nullptr},
+        {DocColumn<R>(u"DisFund"_s, &R::DisFund, T::Float), u"dlDisFund"_s, u"0.0000"_s, nullptr}};
+}
+
+} // namespace
+
 double SettlingAmount(int sign, const QVariant &balance)
 {
     return FromMoneyUnits((sign < 0 ? -1 : 1) * MoneyUnits(VarToFloat(balance)));
@@ -159,6 +224,12 @@ template <> const TDocDef<RPayment> &TDocStore<RPayment>::Def()
                    DocShown<L>(u"BuymanName"_s, &L::BuymanName, T::WideString, u"e.Name"_s)};
         d.lineJoins = u" left join buy b on d.BuyId=b.Id left join employee e on e.Id=b.BuymanId"_s;
         d.afterLoad = [](R &p) { p.TotalFund = SettledTotal(p.PayFund, p.Prefund, p.OtherFund); };
+        settlingTotals(d);
+        d.refuseSave = [](TDatabase &db, const R &doc) {
+            return OverSettled(
+                db, doc.Lines, &RPaymentdl::BuyCode,
+                {u"buy"_s, u"buytype"_s, u"收货单"_s, u"payment"_s, u"paymentdl"_s, u"BuyCode"_s});
+        };
         return d;
     }();
     return def;
@@ -191,6 +262,12 @@ template <> const TDocDef<RReceipt> &TDocStore<RReceipt>::Def()
             r.TotalFund = SettledTotal(r.PayFund, r.Prefund, r.OtherFund);
             for (RReceiptdl &l : r.Lines)
                 l.RecpFund = 0.0;
+        };
+        settlingTotals(d);
+        d.refuseSave = [](TDatabase &db, const R &doc) {
+            return OverSettled(db, doc.Lines, &RReceiptdl::SaleCode,
+                               {u"sale"_s, u"saletype"_s, u"销货单"_s, u"receipt"_s, u"receiptdl"_s,
+                                u"SaleCode"_s});
         };
         return d;
     }();

@@ -1,6 +1,7 @@
 #include "purchasing/BuyBill2.h"
 
 #include "core/docs/DocStoreImpl.h"
+#include "core/docs/InvoiceDef.h"
 #include "purchasing/OrderRecords.h"
 #include "purchasing/PurchaseKinds.h"
 
@@ -73,6 +74,13 @@ template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
             for (RBuydl &l : b.Lines)
                 l.Tax = b.TaxRate;
         };
+        d.totals = {{DocColumn<RBuy>(u"TotalFund"_s, &RBuy::TotalFund, TFieldType::Float),
+                     u"Fund"_s, u"0.00"_s, nullptr}};
+        d.sources = {{u"OrdlId"_s, u"buorderfrmdl"_s, u"订单"_s},
+                     {u"PlandlId"_s, u"buplanfrmdl"_s, u"计划单"_s},
+                     {u"AppdlId"_s, u"buappfrmdl"_s, u"申请单"_s}};
+        d.lineReferrers = {{u"buqualifrm"_s, u"buqualifrmdl"_s, u"BuydlId"_s, u"质检单"_s},
+                           {u"buinvfrm"_s, u"buinvfrmdl"_s, u"BuydlId"_s, u"发票单"_s}};
         d.referrers = {
             // A payment names the receipt by its number: a receipt reusing the number
             // would inherit the payment.
@@ -116,6 +124,14 @@ template <> const TDocDef<RQua> &TDocStore<RQua>::Def()
             DocShown<L>(u"SupplierName"_s, &L::SupplierName, TFieldType::WideString, u"p.Name"_s)};
         d.lines << ReceiptLineColumns<L>(false);
         d.lineJoins = ReceiptLineJoins(false) + u" left join supplier p on bm.SupplierId=p.Id"_s;
+        d.totals = {{DocColumn<RQua>(u"TotalFund"_s, &RQua::TotalFund, TFieldType::Float),
+                     u"Fund"_s, u"0.00"_s, nullptr}};
+        // A receipt line is checked once.
+        d.sources = {{u"BuydlId"_s, u"buydl"_s, u"收货单"_s}};
+        d.refuseSave = [](TDatabase &db, const RQua &doc) {
+            return TakenElsewhere(db, doc.Id, doc.Lines, u"buqualifrm"_s, u"buqualifrmdl"_s,
+                                  u"BuydlId"_s, &RQuadl::BuydlId, u"收货记录"_s, u"质检单"_s, true);
+        };
         return d;
     }();
     return def;
@@ -174,6 +190,7 @@ void TBuyBill2::MakeFromPlan(const RPlan &source, RBuy &doc, TDatabase *db)
         b.Lines << l;
     }
     doc = b;
+    TDocStore<RBuy>::DeriveTotals(doc);
 }
 
 void TBuyBill2::MakeFromApp(const RApp &source, RBuy &doc, TDatabase *db)
@@ -189,6 +206,7 @@ void TBuyBill2::MakeFromApp(const RApp &source, RBuy &doc, TDatabase *db)
         b.Lines << l;
     }
     doc = b;
+    TDocStore<RBuy>::DeriveTotals(doc);
 }
 
 void TQuaBill2::MakeFromBuy(const RBuy &source, RQua &doc, TDatabase *db)
@@ -205,7 +223,17 @@ void TQuaBill2::MakeFromBuy(const RBuy &source, RQua &doc, TDatabase *db)
     q.BillTime = now;
     q.CheckTime = Null();
     q.Notes = source.Note;
+    // A receipt line already checked is not checked again.
+    QSet<int> checked;
+    d.ReadQuery(u"select d.BuydlId from buqualifrmdl d inner join buydl b on b.dlId=d.BuydlId "
+                "where b.MastId=:Id"_s,
+                {DBParam(u"Id"_s, source.Id)}, [&checked](QSqlQuery &rows) {
+                    while (rows.next())
+                        checked.insert(rows.value(0).toInt());
+                });
     for (const RBuydl &b : source.Lines) {
+        if (checked.contains(b.dlId))
+            continue;
         RQuadl l;
         TakeWare(l, b);
         l.BuyDate = source.BizDate;
@@ -225,6 +253,7 @@ void TQuaBill2::MakeFromBuy(const RBuy &source, RQua &doc, TDatabase *db)
         q.Lines << l;
     }
     doc = q;
+    TDocStore<RQua>::DeriveTotals(doc);
 }
 
 void TBuyBill2::MakeFromOrder(const RbuOrder &source, RBuy &doc, TDatabase *db)
@@ -263,4 +292,5 @@ void TBuyBill2::MakeFromOrder(const RbuOrder &source, RBuy &doc, TDatabase *db)
         b.Lines << l;
     }
     doc = b;
+    TDocStore<RBuy>::DeriveTotals(doc);
 }

@@ -21,6 +21,7 @@ template <> const TDocDef<RInv> &TDocStore<RInv>::Def()
         // as the picker shows them, so that saving a loaded invoice again keeps its total.
         d.lines << ReceiptLineColumns<RInvdl>(true);
         d.lineJoins = ReceiptLineJoins(true);
+        d.sources = {{u"BuydlId"_s, u"buydl"_s, u"收货单"_s}};
         return d;
     }();
     return def;

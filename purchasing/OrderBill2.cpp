@@ -48,6 +48,15 @@ template <class L> TRecordFields<L> sourcedLine(const TRecordFields<L> &own)
     return f;
 }
 
+// The total of the order and the inquiry, and the plan and application lines they name.
+template <class R> void sourcedDoc(TDocDef<R> &d)
+{
+    d.totals = {
+        {DocColumn<R>(u"TotalFund"_s, &R::TotalFund, T::Float), u"Fund"_s, u"0.00"_s, nullptr}};
+    d.sources = {{u"PlandlId"_s, u"buplanfrmdl"_s, u"计划单"_s},
+                 {u"AppdlId"_s, u"buappfrmdl"_s, u"申请单"_s}};
+}
+
 // A line whose ware is gone is not loaded.
 const QString kSourcedJoins = u" inner join ware w on d.WareId=w.Id"
                               " left join buappfrmdl ad on ad.dlId=d.AppdlId"
@@ -94,6 +103,9 @@ template <> const TDocDef<RbuOrder> &TDocStore<RbuOrder>::Def()
         using L = RbuOrderdl;
         d.lines = sourcedLine<L>({DocColumn<L>(u"Discount"_s, &L::Discount, T::Float)});
         d.lineJoins = kSourcedJoins;
+        sourcedDoc(d);
+        d.lineReferrers = {{u"buy"_s, u"buydl"_s, u"OrdlId"_s, u"收货单"_s}};
+        d.refuseSave = [](TDatabase &, const R &doc) { return EmptyOrderRefusal(doc.Lines); };
         d.referrers = {{u"select bm.Code from buorderfrmdl o inner join buydl b on "
                         "o.dlId=b.OrdlId inner join buy bm on bm.Id=b.MastId where o.MastId=:Id"_s,
                         u"收货单%1已经引用本订单明细,不允许删除,除非先删除相应的收货单记录."_s}};
@@ -111,6 +123,7 @@ template <> const TDocDef<RInquiry> &TDocStore<RInquiry>::Def()
         d.head = supplierDocHead<RInquiry>();
         d.lines = sourcedLine<RInquirydl>({});
         d.lineJoins = kSourcedJoins;
+        sourcedDoc(d);
         return d;
     }();
     return def;
@@ -144,6 +157,7 @@ void TOrderBill2::MakeFromPlan(const RPlan &source, RbuOrder &doc, TDatabase *db
         o.Lines << l;
     }
     doc = o;
+    TDocStore<RbuOrder>::DeriveTotals(doc);
 }
 
 void TOrderBill2::MakeFromInquiry(const RInquiry &source, RbuOrder &doc, TDatabase *db)
@@ -170,6 +184,7 @@ void TOrderBill2::MakeFromInquiry(const RInquiry &source, RbuOrder &doc, TDataba
         o.Lines << l;
     }
     doc = o;
+    TDocStore<RbuOrder>::DeriveTotals(doc);
 }
 
 void TOrderBill2::MakeFromApp(const RApp &source, RbuOrder &doc, TDatabase *db)
@@ -196,6 +211,7 @@ void TOrderBill2::MakeFromApp(const RApp &source, RbuOrder &doc, TDatabase *db)
         o.Lines << l;
     }
     doc = o;
+    TDocStore<RbuOrder>::DeriveTotals(doc);
 }
 
 void TInquiryBill2::MakeFromPlan(const RPlan &source, RInquiry &doc, TDatabase *db)
@@ -219,6 +235,7 @@ void TInquiryBill2::MakeFromPlan(const RPlan &source, RInquiry &doc, TDatabase *
         q.Lines << l;
     }
     doc = q;
+    TDocStore<RInquiry>::DeriveTotals(doc);
 }
 
 void TInquiryBill2::MakeFromApp(const RApp &source, RInquiry &doc, TDatabase *db)
@@ -244,4 +261,5 @@ void TInquiryBill2::MakeFromApp(const RApp &source, RInquiry &doc, TDatabase *db
         q.Lines << l;
     }
     doc = q;
+    TDocStore<RInquiry>::DeriveTotals(doc);
 }

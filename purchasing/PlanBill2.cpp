@@ -38,6 +38,10 @@ template <> const TDocDef<RPlan> &TDocStore<RPlan>::Def()
         d.lines = waredLine<RPlandl>() + WareTextColumns<RPlandl>();
         // A line whose ware is gone is not loaded.
         d.lineJoins = u" inner join ware w on d.WareId=w.Id"_s;
+        d.lineReferrers = {{u"buappfrm"_s, u"buappfrmdl"_s, u"PlandlId"_s, u"申请单"_s},
+                           {u"buorderfrm"_s, u"buorderfrmdl"_s, u"PlandlId"_s, u"订单"_s},
+                           {u"buinquiryfrm"_s, u"buinquiryfrmdl"_s, u"PlandlId"_s, u"询价单"_s},
+                           {u"buy"_s, u"buydl"_s, u"PlandlId"_s, u"收货单"_s}};
         d.referrers = {
             {u"select om.Code from buplanfrmdl a inner join buorderfrmdl o on a.dlId=o.PlandlId "
              "inner join buorderfrm om on o.MastId=om.Id where a.MastId=:Id"_s,
@@ -88,6 +92,10 @@ template <> const TDocDef<RApp> &TDocStore<RApp>::Def()
                       " left join employee e on e.Id=d.BuymanId"_s;
         // An inquiry keeps the line ids it was made from: deleting the application would
         // let the next one take them, and orders made from the inquiry would count for it.
+        d.sources = {{u"PlandlId"_s, u"buplanfrmdl"_s, u"计划单"_s}};
+        d.lineReferrers = {{u"buorderfrm"_s, u"buorderfrmdl"_s, u"AppdlId"_s, u"订单"_s},
+                           {u"buinquiryfrm"_s, u"buinquiryfrmdl"_s, u"AppdlId"_s, u"询价单"_s},
+                           {u"buy"_s, u"buydl"_s, u"AppdlId"_s, u"收货单"_s}};
         d.referrers = {
             {u"select om.Code from buappfrmdl a inner join buorderfrmdl o on a.dlId=o.AppdlId "
              "inner join buorderfrm om on o.MastId=om.Id where a.MastId=:Id"_s,

@@ -73,6 +73,8 @@ template <class R> TDocDef<R> salesDef(int kind)
         d.lines << DocShown<L>(u"Ware"_s + QLatin1String(column), static_cast<QString L::*>(member),
                                TFieldType::WideString, u"w."_s + QLatin1String(column));
     d.lineJoins = u" left join ware w on d.WareId=w.Id"_s;
+    d.totals = {{DocColumn<R>(u"TotalFund"_s, &R::TotalFund, TFieldType::Float), u"Fund"_s,
+                 u"0.00"_s, nullptr}};
     return d;
 }
 
@@ -92,6 +94,8 @@ template <> const TDocDef<ROrder> &TDocStore<ROrder>::Def()
         d.refs << TDocDef<ROrder>::Ref{u"TypeId"_s,     u"slorderfrmtype"_s, u"t"_s, u"TypeName"_s,
                                        &ROrder::TypeId, &ROrder::TypeName,   true};
         d.lines << DocColumn<ROrderdl>(u"Discount"_s, &ROrderdl::Discount, TFieldType::Float);
+        d.lineReferrers = {{u"sale"_s, u"saledl"_s, u"OrdlId"_s, u"发货单"_s}};
+        d.refuseSave = [](TDatabase &, const ROrder &doc) { return EmptyOrderRefusal(doc.Lines); };
         d.referrers = {{u"select sm.Code from slorderfrmdl d inner join saledl sd on "
                         "sd.OrdlId=d.dlId inner join sale sm on sm.Id=sd.MastId "
                         "where d.MastId=:Id order by sm.Id"_s,
@@ -120,6 +124,13 @@ template <> const TDocDef<RSale> &TDocStore<RSale>::Def()
                 << DocShown<L>(u"OrdCode"_s, &L::OrdCode, TFieldType::WideString, u"om.Code"_s);
         d.lineJoins += u" left join slorderfrmdl od on od.dlId=d.OrdlId"
                        " left join slorderfrm om on om.Id=od.MastId"_s;
+        // 合计: the lines less the allowance plus the freight, in the currency's grain.
+        d.totals.first().finish = [](const RSale &s, double lines) {
+            return FromMoneyUnits(MoneyUnits(lines) - MoneyUnits(s.DiscountFund) +
+                                  MoneyUnits(s.Transcosts));
+        };
+        d.sources = {{u"OrdlId"_s, u"slorderfrmdl"_s, u"销售订单"_s}};
+        d.lineReferrers = {{u"slinvfrm"_s, u"slinvfrmdl"_s, u"SaledlId"_s, u"发票单"_s}};
         // A receipt names the sale by its Id or by its number, and a deleted sale's number
         // is issued again: a later sale would inherit the settlement. Every receipt is
         // named, as each has to go before the sale can.
@@ -168,6 +179,7 @@ template <> const TDocDef<RSlInv> &TDocStore<RSlInv>::Def()
                 << DocShown<L>(u"Price"_s, &L::Price, TFieldType::Float, u"b.Price"_s)
                 << DocShown<L>(u"Fund"_s, &L::Fund, TFieldType::Float, u"t.Sign*b.Fund"_s)
                 << DocShown<L>(u"OrderCode"_s, &L::OrderCode, TFieldType::WideString, u"om.Code"_s);
+        d.sources = {{u"SaledlId"_s, u"saledl"_s, u"发货单"_s}};
         d.lineJoins =
             u" left join saledl b on d.SaledlId=b.dlId left join ware w on b.WareId=w.Id"
             " left join sale sm on sm.Id=b.MastId left join saletype t on t.Id=sm.TypeId"
@@ -210,6 +222,7 @@ void TOrderBill::MakeFromQuot(const RQuot &quot, ROrder &doc)
         l.Discount = 1.0;
         doc.Lines << l;
     }
+    TDocStore<ROrder>::DeriveTotals(doc);
 }
 
 QVariant TQuotDetails::LastQuotedPrice(int clientId, int wareId, TDatabase *db)
@@ -262,8 +275,13 @@ void TSaleBill::MakeFromOrder(const ROrder &order, RSale &doc)
         l.dlId = 0;
         l.MastId = 0;
         l.Discount = o.Discount;
+        // The amount of what is delivered, as the line rules take it.
+        l.Fund = RoundByFormat(MoneyFormat,
+                               open * VarToFloat(o.Price) *
+                                   (VarHasValue(o.Discount) ? VarToFloat(o.Discount) : 1.0));
         l.OrdlId = o.dlId;
         l.OrdCode = order.Code;
         doc.Lines << l;
     }
+    TDocStore<RSale>::DeriveTotals(doc);
 }

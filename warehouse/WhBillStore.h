@@ -41,6 +41,8 @@ void WhBillDef(TDocDef<R> &def, int kind,
     def.lines = WhLineColumns(numbers);
     def.lineJoins = QStringLiteral(" left join ware w on d.WareId=w.Id");
     def.lockBeforeWrite = &WhLockStock<R>;
+    def.totals = {{DocColumn<R>(QStringLiteral("Fund"), &R::Fund, TFieldType::Float),
+                   QStringLiteral("Fund"), QStringLiteral("0.00"), nullptr}};
 }
 
 template <> const TDocDef<RPutin> &TDocStore<RPutin>::Def();

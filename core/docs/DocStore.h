@@ -11,6 +11,7 @@
 #include "core/docs/DocRecord.h"
 #include "core/masterdata/RecordMap.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -80,6 +81,42 @@ template <class R> struct TDocDef : TDocKind
     std::function<QString(TDatabase &db, const R &doc)> refuseSave;
     // Who may stop a delete, asked in this order; each finding goes in front of the earlier.
     QList<Referrer> referrers;
+
+    // A header amount the store derives from the lines, whatever the record held: the sum
+    // of the line column `line` (stored, or read through lineJoins) rounded by `format`,
+    // then `finish` when the header adds amounts of its own.
+    struct Total
+    {
+        TRecordField<R> head;
+        QString line;
+        QString format = QStringLiteral("0.00");
+        std::function<double(const R &doc, double linesSum)> finish;
+    };
+    QList<Total> totals;
+
+    // A later kind whose lines name lines of this one by `column`: a save may not remove a
+    // named line, nor a delete take the document (`caption` names the later kind: 申请单;
+    // the refusal names the line by its ware, so the kind's lines have WareId).
+    struct LineReferrer
+    {
+        QString table;
+        QString lineTable;
+        QString column;
+        QString caption;
+    };
+    QList<LineReferrer> lineReferrers;
+    // An earlier kind's lines that this kind's lines name by the line column `column` (an
+    // id above 0): a save naming a line that is gone is refused (`caption`: 计划单).
+    struct Source
+    {
+        QString column;
+        QString lineTable;
+        QString caption;
+    };
+    QList<Source> sources;
+
+    // Saves and deletes that could break a link between lines run one at a time.
+    bool linked() const { return !lineReferrers.isEmpty() || !sources.isEmpty(); }
     // Completes a loaded record (values the lines take from the header).
     std::function<void(R &doc)> afterLoad;
 
@@ -132,8 +169,18 @@ public:
     static bool SaveDetails(TDatabase &db, R &bill, QString &msg);
     // The next free line id (max(dlId)+1); Save reads it once for all new lines.
     static int NextDetailId(TDatabase &db);
+    // The derived header amounts from the record's own lines (a generated document before
+    // it is stored); Save computes them again from the stored lines.
+    static void DeriveTotals(R &bill);
 
 private:
+    static void storeTotals(TDatabase &db, R &bill);
+    // The stored lines of the document a save or delete takes away (all but `kept`), by
+    // dlId with their ware's code and name; and which later documents name them.
+    static QHash<int, QString> leavingLines(TDatabase &db, int id, const QList<int> &kept);
+    static QString namedLines(TDatabase &db, const QHash<int, QString> &leaving);
+    // The lines of the saved document whose source line is gone.
+    static QString goneSources(TDatabase &db, const R &bill);
     static QString diagnoseUpdate(TDatabase &db, int id);
     static QString diagnoseDelete(TDatabase &db, int id);
     static QString diagnoseCheck(TDatabase &db, int id, bool checking);
@@ -153,7 +200,17 @@ inline const QString CheckedNoDelete = QStringLiteral("单据已经被其他用�
 inline const QString NotChecker = QStringLiteral("不能反审核该单据,因为您不是该单据的审核人.");
 inline const QString CheckFailed = QStringLiteral("\r\n主表审核失败\t");
 inline const QString NotChecked = QStringLiteral("单据已经被反审核.");
+inline const QString SourceGone = QStringLiteral("明细第 %1 行引用的%2明细已经不存在.\r\n");
+inline const QString LineNamed =
+    QStringLiteral("%1%2已经引用本单的明细(货品%3),不允许删除该明细,除非先删除相应的%1记录.\r\n");
 } // namespace DocMsg
+
+// An order orders its lines: one without any is refused (nothing to deliver, and the
+// lists read orders through their lines).
+template <class L> QString EmptyOrderRefusal(const QList<L> &lines)
+{
+    return lines.isEmpty() ? QStringLiteral("订单没有明细,不能保存.") : QString();
+}
 
 // Column descriptions for a kind's `head` and `lines` (name the record type: DocColumn<RPutin>).
 template <class T> using TDocMember = typename TRecordField<T>::Member;

@@ -9,14 +9,17 @@
 #include "core/Database.h"
 #include "core/DocNumbering.h"
 #include "core/Errors.h"
+#include "core/FormatFloat.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/Variants.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <algorithm>
 #include <type_traits>
 
 namespace docstore {
@@ -132,6 +135,15 @@ template <class L> TRecordFields<L> lineKeys()
             DocColumn<L>(QStringLiteral("MastId"), &L::MastId, TFieldType::Integer)};
 }
 
+// Serialises the saves and deletes of every kind whose lines name, or are named by,
+// lines of another kind, so that a check and the write it guards see one state.
+inline void lockLinks(TDatabase &db)
+{
+    const QString lock = db.Dialect().allocationLockStatement(QStringLiteral("links"));
+    if (!lock.isEmpty())
+        db.OpenQuery(lock);
+}
+
 } // namespace docstore
 
 template <class R> QString TDocDef<R>::refNames() const
@@ -173,45 +185,171 @@ template <class R>
 bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *form, TDatabase *db)
 {
     TDatabase &d = docstore::dbOf(db);
+    const TDocDef<R> &def = Def();
     msg.clear();
     Transaction tx(d);
     // Ids and numbers are max+1 of committed rows: one saving program at a time per kind.
-    const QString lock = d.Dialect().allocationLockStatement(Def().table);
+    const QString lock = d.Dialect().allocationLockStatement(def.table);
     if (!lock.isEmpty())
         d.OpenQuery(lock);
-    if (Def().lockBeforeWrite)
-        Def().lockBeforeWrite(d, bill);
+    if (def.linked())
+        docstore::lockLinks(d);
+    if (def.lockBeforeWrite)
+        def.lockBeforeWrite(d, bill);
     // A refused save hands the record back with the ids and number it came with.
-    const bool refusable = bool(Def().refuseSave);
     const int id = bill.Id;
     const QString code = bill.Code;
     const auto billTime = bill.BillTime;
     QList<int> lineIds;
     if constexpr (DocHasLines<R>)
-        if (refusable)
-            for (const Line &l : bill.Lines)
-                lineIds << l.dlId;
+        for (const Line &l : bill.Lines)
+            lineIds << l.dlId;
+    const auto refused = [&] {
+        bill.Id = id;
+        bill.Code = code;
+        bill.BillTime = billTime;
+        if constexpr (DocHasLines<R>)
+            for (qsizetype i = 0; i < lineIds.size(); ++i)
+                bill.Lines[i].dlId = lineIds.at(i);
+        return false;
+    };
     bool ok = SaveMaster(d, bill, msg);
-    if constexpr (DocHasLines<R>)
+    if constexpr (DocHasLines<R>) {
+        // The lines the save removes, asked about once they are gone: a later line that
+        // still names one (another clerk's, committed meanwhile) stops the save.
+        QHash<int, QString> leaving;
+        if (ok && id > 0 && !def.lineReferrers.isEmpty())
+            leaving = leavingLines(d, bill.Id, lineIds);
         if (ok)
             ok = SaveDetails(d, bill, msg);
-    if (ok && refusable) {
-        msg = Def().refuseSave(d, bill);
-        if (!msg.isEmpty()) {
-            bill.Id = id;
-            bill.Code = code;
-            bill.BillTime = billTime;
-            if constexpr (DocHasLines<R>)
-                for (qsizetype i = 0; i < lineIds.size(); ++i)
-                    bill.Lines[i].dlId = lineIds.at(i);
-            return false;
+        if (ok && !leaving.isEmpty()) {
+            msg = namedLines(d, leaving);
+            if (!msg.isEmpty())
+                return refused();
         }
+        if (ok && !def.sources.isEmpty()) {
+            msg = goneSources(d, bill);
+            if (!msg.isEmpty())
+                return refused();
+        }
+    }
+    if (ok)
+        storeTotals(d, bill);
+    if (ok && def.refuseSave) {
+        msg = def.refuseSave(d, bill);
+        if (!msg.isEmpty())
+            return refused();
     }
     if (ok && check)
         ok = check(form, bill);
     if (ok)
         tx.commit();
     return ok;
+}
+
+template <class R> void TDocStore<R>::DeriveTotals(R &bill)
+{
+    if constexpr (DocHasLines<R>) {
+        for (const auto &t : Def().totals) {
+            const auto field = std::find_if(Def().lines.cbegin(), Def().lines.cend(),
+                                            [&t](const auto &f) { return f.name == t.line; });
+            double sum = 0;
+            for (const Line &l : bill.Lines)
+                sum += VarToFloat(field->get(l));
+            const double total = RoundByFormat(t.format, sum);
+            t.head.set(bill, t.finish ? t.finish(bill, total) : total);
+        }
+    }
+}
+
+template <class R> void TDocStore<R>::storeTotals(TDatabase &db, R &bill)
+{
+    const TDocDef<R> &def = Def();
+    for (const auto &t : def.totals) {
+        const auto field = std::find_if(def.lines.cbegin(), def.lines.cend(),
+                                        [&t](const auto &f) { return f.name == t.line; });
+        const QString expr =
+            field->inTable() ? QStringLiteral("d.") + field->columnName() : field->columnName();
+        const double sum = RoundByFormat(
+            t.format,
+            VarToFloat(db.FirstValue(QStringLiteral("select sum(%1) from %2 d%3 where d.MastId=:Id")
+                                         .arg(expr, def.lineTable(), def.lineJoins),
+                                     {DBParam(QStringLiteral("Id"), bill.Id)})));
+        const double total = t.finish ? t.finish(bill, sum) : sum;
+        t.head.set(bill, total);
+        db.ExecSQL(
+            QStringLiteral("update %1 set %2=:Total where Id=:Id")
+                .arg(def.table, t.head.columnName()),
+            {DBParam(QStringLiteral("Total"), total), DBParam(QStringLiteral("Id"), bill.Id)});
+    }
+}
+
+template <class R>
+QHash<int, QString> TDocStore<R>::leavingLines(TDatabase &db, int id, const QList<int> &kept)
+{
+    QHash<int, QString> leaving;
+    QList<qint64> keys;
+    for (const int k : kept)
+        if (k >= 1)
+            keys << k;
+    const SqlDialect &sql = db.Dialect();
+    db.ReadQuery(
+        QStringLiteral("select x.dlId, w.Code, w.Name from %1 x left join ware w on "
+                       "w.Id=x.WareId where x.MastId=:Id and not %2")
+            .arg(Def().lineTable(),
+                 sql.inKeyList(QStringLiteral("x.dlId"), QStringLiteral(":Keys"))),
+        {DBParam(QStringLiteral("Id"), id), DBParam(QStringLiteral("Keys"), sql.keyList(keys))},
+        [&leaving](QSqlQuery &q) {
+            while (q.next())
+                leaving.insert(
+                    q.value(0).toInt(),
+                    QStringLiteral("%1 %2").arg(q.value(1).toString(), q.value(2).toString()));
+        });
+    return leaving;
+}
+
+template <class R>
+QString TDocStore<R>::namedLines(TDatabase &db, const QHash<int, QString> &leaving)
+{
+    if (leaving.isEmpty())
+        return {};
+    const QList<int> ids = leaving.keys();
+    const QList<qint64> keys(ids.cbegin(), ids.cend());
+    const SqlDialect &sql = db.Dialect();
+    QString msg;
+    for (const auto &r : Def().lineReferrers) {
+        QSqlQuery q = db.OpenQuery(
+            QStringLiteral("select o.%1, m.Code from %2 o inner join %3 m on m.Id=o.MastId "
+                           "where %4 order by m.Id, o.dlId")
+                .arg(r.column, r.lineTable, r.table,
+                     sql.inKeyList(QStringLiteral("o.") + r.column, QStringLiteral(":Keys"))),
+            {DBParam(QStringLiteral("Keys"), sql.keyList(keys))});
+        if (q.next())
+            msg += DocMsg::LineNamed.arg(r.caption, q.value(1).toString(),
+                                         leaving.value(q.value(0).toInt()).trimmed());
+    }
+    return msg;
+}
+
+template <class R> QString TDocStore<R>::goneSources(TDatabase &db, const R &bill)
+{
+    QString msg;
+    if constexpr (DocHasLines<R>) {
+        for (const auto &s : Def().sources) {
+            QSet<int> gone;
+            db.ReadQuery(QStringLiteral("select d.dlId from %1 d left join %2 s on s.dlId=d.%3 "
+                                        "where d.MastId=:Id and d.%3>0 and s.dlId is null")
+                             .arg(Def().lineTable(), s.lineTable, s.column),
+                         {DBParam(QStringLiteral("Id"), bill.Id)}, [&gone](QSqlQuery &q) {
+                             while (q.next())
+                                 gone.insert(q.value(0).toInt());
+                         });
+            for (qsizetype i = 0; i < bill.Lines.size(); ++i)
+                if (gone.contains(bill.Lines.at(i).dlId))
+                    msg += DocMsg::SourceGone.arg(i + 1).arg(s.caption);
+        }
+    }
+    return msg;
 }
 
 template <class R> bool TDocStore<R>::SaveMaster(TDatabase &db, R &bill, QString &msg)
@@ -411,12 +549,21 @@ template <class R> bool TDocStore<R>::Delete(const R &bill, QString &msg, TDatab
     msg.clear();
     try {
         Transaction tx(d);
+        if (Def().linked())
+            docstore::lockLinks(d);
         if (Def().lockBeforeWrite) {
             R stored;
             stored.Id = bill.Id;
             Def().lockBeforeWrite(d, stored);
         }
         const TDBParameters id{DBParam(QStringLiteral("Id"), bill.Id)};
+        // Asked again inside the delete, while the lines still stand: a later document may
+        // name it since the window asked. Told only when the guarded delete goes through.
+        QString named;
+        CanDelete(bill, named, &d);
+        if constexpr (DocHasLines<R>)
+            if (named.isEmpty() && !Def().lineReferrers.isEmpty())
+                named = namedLines(d, leavingLines(d, bill.Id, {}));
         if constexpr (DocHasLines<R>)
             d.ExecSQL(QStringLiteral("delete from %1 where MastId=:Id").arg(Def().lineTable()), id);
         // The guard names the operator at work, whatever maker the record claims.
@@ -425,6 +572,10 @@ template <class R> bool TDocStore<R>::Delete(const R &bill, QString &msg, TDatab
                 .arg(table),
             id + TDBParameters{DBParam(QStringLiteral("Billman"), docstore::loginId())});
         if (rows == 1) {
+            if (!named.isEmpty()) {
+                msg = named;
+                return false;
+            }
             tx.commit();
             return true;
         }

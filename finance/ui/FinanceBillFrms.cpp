@@ -353,6 +353,14 @@ void TPayPickerFrm::Run(int supplierId)
     ShowPicker();
 }
 
+void TPayPickerFrm::Reread()
+{
+    // The criteria of the last Run stay.
+    m_rows->Execute();
+    m_rows->FilterUnsettled();
+    ApplyFilter();
+}
+
 bool TPayPickerFrm::pickCurrent()
 {
     // A receipt taken is settled whole: the picker makes way for the amount.
@@ -720,9 +728,21 @@ TReceiptPickerFrm::TReceiptPickerFrm(QWidget *owner)
 
 void TReceiptPickerFrm::Run(int clientId)
 {
-    if (clientId > 0) {
+    m_clientId = clientId;
+    fill();
+    ShowPicker();
+}
+
+void TReceiptPickerFrm::Reread()
+{
+    fill();
+}
+
+void TReceiptPickerFrm::fill()
+{
+    if (m_clientId > 0) {
         TSaleWhere where;
-        where.ClientIdFld()->SetAsInteger(clientId);
+        where.ClientIdFld()->SetAsInteger(m_clientId);
         m_rows->Execute(where);
     } else {
         // No client chosen: no sale of anybody's.
@@ -731,7 +751,6 @@ void TReceiptPickerFrm::Run(int clientId)
     }
     m_rows->FilterUnsettled();
     ApplyFilter();
-    ShowPicker();
 }
 
 bool TReceiptPickerFrm::pickCurrent()
@@ -791,7 +810,8 @@ void TReceiptBillFrm::showFinder()
 
 int TReceiptBillFrm::priorInOrder()
 {
-    return m_order.Step(m_finder.Finder(), -1, [this] { return TReceiptBill::PriorId(HeldBill()); });
+    return m_order.Step(m_finder.Finder(), -1,
+                        [this] { return TReceiptBill::PriorId(HeldBill()); });
 }
 
 int TReceiptBillFrm::nextInOrder()
@@ -853,7 +873,8 @@ TBillKind oneRowKind(const QString &title, int newRight)
 } // namespace
 
 TShldoutBillFrm::TShldoutBillFrm(QWidget *owner)
-    : TDocBillFrm(owner, u"ShldoutBillFrm"_s, oneRowKind(u"其他应付"_s, FinanceKind(BillKindShldout).makeRight))
+    : TDocBillFrm(owner, u"ShldoutBillFrm"_s,
+                  oneRowKind(u"其他应付"_s, FinanceKind(BillKindShldout).makeRight))
 {
     m_supplier = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"单位"_s, 0, 0);
     AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_supplier->PickSupplier(); });
@@ -947,7 +968,8 @@ int TShldoutBillFrm::nextInOrder()
 // --- other receivables ---------------------------------------------------------------------
 
 TShldinBillFrm::TShldinBillFrm(QWidget *owner)
-    : TDocBillFrm(owner, u"ShldinBillFrm"_s, oneRowKind(u"其他应收"_s, FinanceKind(BillKindShldin).makeRight))
+    : TDocBillFrm(owner, u"ShldinBillFrm"_s,
+                  oneRowKind(u"其他应收"_s, FinanceKind(BillKindShldin).makeRight))
 {
     m_client = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"单位"_s, 0, 0);
     AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_client->PickClient(); });
@@ -1033,7 +1055,8 @@ int TShldinBillFrm::nextInOrder()
 // --- expenses ------------------------------------------------------------------------------
 
 TOutlayBillFrm::TOutlayBillFrm(QWidget *owner)
-    : TDocBillFrm(owner, u"OutlayBillFrm"_s, oneRowKind(u"费用开支"_s, FinanceKind(BillKindOutlay).makeRight))
+    : TDocBillFrm(owner, u"OutlayBillFrm"_s,
+                  oneRowKind(u"费用开支"_s, FinanceKind(BillKindOutlay).makeRight))
 {
     resize(726, 441);
     m_item = AddCombo(u"lkpItem1"_s, u"lblItem1"_s, u"项目"_s, 0, 0);

@@ -170,6 +170,8 @@ public:
     std::function<bool(const RBuyGathering &)> OnPick;
     TBuyGathering &Rows() const { return *m_rows; }
     void Run(int supplierId);
+    // After a save of the window: what it settled is no longer open.
+    void Reread() override;
 
 protected:
     bool pickCurrent() override;
@@ -236,12 +238,16 @@ public:
     std::function<bool(const RReceiptdl &)> OnPick;
     TSaleGathering &Rows() const { return *m_rows; }
     void Run(int clientId);
+    void Reread() override;
 
 protected:
     bool pickCurrent() override;
 
 private:
+    void fill();
+
     TSaleGathering *m_rows;
+    int m_clientId = -1;
 };
 
 class TReceiptBillFrm : public TSettleBillFrm<TReceiptBill, TReceiptdlSet>

@@ -236,6 +236,10 @@ void TBuyBillFrm::btnQuality1Click()
     }
     RQua check;
     TQuaBill2::MakeFromBuy(HeldBill(), check);
+    if (!HeldBill().Lines.isEmpty() && check.Lines.isEmpty()) {
+        ShowInfo(u"收货单%1的明细都已有质检单,不再生成."_s.arg(HeldBill().Code));
+        return;
+    }
     auto *frm = new TbuQualiBillFrm(nullptr);
     frm->ShowBill(check);
     frm->ShowAt(pos() + QPoint(30, 30));

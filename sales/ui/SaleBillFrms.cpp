@@ -84,12 +84,6 @@ void TSaleBillFrm::readHeader(RSale &b) const
     b.DiscountFund = m_discount->GetAsDouble();
 }
 
-QString TSaleBillFrm::billTotal(const QString &) const
-{
-    // 合计 as shown: the lines less the allowance plus the freight.
-    return FormatFloat(u"0.########"_s, m_total->GetAsDouble());
-}
-
 void TSaleBillFrm::ShowTotal()
 {
     const double lines = m_lineSet.Active() ? m_lineSet.SumColumn(m_lineSet.FundFld()) : 0.0;

@@ -40,7 +40,6 @@ protected:
     void pickLines() override;
     QVariant newLinePrice(const RWare &ware) const override;
     typename TSaleBill::SaveCheck saveCheck() override;
-    QString billTotal(const QString &) const override;
     TBillFinderFrm *makeFinder() override;
     int printGroup() const override { return 1; }
 

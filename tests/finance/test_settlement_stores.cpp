@@ -96,8 +96,9 @@ void TestSettlementStores::balances_data()
     QTest::newRow("partial with discount") << 1 << 20.0 << 1 << QList<double>{5.0} << 1.0 << 14.0;
     QTest::newRow("0.10 and 0.20 settle 0.30")
         << 1 << 0.30 << 1 << QList<double>{0.10, 0.20} << 0.0 << 0.0;
-    QTest::newRow("over-settled shows negative")
-        << 1 << 20.0 << 1 << QList<double>{25.0} << 0.0 << -5.0;
+    // Settling beyond the amount is refused: the balance stays.
+    QTest::newRow("over-settling refused")
+        << 1 << 20.0 << 1 << QList<double>{25.0} << 0.0 << 20.0;
     QTest::newRow("return partly taken back")
         << 2 << 20.0 << -1 << QList<double>{15.0} << 0.0 << -5.0;
 }
@@ -113,7 +114,9 @@ void TestSettlementStores::balances()
     QFETCH(double, balance);
     addRows(t.db());
     RBuy r = purtest::receipt({1}, type);
-    r.TotalFund = total;
+    r.Lines[0].Qty = 1.0;
+    r.Lines[0].Price = total;
+    r.Lines[0].Fund = total;
     QString msg;
     QVERIFY(TBuyBill2::Save(r, msg));
 
@@ -127,7 +130,8 @@ void TestSettlementStores::balances()
     for (int i = 0; i < pays.size(); ++i) {
         RPayment p =
             payment(sign, {payLine(r, pays.at(i), i == 0 ? QVariant(discount) : QVariant())});
-        QVERIFY2(TPaymentSet::Save(p, msg), qPrintable(msg));
+        if (!TPaymentSet::Save(p, msg))
+            QVERIFY2(msg.endsWith(u"不能超出其金额.\r\n"_s), qPrintable(msg));
     }
     g.Execute();
     QCOMPARE(g.AsData().BalanceFund.toDouble(), balance);
@@ -149,8 +153,8 @@ void TestSettlementStores::saleBalances_data()
     QTest::newRow("partial") << 1 << 100.0 << 1 << QList<double>{40.0} << 60.0;
     QTest::newRow("0.10 and 0.20 settle 0.30")
         << 1 << 0.30 << 1 << QList<double>{0.10, 0.20} << 0.0;
-    QTest::newRow("over-settled shows negative")
-        << 1 << 100.0 << 1 << QList<double>{130.0} << -30.0;
+    // Settling beyond the amount is refused: the balance stays.
+    QTest::newRow("over-settling refused") << 1 << 100.0 << 1 << QList<double>{130.0} << 100.0;
 }
 
 void TestSettlementStores::saleBalances()
@@ -190,7 +194,8 @@ void TestSettlementStores::saleBalances()
         l.dlPayFund = pay;
         r.Lines << l;
         r.PayFund = pay;
-        QVERIFY2(TReceiptBill::Save(r, msg), qPrintable(msg));
+        if (!TReceiptBill::Save(r, msg))
+            QVERIFY2(msg.endsWith(u"不能超出其金额.\r\n"_s), qPrintable(msg));
     }
     g.Execute(where);
     QCOMPARE(g.FieldByName(u"BalanceFund"_s)->AsFloat(), balance);

@@ -95,7 +95,7 @@ void TestInvoiceStores::savesAndLoadsReceiptLines()
     QString msg;
     QVERIFY(TBuyBill2::Save(r, msg));
     RInv v = invoice({r.Lines.at(0).dlId, r.Lines.at(1).dlId});
-    v.TotalFund = 98.5;
+    v.TotalFund = 98.5; // the store derives it from the receipt lines
     v.Note = u"三月"_s;
     v.Lines[1].dlNote = u"另开"_s;
     QVERIFY(TbuInvBill2::Save(v, msg));
@@ -114,7 +114,7 @@ void TestInvoiceStores::savesAndLoadsReceiptLines()
     QCOMPARE(back.InvDate, QVariant(QDate(2024, 3, 10)));
     QCOMPARE(back.SupplierName, u"甲供"_s);
     QCOMPARE(back.HandmanName, u"张三"_s);
-    QCOMPARE(back.TotalFund.toDouble(), 98.5);
+    QCOMPARE(back.TotalFund.toDouble(), 60.0);
     QCOMPARE(back.Note, u"三月"_s);
     QCOMPARE(back.Lines.size(), 2);
     const RInvdl &a = back.Lines.at(0);

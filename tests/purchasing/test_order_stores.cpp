@@ -412,7 +412,7 @@ void TestOrderStores::amounts()
 
     RbuOrder o = order(set.AsDatas());
     o.Lines << orderLine(2, 4, 1, Null());
-    o.TotalFund = set.SumColumn(set.FundFld()) + 4;
+    o.TotalFund = 99.0; // the store derives it from the lines
     o = saved<TOrderBill2>(o);
     RbuOrder back;
     back.Id = o.Id;
@@ -520,7 +520,7 @@ void TestOrderStores::generatedOrders()
     QCOMPARE(o.BuymanId, QVariant(1));
     QCOMPARE(o.DeptId, QVariant(1));
     QCOMPARE(o.TaxRate, 0);
-    QCOMPARE(o.TotalFund, QVariant(30.0));
+    QCOMPARE(o.TotalFund, QVariant(0.0)); // its lines carry no amount yet
     QCOMPARE(o.Note, u"询"_s);
     QCOMPARE(o.Billman, u"amy"_s);
     QVERIFY(VarIsNull(o.CheckTime));

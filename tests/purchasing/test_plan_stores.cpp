@@ -88,6 +88,8 @@ private slots:
     void canDelete();
     void canDeleteLine_data();
     void canDeleteLine();
+    void removedLineNamedElsewhere_data();
+    void removedLineNamedElsewhere();
     void deleteAndCheck_data();
     void deleteAndCheck();
     void applicationFromPlan_data();
@@ -273,6 +275,62 @@ void TestPlanStores::canDeleteLine()
     QCOMPARE(msg, expected);
 }
 
+void TestPlanStores::removedLineNamedElsewhere_data()
+{
+    QTest::addColumn<bool>("application");
+    QTest::addColumn<QString>("referrer");
+    QTest::addColumn<QString>("expected");
+    const auto named = [](const QString &kind, const QString &code) {
+        return u"%1%2已经引用本单的明细(货品W2 电容),不允许删除该明细,除非先删除相应的%1记录.\r\n"_s
+            .arg(kind, code);
+    };
+    QTest::newRow("plan line: application") << false << u"app"_s << named(u"申请单"_s, u"SQ1"_s);
+    QTest::newRow("plan line: order") << false << u"ord"_s << named(u"订单"_s, u"DD1"_s);
+    QTest::newRow("plan line: receipt") << false << u"buy"_s << named(u"收货单"_s, u"SH1"_s);
+    QTest::newRow("application line: order") << true << u"ord"_s << named(u"订单"_s, u"DD1"_s);
+    QTest::newRow("application line: inquiry") << true << u"inq"_s << named(u"询价单"_s, u"XJ1"_s);
+}
+
+// A line another document named since the window loaded it is removed and saved: the save
+// is refused, the line stays.
+void TestPlanStores::removedLineNamedElsewhere()
+{
+    QFETCH(bool, application);
+    QFETCH(QString, referrer);
+    QFETCH(QString, expected);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    RPlan plan = savedPlan({1, 2});
+    RApp app;
+    QString msg;
+    TAppBill2::MakeFromPlan(plan, app);
+    QVERIFY(TAppBill2::Save(app, msg));
+    const int line = application ? app.Lines.at(1).dlId : plan.Lines.at(1).dlId;
+    // The application names the first plan line only.
+    if (!application)
+        t.db().ExecSQL(u"delete from buappfrmdl where PlandlId=%1"_s.arg(line));
+    addReferrer(t.db(), referrer, application ? u"AppdlId"_s : u"PlandlId"_s, line);
+    if (application) {
+        app.Lines.removeLast();
+        QVERIFY(!TAppBill2::Save(app, msg));
+    } else {
+        plan.Lines.removeLast();
+        QVERIFY(!TPlanBill2::Save(plan, msg));
+    }
+    QCOMPARE(msg, expected);
+    const QString table = application ? u"buappfrmdl"_s : u"buplanfrmdl"_s;
+    QCOMPARE(count(t.db(), u"select count(*) from %1 where dlId=%2"_s.arg(table).arg(line)), 1);
+    // Without the referrer the line goes.
+    t.db().ExecSQL(u"delete from %1dl where dlId=900"_s.arg(QMap<QString, QString>{
+        {u"app"_s, u"buappfrm"_s},
+        {u"inq"_s, u"buinquiryfrm"_s},
+        {u"ord"_s, u"buorderfrm"_s},
+        {u"buy"_s, u"buy"_s}}.value(referrer)));
+    QVERIFY2(application ? TAppBill2::Save(app, msg) : TPlanBill2::Save(plan, msg),
+             qPrintable(msg));
+    QCOMPARE(count(t.db(), u"select count(*) from %1 where dlId=%2"_s.arg(table).arg(line)), 0);
+}
+
 void TestPlanStores::deleteAndCheck_data()
 {
     QTest::addColumn<bool>("application");
@@ -301,6 +359,12 @@ void TestPlanStores::deleteAndCheck()
     QVERIFY(!remove());
     QVERIFY2(msg.startsWith(u"单据已经被其他用户amy审核"_s), qPrintable(msg));
     QVERIFY(toggle());
+    if (!application) {
+        // The application names the plan's lines: the plan stays until it is gone.
+        QVERIFY(!remove());
+        QVERIFY2(msg.startsWith(u"申请单%1已经引用本单明细"_s.arg(app.Code)), qPrintable(msg));
+        QVERIFY(TAppBill2::Delete(app, msg));
+    }
     QVERIFY(remove());
     QCOMPARE(count(t.db(), u"select count(*) from %1dl"_s.arg(table)), 0);
     QCOMPARE(count(t.db(), u"select count(*) from %1"_s.arg(table)), 0);
@@ -392,7 +456,7 @@ void TestPlanStores::receiptFromPlanOrApplication()
     QCOMPARE(buy.BuymanId, QVariant(application ? 1 : -1));
     QCOMPARE(buy.SupplierId, QVariant(-1));
     QCOMPARE(buy.TaxRate, 0);
-    QVERIFY(VarIsNull(buy.TotalFund));
+    QCOMPARE(buy.TotalFund, QVariant(0.0)); // its lines carry no amount yet
     QVERIFY(VarIsNull(buy.CheckTime));
     QCOMPARE(buy.Note, application ? u"申请"_s : u"计划"_s);
     QCOMPARE(buy.Lines.size(), 2);

@@ -316,7 +316,7 @@ void TestPurchaseStores::checkFromReceipt()
     TQuaBill2::MakeFromBuy(doc, q);
     QCOMPARE(q.Id, 0);
     QCOMPARE(q.HandmanId, QVariant(1));
-    QCOMPARE(q.TotalFund.toDouble(), 0.0);
+    QCOMPARE(q.TotalFund.toDouble(), 120.0); // the receipt lines' amounts
     QCOMPARE(q.Notes, u"到货"_s);
     QCOMPARE(q.Billman, u"amy"_s);
     QCOMPARE(q.Lines.size(), 3);
@@ -335,8 +335,23 @@ void TestPurchaseStores::checkFromReceipt()
 
     q.Lines[1].UnQty = 1.0;
     q.Lines[1].Quatxt = u"破损"_s;
-    q.TotalFund = 60.0;
+    q.TotalFund = 60.0; // the store derives it again
     QVERIFY(TQuaBill2::Save(q, msg));
+    QCOMPARE(q.TotalFund.toDouble(), 120.0);
+    // The receipt's lines are checked now: a second check of them is refused, and a
+    // new generation leaves them out.
+    RQua again;
+    TQuaBill2::MakeFromBuy(doc, again);
+    QVERIFY(again.Lines.isEmpty());
+    again = q;
+    again.Id = 0;
+    again.Code.clear();
+    for (RQuadl &l : again.Lines)
+        l.dlId = 0;
+    QVERIFY(!TQuaBill2::Save(again, msg));
+    QVERIFY2(msg.startsWith(u"明细第 1 行的收货记录已被质检单%1引用."_s.arg(q.Code)),
+             qPrintable(msg));
+    QCOMPARE(again.Id, 0);
     QVERIFY(q.Code.startsWith(u"QA"_s));
     RQua back;
     back.Id = q.Id;
@@ -375,11 +390,14 @@ void TestPurchaseStores::checkOutlivesItsReceiptLine()
     QVERIFY(gone.WareS01.isEmpty());
     QVERIFY(gone.SupplierName.isEmpty());
     QVERIFY(VarIsNull(gone.Qty));
-    // Saving it again keeps the link.
-    QVERIFY(TQuaBill2::Save(back, msg));
+    // Saving it again with that line is refused; without it, it goes.
+    QVERIFY(!TQuaBill2::Save(back, msg));
+    QCOMPARE(msg, u"明细第 1 行引用的收货单明细已经不存在.\r\n"_s);
+    back.Lines.removeFirst();
+    QVERIFY2(TQuaBill2::Save(back, msg), qPrintable(msg));
     QCOMPARE(count(t.db(), u"select count(*) from buqualifrmdl where BuydlId=%1"_s.arg(
                                doc.Lines.at(0).dlId)),
-             1);
+             0);
 }
 
 QTEST_MAIN(TestPurchaseStores)

@@ -2,6 +2,8 @@
 // load, the sale made from an order, the balances against receipts, the sale-line list
 // with its invoices, the price history, and what later documents keep from going.
 
+#include "core/DisplaySettings.h"
+#include "core/FormatFloat.h"
 #include "core/Variants.h"
 #include "sales/OrderDelivery.h"
 #include "sales/SaleQueries.h"
@@ -77,7 +79,7 @@ void TestSaleStores::saleSavesAndLoads()
     s.Conveyancer = u"顺风"_s;
     s.Transcosts = 5;
     s.DiscountFund = 1.5;
-    s.TotalFund = 35.123456; // kept in the currency's grain
+    s.TotalFund = 99.123456; // the store derives it: lines less allowance plus freight
     s.Billman = u"amy"_s;
     RSaledl l;
     l.WareId = 2;
@@ -91,11 +93,12 @@ void TestSaleStores::saleSavesAndLoads()
     QString msg;
     QVERIFY(TSaleBill::Save(s, msg, [](QObject *, const RSale &doc) { return doc.Id > 0; }));
     QVERIFY(s.Code.startsWith(u"CG"_s));
+    QCOMPARE(s.TotalFund, 35.0);
 
     RSale back;
     back.Id = s.Id;
     QVERIFY(TSaleBill::Load(back));
-    QCOMPARE(back.TotalFund, 35.1235);
+    QCOMPARE(back.TotalFund, 35.0);
     QCOMPARE(back.TypeName, u"销售退货"_s);
     QCOMPARE(back.ClientName, u"甲客"_s);
     QVERIFY(VarIsNull(back.SalemanId));
@@ -133,7 +136,14 @@ void TestSaleStores::saleFromOrder()
     QCOMPARE(s.TypeId, QVariant(1));
     QCOMPARE(s.ClientId, QVariant(2));
     QCOMPARE(s.Note, u"留着"_s);
-    QCOMPARE(s.TotalFund, o.TotalFund);
+    // The total of the generated lines (the second at its new discount).
+    double lines = 0;
+    for (const RSaledl &l : s.Lines)
+        lines += l.Fund.toDouble();
+    QCOMPARE(s.TotalFund, lines);
+    QCOMPARE(s.Lines.at(1).Fund.toDouble(),
+             RoundByFormat(MoneyFormat,
+                           VarToFloat(o.Lines.at(1).Qty) * VarToFloat(o.Lines.at(1).Price) * 0.95));
     QCOMPARE(s.DiscountFund, 0.0);
     QCOMPARE(s.Lines.size(), 3);
     for (int i = 0; i < 3; ++i) {

@@ -129,8 +129,6 @@ protected:
     virtual typename Store::SaveCheck saveCheck() { return {}; }
     // After the save transaction ended, whatever it found.
     virtual void afterSave() {}
-    // The amount a saved bill stores, from the sum of its lines' amounts ("0.00").
-    virtual QString billTotal(const QString &linesTotal) const { return linesTotal; }
 
     void display(const R &r)
     {
@@ -207,18 +205,12 @@ private:
             BillDate(r) = edtBizDate1()->GetAsDate();
             if constexpr (DocHasLines<R>)
                 r.Lines = m_lineSet.AsDatas();
-            // The kinds whose lines carry an amount total it; the others total in readHeader.
-            if constexpr (requires { m_lineSet.FundFld(); }) {
-                const QString total = billTotal(
-                    FormatFloat(QStringLiteral("0.00"), m_lineSet.SumColumn(m_lineSet.FundFld())));
+            // The store derives the totals from the lines it stores; nothing shown is read.
+            if constexpr (requires { m_lineSet.FundFld(); })
                 if constexpr (DocWithHead<R>) {
                     r.UserCode = edtUserCode1()->text();
                     r.Note = edtNote1()->text();
-                    r.Fund = total;
-                } else if constexpr (requires { r.TotalFund; }) {
-                    r.TotalFund = total.toDouble();
                 }
-            }
             const bool ok = Store::Save(r, msg, saveCheck(), this);
             if (ok)
                 m_held = r;

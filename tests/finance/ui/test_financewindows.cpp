@@ -237,6 +237,9 @@ void TestFinanceWindows::receiptRefusesASaleTwice()
     ZD_FRESH_SCHEMA_DB(t);
     addRows(t.db());
     zdtest::ScriptedMessages messages;
+    // The sale the lines name (a receipt settles only a sale that stands).
+    t.db().ExecSQL(u"insert into sale(Id, Code, BizDate, ClientId, TypeId, TotalFund, Billman) "
+                   "values (7, 'CG24040001', '2024-04-01', 1, 1, 1, 'sa')"_s);
     auto *frm = new TReceiptBillFrm(nullptr);
     frm->show();
     trigger(frm, "NewAction1");

@@ -119,6 +119,8 @@ private slots:
 
     void totalsWithAllowanceAndFreight();
     void typedCellsAreSaved();
+    void typedCellStoresItsTotal_data();
+    void typedCellStoresItsTotal();
     void orderLineOfTheClient_data();
     void orderLineOfTheClient();
     void openQuantityInTheLineUnit();
@@ -149,6 +151,37 @@ void TestSaleWindows::typedCellsAreSaved()
     child<QAction>(frm, u"SaveAction1"_s)->trigger();
     QCOMPARE(frm->BillState(), int(bsBrowse));
     QCOMPARE(count(t.db(), u"select count(*) from saledl where Qty=3"_s), 1);
+}
+
+void TestSaleWindows::typedCellStoresItsTotal_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("new sale") << false;
+    QTest::newRow("stored sale") << true;
+}
+
+// A quantity typed and left in the open editor when 保存 on the tool bar is pressed: the
+// header total stored is that of the stored lines, and the window shows it.
+void TestSaleWindows::typedCellStoresItsTotal()
+{
+    QFETCH(bool, stored);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    auto *frm = newSale();
+    QVERIFY(frm->AddWareLine(ware(1)));
+    setLine(frm->Lines(), 1, 10);
+    child<TzdEdit>(frm, u"edtTranscosts1"_s)->setText(u"5"_s);
+    if (stored) {
+        child<QAction>(frm, u"SaveAction1"_s)->trigger();
+        QCOMPARE(frm->BillState(), int(bsBrowse));
+    }
+    QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Qty"_s, u"2"_s));
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(count(t.db(), u"select count(*) from saledl where Qty=2 and Fund=20"_s), 1);
+    QCOMPARE(count(t.db(), u"select count(*) from sale where TotalFund=25"_s), 1);
+    QCOMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->GetAsDouble(), 25.0);
 }
 
 void TestSaleWindows::totalsWithAllowanceAndFreight()
