@@ -98,7 +98,7 @@ public:
                 m_data.saleWares << w;
         }
         m_db.CommitTrans();
-        EnsureStockBalances(m_db);
+        RebuildStockBalances(m_db);
         exec(QStringLiteral("analyze"));
         if (!cacheSize.isEmpty())
             exec(QStringLiteral("pragma cache_size=") + cacheSize);

@@ -6,6 +6,7 @@
 #include "core/Upsert.h"
 #include "core/schema/SchemaInstaller.h"
 #include "core/schema/SchemaModel.h"
+#include "core/schema/SchemaSteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,8 @@ const QString kNotOurBackup =
     QStringLiteral("恢复时,备份文件不是本系统的数据库备份,数据库没有改变.");
 const QString kRestoredUnreadable =
     QStringLiteral("恢复后,数据库中本系统的数据表无法读取,已恢复为原来的数据.");
+const QString kNotUpgradable =
+    QStringLiteral("恢复时,备份不能升级到本程序的数据库结构,数据库没有改变.\r\n");
 const QString kTargetIsDatabase =
     QStringLiteral("备份文件不能是正在使用的数据库文件,请另选备份文件.");
 
@@ -146,6 +149,14 @@ void restoreSQLite(TDatabase &db, const QString &fileName)
     if (!QFile::copy(fileName, part) || !isSQLiteBackup(part)) {
         QFile::remove(part);
         throw EDatabaseError(kRestoreCopyFailed);
+    }
+    // The copy is brought to today's shape before it takes the database's place.
+    try {
+        TDatabase copy;
+        copy.Open(SQLiteConnectionText(part));
+    } catch (const EDatabaseError &e) {
+        QFile::remove(part);
+        throw EDatabaseError(kNotUpgradable + e.message());
     }
     const QString connStr = db.ConnectionString();
     db.SetConnected(false);
@@ -268,7 +279,7 @@ bool pgRestoreFile(TDatabase &db, const QString &fileName, QString *errors)
     const QString connStr = db.ConnectionString();
     db.SetConnected(false);
     const bool ok = runTool(restore, args, t.environment, errors);
-    db.Open(connStr);
+    db.Open(connStr, TDatabase::TSchema::AsIs);
     return ok;
 }
 
@@ -294,11 +305,29 @@ void restorePostgres(TDatabase &db, const QString &fileName)
     backupPostgres(db, before);
     if (!pgRestoreFile(db, fileName, &errors))
         throw EDatabaseError(kNotABackup + QStringLiteral("\r\n") + errors);
-    if (!keyTablesReadable(db.Db())) {
+    QString refusal;
+    if (!keyTablesReadable(db.Db()))
+        refusal = kRestoredUnreadable;
+    else
+        try {
+            // The restore leaves today's tables that the backup does not have (those made
+            // since it was taken, its version among them): the database is the backup's.
+            Transaction tx(db);
+            for (const QString &table : db.Db().tables())
+                if (!tables.contains(table.toLower()))
+                    db.ExecSQL(QStringLiteral("drop table if exists %1 cascade").arg(table));
+            tx.commit();
+            UpgradeSchema(db);
+        } catch (const EDatabaseError &e) {
+            refusal = kNotUpgradable + e.message();
+        }
+    if (!refusal.isEmpty()) {
         if (!pgRestoreFile(db, before, &errors))
             throw EDatabaseError(kRestoreCopyFailed + QStringLiteral("\r\n") + errors);
-        throw EDatabaseError(kRestoredUnreadable);
+        db.Open(db.ConnectionString());
+        throw EDatabaseError(refusal);
     }
+    db.Open(db.ConnectionString());
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "core/MessageGuard.h"
 #include "core/Messages.h"
 #include "core/SqlParams.h"
-#include "core/schema/StockBalances.h"
+#include "core/schema/SchemaSteps.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -192,10 +192,11 @@ void ShowConnectFailed(const QString &reason)
     ShowInfo(QStringLiteral("连接时失败,提示如下:\r\n%1").arg(reason));
 }
 
-void TDatabase::Open(const QString &connectionString)
+void TDatabase::Open(const QString &connectionString, TSchema schema)
 {
     closeDb();
     m_connStr = connectionString;
+    m_schema = schema;
     const auto items = ParseConnectionString(connectionString);
     const QString provider = items.value(QStringLiteral("provider"));
     if (provider.compare(QStringLiteral("PostgreSQL"), Qt::CaseInsensitive) == 0)
@@ -240,8 +241,9 @@ void TDatabase::Open(const QString &connectionString)
     try {
         if (m_dialect.isSQLite())
             prepareSQLite(source);
-        // An older database gets its stock balances before anything reads them.
-        EnsureStockBalances(*this);
+        // A database of an earlier build gets today's shape before anything reads it.
+        if (m_schema == TSchema::Upgrade)
+            UpgradeSchema(*this);
     } catch (...) {
         // A failed open leaves no open connection behind.
         closeDb();
@@ -380,7 +382,7 @@ void TDatabase::ensureOpen()
         return;
     if (m_connStr.isEmpty())
         throw EDatabaseError(QStringLiteral("数据库未连接"));
-    Open(m_connStr);
+    Open(m_connStr, m_schema);
 }
 
 void TDatabase::ExecScript(const QString &sql)

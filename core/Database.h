@@ -60,8 +60,13 @@ public:
 
     // Opens the connection; on failure shows "连接时失败,提示如下:" and returns false.
     bool Connect(const QString &connectionString);
+    // What opening does to a database of this program.
+    enum class TSchema {
+        Upgrade, // brought to today's shape (SchemaSteps.h); a newer one is refused
+        AsIs     // left as it is: a backup's source, an old database read by a script
+    };
     // Like Connect, but throws EDatabaseError instead of showing a box.
-    void Open(const QString &connectionString);
+    void Open(const QString &connectionString, TSchema schema = TSchema::Upgrade);
     bool Connected() const;
     void SetConnected(bool connected);
     QString ConnectionString() const { return m_connStr; }
@@ -119,6 +124,7 @@ private:
 
     QString m_name;
     QString m_connStr;
+    TSchema m_schema = TSchema::Upgrade;
     QSqlDatabase m_db;
     SqlDialect m_dialect;
     int m_transLevel = 0;

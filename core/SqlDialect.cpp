@@ -233,8 +233,56 @@ QStringList SqlDialect::statementTrigger(const QString &name, const QString &tab
 
 QString SqlDialect::triggerNamesQuery() const
 {
-    return isSQLite() ? QStringLiteral("select name from sqlite_master where type='trigger'")
-                      : QStringLiteral("select tgname from pg_trigger where not tgisinternal");
+    return isSQLite() ? QStringLiteral("select name, tbl_name from sqlite_master where "
+                                       "type='trigger'")
+                      : QStringLiteral("select t.tgname, c.relname from pg_trigger t join pg_class "
+                                       "c on c.oid=t.tgrelid where not t.tgisinternal and "
+                                       "c.relnamespace=current_schema()::regnamespace");
+}
+
+QStringList SqlDialect::dropTrigger(const QString &name, const QString &table) const
+{
+    if (isSQLite())
+        return {QStringLiteral("drop trigger if exists %1").arg(name)};
+    return {QStringLiteral("drop trigger if exists %1 on %2").arg(name, table),
+            QStringLiteral("drop function if exists %1()").arg(name)};
+}
+
+QString SqlDialect::columnsQuery(const QString &table) const
+{
+    if (isSQLite())
+        return QStringLiteral("select lower(name), lower(type) from pragma_table_info('%1')")
+            .arg(table.toLower());
+    return QStringLiteral("select column_name, case when character_maximum_length is null then "
+                          "data_type else 'varchar(' || character_maximum_length || ')' end "
+                          "from information_schema.columns where table_schema=current_schema() "
+                          "and table_name='%1' order by ordinal_position")
+        .arg(table.toLower());
+}
+
+QString SqlDialect::indexNamesQuery() const
+{
+    return isSQLite() ? QStringLiteral("select lower(name), lower(tbl_name) from sqlite_master "
+                                       "where type='index' and sql is not null")
+                      : QStringLiteral("select indexname, tablename from pg_indexes where "
+                                       "schemaname=current_schema()");
+}
+
+QStringList SqlDialect::alterColumnType(const QString &table, const QString &column,
+                                        const QString &type) const
+{
+    if (isSQLite())
+        return {};
+    return {QStringLiteral("alter table %1 alter column %2 type %3").arg(table, column, type)};
+}
+
+QStringList SqlDialect::renameTableAway(const QString &from, const QString &to) const
+{
+    const QString rename = QStringLiteral("alter table %1 rename to %2").arg(from, to);
+    if (isSQLite())
+        return {QStringLiteral("pragma legacy_alter_table=on"), rename,
+                QStringLiteral("pragma legacy_alter_table=off")};
+    return {rename};
 }
 
 QString SqlDialect::inKeyList(const QString &column, const QString &marker) const

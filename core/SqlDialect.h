@@ -51,8 +51,23 @@ public:
     // (SQLite): the caller keeps a row trigger then.
     QStringList statementTrigger(const QString &name, const QString &table, const QString &event,
                                  const QString &rows, const QStringList &statements) const;
-    // The names of the database's own triggers, one per row.
+    // The database's own triggers: name and table, one per row.
     QString triggerNamesQuery() const;
+    // Drops the trigger of `table` (and what the engine made for it); nothing when missing.
+    QStringList dropTrigger(const QString &name, const QString &table) const;
+    // The columns of a table as rows of (name in lower case, declared type in lower case,
+    // e.g. "varchar(50)"); no rows when the table is missing.
+    QString columnsQuery(const QString &table) const;
+    // The database's named indexes: name and table, lower case, one per row.
+    QString indexNamesQuery() const;
+    // Changes a column's declared type in place; empty where the engine cannot (SQLite):
+    // the caller then builds the table anew.
+    QStringList alterColumnType(const QString &table, const QString &column,
+                                const QString &type) const;
+    // Renames a table on the way to building it anew where alterColumnType cannot: the
+    // foreign keys and triggers of other tables keep naming the old name, so the table
+    // built in its place takes over their references.
+    QStringList renameTableAway(const QString &from, const QString &to) const;
     // A value as the engine stores it (dates as text on SQLite, date-times to the second).
     QVariant toDb(const QVariant &value) const;
 

@@ -3,12 +3,14 @@
 #include "report/ReportDoc.h"
 #include "report/ReportTemplates.h"
 
+#include <QByteArray>
 #include <functional>
 
 class TDatabase;
 
 // The ready templates ("默认样式") of the report groups that windows print. Each subsystem
-// adds its own once; every new database gets them.
+// adds its own once; every database gets them, new ones at creation and older ones when
+// they are opened after the list or a template changed.
 void AddDefaultReport(int group, std::function<TReportDoc()> make);
 // The ready template of a list printed from a data set of class Set: its title and the
 // set's shown fields (see ListTemplate and ColumnsOf).
@@ -30,7 +32,10 @@ void AddRecordListReport(int group, const QString &title,
         return RecordListTemplate(title, set, labels);
     });
 }
-// Inserts the added templates into the database.
-void InsertDefaultReports(TDatabase &db);
-// Makes new databases get them.
+// Changes whenever the added templates do.
+QByteArray DefaultReportsRevision();
+// Installs the added templates a database lacks and brings those still as shipped up to
+// date; a template the company designed since it was shipped, or deleted, stays as it is.
+void RefreshDefaultReports(TDatabase &db);
+// Makes every database the program creates or opens get them.
 void InstallDefaultReports();

@@ -32,6 +32,15 @@ void AddSettingsTables(QList<SchemaTable> &tables)
     tables << SchemaTable("report").key("Id").integer("GrpId").indexed().memo("Title").blob(
         "Fr3File");
 
+    // One row: the number of the last schema step the database has had (SchemaSteps.h)
+    // and the revision of the ready rows it was last brought up to.
+    tables << SchemaTable("schemaversion").integer("Version").text("Ready", 64);
+
+    // The ready templates as shipped, one per report group: the row given to it and the
+    // digest of the content shipped, so a template the company has since designed is told
+    // from one still as shipped.
+    tables << SchemaTable("readyreport").key("GrpId").integer("ReportId").text("Digest", 64);
+
     // One row, never inserted or deleted by the program: it comes with the database.
     tables << SchemaTable("backup").integer("TypeId").memo("BackDir");
 

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/Errors.h"
 #include "core/schema/SchemaScript.h"
+#include "core/schema/SchemaSteps.h"
 #include "core/schema/StockBalances.h"
 
 #include <QDir>
@@ -19,26 +20,14 @@ void removeFileSet(const QString &path)
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
-TSchemaRowsFiller &rowsFiller()
-{
-    static TSchemaRowsFiller filler;
-    return filler;
-}
-
 } // namespace
-
-void SetSchemaRowsFiller(TSchemaRowsFiller filler)
-{
-    rowsFiller() = std::move(filler);
-}
 
 void InstallSchema(TDatabase &db)
 {
     Transaction tx(db);
     for (const QString &statement : SchemaScript(db.Dialect()) + StockBalanceTriggers(db.Dialect()))
         db.ExecSQL(statement);
-    if (rowsFiller())
-        rowsFiller()(db);
+    StampNewDatabase(db);
     tx.commit();
 }
 

@@ -1,19 +1,14 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 class TDatabase;
 
 // Loads the schema and its required rows (SchemaScript) into an empty database of
-// either engine, in one transaction, one statement at a time. On any error nothing
-// stays and EDatabaseError is raised.
+// either engine, in one transaction, one statement at a time: today's version, with the
+// ready rows (SetReadyRows in SchemaSteps.h). On any error nothing stays and
+// EDatabaseError is raised.
 void InstallSchema(TDatabase &db);
-
-// Rows that libraries above this one add to every new database inside the same
-// transaction (the ready report templates). Replaces the previous filler.
-using TSchemaRowsFiller = std::function<void(TDatabase &db)>;
-void SetSchemaRowsFiller(TSchemaRowsFiller filler);
 
 // True when the database holds the schema's tables (judged by the operator table).
 bool HasSchema(TDatabase &db);

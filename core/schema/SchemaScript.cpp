@@ -9,7 +9,9 @@ QString lower(const QString &name)
     return name.toLower();
 }
 
-QString columnType(const SchemaColumn &c, const SqlDialect &d)
+} // namespace
+
+QString ColumnType(const SchemaColumn &c, const SqlDialect &d)
 {
     switch (c.type) {
     case SchemaType::Integer:
@@ -34,9 +36,9 @@ QString columnType(const SchemaColumn &c, const SqlDialect &d)
     return {};
 }
 
-QString columnDefinition(const SchemaTable &t, const SchemaColumn &c, const SqlDialect &d)
+QString ColumnDefinition(const SchemaTable &t, const SchemaColumn &c, const SqlDialect &d)
 {
-    QString s = lower(c.name) + QLatin1Char(' ') + columnType(c, d);
+    QString s = lower(c.name) + QLatin1Char(' ') + ColumnType(c, d);
     if (!c.defaultValue.isEmpty())
         s += QStringLiteral(" default ") + c.defaultValue;
     if (c.type != SchemaType::Identity && c.name == t.primaryKey())
@@ -44,14 +46,12 @@ QString columnDefinition(const SchemaTable &t, const SchemaColumn &c, const SqlD
     return s;
 }
 
-} // namespace
-
 QStringList TableStatements(const SchemaTable &table, const SqlDialect &dialect)
 {
     const QString name = lower(table.name());
     QStringList parts;
     for (const auto &c : table.columns())
-        parts << columnDefinition(table, c, dialect);
+        parts << ColumnDefinition(table, c, dialect);
     for (const auto &u : table.uniqueColumns())
         parts << QStringLiteral("constraint uq_%1_%2 unique (%2)").arg(name, lower(u));
     for (const auto &fk : table.foreignKeys()) {

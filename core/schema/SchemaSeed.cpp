@@ -20,11 +20,13 @@ QString lines(const QStringList &items)
     return items.join(u"\r\n"_s);
 }
 
+} // namespace
+
 // The default captions of the user-definable ware and client columns and of the inquiry
 // (keyvalue 37).
-QString defaultCaptions()
+QList<std::pair<QString, QString>> DefaultCaptions()
 {
-    const QList<std::pair<QString, QString>> captions = {
+    return {
         {u"WareS01"_s, u"货号"_s},          {u"WareS02"_s, u"品名"_s},
         {u"WareS03"_s, u"助查码"_s},        {u"WareS04"_s, u"规格"_s},
         {u"WareS05"_s, u"品牌"_s},          {u"WareS06"_s, u"封装"_s},
@@ -47,8 +49,14 @@ QString defaultCaptions()
         {u"InquiryDate"_s, u"询价日期"_s},   {u"InquiryBuyman"_s, u"询价人"_s},
         {u"InquiryNote"_s, u"备注"_s},
     };
+}
+
+namespace {
+
+QString defaultCaptions()
+{
     QStringList l;
-    for (const auto &c : captions)
+    for (const auto &c : DefaultCaptions())
         l << c.first + u"="_s + c.second;
     return lines(l);
 }

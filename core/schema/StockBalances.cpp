@@ -2,8 +2,8 @@
 
 #include "core/Database.h"
 #include "core/Variants.h"
+#include "core/schema/SchemaChanges.h"
 #include "core/schema/SchemaModel.h"
-#include "core/schema/SchemaScript.h"
 #include "core/schema/StockMovements.h"
 
 #include <QHash>
@@ -165,20 +165,6 @@ QList<Trigger> triggers(const SqlDialect &dialect)
     return list;
 }
 
-QSet<QString> existingTriggers(TDatabase &db)
-{
-    QSet<QString> names;
-    QSqlQuery q = db.OpenQuery(db.Dialect().triggerNamesQuery());
-    while (q.next())
-        names << q.value(0).toString().toLower();
-    return names;
-}
-
-bool hasTable(TDatabase &db, const QString &name)
-{
-    return db.Db().tables().contains(name, Qt::CaseInsensitive);
-}
-
 } // namespace
 
 QStringList StockBalanceTriggers(const SqlDialect &dialect)
@@ -205,34 +191,25 @@ QString StockMovementSumStatement()
            parts.join(u" union all "_s) + u") t group by t.HouseId, t.WareId"_s;
 }
 
-void EnsureStockBalances(TDatabase &db)
+void RebuildStockBalances(TDatabase &db)
 {
-    if (!hasTable(db, u"carrydl"_s))
-        return;
-    const QList<Trigger> wanted = triggers(db.Dialect());
-    auto complete = [&] {
-        if (!hasTable(db, u"stockbalance"_s))
-            return false;
-        const QSet<QString> have = existingTriggers(db);
-        for (const Trigger &t : wanted)
-            if (!have.contains(t.name))
-                return false;
-        return true;
-    };
-    if (complete())
-        return;
     Transaction tx(db);
     const QString lock = db.Dialect().allocationLockStatement(u"stockbalance"_s);
     if (!lock.isEmpty())
         db.OpenQuery(lock);
-    if (!hasTable(db, u"stockbalance"_s))
-        for (const QString &s : TableStatements(*FindSchemaTable(u"stockbalance"_s), db.Dialect()))
+    CreateTableIfMissing(db, u"stockbalance"_s);
+    QList<std::pair<QString, QString>> old;
+    {
+        QSqlQuery q = db.OpenQuery(db.Dialect().triggerNamesQuery());
+        while (q.next())
+            if (q.value(0).toString().toLower().startsWith(u"sb_"_s))
+                old.append({q.value(0).toString(), q.value(1).toString()});
+    }
+    for (const auto &[name, table] : old)
+        for (const QString &s : db.Dialect().dropTrigger(name, table))
             db.ExecSQL(s);
-    const QSet<QString> have = existingTriggers(db);
-    for (const Trigger &t : wanted)
-        if (!have.contains(t.name))
-            for (const QString &s : t.create(db.Dialect()))
-                db.ExecSQL(s);
+    for (const QString &s : StockBalanceTriggers(db.Dialect()))
+        db.ExecSQL(s);
     db.ExecSQL(u"delete from stockbalance"_s);
     db.ExecSQL(kInsert + StockMovementSumStatement());
     tx.commit();

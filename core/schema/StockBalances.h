@@ -16,10 +16,11 @@ QStringList StockBalanceTriggers(const SqlDialect &dialect);
 // Lines, TransferLines.
 QString StockMovementSumStatement();
 
-// Makes the balances of a database that has the warehouse tables but lacks the balance
-// table or its triggers (an older file, a restored backup): table, triggers and balances
-// built from the lines, in one transaction. Does nothing when all are there.
-void EnsureStockBalances(TDatabase &db);
+// Makes the balance triggers anew from today's code and the balances from the lines: the
+// end of an open that ran schema steps (older triggers may round otherwise, or be
+// missing), and of a bulk load written without triggers. In the caller's transaction, or
+// one of its own.
+void RebuildStockBalances(TDatabase &db);
 
 // The (warehouse, ware) pairs whose balance differs from the sum of their movements, as
 // "house/ware: balance qty/fund, movements qty/fund" texts; empty when all agree.

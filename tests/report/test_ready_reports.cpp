@@ -295,7 +295,7 @@ void TestReadyReports::eachKindPrintsItsDocument()
     QFETCH(bool, capitals);
     ZD_FRESH_SCHEMA_DB(db);
     db.db().Execute(u"delete from report"_s);
-    InsertDefaultReports(db.db());
+    RefreshDefaultReports(db.db());
 
     const Printed out = print(group, Shape(shape), head, lines);
     QVERIFY2(!out.texts.isEmpty(), "no ready template");
@@ -370,7 +370,7 @@ void TestReadyReports::familiesKeepTheirLayout()
     QFETCH(Names, lines);
     zdtest::TestDb db(engine, zdtest::TestDb::WithSchema);
     db.db().Execute(u"delete from report"_s);
-    InsertDefaultReports(db.db());
+    RefreshDefaultReports(db.db());
     const QString today = DateText(QDate::currentDate());
     const QString pages =
         zdtest::dump(print(group, Shape(shape), head, lines).pages).replace(today, u"<today>"_s);

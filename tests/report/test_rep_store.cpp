@@ -225,7 +225,7 @@ void TestRepStore::defaultReportsLoadAndLayOut()
     zdtest::TestDb db(engine, zdtest::TestDb::WithSchema);
     db.db().Execute(u"delete from report"_s);
     RegisterWarehouseReports();
-    InsertDefaultReports(db.db());
+    RefreshDefaultReports(db.db());
     TRepSet set;
     for (int group : {2004, 2108}) {
         QCOMPARE(set.OpenGroup(group), 1);

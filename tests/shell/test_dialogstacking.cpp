@@ -152,7 +152,7 @@ void TestDialogStacking::aboveItsWindow()
     QFETCH(QString, opens);
     TestDb t(u"sqlite"_s, TestDb::WithSchema);
     insertMasterData(t.db());
-    InsertDefaultReports(t.db());
+    RefreshDefaultReports(t.db());
 
     QMainWindow desktop; // the program's main window, behind everything
     desktop.resize(1000, 700);

@@ -182,10 +182,12 @@ QString sumsDiffer(TDatabase &db, const TGenerated &g)
     return QString();
 }
 
+// As in a database made before the balances and before schema versions were kept.
 void dropBalances(TDatabase &db)
 {
     DropBalanceTriggers(db);
     db.Execute(u"drop table stockbalance"_s);
+    db.Execute(u"drop table schemaversion"_s);
 }
 
 } // namespace

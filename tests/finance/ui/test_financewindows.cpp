@@ -62,7 +62,7 @@ TBillFrm *openedWindow()
 std::pair<int, int> printed(QWidget *frm)
 {
     RegisterFinanceReports();
-    InsertDefaultReports(AppDatabase());
+    RefreshDefaultReports(AppDatabase());
     int group = 0, templates = 0;
     zdtest::WhenModal<TReporterFrm> chooser([&](TReporterFrm *f) {
         group = f->GroupId();

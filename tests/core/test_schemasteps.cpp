@@ -1,0 +1,270 @@
+#include "core/Backup.h"
+#include "core/Database.h"
+#include "core/Errors.h"
+#include "core/schema/SchemaChanges.h"
+#include "core/schema/SchemaSteps.h"
+#include "core/schema/StockBalances.h"
+#include "tests/support/TestDb.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using zdtest::queryInt;
+
+namespace {
+
+// The database as its shape: tables with their columns and declared types, indexes and
+// triggers, one sorted text per item.
+QStringList shapeOf(TDatabase &db)
+{
+    QStringList shape;
+    for (const QString &table : db.Db().tables()) {
+        const QHash<QString, QString> columns = TableColumns(db, table);
+        for (auto it = columns.begin(); it != columns.end(); ++it)
+            shape << u"column %1.%2 %3"_s.arg(table.toLower(), it.key(), it.value());
+    }
+    QSqlQuery q = db.OpenQuery(db.Dialect().indexNamesQuery());
+    while (q.next())
+        shape << u"index %1.%2"_s.arg(q.value(1).toString(), q.value(0).toString());
+    q = db.OpenQuery(db.Dialect().triggerNamesQuery());
+    while (q.next())
+        shape << u"trigger %1.%2"_s.arg(q.value(1).toString().toLower(),
+                                        q.value(0).toString().toLower());
+    shape.sort();
+    return shape;
+}
+
+QStringList rowsOf(TDatabase &db, const QString &sql)
+{
+    QStringList rows;
+    QSqlQuery q = db.OpenQuery(sql);
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << q.value(i).toString();
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+// The shape the first build that made databases wrote, from its own statements.
+void loadFirstBuild(TDatabase &db)
+{
+    QFile file(QStringLiteral(ZD_FIXTURE_DIR "/schema-first-build.sql"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QString script;
+    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n'))
+        if (!line.startsWith(u"--"_s))
+            script += line + u'\n';
+    const SqlDialect &d = db.Dialect();
+    const QList<std::pair<QString, QString>> types{{u"{flag}"_s, d.booleanType()},
+                                                   {u"{float}"_s, d.floatType()},
+                                                   {u"{date}"_s, d.dateType()},
+                                                   {u"{datetime}"_s, d.dateTimeType()},
+                                                   {u"{blob}"_s, d.blobType()},
+                                                   {u"{identity}"_s, d.identityKeyType()},
+                                                   {u"{cr}"_s, u"\r"_s}};
+    for (const auto &[token, text] : types)
+        script.replace(token, text);
+    Transaction tx(db);
+    for (const QString &statement : script.split(u";\n"_s))
+        if (!statement.trimmed().isEmpty())
+            db.ExecScript(statement);
+    tx.commit();
+}
+
+// A company's rows in the old shape: two warehouses, a stock-in and a transfer whose line
+// note fills the old width.
+const QString kOldNote = QString(50, u'注');
+
+void addOldRows(TDatabase &db)
+{
+    for (const QString &s :
+         {u"insert into warehouse(Id, Name) values (1, '总仓')"_s,
+          u"insert into warehouse(Id, Name) values (2, '门市')"_s,
+          u"insert into ware(Id, Code, Name) values (1, 'A1', '螺丝')"_s,
+          u"insert into putin(Id, Code, BizDate, HouseId, SignId) values (1, 'RK1', "
+          "'2026-12-01', 1, 1)"_s,
+          u"insert into putindl(dlId, MastId, WareId, Qty, Price, Fund) values (1, 1, 1, 10, 2, "
+          "20)"_s,
+          u"insert into move(Id, Code, BizDate, InId, OutId) values (1, 'DB1', '2026-12-02', 2, "
+          "1)"_s,
+          u"insert into movedl(dlId, MastId, WareId, Qty, Price, Fund, dlNote) values (1, 1, 1, "
+          "4, 2, 8, '"_s +
+              kOldNote + u"')"_s})
+        db.ExecSQL(s);
+}
+
+const QString kOldRows = u"select p.Id, p.Code, d.dlId, d.Qty, d.Fund, m.Code, l.dlNote from "
+                         "putin p, putindl d, move m, movedl l where d.MastId=p.Id and "
+                         "l.MastId=m.Id order by p.Id, d.dlId, l.dlId"_s;
+
+// A second database of the engine, of today's shape, to compare with.
+QStringList todaysShape(const QString &engine)
+{
+    zdtest::TestDb today(engine, zdtest::TestDb::WithSchema);
+    return shapeOf(today.db());
+}
+
+QString storedCaptions(TDatabase &db)
+{
+    QSqlQuery q = db.OpenQuery(u"select Vstr from keyvalue where KeyId=37"_s);
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+// What a current database must show after its old shape was opened.
+void verifyCurrent(zdtest::TestDb &t, const QStringList &oldRows)
+{
+    TDatabase &db = t.db();
+    QCOMPARE(shapeOf(db), todaysShape(t.engine()));
+    QCOMPARE(StoredSchemaVersion(db), SchemaVersionOfProgram());
+    QCOMPARE(rowsOf(db, kOldRows), oldRows);
+    QCOMPARE(StockBalanceDifferences(db), QStringList());
+    QCOMPARE(rowsOf(db, u"select HouseId, WareId, Qty, Fund from stockbalance order by HouseId"_s),
+             QStringList({u"1|1|6|12"_s, u"2|1|4|8"_s}));
+    QVERIFY(storedCaptions(db).contains(u"InquiryBillName=询价单"_s));
+    // The wider note is taken, and the balances are kept from now on.
+    db.ExecSQL(u"insert into movedl(dlId, MastId, WareId, Qty, Price, Fund, dlNote) values (2, "
+               "1, 1, 1, 2, 2, '"_s +
+               QString(250, u'长') + u"')"_s);
+    QCOMPARE(queryInt(db, u"select Qty from stockbalance where HouseId=2"_s), 5);
+    QCOMPARE(StockBalanceDifferences(db), QStringList());
+}
+
+} // namespace
+
+class TestSchemaSteps : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { zdtest::addEngineRows(); }
+
+    void firstBuildOpensAsToday();
+    void oldBackupRestoresAsToday();
+    void newerDatabaseRefusedUntouched();
+    void failingStepRolledBackAndNamed();
+    void derivedTriggersMadeAnew();
+};
+
+void TestSchemaSteps::firstBuildOpensAsToday()
+{
+    ZD_FRESH_DB(t);
+    loadFirstBuild(t.db());
+    addOldRows(t.db());
+    // The company had renamed a column caption; it keeps its own.
+    t.db().ExecSQL(u"update keyvalue set Vstr=replace(Vstr, 'WareS02=品名', 'WareS02=名称') "
+                   "where KeyId=37"_s);
+    const QStringList oldRows = rowsOf(t.db(), kOldRows);
+    QCOMPARE(oldRows.size(), 1);
+    QCOMPARE(StoredSchemaVersion(t.db()), 0);
+
+    t.db().Open(t.connectionString());
+    verifyCurrent(t, oldRows);
+    QVERIFY(storedCaptions(t.db()).contains(u"WareS02=名称"_s));
+    QVERIFY(!storedCaptions(t.db()).contains(u"WareS02=品名"_s));
+}
+
+void TestSchemaSteps::oldBackupRestoresAsToday()
+{
+    QFETCH_GLOBAL(QString, engine);
+    ZD_REQUIRE_ENGINE(engine)
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(u"old.bak"_s);
+    QStringList oldRows;
+    {
+        zdtest::TestDb old(engine);
+        loadFirstBuild(old.db());
+        addOldRows(old.db());
+        oldRows = rowsOf(old.db(), kOldRows);
+        // The backup of the old database as that build made it.
+        TDatabase asIs;
+        asIs.Open(old.connectionString(), TDatabase::TSchema::AsIs);
+        BackupDatabase(asIs, backup);
+    }
+    zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
+    RestoreDatabase(t.db(), backup);
+    verifyCurrent(t, oldRows);
+}
+
+void TestSchemaSteps::newerDatabaseRefusedUntouched()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    TDatabase &db = t.db();
+    db.ExecSQL(u"update schemaversion set Version=Version+1"_s);
+    const QStringList shape = shapeOf(db);
+    const QString file = db.Dialect().isSQLite() ? db.DataSource() : QString();
+    db.SetConnected(false);
+    auto bytes = [&] {
+        QFile f(file);
+        return !file.isEmpty() && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+
+    QString message;
+    try {
+        db.Open(t.connectionString());
+    } catch (const EDatabaseError &e) {
+        message = e.message();
+    }
+    QVERIFY2(message.contains(u"更新版本的程序"_s), qPrintable(message));
+    QVERIFY(message.contains(u"第 %1 版"_s.arg(SchemaVersionOfProgram() + 1)));
+    QVERIFY(!db.Connected());
+    QCOMPARE(bytes(), before);
+    db.Open(t.connectionString(), TDatabase::TSchema::AsIs);
+    QCOMPARE(StoredSchemaVersion(db), SchemaVersionOfProgram() + 1);
+    QCOMPARE(shapeOf(db), shape);
+}
+
+void TestSchemaSteps::failingStepRolledBackAndNamed()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    TDatabase &db = t.db();
+    const int today = SchemaVersionOfProgram();
+    QList<TSchemaStep> steps = SchemaSteps();
+    steps << TSchemaStep{u"好的一步"_s,
+                         [](TDatabase &d) { d.ExecSQL(u"create table stepok (Id integer)"_s); }}
+          << TSchemaStep{u"坏的一步"_s, [](TDatabase &d) {
+                             d.ExecSQL(u"create table stepbad (Id integer)"_s);
+                             d.ExecSQL(u"insert into stepbad(Nothing) values (1)"_s);
+                         }};
+    QString message;
+    try {
+        UpgradeSchema(db, steps);
+    } catch (const EDatabaseError &e) {
+        message = e.message();
+    }
+    QVERIFY2(message.contains(u"第 %1 步(坏的一步)失败"_s.arg(today + 2)), qPrintable(message));
+    QVERIFY(message.contains(u"停在第 %1 版"_s.arg(today + 1)));
+    QCOMPARE(StoredSchemaVersion(db), today + 1);
+    QVERIFY(!TableColumns(db, u"stepok"_s).isEmpty());
+    QVERIFY(TableColumns(db, u"stepbad"_s).isEmpty());
+    QVERIFY(db.TransLevel() == 0);
+}
+
+// An older build's balance trigger (here one that forgets deleted transfer lines) is
+// replaced by today's once a step has run.
+void TestSchemaSteps::derivedTriggersMadeAnew()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    TDatabase &db = t.db();
+    addOldRows(db);
+    for (const QString &s : db.Dialect().dropTrigger(u"sb_movedl_d"_s, u"movedl"_s))
+        db.ExecSQL(s);
+    for (const QString &s :
+         db.Dialect().rowTrigger(u"sb_movedl_d"_s, u"movedl"_s, u"delete"_s, QString(),
+                                 {u"delete from stockbalance where 1=0"_s}))
+        db.ExecSQL(s);
+    db.ExecSQL(u"update schemaversion set Version=Version-1"_s);
+    db.Open(t.connectionString());
+    db.ExecSQL(u"delete from movedl"_s);
+    QCOMPARE(StockBalanceDifferences(db), QStringList());
+    QCOMPARE(queryInt(db, u"select Qty from stockbalance where HouseId=1"_s), 10);
+}
+
+QTEST_GUILESS_MAIN(TestSchemaSteps)
+#include "test_schemasteps.moc"
