@@ -24,7 +24,8 @@ template <class Set> void AddListReport(int group, const QString &title)
 // The same for a master-data list: nothing summed, columns renamed by `labels`
 // (RecordListTemplate).
 template <class Set>
-void AddRecordListReport(int group, const QString &title, const QHash<QString, QString> &labels = {})
+void AddRecordListReport(int group, const QString &title,
+                         const QHash<QString, QString> &labels = {})
 {
     AddDefaultReport(group, [title, labels] {
         Set set;

@@ -58,7 +58,8 @@ template <class R> struct TMasterKind
 // The stored width of the text member that `set` writes (an editor's setter), found by
 // writing a mark through it; 0 when it writes no stored text of a width.
 template <class R>
-int StoredTextWidth(const TMasterKind<R> &kind, const std::function<void(R &, const QVariant &)> &set)
+int StoredTextWidth(const TMasterKind<R> &kind,
+                    const std::function<void(R &, const QVariant &)> &set)
 {
     static const QString mark = QStringLiteral("\x01width?");
     R probe{};

@@ -33,5 +33,4 @@ inline const QString TreeSaveFailed = QStringLiteral("保存失败, 没有返回
 // name where no other node bears it, or by its path of names from the top ("五金\螺丝").
 // 0 with the reason when none fits or the name is not unique; `what` names the kind in the
 // reason ("类别", "区域").
-int FindTreeNode(const QString &table, const QString &text, const QString &what,
-                 QString &reason);
+int FindTreeNode(const QString &table, const QString &text, const QString &what, QString &reason);

@@ -104,7 +104,7 @@ template <class R> struct TEditorKind
     QList<TEditorField<R>> fields;
     QList<TEditorRequiredField> required;
     QString focus;
-    QString note; // a line of advice under the fields
+    QString note;                               // a line of advice under the fields
     const TMasterKind<R> &(*store)() = nullptr; // where the record is kept: the edits' widths
 };
 

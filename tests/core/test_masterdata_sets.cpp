@@ -151,12 +151,12 @@ void TestMasterdataSets::overlongEntryNamedByCaption()
     } catch (const ERefused &e) {
         QVERIFY2(e.message().startsWith(message), qPrintable(e.message()));
     }
-    // Outside a save the data layer still names the column.
+    // Outside a save the data layer names it by the table's own word, never the column.
     try {
         AppDatabase().Execute(u"update employee set Tel=:Tel"_s, {DBParam(u"Tel"_s, tooLong)});
         QFAIL("written");
     } catch (const ERefused &e) {
-        QVERIFY(e.message().startsWith(u"\"Tel\""_s));
+        QVERIFY2(e.message().startsWith(u"\"联系电话\""_s), qPrintable(e.message()));
     }
 }
 

@@ -114,6 +114,7 @@ private slots:
     }
     void theProgramsOwnFileHasThem();
     void theWizardsDatabaseHasThem();
+    void anOlderDatabaseGetsThemOnOpen();
 };
 
 void TestReadyTemplates::theProgramsOwnFileHasThem()
@@ -140,6 +141,23 @@ void TestReadyTemplates::theWizardsDatabaseHasThem()
     } drop{name};
     TDatabase db;
     db.Open(TSetupInstaller::ConnectionString(zdtest::pgLogin(), name));
+    checkEveryGroup(db);
+}
+
+// A database made before the lists had templates gets them the next time it is opened.
+void TestReadyTemplates::anOlderDatabaseGetsThemOnOpen()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"old.db"_s);
+    QVERIFY(EnsureDatabaseFile(path));
+    TDatabase db;
+    db.Open(SQLiteConnectionText(path));
+    const QString lists = u"(1027, 2114, 28, 1028, 1029, 1030, 2320, 58, 1045, 1060, 57, 1069, "
+                          "1070, 64)"_s;
+    db.ExecSQL(u"delete from report where GrpId in "_s + lists);
+    db.ExecSQL(u"delete from readyreport where GrpId in "_s + lists);
+    db.ExecSQL(u"update schemaversion set Ready='older'"_s);
+    db.Open(SQLiteConnectionText(path));
     checkEveryGroup(db);
 }
 

@@ -8,7 +8,9 @@
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "ui/FormBase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,7 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QtTest>
 
 using namespace zdtest;
@@ -129,6 +132,61 @@ private slots:
         again.btnDelete1Click();
         QCOMPARE(stored(u"LoginId"_s, u"li"_s), u"<none>"_s);
         QVERIFY(again.ListView1()->findItems(u"li"_s, Qt::MatchExactly).isEmpty());
+    }
+
+    // Opened from the list, the editor shows the employee's contact; its login stops at the
+    // column's width; F1 opens its own page, as in the warehouse rights and the password dialog,
+    // which shows its 帮助.
+    void editorContactLengthAndHelp()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        ScriptedMessages msgs;
+        REmployee e;
+        e.Name = u"张三"_s;
+        e.Tel = u"13900000000"_s;
+        QVERIFY(TEmployeeSet::Save(e));
+        ROperator op;
+        op.LoginId = u"li"_s;
+        op.EmployeeId = e.Id;
+        QVERIFY(TOperatorSet::Save(op));
+        QStringList opened;
+        const HelpOpener old = SetHelpOpener([&](const QUrl &u) { opened << u.fileName(); });
+        TOperatorsFrm frm;
+        frm.ListView1()->findItems(u"li"_s, Qt::MatchExactly).first()->setSelected(true);
+        QString contact;
+        {
+            ModalDriver edit([&](QDialog *d, int) {
+                contact = d->findChild<QLineEdit *>(u"edtContact1"_s)->text();
+                QApplication::setActiveWindow(d);
+                QVERIFY(QTest::qWaitForWindowActive(d));
+                QTest::keyClick(d->findChild<QLineEdit *>(u"edtNote1"_s), Qt::Key_F1);
+                d->reject();
+            });
+            frm.btnProp1Click();
+        }
+        QString login;
+        {
+            ModalDriver add([&](QDialog *d, int) {
+                QTest::keyClicks(d->findChild<QLineEdit *>(u"edtUserId1"_s), QString(25, u'a'));
+                login = d->findChild<QLineEdit *>(u"edtUserId1"_s)->text();
+                d->reject();
+            });
+            frm.Button2Click();
+        }
+        bool helpShown = false;
+        {
+            TPasswordChangerFrm password;
+            ModalDriver driver([&](QDialog *d, int) {
+                helpShown = d->findChild<QPushButton *>(u"HelpBtn1"_s)->isVisible();
+                d->reject();
+            });
+            password.exec();
+        }
+        SetHelpOpener(old);
+        QCOMPARE(contact, u"13900000000"_s);
+        QCOMPARE(login.size(), 20);
+        QVERIFY(helpShown);
+        QCOMPARE(opened, QStringList{u"OperatorEditor.htm"_s});
     }
 
     // "添加" never overwrites an operator that exists.

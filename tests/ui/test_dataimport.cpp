@@ -376,8 +376,9 @@ void TestDataImport::wareCategoryByName()
     QVERIFY(runWizard(frm, path));
     frm.Button6Click();
     const QList<QStringList> wares = storedRows(u"ware"_s, {u"Code"_s});
-    const QString classId =
-        AppDatabase().FirstValue(u"select ClassId from ware where Code='A-01'"_s, {}).toString();
+    const QVariant classValue =
+        AppDatabase().FirstValue(u"select ClassId from ware where Code='A-01'"_s, {});
+    const QString classId = classValue.isNull() ? QString() : classValue.toString();
     const bool saved = reason.isEmpty();
     QCOMPARE(wares.size(), saved ? 1 : 0);
     if (saved) {

@@ -2,6 +2,7 @@
 // page leads to a page, a missing page or viewer is told, and each import kind has its
 // example workbook.
 #include "core/AppPaths.h"
+#include "core/DisplaySettings.h"
 #include "core/Field.h"
 #include "core/exchange/Workbook.h"
 #include "tests/support/ScriptedMessages.h"
@@ -238,12 +239,17 @@ void TestHelp::importExamples()
                                                   : kind == u"employee"_s ? NewEmployeeImport()
                                                   : kind == u"client"_s   ? NewClientListImport()
                                                                           : NewSupplierImport();
+    // Every column is headed by its caption; a field the user never captioned is left out.
     QStringList captions;
     for (const TField *f : import->Fields())
-        captions << f->DisplayLabel();
+        if (!IsPlaceholderCaption(f->DisplayLabel()))
+            captions << f->DisplayLabel();
     const QList<TSheet> sheets = ReadWorkbook(kProgramDir + u'/' + file);
     QCOMPARE(sheets.size(), 1);
     QCOMPARE(sheets.first().columns, captions);
+    static const QRegularExpression latin(u"[A-Za-z]"_s);
+    for (const QString &heading : sheets.first().columns)
+        QVERIFY2(!heading.contains(latin), qPrintable(heading));
     QVERIFY(sheets.first().rows.isEmpty());
 }
 

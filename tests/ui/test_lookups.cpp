@@ -587,8 +587,8 @@ void TestLookups::wareGridActsOnClickedRows()
     QCOMPARE(set->CodeFld()->AsString(), u"B"_s);
 }
 
-// "添加" opens the ware dialog on a blank ware of the current row's category, "修改" on the
-// current ware; what the dialog saves becomes the current row.
+// "添加" opens the warehouse-side ware dialog on a blank ware of the current row's category,
+// "修改" on the current ware; what the dialog saves becomes the current row.
 void TestLookups::wareGridAddAndEditOpenTheDialog()
 {
     ZD_FRESH_SCHEMA_DB(t);
@@ -597,8 +597,8 @@ void TestLookups::wareGridAddAndEditOpenTheDialog()
     AppDatabase().Execute(u"update ware set ClassId=1"_s);
     TWareGrid grid;
     QStringList opened;
-    SetRecordEditor<RWare>(ListEditors::Ware, [&](RWare &w, const TSaveRecord<RWare> &save,
-                                                  const std::function<bool(int)> &) {
+    SetRecordEditor<RWare>(ListEditors::WareCk, [&](RWare &w, const TSaveRecord<RWare> &save,
+                                                    const std::function<bool(int)> &) {
         opened << w.Code + u"/"_s + w.ClassId.toString();
         w.Code = w.Code.isEmpty() ? u"N"_s : w.Code + u"2"_s;
         w.Name = u"新件"_s;
@@ -610,7 +610,7 @@ void TestLookups::wareGridAddAndEditOpenTheDialog()
     QCOMPARE(grid.WareSet()->CodeFld()->AsString(), u"N2"_s);
     QCOMPARE(opened, (QStringList{u"/1"_s, u"N/1"_s}));
     QCOMPARE(grid.WareSet()->RecordCount(), 2);
-    SetRecordEditor<RWare>(ListEditors::Ware, {});
+    SetRecordEditor<RWare>(ListEditors::WareCk, {});
 }
 
 QTEST_MAIN(TestLookups)
