@@ -31,7 +31,7 @@ TbuInvBillFrm::TbuInvBillFrm(QWidget *owner)
     : TInvoiceBillFrm(owner, u"buInvBillFrm"_s,
                       [] {
                           TBillKind k;
-                          k.title = u"发票"_s;
+                          k.title = u"采购发票"_s;
                           k.reportGroup = 1284;
                           k.copy = false;
                           // Only the note is typed: the rest is the receipt line's.
@@ -52,7 +52,7 @@ TbuInvBillFrm::TbuInvBillFrm(QWidget *owner)
 
 bool TbuInvBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TbuInvBill2>(new TbuInvBillFrm(owner), id);
+    return ShowBillWindow<TbuInvBill2>(new TbuInvBillFrm(owner), id, TWhenNone::New);
 }
 
 void TbuInvBillFrm::openPicker(int supplierId)

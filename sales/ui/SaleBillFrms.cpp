@@ -59,7 +59,7 @@ bool TSaleBillFrm::OpenBill(QWidget *owner, int id)
 {
     CheckRight(SalesKind(BillKindSale).openRight);
     const TCursorGuard busy(Qt::BusyCursor);
-    return ShowBillWindow<TSaleBill>(new TSaleBillFrm(owner), id);
+    return ShowBillWindow<TSaleBill>(new TSaleBillFrm(owner), id, TWhenNone::New);
 }
 
 void TSaleBillFrm::writeHeader(const RSale &b)
@@ -194,7 +194,7 @@ TSlInvBillFrm::TSlInvBillFrm(QWidget *owner)
           owner, u"SlInvBillFrm"_s,
           [] {
               TBillKind k;
-              k.title = u"发票"_s;
+              k.title = u"销售发票"_s;
               k.newRight = SalesKind(BillKindSlInv).makeRight;
               k.reportGroup = 295;
               k.readOnly = {u"WareId"_s,     u"WareCode"_s,    u"WareName"_s, u"WarePartNo"_s,

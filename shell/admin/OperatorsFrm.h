@@ -3,6 +3,7 @@
 // The operators and their rights, the operator editor and the change-password dialog.
 
 #include "core/Operator.h"
+#include "core/Rights.h"
 #include "core/masterdata/Records.h"
 #include "ui/ModalWindow.h"
 #include "ui/TADlgFrm.h"
@@ -14,17 +15,6 @@ class QListWidget;
 class QPushButton;
 class TComboBox;
 class TzdEdit;
-
-struct RRightItem
-{
-    int Right = 0;
-    QString Caption;
-};
-using TRightItems = QList<RRightItem>;
-
-// The rights the editor offers, in the editor's order: every right the program checks,
-// the document kinds' with the kinds added so far.
-TRightItems OfferedRights();
 
 class TOperatorEditorFrm : public QDialog
 {

@@ -7,10 +7,12 @@
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/PickList.h"
+#include "core/Rights.h"
 #include "core/masterdata/SupplierDocsSet.h"
 #include "core/masterdata/SupplierSet.h"
 #include "purchasing/SuppwareSet.h"
 #include "shell/admin/Tell.h"
+#include "ui/DesktopOpen.h"
 #include "ui/DialogButtons.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
@@ -19,11 +21,9 @@
 #include "ui/lists/Grids.h"
 #include "ui/lists/Lists.h"
 #include "ui/lists/Trees.h"
-#include "core/Rights.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -389,7 +389,7 @@ void TSupplierEditorFrm::btnDocDelete1Click()
 std::function<void(const QString &)> &TSupplierEditorFrm::DocumentOpener()
 {
     static std::function<void(const QString &)> open = [](const QString &path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        OpenWithDesktop(QUrl::fromLocalFile(path));
     };
     return open;
 }
