@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCheckBox>
 #include <QtTest>
 #include <tuple>
 
