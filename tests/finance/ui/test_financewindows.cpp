@@ -163,18 +163,20 @@ void TestFinanceWindows::newRightAndRequired()
     ZD_FRESH_SCHEMA_DB(t);
     zdtest::ScriptedMessages messages;
     QVERIFY(Tmall::HasBillOpener(kind));
-    Tmall::OpenBill(kind, nullptr, 0);
-    TBillFrm *frm = openedWindow();
-    QVERIFY(frm);
-    QCOMPARE(frm->windowTitle(), caption + u" - 关闭"_s);
-
+    // On an empty table the window opens on a new bill, closed when the operator may not
+    // make one (the rights message says why).
     CurrentOperator().LoginId = u"lee"_s;
     CurrentOperator().Rights = u","_s;
     messages.clear();
-    trigger(frm, "NewAction1");
+    Tmall::OpenBill(kind, nullptr, 0);
+    TBillFrm *frm = openedWindow();
+    QVERIFY(frm);
     QCOMPARE(frm->BillState(), right ? int(bsClosed) : int(bsNew));
+    QCOMPARE(frm->windowTitle(), caption + (right ? u" - 关闭"_s : u" - 新建"_s));
     if (right)
         QVERIFY(messages.last().contains(QString::number(right)));
+    else
+        QCOMPARE(messages.count(), 0);
     loginAs(u"sa"_s);
     trigger(frm, "NewAction1");
     QCOMPARE(frm->BillState(), int(bsNew));
@@ -394,7 +396,9 @@ void TestFinanceWindows::oneRowBills()
     // Only the maker deletes.
     loginAs(u"lee"_s);
     trigger(frm, "DropAction1");
-    QCOMPARE(messages.last(), u"\r\n对不起, 您不是该单据的编制人,不允许删除.\t"_s);
+    // In an information box, or as the kind's Part says, in a warning box of its own text.
+    QVERIFY(messages.last() == u"\r\n对不起, 您不是该单据的编制人,不允许删除.\t"_s ||
+            messages.last() == u"对不起, 您不是该单据的编制人,不允许删除."_s);
     loginAs(u"sa"_s);
     trigger(frm, "CheckAction1");
     QCOMPARE(frm->BillState(), int(bsChecked));
@@ -473,7 +477,8 @@ void TestFinanceWindows::checkedMeanwhile()
     trigger(frm, "CancelAction1");
     messages.expect(MsgAnswer::Ok);
     trigger(frm, "DropAction1");
-    QCOMPARE(messages.last(), u"\r\n单据已经被其他用户boss审核,不允许删除.\t"_s);
+    QVERIFY(messages.last() == u"\r\n单据已经被其他用户boss审核,不允许删除.\t"_s ||
+            messages.last() == u"单据已经被其他用户boss审核,不允许删除."_s);
     QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from %1 where Note is null"_s.arg(table)),
              1);
 }
