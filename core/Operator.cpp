@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/PasswordHash.h"
+#include "core/Rights.h"
 
 #include <stdexcept>
 
@@ -98,7 +99,11 @@ bool TOperator::CheckRight(int right, bool abort) const
 {
     if (HasRight(right))
         return true;
-    ShowInfo(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).").arg(right));
+    // The number alone tells the administrator nothing: the right's caption goes with it.
+    const QString caption = RightCaption(right);
+    ShowInfo(QStringLiteral("对不起,您没有该功能的操作权限,请与管理员联系(%1).")
+                 .arg(caption.isEmpty() ? QString::number(right)
+                                        : QStringLiteral("%1 %2").arg(right).arg(caption)));
     if (abort)
         Abort();
     return false;

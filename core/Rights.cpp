@@ -1,5 +1,10 @@
 #include "core/Rights.h"
 
+#include "core/docs/DocKind.h"
+
+#include <QHash>
+#include <QSet>
+
 using namespace Qt::StringLiterals;
 
 const QList<TNamedRight> &NamedRights()
@@ -50,4 +55,58 @@ const QList<TNamedRight> &NamedRights()
         {Operators, u"操作员及权限"_s},
     };
     return rights;
+}
+
+TRightItems OfferedRights()
+{
+    const QList<TNamedRight> &named = NamedRights();
+    // The warehouse rights keep their place and captions at the head of the list.
+    constexpr int kWarehouseRights = 28;
+    TRightItems items;
+    QSet<int> offered;
+    for (int i = 0; i < kWarehouseRights; ++i) {
+        items.append({named[i].right, named[i].caption});
+        offered.insert(named[i].right);
+    }
+    // Then the documents' own rights, named after the documents; one number guarding
+    // several documents or several acts names them all.
+    struct Guarded
+    {
+        QStringList documents, acts;
+    };
+    QList<int> order;
+    QHash<int, Guarded> guarded;
+    const auto add = [&](int right, const QString &document, const QString &act) {
+        if (right <= 0 || offered.contains(right))
+            return;
+        Guarded &g = guarded[right];
+        if (g.documents.isEmpty())
+            order.append(right);
+        if (!g.documents.contains(document))
+            g.documents.append(document);
+        if (!g.acts.contains(act))
+            g.acts.append(act);
+    };
+    for (const TDocKind &k : TDocKinds::All()) {
+        add(k.openRight, k.rightsCaption(), u"查阅"_s);
+        add(k.makeRight, k.rightsCaption(), u"开单"_s);
+        add(k.checkRight, k.rightsCaption(), u"审核"_s);
+    }
+    for (int right : std::as_const(order)) {
+        const Guarded &g = guarded[right];
+        items.append({right, g.documents.join(u"、"_s) + g.acts.join(u"与"_s)});
+        offered.insert(right);
+    }
+    for (int i = kWarehouseRights; i < named.size(); ++i)
+        if (!offered.contains(named[i].right))
+            items.append({named[i].right, named[i].caption});
+    return items;
+}
+
+QString RightCaption(int right)
+{
+    for (const RRightItem &item : OfferedRights())
+        if (item.Right == right)
+            return item.Caption;
+    return {};
 }

@@ -55,3 +55,16 @@ struct TNamedRight
 // Every right above with the warehouse documents' own, in the order the operators editor
 // lists them first (the warehouse rights as the editor has always shown them).
 const QList<TNamedRight> &NamedRights();
+
+struct RRightItem
+{
+    int Right = 0;
+    QString Caption;
+};
+using TRightItems = QList<RRightItem>;
+
+// The rights the operators editor offers, in its order: every right the program checks,
+// the document kinds' with the kinds added so far.
+TRightItems OfferedRights();
+// The caption a right is offered under; empty for a number no check uses.
+QString RightCaption(int right);

@@ -35,12 +35,12 @@ void RegisterFinanceReports()
     const QHash<QString, QString> labels{{u"Code"_s, u"编号"_s}, {u"Supplier"_s, u"单位"_s}};
     AddDefaultReport(1005, [labels] {
         TPaymentdlSet lines;
-        return FormTemplate(
-            FinanceKind(BillKindPayment).caption,
-            VariableColumns({u"Code"_s, u"BizDate"_s, u"Supplier"_s, u"Sign"_s, u"BankName"_s,
-                             u"Handman"_s, u"Prefund"_s, u"OtherFund"_s, u"TotalFund"_s, u"Note"_s},
-                            labels),
-            ColumnsOf(lines), StampVariables(), u"TotalFund"_s);
+        return FormTemplate(FinanceKind(BillKindPayment).caption,
+                            VariableColumns({u"Code"_s, u"BizDate"_s, u"Supplier"_s, u"Sign"_s,
+                                             u"Dept"_s, u"BankName"_s, u"Handman"_s, u"Prefund"_s,
+                                             u"OtherFund"_s, u"TotalFund"_s, u"Note"_s},
+                                            labels),
+                            ColumnsOf(lines), StampVariables(), u"TotalFund"_s);
     });
     AddDefaultReport(1006, [labels] {
         return FormTemplate(FinanceKind(BillKindShldout).caption,
@@ -53,11 +53,12 @@ void RegisterFinanceReports()
         TReceiptSet head;
         TReceiptdlSet lines;
         const QList<TTemplateColumn> all = ColumnsOf(head);
-        return BillTemplate(FinanceKind(BillKindReceipt).caption,
-                            PickColumns(all, {u"Code"_s, u"BizDate"_s, u"ClientName"_s,
-                                              u"Prefund"_s, u"OtherFund"_s, u"TotalFundCalc"_s,
-                                              u"BankName"_s, u"HandmanName"_s, u"Note"_s}),
-                            ColumnsOf(lines), StampsOf(all), u"d0.TotalFundCalc"_s);
+        return BillTemplate(
+            FinanceKind(BillKindReceipt).caption,
+            PickColumns(all, {u"Code"_s, u"BizDate"_s, u"ClientName"_s, u"DeptName"_s, u"Prefund"_s,
+                              u"OtherFund"_s, u"TotalFundCalc"_s, u"BankName"_s, u"HandmanName"_s,
+                              u"Note"_s}),
+            ColumnsOf(lines), StampsOf(all), u"d0.TotalFundCalc"_s);
     });
     addRecord<TShldinSet>(6, BillKindShldin,
                           {u"Code"_s, u"BizDate"_s, u"ClientName"_s, u"ItemName"_s, u"Fund"_s,

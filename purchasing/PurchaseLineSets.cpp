@@ -34,10 +34,11 @@ template <class L> TRecordFields<L> TPurchaseLineSet<L>::waredFields(const TReco
         &RWareTexts::WareS01, &RWareTexts::WareS02, &RWareTexts::WareS03, &RWareTexts::WareS04,
         &RWareTexts::WareS05, &RWareTexts::WareS06, &RWareTexts::WareS07, &RWareTexts::WareS08,
         &RWareTexts::WareS09, &RWareTexts::WareS10, &RWareTexts::WareS11, &RWareTexts::WareS12};
+    // A custom field nobody has named yet stays out of sight.
     for (int i = 0; i < texts.size(); ++i)
         f << LineField<L>(u"WareS%1"_s.arg(i + 1, 2, 10, QLatin1Char('0')),
                           static_cast<QString L::*>(texts.at(i)), T::WideString, *labels.at(i),
-                          true, 50);
+                          !IsPlaceholderCaption(*labels.at(i)), 50);
     f << LineField<L>(u"WareColor"_s, &L::WareColor, T::WideString, LblWareColor, true, 30)
       << LineField<L>(u"WareSize"_s, &L::WareSize, T::WideString, LblWareSize, true, 30)
       << LineField<L>(u"WareProp"_s, &L::WareProp, T::WideString, LblWareProp, true, 30);

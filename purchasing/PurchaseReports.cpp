@@ -41,9 +41,10 @@ void RegisterPurchaseReports()
                                             u"HandmanName"_s, u"TotalFund"_s, u"Note"_s}),
                            {u"SupplierName"_s, u"BuyDate"_s, u"UnQty"_s, u"Quatxt"_s});
     addPurchase<TPlandlSet>(1054, BillKindPlan,
-                            VariableColumns({u"Code"_s, u"BizDate"_s, u"PlanName"_s, u"Dept"_s,
-                                             u"TimeLimit"_s, u"BatchNo"_s, u"Note"_s},
+                            VariableColumns({u"Code"_s, u"BizDate"_s, u"PlanName"_s, u"Type"_s,
+                                             u"Dept"_s, u"TimeLimit"_s, u"BatchNo"_s, u"Note"_s},
                                             {{u"PlanName"_s, u"计划名称"_s},
+                                             {u"Type"_s, u"类别"_s},
                                              {u"TimeLimit"_s, u"期限"_s},
                                              {u"BatchNo"_s, u"批号"_s}}),
                             {}, false);

@@ -184,6 +184,14 @@ TExprValue TLayout::eval(QStringView expr)
                               : rowCount(ds);
             return {n, QString::number(n)};
         }
+        // The first of two values that is not empty (a line's own unit, else the ware's).
+        if (fn == "IFEMPTY"_L1) {
+            const qsizetype comma = arg.indexOf(u',');
+            if (comma < 0)
+                return eval(arg);
+            const TExprValue first = eval(arg.left(comma));
+            return first.text.trimmed().isEmpty() ? eval(arg.mid(comma + 1)) : first;
+        }
         if (fn == "CAPS"_L1) {
             const TExprValue v = eval(arg);
             const double d = isNumber(v.value) ? v.value.toDouble() : v.text.toDouble();

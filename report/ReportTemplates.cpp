@@ -35,7 +35,7 @@ TReportObject textObject(const QString &text, const QRectF &rect, double size = 
 // The narrowest a column may get: a number keeps room for its digits.
 double minimumWidth(const TTemplateColumn &c)
 {
-    return c.number ? 18.0 : 12.0;
+    return c.number || c.date ? 18.0 : 12.0;
 }
 
 // Spreads the printable width over the columns, none below its minimum; a page too
@@ -113,11 +113,13 @@ void tableBands(const QString &dataSet, const QList<TTemplateColumn> &columns, T
         // A title wider than its column goes on two lines rather than shrinking.
         title.wordWrap = title.stretch = true;
         heading.objects << title;
-        TReportObject cell = textObject(u"[%1.%2]"_s.arg(dataSet, c.field),
-                                        QRectF(x, 0, c.width, kRowHeight), 9, align, true);
+        const QString value = c.orField.isEmpty()
+                                  ? u"[%1.%2]"_s.arg(dataSet, c.field)
+                                  : u"[IFEMPTY(%1.%2, %1.%3)]"_s.arg(dataSet, c.field, c.orField);
+        TReportObject cell = textObject(value, QRectF(x, 0, c.width, kRowHeight), 9, align, true);
         cell.format = c.format;
-        // A long name wraps within its column; numbers stay on one line.
-        cell.wordWrap = cell.stretch = !c.number;
+        // A long name wraps within its column; numbers and dates stay on one line.
+        cell.wordWrap = cell.stretch = !c.number && !c.date;
         row.objects << cell;
         QString total;
         if (c.sum)
@@ -220,6 +222,7 @@ QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet)
         c.field = f->FieldName();
         c.label = f->DisplayLabel();
         c.number = isNumberType(f->DataType());
+        c.date = f->DataType() == TFieldType::Date || f->DataType() == TFieldType::DateTime;
         const bool decimal =
             f->DataType() == TFieldType::Float || f->DataType() == TFieldType::Currency;
         // Quantities and amounts add up; prices, rates and discount rates do not.
@@ -233,8 +236,8 @@ QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet)
         if (c.format.isEmpty() && (f->DataType() == TFieldType::Currency ||
                                    (decimal && c.field.contains("Fund"_L1, Qt::CaseInsensitive))))
             c.format = u"0.00"_s;
-        // Numbers need room for their digits, texts for about their first words.
-        c.width = c.number ? 20.0 : qBound(14.0, f->DisplayWidth() * 1.4, 36.0);
+        // Numbers and dates need room for their digits, texts for about their first words.
+        c.width = c.number || c.date ? 20.0 : qBound(14.0, f->DisplayWidth() * 1.4, 36.0);
         columns << c;
     }
     return columns;
@@ -322,10 +325,16 @@ QList<TTemplateColumn> LineColumnsOf(const TDataSet &lines, const QStringList &o
                 chosen << name;
                 break;
             }
+    const bool wareUnit = std::any_of(
+        all.begin(), all.end(), [](const TTemplateColumn &c) { return c.field == "WareUnit"_L1; });
     QList<TTemplateColumn> columns;
     for (const TTemplateColumn &c : all)
-        if (chosen.contains(c.field))
+        if (chosen.contains(c.field)) {
             columns << c;
+            // A line left in the ware's own unit names none of its own.
+            if (c.field == "UnitName"_L1 && wareUnit)
+                columns.last().orField = u"WareUnit"_s;
+        }
     return columns;
 }
 

@@ -16,7 +16,9 @@ struct TTemplateColumn
     QString label;
     double width = 20; // mm before fitting to the page
     bool number = false;
+    bool date = false; // printed whole on one line, as numbers are
     bool sum = false;
+    QString orField; // printed where `field` is empty
     QString format; // numbers: the display format of the printed value ("0.00")
 };
 

@@ -4,8 +4,8 @@
 #include "core/Company.h"
 #include "core/Database.h"
 #include "shell/ProductTexts.h"
+#include "ui/DesktopOpen.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -33,8 +33,7 @@ QLabel *link(const char *name, const QString &text, const QUrl &target)
             QStringLiteral("<a href=\"%1\">%2</a>")
                 .arg(QString::fromUtf8(target.toEncoded()).toHtmlEscaped(), text.toHtmlEscaped()));
         l->setCursor(Qt::PointingHandCursor);
-        QObject::connect(l, &QLabel::linkActivated, l,
-                         [target] { QDesktopServices::openUrl(target); });
+        QObject::connect(l, &QLabel::linkActivated, l, [target] { OpenWithDesktop(target); });
     }
     return l;
 }
@@ -87,6 +86,11 @@ TaboutFrm::TaboutFrm(QWidget *owner) : QDialog(owner), TFormBase(this)
     layout->addWidget(ok, row, 1, Qt::AlignRight);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(user, &QPushButton::clicked, this, &TaboutFrm::Button1Click);
+    // Enter closes the box: 确定 is the default and has the focus, 用户信息 is only clicked.
+    user->setAutoDefault(false);
+    ok->setDefault(true);
+    setTabOrder(ok, user);
+    ok->setFocus();
     connect(exePath, &QLabel::linkActivated, this, &TaboutFrm::lblExePath1Click);
     exePath->setText(QStringLiteral("<a href=\"dir\">%1</a>").arg(programDir().toHtmlEscaped()));
     exePath->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
@@ -94,7 +98,7 @@ TaboutFrm::TaboutFrm(QWidget *owner) : QDialog(owner), TFormBase(this)
 
 void TaboutFrm::lblExePath1Click()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(programDir()));
+    OpenWithDesktop(QUrl::fromLocalFile(programDir()));
 }
 
 void TaboutFrm::Button1Click()

@@ -9,6 +9,7 @@
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -47,6 +48,9 @@ TLoginFrm::TLoginFrm(QWidget *owner) : TADlgFrm(owner)
     const QString last = TConfiger::GetLastLoginId();
     m_loginId->setEditText(last.isEmpty() ? QStringLiteral("sa") : last);
     connect(m_password, &QLineEdit::returnPressed, this, [this] { done(Accepted); });
+    // Enter in the id logs in as well; a wrong password leaves the focus in its box.
+    m_loginId->SetTabOnEnter(false);
+    connect(m_loginId->lineEdit(), &QLineEdit::returnPressed, this, [this] { done(Accepted); });
 }
 
 bool TLoginFrm::Execute(QWidget *owner)

@@ -2,9 +2,9 @@
 
 #include "core/Messages.h"
 #include "shell/ShellPrompts.h"
+#include "ui/DesktopOpen.h"
 #include "ui/TzdEdit.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -174,9 +174,10 @@ void TToolEditorFrm::RadioButton1Click()
     m_url->setEnabled(web);
     m_path->setEnabled(!web);
     m_browse->setEnabled(!web);
+    // A web link opens with the desktop's opener; the stored name stays the link's mark.
     if (web)
-        m_path->setText(TLink::WebFile);
-    else if (m_path->text() == TLink::WebFile)
+        m_path->setText(PlatformOpenerName());
+    else if (m_path->text() == PlatformOpenerName())
         m_path->clear();
 }
 
@@ -217,12 +218,11 @@ void RunToolLink(int id)
         return;
     if (link.IsWebLink()) {
         if (IsWebAddress(link.lpParameters))
-            QDesktopServices::openUrl(QUrl(link.lpParameters.trimmed()));
+            OpenWithDesktop(QUrl(link.lpParameters.trimmed()));
         return;
     }
     const QFileInfo file(link.lpFile);
-    if (file.isFile() && file.isExecutable())
-        QProcess::startDetached(file.absoluteFilePath(), {});
-    else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+    if (!file.isFile() || !file.isExecutable() ||
+        !QProcess::startDetached(file.absoluteFilePath(), {}))
+        OpenWithDesktop(QUrl::fromLocalFile(file.absoluteFilePath()));
 }

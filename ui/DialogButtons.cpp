@@ -43,3 +43,8 @@ QFrame *LayoutDialog(QDialog *dialog, QWidget *client, const QList<QPushButton *
     outer->addWidget(band);
     return band;
 }
+
+void FixDialogSize(QWidget *dialog)
+{
+    dialog->setFixedSize(dialog->size().expandedTo(dialog->minimumSizeHint()));
+}

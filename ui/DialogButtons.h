@@ -13,3 +13,7 @@ QPushButton *MakeDialogButton(QWidget *parent, const QString &name, const QStrin
 // Client area above, a 48-pixel bottom band with a top line, the buttons at its right.
 // Returns the band.
 QFrame *LayoutDialog(QDialog *dialog, QWidget *client, const QList<QPushButton *> &buttons);
+
+// Keeps the dialog at the size it is shown with: a dialog is not resized, and the window
+// manager then draws no resize handle along its bottom edge.
+void FixDialogSize(QWidget *dialog);

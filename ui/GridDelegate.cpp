@@ -103,12 +103,18 @@ void TGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIn
 void TGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                           const QModelIndex &index) const
 {
-    QStyledItemDelegate::paint(painter, option, index);
     const TColumnEh *c = m_grid->ColumnOfLogical(index.column());
-    if (!c || !c->ellipsis || index != m_grid->currentIndex())
+    if (!c || !c->ellipsis || index != m_grid->currentIndex()) {
+        QStyledItemDelegate::paint(painter, option, index);
         return;
+    }
+    // The value beside the button, not under it (a right-aligned figure would be hidden).
+    QStyleOptionViewItem beside = option;
+    const QRect buttonRect = ButtonRect(option.rect);
+    beside.rect.setRight(buttonRect.left() - 1);
+    QStyledItemDelegate::paint(painter, beside, index);
     QStyleOptionButton button;
-    button.rect = ButtonRect(option.rect);
+    button.rect = buttonRect;
     button.text = QStringLiteral("...");
     button.state = QStyle::State_Enabled | QStyle::State_Raised;
     QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);

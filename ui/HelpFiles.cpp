@@ -3,19 +3,12 @@
 #include "core/AppPaths.h"
 #include "core/Messages.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-FileViewer &fileViewer()
-{
-    static FileViewer viewer;
-    return viewer;
-}
 
 QString programFolder()
 {
@@ -156,13 +149,6 @@ QString HelpFolder()
     return programFolder() + u"/help"_s;
 }
 
-FileViewer SetFileViewer(FileViewer viewer)
-{
-    FileViewer old = fileViewer();
-    fileViewer() = std::move(viewer);
-    return old;
-}
-
 bool OpenDocumentFile(const QString &path)
 {
     if (!QFileInfo(path).isFile()) {
@@ -171,14 +157,7 @@ bool OpenDocumentFile(const QString &path)
                      {}});
         return false;
     }
-    const QUrl url = QUrl::fromLocalFile(path);
-    const bool shown = fileViewer() ? fileViewer()(url) : QDesktopServices::openUrl(url);
-    if (!shown)
-        ShowMessage({MsgKind::Warning, MsgButtons::Ok,
-                     u"没有能打开此文件的程序:\r\n%1\r\n请安装网页浏览器或文本编辑器后再试."_s.arg(
-                         QDir::toNativeSeparators(path)),
-                     {}});
-    return shown;
+    return OpenWithDesktop(QUrl::fromLocalFile(path));
 }
 
 bool OpenProgramFile(const QString &fileName)

@@ -3,7 +3,8 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <functional>
+
+#include "ui/DesktopOpen.h"
 
 // The help pages and text files that come with the program, in its folder.
 struct THelpTopic
@@ -19,11 +20,6 @@ bool IsHelpTopic(const QString &id);
 
 // The help folder beside the program.
 QString HelpFolder();
-
-using FileViewer = std::function<bool(const QUrl &)>;
-// Replaces the desktop's viewer (tests); a viewer answers false when nothing could show the
-// file. Empty restores the desktop's. Returns the previous one.
-FileViewer SetFileViewer(FileViewer viewer);
 
 // Shows a file with the desktop's viewer. A missing file or a missing viewer is told to the
 // user; true when the viewer took the file.

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 
 namespace {
@@ -72,6 +73,12 @@ MsgAnswer ShowMessageBox(const MsgRequest &request)
             b->setText(QString::fromUtf8(caption));
     box.setDefaultButton(first);
     box.setEscapeButton(escape);
+    // A short text makes a narrow box whose title bar cuts the title: room for the title
+    // and the title bar's buttons.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(title) + 150, 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     box.exec();
     const auto *clicked = box.clickedButton();
     switch (clicked ? box.standardButton(box.clickedButton()) : escape) {

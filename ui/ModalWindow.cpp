@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QScreen>
 #include <QShowEvent>
@@ -39,6 +40,15 @@ void TModalWindow::closeEvent(QCloseEvent *event)
     TaFrm::closeEvent(event);
     if (event->isAccepted() && m_loop)
         m_loop->quit();
+}
+
+void TModalWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CloseWith(mrCancel);
+        return;
+    }
+    TaFrm::keyPressEvent(event);
 }
 
 void TModalWindow::centreOnMainWindow()

@@ -23,6 +23,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Esc that no control took closes the window, as a dialog's Cancel does.
+    void keyPressEvent(QKeyEvent *event) override;
     // Modal windows of the program open in the middle of the main window.
     void centreOnMainWindow();
 

@@ -32,8 +32,10 @@ void TADlgFrm::done(int result)
 
 void TADlgFrm::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        FixDialogSize(this);
         DoShow();
+    }
     QDialog::showEvent(event);
 }
 

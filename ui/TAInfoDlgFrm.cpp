@@ -21,8 +21,10 @@ TAInfoDlgFrm::TAInfoDlgFrm(QWidget *owner) : QDialog(owner), TFormBase(this)
 
 void TAInfoDlgFrm::showEvent(QShowEvent *event)
 {
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        FixDialogSize(this);
         DoShow();
+    }
     QDialog::showEvent(event);
 }
 

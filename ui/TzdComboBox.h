@@ -17,6 +17,8 @@ public:
 
     // The selected item's text, empty when nothing is selected.
     QString GetSelectedText() const;
+    // Whether Enter moves the focus on (on by default).
+    void SetTabOnEnter(bool on) { m_tabOnEnter = on; }
 
 signals:
     // The selection was changed by the user (pick, or Delete on a fixed list).

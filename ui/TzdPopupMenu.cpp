@@ -38,7 +38,8 @@ QAction *TzdPopupMenu::AddActionItem(QAction *action, int index, QMenu *parent)
 QAction *TzdPopupMenu::AddSeparator(int index, QMenu *parent)
 {
     QMenu *menu = parent ? parent : this;
-    auto *a = new QAction(QStringLiteral("-"), menu);
+    // Without a text: a separator with one is drawn as a section titled "-".
+    auto *a = new QAction(menu);
     a->setSeparator(true);
     insertAt(menu, a, index);
     return a;

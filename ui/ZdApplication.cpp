@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "ui/WindowStacking.h"
 
+#include <QHash>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -55,8 +56,42 @@ ZdApplication::ZdApplication(int &argc, char **argv) : QApplication(argc, argv)
     InstallWindowStacking();
 }
 
+namespace {
+
+// The few of Qt's texts its Chinese catalogue lacks: the kinds of entries in the file
+// dialogs' lists.
+class TMissingQtTexts : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0 &&
+            qstrcmp(context, "QFileSystemModel") != 0)
+            return {};
+        static const QHash<QByteArray, QString> texts{
+            {"Folder", u"文件夹"_s},     {"File Folder", u"文件夹"_s}, {"Drive", u"驱动器"_s},
+            {"Shortcut", u"快捷方式"_s}, {"Alias", u"快捷方式"_s},     {"Unknown", u"未知"_s},
+            {"File", u"文件"_s}};
+        return texts.value(QByteArray(source));
+    }
+};
+
+} // namespace
+
 bool ZdApplication::LoadQtChinese()
 {
+    // Dates, numbers and names of days in the file dialogs and calendars as in China.
+    // Figures keep their plain form (no group separators), as the program writes them.
+    QLocale chinese(QLocale::Chinese, QLocale::China);
+    chinese.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(chinese);
+    static TMissingQtTexts *missing = nullptr;
+    if (!missing) {
+        missing = new TMissingQtTexts(qApp);
+        QCoreApplication::installTranslator(missing);
+    }
     // Qt's own texts (file dialogs, standard buttons, context menus of the edits).
     auto *translator = new QTranslator(qApp);
     if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), u"qtbase"_s, u"_"_s,

@@ -298,7 +298,7 @@ bool TPaymentFinderFrm::NextDocument(RPayment &doc)
 TOpenBillsPickerFrm::TOpenBillsPickerFrm(QWidget *owner, const QString &name, const QString &title,
                                          const QString &source, TDataSet *rows, int layoutId,
                                          int billKind)
-    : TLinePickerFrm(owner, name, {0, 0, 0}), m_list(rows), m_owned(rows)
+    : TLinePickerFrm(owner, name, {.searchAlways = true}), m_list(rows), m_owned(rows)
 {
     setWindowTitle(title);
     m_grid = new TzdDBGrid(this);
@@ -396,6 +396,7 @@ TPayBillFrm::TPayBillFrm(QWidget *owner)
           k.title = u"付款单"_s;
           k.entryField = u"dlPayFund"_s;
           k.newRight = FinanceKind(BillKindPayment).makeRight;
+          k.notMaker = u"不能改变该单据,因为您不是该单据的编制人."_s;
           k.reportGroup = 1052;
           k.userCode = false;
           k.readOnly = {u"BuyId"_s, u"BuyCode"_s, u"BuyDate"_s, u"Buyman"_s, u"ShldFund"_s};
@@ -423,7 +424,7 @@ TPayBillFrm::TPayBillFrm(QWidget *owner)
 
 bool TPayBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TPaymentSet>(new TPayBillFrm(owner), id);
+    return ShowBillWindow<TPaymentSet>(new TPayBillFrm(owner), id, TWhenNone::New);
 }
 
 void TPayBillFrm::UpdateTotal()
@@ -526,11 +527,15 @@ void TPayBillFrm::printHeld()
     TProjRep rep;
     AddStampVariables(rep, b);
     supplierVariables(rep, m_supplier);
-    const std::pair<QString, QString> vars[] = {
-        {u"Sign"_s, m_sign->currentText()},  {u"Prefund"_s, text(b.Prefund)},
-        {u"OtherFund"_s, text(b.OtherFund)}, {u"TotalFund"_s, text(b.TotalFund)},
-        {u"BankName"_s, b.BankName},         {u"Handman"_s, b.HandmanName},
-        {u"BizDate"_s, text(b.BizDate)},     {u"Note"_s, b.Note}};
+    const std::pair<QString, QString> vars[] = {{u"Sign"_s, m_sign->currentText()},
+                                                {u"Prefund"_s, text(b.Prefund)},
+                                                {u"OtherFund"_s, text(b.OtherFund)},
+                                                {u"TotalFund"_s, text(b.TotalFund)},
+                                                {u"BankName"_s, b.BankName},
+                                                {u"Handman"_s, b.HandmanName},
+                                                {u"BizDate"_s, text(b.BizDate)},
+                                                {u"Note"_s, b.Note},
+                                                {u"Dept"_s, b.DeptName}};
     for (const auto &[name, value] : vars)
         rep.AddVariable(name, value);
     rep.AddDataSets({&m_lineSet});
@@ -602,6 +607,7 @@ TReceiptBillFrm::TReceiptBillFrm(QWidget *owner)
           k.title = u"收款单"_s;
           k.entryField = u"dlPayFund"_s;
           k.newRight = FinanceKind(BillKindReceipt).makeRight;
+          k.warnRefusals = true;
           k.reportGroup = 52;
           k.userCode = false;
           k.readOnly = {u"SaleCode"_s, u"SaleDate"_s, u"Saleman"_s, u"ShldFund"_s, u"RecpFund"_s};
@@ -638,7 +644,7 @@ TReceiptBillFrm::TReceiptBillFrm(QWidget *owner)
 
 bool TReceiptBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TReceiptBill>(new TReceiptBillFrm(owner), id);
+    return ShowBillWindow<TReceiptBill>(new TReceiptBillFrm(owner), id, TWhenNone::New);
 }
 
 void TReceiptBillFrm::UpdateTotal()
@@ -861,12 +867,13 @@ bool TShldoutFinderFrm::NextDocument(RShldout &doc)
 
 namespace {
 
-TBillKind oneRowKind(const QString &title, int newRight)
+TBillKind oneRowKind(const QString &title, int newRight, bool warnRefusals = false)
 {
     TBillKind k;
     k.title = title;
     k.newRight = newRight;
     k.userCode = false;
+    k.warnRefusals = warnRefusals;
     return k;
 }
 
@@ -897,7 +904,7 @@ TShldoutBillFrm::TShldoutBillFrm(QWidget *owner)
 
 bool TShldoutBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TShldoutSet>(new TShldoutBillFrm(owner), id);
+    return ShowBillWindow<TShldoutSet>(new TShldoutBillFrm(owner), id, TWhenNone::New);
 }
 
 void TShldoutBillFrm::writeHeader(const RShldout &b)
@@ -969,7 +976,7 @@ int TShldoutBillFrm::nextInOrder()
 
 TShldinBillFrm::TShldinBillFrm(QWidget *owner)
     : TDocBillFrm(owner, u"ShldinBillFrm"_s,
-                  oneRowKind(u"其他应收"_s, FinanceKind(BillKindShldin).makeRight))
+                  oneRowKind(u"其他应收"_s, FinanceKind(BillKindShldin).makeRight, true))
 {
     m_client = AddCombo(u"lkpClient1"_s, u"lblClient1"_s, u"单位"_s, 0, 0);
     AddPickButton(u"btnClient1"_s, 0, 2, [this] { m_client->PickClient(); });
@@ -993,7 +1000,7 @@ TShldinBillFrm::TShldinBillFrm(QWidget *owner)
 
 bool TShldinBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TShldinBill>(new TShldinBillFrm(owner), id);
+    return ShowBillWindow<TShldinBill>(new TShldinBillFrm(owner), id, TWhenNone::New);
 }
 
 void TShldinBillFrm::writeHeader(const RShldin &b)
@@ -1056,7 +1063,7 @@ int TShldinBillFrm::nextInOrder()
 
 TOutlayBillFrm::TOutlayBillFrm(QWidget *owner)
     : TDocBillFrm(owner, u"OutlayBillFrm"_s,
-                  oneRowKind(u"费用开支"_s, FinanceKind(BillKindOutlay).makeRight))
+                  oneRowKind(u"费用开支"_s, FinanceKind(BillKindOutlay).makeRight, true))
 {
     resize(726, 441);
     m_item = AddCombo(u"lkpItem1"_s, u"lblItem1"_s, u"项目"_s, 0, 0);
@@ -1086,7 +1093,7 @@ TOutlayBillFrm::TOutlayBillFrm(QWidget *owner)
 
 bool TOutlayBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TOutlayBill>(new TOutlayBillFrm(owner), id);
+    return ShowBillWindow<TOutlayBill>(new TOutlayBillFrm(owner), id, TWhenNone::New);
 }
 
 void TOutlayBillFrm::writeHeader(const ROutlay &b)

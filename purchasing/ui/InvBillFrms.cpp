@@ -31,7 +31,7 @@ TbuInvBillFrm::TbuInvBillFrm(QWidget *owner)
     : TInvoiceBillFrm(owner, u"buInvBillFrm"_s,
                       [] {
                           TBillKind k;
-                          k.title = u"发票"_s;
+                          k.title = u"采购发票"_s;
                           k.entryField = u"dlNote"_s;
                           k.reportGroup = 1284;
                           k.copy = false;
@@ -53,7 +53,7 @@ TbuInvBillFrm::TbuInvBillFrm(QWidget *owner)
 
 bool TbuInvBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TbuInvBill2>(new TbuInvBillFrm(owner), id);
+    return ShowBillWindow<TbuInvBill2>(new TbuInvBillFrm(owner), id, TWhenNone::New);
 }
 
 void TbuInvBillFrm::openPicker(int supplierId)

@@ -196,7 +196,7 @@ TbuOrderBillFrm::TbuOrderBillFrm(QWidget *owner)
 
 bool TbuOrderBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TOrderBill2>(new TbuOrderBillFrm(owner), id);
+    return ShowBillWindow<TOrderBill2>(new TbuOrderBillFrm(owner), id, TWhenNone::New);
 }
 
 void TbuOrderBillFrm::writeHeader(const RbuOrder &b)
@@ -387,7 +387,7 @@ TInquiryBillFrm::TInquiryBillFrm(QWidget *owner)
 
 bool TInquiryBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TInquiryBill2>(new TInquiryBillFrm(owner), id);
+    return ShowBillWindow<TInquiryBill2>(new TInquiryBillFrm(owner), id, TWhenNone::New);
 }
 
 void TInquiryBillFrm::writeHeader(const RInquiry &b)

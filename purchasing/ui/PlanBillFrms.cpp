@@ -210,6 +210,7 @@ void TbuPlanBillFrm::printHeld()
     printWith(m_lineSet, 1054,
               {{u"Code"_s, b.Code},
                {u"PlanName"_s, b.PlanName},
+               {u"Type"_s, b.TypeName},
                {u"Dept"_s, b.DeptName},
                {u"BizDate"_s, text(b.BizDate)},
                {u"TimeLimit"_s, text(b.TimeLimit)},
@@ -246,7 +247,7 @@ TAppBillFrm::TAppBillFrm(QWidget *owner)
 
 bool TAppBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TAppBill2>(new TAppBillFrm(owner), id);
+    return ShowBillWindow<TAppBill2>(new TAppBillFrm(owner), id, TWhenNone::New);
 }
 
 void TAppBillFrm::writeHeader(const RApp &b)

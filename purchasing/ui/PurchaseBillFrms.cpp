@@ -114,7 +114,7 @@ TBuyBillFrm::TBuyBillFrm(QWidget *owner)
 
 bool TBuyBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TBuyBill2>(new TBuyBillFrm(owner), id);
+    return ShowBillWindow<TBuyBill2>(new TBuyBillFrm(owner), id, TWhenNone::New);
 }
 
 void TBuyBillFrm::writeHeader(const RBuy &b)
@@ -294,7 +294,7 @@ TbuQualiBillFrm::TbuQualiBillFrm(QWidget *owner)
 
 bool TbuQualiBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TQuaBill2>(new TbuQualiBillFrm(owner), id);
+    return ShowBillWindow<TQuaBill2>(new TbuQualiBillFrm(owner), id, TWhenNone::New);
 }
 
 void TbuQualiBillFrm::writeHeader(const RQua &b)

@@ -60,7 +60,7 @@ bool TSaleBillFrm::OpenBill(QWidget *owner, int id)
 {
     CheckRight(SalesKind(BillKindSale).openRight);
     const TCursorGuard busy(Qt::BusyCursor);
-    return ShowBillWindow<TSaleBill>(new TSaleBillFrm(owner), id);
+    return ShowBillWindow<TSaleBill>(new TSaleBillFrm(owner), id, TWhenNone::New);
 }
 
 void TSaleBillFrm::writeHeader(const RSale &b)
@@ -213,7 +213,7 @@ TSlInvBillFrm::TSlInvBillFrm(QWidget *owner)
           owner, u"SlInvBillFrm"_s,
           [] {
               TBillKind k;
-              k.title = u"发票"_s;
+              k.title = u"销售发票"_s;
               k.entryField = u"dlNote"_s;
               k.newRight = SalesKind(BillKindSlInv).makeRight;
               k.reportGroup = 295;

@@ -185,7 +185,6 @@ TSalePickerFrm::TSalePickerFrm(QWidget *owner)
     AddPage(u"RadioButton2"_s, u"订单发货"_s, m_orderGrid,
             {LblWareS01, LblWareS02, LblWareS04, LblWareS05, u"编号"_s});
     AddTreeToggle(m_tree, u"CheckBox3"_s, u"显示货物分类"_s, 2);
-    SearchOnTyping(m_orderGrid);
     m_where->UnFinishedFld()->SetAsBoolean(true);
     m_where->Post();
     auto *refresh = new QPushButton(u"刷新"_s, this);

@@ -26,18 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <class Frm, class Store> bool showOpened(QWidget *owner, int id)
-{
-    if (id <= 0)
-        Store::LastId(id);
-    auto *frm = new Frm(owner);
-    const bool loaded = frm->LoadBill(id);
-    if (!loaded)
-        frm->ClearBill();
-    frm->show();
-    return loaded;
-}
-
 TBillKind generating(TBillKind k, const QString &text, const QString &name)
 {
     k.generate = true;
@@ -61,7 +49,7 @@ TQuotationBillFrm::TQuotationBillFrm(QWidget *owner)
 
 bool TQuotationBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return showOpened<TQuotationBillFrm, TQuotBill>(owner, id);
+    return ShowBillWindow<TQuotBill>(new TQuotationBillFrm(owner), id, TWhenNone::New);
 }
 
 TOrderBillFrm *TQuotationBillFrm::btnOrder1Click()
@@ -98,7 +86,7 @@ TOrderBillFrm::TOrderBillFrm(QWidget *owner)
 
 bool TOrderBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return showOpened<TOrderBillFrm, TOrderBill>(owner, id);
+    return ShowBillWindow<TOrderBill>(new TOrderBillFrm(owner), id, TWhenNone::New);
 }
 
 void TOrderBillFrm::writeHeader(const ROrder &b)

@@ -56,6 +56,7 @@ TBillKind SalesBillKind(const QString &title, int right, int layout)
     k.checkQty = false;
     k.readOnly = kReadOnly;
     k.sums = {u"Fund"_s, u"Qty"_s};
+    k.warnRefusals = true;
     return k;
 }
 

@@ -21,7 +21,8 @@
 using namespace Qt::StringLiterals;
 
 TWarePickerFrm::TWarePickerFrm(QWidget *owner)
-    : TLinePickerFrm(owner, u"WarePickerFrm"_s, {SettingsKey::SlWarePickerSearchItem, 0, 0}),
+    : TLinePickerFrm(owner, u"WarePickerFrm"_s,
+                     {.searchItem = SettingsKey::SlWarePickerSearchItem, .searchAlways = true}),
       m_wares(std::make_unique<TWareList>()), m_where(std::make_unique<TWareWhere>())
 {
     m_tree = new TWarecataTree(this);
@@ -63,10 +64,6 @@ TWarePickerFrm::TWarePickerFrm(QWidget *owner)
     InitPicker(m_tree, m_grid, u"货品资料"_s,
                {m_wares->LookIdFld()->DisplayLabel(), m_wares->NameFld()->DisplayLabel(),
                 m_wares->PartNoFld()->DisplayLabel(), m_wares->BarcodeFld()->DisplayLabel()});
-    // The search row is always there.
-    CheckBox1()->setChecked(true);
-    CheckBox1Click();
-    CheckBox1()->hide();
 
     AddTreeToggle(m_tree, u"CheckBox3"_s, u"显示货品类别"_s, 1);
     TKeyValue2 &kv = AppKeyValue2();
@@ -74,8 +71,6 @@ TWarePickerFrm::TWarePickerFrm(QWidget *owner)
     m_reference->setVisible(m_showReference->isChecked());
     connect(m_showReference, &QCheckBox::clicked, this, &TWarePickerFrm::ShowReferenceClick);
     connect(take, &QPushButton::clicked, this, &TWarePickerFrm::PickCurrent);
-
-    SearchOnTyping(m_grid);
 }
 
 TWarePickerFrm::~TWarePickerFrm()

@@ -46,52 +46,6 @@ QPushButton *button(const char *name, const QString &caption)
 
 } // namespace
 
-TRightItems OfferedRights()
-{
-    const QList<TNamedRight> &named = NamedRights();
-    // The warehouse rights keep their place and captions at the head of the list.
-    constexpr int kWarehouseRights = 28;
-    TRightItems items;
-    QSet<int> offered;
-    for (int i = 0; i < kWarehouseRights; ++i) {
-        items.append({named[i].right, named[i].caption});
-        offered.insert(named[i].right);
-    }
-    // Then the documents' own rights, named after the documents; one number guarding
-    // several documents or several acts names them all.
-    struct Guarded
-    {
-        QStringList documents, acts;
-    };
-    QList<int> order;
-    QHash<int, Guarded> guarded;
-    const auto add = [&](int right, const QString &document, const QString &act) {
-        if (right <= 0 || offered.contains(right))
-            return;
-        Guarded &g = guarded[right];
-        if (g.documents.isEmpty())
-            order.append(right);
-        if (!g.documents.contains(document))
-            g.documents.append(document);
-        if (!g.acts.contains(act))
-            g.acts.append(act);
-    };
-    for (const TDocKind &k : TDocKinds::All()) {
-        add(k.openRight, k.rightsCaption(), u"查阅"_s);
-        add(k.makeRight, k.rightsCaption(), u"开单"_s);
-        add(k.checkRight, k.rightsCaption(), u"审核"_s);
-    }
-    for (int right : std::as_const(order)) {
-        const Guarded &g = guarded[right];
-        items.append({right, g.documents.join(u"、"_s) + g.acts.join(u"与"_s)});
-        offered.insert(right);
-    }
-    for (int i = kWarehouseRights; i < named.size(); ++i)
-        if (!offered.contains(named[i].right))
-            items.append({named[i].right, named[i].caption});
-    return items;
-}
-
 // --- editor -----------------------------------------------------------------------------
 
 TOperatorEditorFrm::TOperatorEditorFrm(QWidget *owner) : QDialog(owner), TFormBase(this)

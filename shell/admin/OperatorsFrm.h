@@ -3,6 +3,7 @@
 // The operators and their rights, the operator editor and the change-password dialog.
 
 #include "core/Operator.h"
+#include "core/Rights.h"
 #include "core/masterdata/Records.h"
 #include "ui/FormBase.h"
 #include "ui/ModalWindow.h"

@@ -13,6 +13,7 @@
 #include "core/schema/SchemaModel.h"
 #include "purchasing/SuppwareSet.h"
 #include "shell/admin/Tell.h"
+#include "ui/DesktopOpen.h"
 #include "ui/DialogButtons.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
@@ -24,7 +25,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -390,7 +390,7 @@ void TSupplierEditorFrm::btnDocDelete1Click()
 std::function<void(const QString &)> &TSupplierEditorFrm::DocumentOpener()
 {
     static std::function<void(const QString &)> open = [](const QString &path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        OpenWithDesktop(QUrl::fromLocalFile(path));
     };
     return open;
 }

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The change-password dialog answering from a script: one entry per Execute.
@@ -144,12 +146,13 @@ void TestOperator::checkRightTellsAndAborts()
     }
     QVERIFY(!after);
     QCOMPARE(msgs.count(), 1);
-    QCOMPARE(msgs.last(), kNoRight.arg(100001));
+    // The number with the caption the operators editor offers the right under.
+    QCOMPARE(msgs.last(), kNoRight.arg(u"100001 操作员及权限"_s));
 
     // Without the abort flag the caller gets False after the same box.
     QVERIFY(!CurrentOperator().CheckRight(2026, false));
     QCOMPARE(msgs.count(), 2);
-    QCOMPARE(msgs.last(), kNoRight.arg(2026));
+    QCOMPARE(msgs.last(), kNoRight.arg(u"2026 入库审核"_s));
 }
 
 void TestOperator::requireSa()

@@ -111,7 +111,8 @@ QVariant lineValue(const Line &l, const QString &name)
         return l.name;
     if (n == "wares04"_L1 || n == "warepartno"_L1)
         return l.model;
-    if (n == "unitname"_L1 || n == "wareunit"_L1 || n == "wares12"_L1)
+    // A sales line left in the ware's own unit names none of its own.
+    if (n == "wareunit"_L1 || n == "wares12"_L1)
         return u"个"_s;
     if (n == "qty"_L1)
         return l.qty;
@@ -121,6 +122,8 @@ QVariant lineValue(const Line &l, const QString &name)
         return l.fund;
     if (n == "discount"_L1)
         return l.discount;
+    if (n.endsWith("date"_L1)) // 到货日期 and the like
+        return QDate(2026, 12, 15);
     return {};
 }
 
@@ -324,6 +327,12 @@ void TestReadyReports::eachKindPrintsItsDocument()
         }
         // Discounts are no amounts: they are never added up.
         QVERIFY(!out.has(u"1.90"_s));
+        // Every line prints its unit, its own or else the ware's.
+        if (fields.contains(u"WareUnit"_s) || fields.contains(u"WareS12"_s))
+            QVERIFY2(out.has(u"个"_s), "no unit");
+        // A line's date prints whole, not broken over two lines of its column.
+        if (fields.contains(u"BuyDate"_s))
+            QVERIFY2(out.has(u"2026-12-15"_s), "date of the line cut");
     }
     // The total in its display format, also where the window hands it over as a text.
     QVERIFY2(out.has(u"1963.50"_s), "no total");

@@ -19,6 +19,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "ui/BugReport.h"
+#include "ui/DesktopOpen.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdMemo.h"
 
@@ -393,6 +394,8 @@ private slots:
         {
             TToolEditorFrm editor(nullptr, -1);
             QCOMPARE(child<TzdEdit>(&editor, "edtUrl")->text(), QStringLiteral("http://"));
+            // A web link opens with the desktop's opener, and says so.
+            QCOMPARE(child<TzdEdit>(&editor, "edtFile")->text(), PlatformOpenerName());
             child<QRadioButton>(&editor, "RadioButton2")->click();
             QVERIFY(!child<TzdEdit>(&editor, "edtUrl")->isEnabled());
             child<TzdEdit>(&editor, "edtFile")->setText(QStringLiteral("/no/such/file"));
@@ -414,6 +417,18 @@ private slots:
         QCOMPARE(links[0].lpFile, QStringLiteral("IEXPLORE.EXE"));
         QCOMPARE(links[0].lpParameters, QStringLiteral("https://example.org/a"));
         QCOMPARE(links[0].Note, QStringLiteral("说明"));
+        // Nothing on the desktop to open the address: the user is told, not left waiting.
+        {
+            QList<QUrl> asked;
+            const FileViewer old = SetFileViewer([&](const QUrl &u) {
+                asked << u;
+                return false;
+            });
+            RunToolLink(links[0].Id);
+            SetFileViewer(old);
+            QCOMPARE(asked, QList<QUrl>{QUrl(QStringLiteral("https://example.org/a"))});
+            QVERIFY(messages.last().startsWith(QStringLiteral("没有能打开此网址的程序")));
+        }
 
         TToolsFrm tools;
         QListWidget *list = tools.ListBox1();

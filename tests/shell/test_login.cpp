@@ -41,6 +41,7 @@ struct LoginScript
     QStringList shownIds;   // the combo's text when the dialog came up
     QStringList items;      // the combo's list
     bool passwordFocused = true;
+    bool enterInId = false; // Enter pressed in the id instead of the password
     int next = 0;
 
     void operator()(QDialog *dialog, int)
@@ -63,8 +64,11 @@ struct LoginScript
         const Attempt a = attempts[next++];
         frm->edtLoginId1()->setEditText(a.loginId);
         frm->edtPassword1()->setText(a.password);
-        // Enter in the password edit presses OK.
-        QTest::keyClick(frm->edtPassword1(), Qt::Key_Return);
+        // Enter in the password edit (or in the id) presses OK.
+        if (enterInId)
+            QTest::keyClick(frm->edtLoginId1(), Qt::Key_Return);
+        else
+            QTest::keyClick(frm->edtPassword1(), Qt::Key_Return);
     }
 };
 
@@ -149,6 +153,39 @@ private slots:
         QCOMPARE(messages.count(), 0);
         QCOMPARE(CurrentOperator().LoginId, loggedIn);
         QCOMPARE(TConfiger::GetLastLoginId(), ok ? loggedIn : QStringLiteral("before"));
+    }
+
+    // Enter in 用户名 logs in as Enter in 密码 does; a wrong password leaves the focus there.
+    void enterInLoginId_data()
+    {
+        QTest::addColumn<QStringList>("tries");
+        QTest::addColumn<QString>("loggedIn");
+        QTest::addRow("no password") << QStringList{"zhao", ""} << "zhao";
+        QTest::addRow("password typed") << QStringList{"li", "pw-li"} << "li";
+        QTest::addRow("password missing, then typed")
+            << QStringList{"li", "", "li", "pw-li"} << "li";
+    }
+    void enterInLoginId()
+    {
+        QFETCH(QStringList, tries);
+        QFETCH(QString, loggedIn);
+        ZD_FRESH_SCHEMA_DB(t);
+        addOperator(QStringLiteral("li"), QStringLiteral("pw-li"));
+        addOperator(QStringLiteral("zhao"), QString());
+        LoginScript script;
+        script.enterInId = true;
+        for (int i = 0; i + 1 < tries.size(); i += 2)
+            script.attempts << Attempt{tries[i], tries[i + 1]};
+        zdtest::ScriptedMessages messages;
+        bool ok = false;
+        {
+            zdtest::ModalDriver driver(std::ref(script));
+            ok = TLoginFrm::Execute();
+        }
+        QVERIFY(ok);
+        QCOMPARE(CurrentOperator().LoginId, loggedIn);
+        QCOMPARE(script.stayedOpen, QList<bool>(int(script.attempts.size()) - 1, true));
+        QVERIFY(script.passwordFocused);
     }
 
     // The main window's login: three arguments after the program try the command line.

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/KeyValue.h"
 #include "core/Operator.h"
+#include "core/Rights.h"
 #include "core/SettingsKeys.h"
 #include "sales/SalesBills.h"
 #include "tests/support/ScriptedMessages.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -103,7 +106,8 @@ private slots:
         if (right) {
             // Without the right: one message with its number, and no window.
             QVERIFY(aborted);
-            QCOMPARE(messages.shown(), QStringList{kRightsMessage.arg(right)});
+            QCOMPARE(messages.shown(), QStringList{kRightsMessage.arg(
+                                           u"%1 %2"_s.arg(right).arg(RightCaption(right)))});
             QVERIFY(calls.isEmpty());
             CurrentOperator().Rights = QStringLiteral(",%1,").arg(right);
             QCOMPARE(Tmall::OpenBill(kind, &owner, 7), 0);

@@ -369,11 +369,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EAbort, GridCheckRight(10006));
         GridCheckRight(10004);
         CurrentOperator() = sa;
-        // The purchasing, sales and settlement windows opened on empty tables said so, all
-        // but the plan's and the invoice's, which open without a word; then the rights
-        // message.
-        QCOMPARE(messages.count(), 15);
-        QVERIFY(messages.shown().at(0).contains(QStringLiteral("找不到单据(0)")));
+        // The windows opened on empty tables said nothing (a new bill or an empty window);
+        // the one message is the rights message.
+        QCOMPARE(messages.count(), 1);
+        QVERIFY(messages.shown().at(0).contains(QStringLiteral("操作权限")));
         // Printing reaches the report windows.
         QVERIFY(TRep::Hooks().preview && TRep::Hooks().design);
         QVERIFY(TRep::Hooks().openFileName && TRep::Hooks().saveFileName);

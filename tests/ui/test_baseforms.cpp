@@ -1,3 +1,4 @@
+#include "ui/ModalWindow.h"
 #include "ui/TADlgFrm.h"
 #include "ui/TAInfoDlgFrm.h"
 #include "ui/TWinFrm.h"
@@ -7,9 +8,12 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -63,6 +67,8 @@ private slots:
     void dialogButtons();
     void closeQueryKeepsDialogOpen();
     void infoDialogCloses();
+    void escClosesModalWindow_data();
+    void escClosesModalWindow();
 };
 
 void TestBaseForms::placeAtCursor_data()
@@ -249,6 +255,41 @@ void TestBaseForms::infoDialogCloses()
     d.show();
     d.CloseBtn1()->click();
     QVERIFY(!d.isVisible());
+}
+
+// Esc in a plain window run modally closes it as a dialog's Cancel does, whichever of its
+// controls has the focus.
+void TestBaseForms::escClosesModalWindow_data()
+{
+    QTest::addColumn<int>("focused"); // 0 the edit, 1 the list
+    QTest::newRow("edit") << 0;
+    QTest::newRow("list") << 1;
+}
+
+void TestBaseForms::escClosesModalWindow()
+{
+    QFETCH(int, focused);
+    TModalWindow w;
+    auto *box = new QVBoxLayout(&w);
+    auto *edit = new QLineEdit(&w);
+    auto *list = new QListWidget(&w);
+    list->addItems({QStringLiteral("a"), QStringLiteral("b")});
+    box->addWidget(edit);
+    box->addWidget(list);
+    QWidget *target = focused == 0 ? static_cast<QWidget *>(edit) : list;
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        pressed = true;
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &w, [&w] { w.CloseWith(TModalWindow::mrOk); });
+    guard.start(3000);
+    QCOMPARE(w.ShowModal(), int(TModalWindow::mrCancel));
+    QVERIFY(pressed);
+    QVERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(TestBaseForms)

@@ -380,6 +380,7 @@ void TestControls::popupItems()
     QCOMPARE(a.at(0)->text(), QStringLiteral("添加"));
     QCOMPARE(a.at(1), sep);
     QVERIFY(a.at(1)->isSeparator());
+    QCOMPARE(a.at(1)->text(), QString());
     QCOMPARE(a.at(2)->text(), QStringLiteral("排序"));
     QVERIFY(a.at(3)->isSeparator());
     QCOMPARE(a.at(3)->text(), QString()); // a line, not a section titled "-"

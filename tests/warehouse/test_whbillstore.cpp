@@ -1,4 +1,5 @@
 #include "core/Errors.h"
+#include "core/Rights.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/warehouse/WhFixture.h"
@@ -278,8 +279,9 @@ template <class R> void checkUncheck(TDatabase &db)
         loginAs(u"amy"_s, false);
         zdtest::ScriptedMessages box;
         QVERIFY_THROWS_EXCEPTION(EAbort, S::ToggleCheck(bill));
-        QCOMPARE(box.last(), u"\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1).\t"_s.arg(
-                                 S::Def().checkRight));
+        const int right = S::Def().checkRight;
+        QCOMPARE(box.last(), u"\r\n对不起,您没有该功能的操作权限,请与管理员联系(%1 %2).\t"_s.arg(
+                                 QString::number(right), RightCaption(right)));
         loginAs(u"amy"_s);
     }
     const QDateTime before = db.ServerNow();

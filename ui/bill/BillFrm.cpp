@@ -274,6 +274,8 @@ TComboBox *TBillFrm::AddCombo(const QString &name, const QString &label, const Q
     l->setObjectName(label);
     auto *c = new TComboBox(m_header);
     c->setObjectName(name);
+    // Stretching as the edits beside them do: a short list would leave the combo narrow.
+    c->setSizePolicy(QSizePolicy::Expanding, c->sizePolicy().verticalPolicy());
     l->setBuddy(c);
     m_headerGrid->addWidget(l, row, column);
     m_headerGrid->addWidget(c, row, column + 1);
@@ -505,6 +507,9 @@ void TBillFrm::SetBillState(int state)
         m_toolBar->removeAction(hidden);
     }
     m_state = state;
+    // A bill shown anew (loaded, new, saved, cancelled) starts untouched; typing sets it.
+    if (state != bsModified)
+        m_touched = false;
     setWindowTitle(StateCaption());
     setEditable(a.lines);
 }
@@ -520,7 +525,7 @@ void TBillFrm::setEditable(bool editable)
 bool TBillFrm::LoadBill(int id)
 {
     if (!m_store.loadHeld(id)) {
-        ShowInfo(QStringLiteral("对不起,找不到单据(%1),请刷新检查.").arg(id));
+        tellRefusal(QStringLiteral("对不起,找不到单据(%1),请刷新检查.").arg(id), u"\r\n"_s);
         return false;
     }
     {
@@ -554,8 +559,14 @@ void TBillFrm::DisplayStamps(const QString &billman, const QVariant &billTime,
 
 void TBillFrm::EditCtrlChanged()
 {
-    if (!m_quiet && m_state == bsBrowse)
+    if (m_quiet || m_state > bsBrowse)
+        return;
+    // A read-only box is written by the program (a total following the lines), not typed.
+    if (auto *edit = qobject_cast<QLineEdit *>(sender()); edit && edit->isReadOnly())
+        return;
+    if (m_state == bsBrowse)
         SetBillState(ChangedBillState(m_state));
+    m_touched = true;
 }
 
 void TBillFrm::NewAction1Execute()
@@ -582,6 +593,7 @@ void TBillFrm::CopyAction1Execute()
         m_store.displayNew(true);
     }
     SetBillState(bsNew);
+    m_touched = true;
 }
 
 void TBillFrm::CancelAction1Execute()
@@ -725,10 +737,18 @@ void TBillFrm::displayHeldKeepingPlace()
     });
 }
 
+void TBillFrm::tellRefusal(const QString &text, const QString &lead) const
+{
+    if (m_kind.warnRefusals)
+        ShowMessage({MsgKind::Warning, MsgButtons::Ok, lead + text, {}});
+    else
+        ShowInfo(text);
+}
+
 void TBillFrm::DropAction1Execute()
 {
     if (m_store.heldBillman() != CurrentOperator().LoginId) {
-        ShowInfo(QStringLiteral("对不起, 您不是该单据的编制人,不允许删除."));
+        tellRefusal(m_kind.notMaker);
         return;
     }
     QString refusal;
@@ -745,7 +765,7 @@ void TBillFrm::DropAction1Execute()
     if (m_store.deleteHeld(msg))
         ClearBill();
     else
-        ShowInfo(msg);
+        tellRefusal(msg);
 }
 
 void TBillFrm::CheckAction1Execute()
@@ -849,6 +869,8 @@ void TBillFrm::DetailsDeleteAction1Execute()
     }
     if (m_state == bsBrowse)
         SetBillState(bsModified);
+    if (m_state < bsBrowse)
+        m_touched = true;
 }
 
 void TBillFrm::DetailsPropAction1Execute()
@@ -888,7 +910,8 @@ void TBillFrm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    const bool saveEnabled = findChild<QAction *>(u"SaveAction1"_s)->isEnabled();
+    // Nothing typed since the bill was shown or saved: nothing to lose, nothing to ask.
+    const bool saveEnabled = findChild<QAction *>(u"SaveAction1"_s)->isEnabled() && m_touched;
     TCloseAnswer answer = TCloseAnswer::Keep;
     if (saveEnabled) {
         switch (ShowMessage({MsgKind::Question,

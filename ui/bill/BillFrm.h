@@ -45,6 +45,10 @@ struct TBillKind
     bool finderOnly = false;
     bool userCode = true;                       // the header's own number (单号)
     QString entryField = QStringLiteral("Qty"); // the cell typed next on a picked line
+    // A bill not found, a delete by another than its maker and a failed delete are told in
+    // warning boxes (not information boxes).
+    bool warnRefusals = false;
+    QString notMaker = QStringLiteral("对不起, 您不是该单据的编制人,不允许删除.");
 };
 
 // The store operations of a kind over the bill its window holds, stated over the kind's own
@@ -79,6 +83,10 @@ public:
 
     int BillState() const { return m_state; }
     void SetBillState(int state);
+    // Whether the clerk changed the bill since it was shown, saved or cancelled (a copied
+    // or generated bill counts as changed: nothing of it is stored yet).
+    bool Touched() const { return m_touched; }
+    void SetTouched(bool touched) { m_touched = touched; }
     const TBillKind &Kind() const { return m_kind; }
     TzdBillGrid *Grid() const { return m_grid; }
     TDataSet *LineData() const { return m_lines; }
@@ -193,10 +201,14 @@ private:
     bool checkRequired();
     static bool hasChoices(QWidget *control);
     QPushButton *pickButtonBeside(QWidget *control) const;
+    // A refusal in the box the kind tells its refusals in (a warning box shows `lead`
+    // before the text).
+    void tellRefusal(const QString &text, const QString &lead = {}) const;
 
     TBillKind m_kind;
     int m_state = bsClosed;
     bool m_quiet = false;
+    bool m_touched = false;
     TDataSet *m_lines = nullptr;
     TzdBillGrid *m_grid = nullptr;
     QToolBar *m_toolBar = nullptr;

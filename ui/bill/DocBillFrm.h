@@ -51,19 +51,19 @@ template <class R> const QVariant &BillDate(const R &r)
     return BillDate(const_cast<R &>(r));
 }
 
-// What a window opened on the newest bill shows when its kind has none yet.
+// What a window opened on the newest bill shows when its kind has none yet (an empty table
+// is no error: no word either way).
 enum class TWhenNone {
-    Tell,   // the not-found message, the window closed
-    Closed, // the window closed, without a word
-    New     // a new bill (closed when the operator may not make one), without a word
+    Closed, // the window closed
+    New     // a new bill (closed when the operator may not make one)
 };
 
 // Shows the window on the bill (0 or less: the newest of the store); a bill that cannot be
 // read leaves it empty. True when a bill was loaded, or a new one begun.
 template <class Store>
-bool ShowBillWindow(TBillFrm *frm, int id, TWhenNone whenNone = TWhenNone::Tell)
+bool ShowBillWindow(TBillFrm *frm, int id, TWhenNone whenNone = TWhenNone::New)
 {
-    if (id <= 0 && !Store::LastId(id) && whenNone != TWhenNone::Tell) {
+    if (id <= 0 && !Store::LastId(id)) {
         frm->ClearBill();
         frm->show();
         if (whenNone == TWhenNone::New)
@@ -99,6 +99,9 @@ public:
             display(m_held);
         }
         SetBillState(ShownBillState(bill.Id, !bill.CheckTime.isNull() && bill.CheckTime.isValid()));
+        // A generated bill is the clerk's work not stored yet.
+        if (bill.Id <= 0)
+            SetTouched(true);
     }
 
 protected:

@@ -94,11 +94,21 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
     m_value->installEventFilter(this);
     auto *f3 = new QAction(this);
     f3->setShortcut(Qt::Key_F3);
-    connect(f3, &QAction::triggered, m_value, [this] {
-        m_value->setFocus();
+    f3->setShortcutContext(Qt::WindowShortcut);
+    connect(f3, &QAction::triggered, this, [this] {
+        focusSearch();
         m_value->selectAll();
     });
     addAction(f3);
+}
+
+void TLinePickerFrm::focusSearch()
+{
+    if (!m_searchRow->isChecked()) {
+        m_searchRow->setChecked(true);
+        CheckBox1Click();
+    }
+    m_value->setFocus();
 }
 
 TLinePickerFrm::~TLinePickerFrm()
@@ -145,7 +155,9 @@ void TLinePickerFrm::initChoices()
         m_item->setCurrentIndex(stored >= 0 && stored < m_item->count() ? stored : -1);
     }
     m_value->clear();
-    m_searchRow->setChecked(m_keys.searchRow && kv.GetBool(m_keys.searchRow));
+    m_searchRow->setChecked(m_keys.searchAlways ||
+                            (m_keys.searchRow && kv.GetBool(m_keys.searchRow)));
+    m_searchRow->setVisible(!m_keys.searchAlways);
     m_panel2->setVisible(m_searchRow->isChecked());
     if (m_autoHide)
         m_autoHide->setChecked(kv.GetBool(m_keys.autoHide));
@@ -206,11 +218,22 @@ void TLinePickerFrm::hookGrid(TzdDBGrid *grid)
 {
     grid->HideUncaptionedColumns();
     connect(grid, &QAbstractItemView::doubleClicked, this, &TLinePickerFrm::PickCurrent);
+    // Enter picks; a printable character typed in the grid starts a search with it.
     grid->OnKeyDown = [this](QKeyEvent *e) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             PickCurrent();
             e->accept();
+            return;
         }
+        if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return;
+        const QString typed = e->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint())
+            return;
+        focusSearch();
+        m_value->setText(typed);
+        m_value->end(false);
+        e->accept();
     };
 }
 
@@ -227,28 +250,6 @@ QCheckBox *TLinePickerFrm::AddTreeToggle(QWidget *tree, const QString &name,
         AppKeyValue2().SetBool(SettingsKey::CategoryTreeShown, shown);
     });
     return box;
-}
-
-void TLinePickerFrm::SearchOnTyping(TzdDBGrid *grid)
-{
-    auto enter = grid->OnKeyDown;
-    grid->OnKeyDown = [this, enter](QKeyEvent *e) {
-        if (enter)
-            enter(e);
-        if (e->isAccepted() || e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
-            return;
-        const QString typed = e->text();
-        if (typed.isEmpty() || !typed.at(0).isPrint())
-            return;
-        if (!m_searchRow->isChecked()) {
-            m_searchRow->setChecked(true);
-            CheckBox1Click();
-        }
-        m_value->setFocus();
-        m_value->setText(typed);
-        m_value->end(false);
-        e->accept();
-    };
 }
 
 void TLinePickerFrm::AddPage(const QString &name, const QString &source, TzdDBGrid *grid,
@@ -315,7 +316,17 @@ void TLinePickerFrm::ShowPicker()
     show();
     raise();
     activateWindow();
-    setFocus();
+    focusEntry();
+}
+
+void TLinePickerFrm::focusEntry()
+{
+    if (m_panel2->isVisible())
+        m_value->setFocus(Qt::ActiveWindowFocusReason);
+    else if (m_grid)
+        m_grid->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        setFocus();
 }
 
 void TLinePickerFrm::showEvent(QShowEvent *event)
@@ -336,12 +347,25 @@ void TLinePickerFrm::showEvent(QShowEvent *event)
     resize(width(), kHeight);
 }
 
+bool TLinePickerFrm::event(QEvent *event)
+{
+    const bool done = TModalWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        focusEntry();
+    return done;
+}
+
 bool TLinePickerFrm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_value && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Down && m_grid && m_grid->DataSet() &&
-        !m_grid->DataSet()->IsEmpty()) {
+    if (watched != m_value || event->type() != QEvent::KeyPress)
+        return TModalWindow::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    if (key == Qt::Key_Down && m_grid && m_grid->DataSet() && !m_grid->DataSet()->IsEmpty()) {
         m_grid->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        m_value->selectAll();
         return true;
     }
     return TModalWindow::eventFilter(watched, event);

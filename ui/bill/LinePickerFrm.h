@@ -28,6 +28,8 @@ struct TPickerKeys
     int searchRow = 0;  // Vbool, "高级搜索"
     int autoHide = 0;   // Vbool, "自动隐藏"; 0: the picker has no such box
     bool beside = true; // shown low on the screen beside its bill window (not modal)
+    // The search row always shown, without "高级搜索" to hide it.
+    bool searchAlways = false;
 };
 
 class TLinePickerFrm : public TModalWindow
@@ -90,10 +92,6 @@ protected:
     // the shared setting says; every click writes the setting back.
     QCheckBox *AddTreeToggle(QWidget *tree, const QString &name, const QString &caption,
                              int position);
-    // A printable character typed in the grid starts a search with it (Enter still picks);
-    // a closed search row opens.
-    void SearchOnTyping(TzdDBGrid *grid);
-
     // The rows above and below the grid, for a kind's own buttons and boxes; the splitter
     // holding the tree and the grid, for a panel beside them.
     QHBoxLayout *TopRow() const { return m_top; }
@@ -101,9 +99,15 @@ protected:
     QSplitter *Splitter() const { return m_splitter; }
 
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Opens the search row when closed and puts the focus in the value box.
+    void focusSearch();
+    // Where the keys go when the picker comes up: the value box of the search row (the grid
+    // while the row is closed).
+    void focusEntry();
     void saveChoices();
     void placeBody(QWidget *tree, QWidget *body);
     void initChoices();

@@ -2,12 +2,12 @@
 
 #include "core/DataSet.h"
 #include "core/Messages.h"
+#include "ui/DesktopOpen.h"
 #include "ui/GridHooks.h"
 #include "ui/TzdDBGrid.h"
 
 #include <QButtonGroup>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -53,7 +53,7 @@ void openFile(const QString &path)
     if (ExportDesktop().open)
         ExportDesktop().open(path);
     else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        OpenWithDesktop(QUrl::fromLocalFile(path));
 }
 
 QString saveFileName(QWidget *parent, const QString &filter, const QString &suffix)

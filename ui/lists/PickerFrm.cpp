@@ -137,12 +137,3 @@ void TPickerFrm::Button3Click()
 {
     m_grid->PopupButtonClick(m_settings);
 }
-
-void TPickerFrm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        CloseWith(mrCancel);
-        return;
-    }
-    TModalWindow::keyPressEvent(event);
-}

@@ -36,9 +36,6 @@ public:
     void btnFilter1Click();
     void Button3Click();
 
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-
 private:
     void extendMenu();
 

@@ -3,6 +3,7 @@
 #include "core/Messages.h"
 #include "report/Rep.h"
 #include "report/RepSet.h"
+#include "ui/DialogButtons.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -99,6 +101,8 @@ TReporterFrm::TReporterFrm(QWidget *owner) : QDialog(owner), TFormBase(this)
 
 void TReporterFrm::showEvent(QShowEvent *event)
 {
+    if (!event->spontaneous())
+        FixDialogSize(this);
     QDialog::showEvent(event);
     if (QScreen *screen = this->screen())
         move(ReporterPlacement(QCursor::pos(), frameGeometry().size(), screen->availableSize()));

@@ -30,6 +30,11 @@ TCarrierFrm::TCarrierFrm(QWidget *owner)
     m_memo = new TzdMemo(this);
     m_memo->setObjectName(u"Memo1"_s);
     m_memo->setReadOnly(true);
+    // The warning keeps one colour whatever has the focus (the question box takes it).
+    m_memo->setFocusPolicy(Qt::NoFocus);
+    QPalette warn = m_memo->palette();
+    warn.setColor(QPalette::Base, QColor(Qt::yellow));
+    m_memo->setPalette(warn);
     m_memo->setPlainText(QStringList{
         u""_s, u"1.先根据截止日期统计库存及单价并作为期初数据；"_s, u""_s,
         u"2.然后删除截止日期前的所有单据；"_s, u""_s,

@@ -162,7 +162,7 @@ TWhReportFrm::TWhReportFrm(QWidget *owner, const TReportKind &kind) : TTblFrm(ow
 
     m_grid->SetMultiSelect(kind.multiSelect);
     m_grid->SetTag(kind.layout);
-    addTopItem(u"Action1"_s, u"打印"_s, [this] { Print(); });
+    addTopItem(u"Action1"_s, u"打印..."_s, [this] { Print(); });
     connect(m_grid, &QAbstractItemView::doubleClicked, this, [this] { OpenRow(); });
 }
 

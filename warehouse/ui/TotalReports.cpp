@@ -29,16 +29,16 @@ TReportKind allKind(TTotalReportFrm::TBy by)
 {
     switch (by) {
     case TTotalReportFrm::ByHouse:
-        return {u"报表"_s, u"仓库汇总"_s, 2305, 2311, kHouseSums, false};
+        return {u"仓库汇总"_s, u"仓库汇总"_s, 2305, 2311, kHouseSums, false};
     case TTotalReportFrm::ByWare:
-        return {u"报表"_s,
+        return {u"存货汇总"_s,
                 u"存货汇总"_s,
                 2307,
                 2313,
                 {u"InFund"_s, u"FundA"_s, u"FundZ"_s, u"OutFund"_s, u"ReguFund"_s},
                 true};
     default:
-        return {u"报表"_s, u"存货分类汇总"_s, 2315, 2321, {}, true};
+        return {u"存货分类汇总"_s, u"存货分类汇总"_s, 2315, 2321, {}, true};
     }
 }
 

@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCheckBox>
 #include <QtTest>
 #include <tuple>
 
@@ -83,6 +84,20 @@ RBuyGathering openRow(const RBuy &r, double balance)
     return g;
 }
 
+// A sale of 100 and a return of 40 to client 1, both open.
+void addOpenSales(TDatabase &db)
+{
+    for (const auto &[id, type, fund] : {std::tuple{1, 1, 100.0}, std::tuple{2, 2, 40.0}}) {
+        db.ExecSQL(u"insert into sale(Id, Code, BizDate, ClientId, TypeId, TotalFund, "
+                   "Billman) values (:i, :c, '2024-04-01', 1, :t, :f, 'sa')"_s,
+                   {DBParam(u"i"_s, id), DBParam(u"c"_s, u"CG2404000%1"_s.arg(id)),
+                    DBParam(u"t"_s, type), DBParam(u"f"_s, fund)});
+        db.ExecSQL(u"insert into saledl(dlId, MastId, WareId, Qty, Price) values (:i, :i, 1, "
+                   "1, :f)"_s,
+                   {DBParam(u"i"_s, id), DBParam(u"f"_s, fund)});
+    }
+}
+
 } // namespace
 
 class TestFinanceWindows : public QObject
@@ -108,6 +123,7 @@ private slots:
     void paymentPicksOpenReceipts();
     void receiptRefusesASaleTwice();
     void receiptPicksOpenSales();
+    void pickerKeys();
     void oneRowBills_data();
     void oneRowBills();
     void expenseNeedsDirection();
@@ -148,18 +164,20 @@ void TestFinanceWindows::newRightAndRequired()
     ZD_FRESH_SCHEMA_DB(t);
     zdtest::ScriptedMessages messages;
     QVERIFY(Tmall::HasBillOpener(kind));
-    Tmall::OpenBill(kind, nullptr, 0);
-    TBillFrm *frm = openedWindow();
-    QVERIFY(frm);
-    QCOMPARE(frm->windowTitle(), caption + u" - 关闭"_s);
-
+    // On an empty table the window opens on a new bill, closed when the operator may not
+    // make one (the rights message says why).
     CurrentOperator().LoginId = u"lee"_s;
     CurrentOperator().Rights = u","_s;
     messages.clear();
-    trigger(frm, "NewAction1");
+    Tmall::OpenBill(kind, nullptr, 0);
+    TBillFrm *frm = openedWindow();
+    QVERIFY(frm);
     QCOMPARE(frm->BillState(), right ? int(bsClosed) : int(bsNew));
+    QCOMPARE(frm->windowTitle(), caption + (right ? u" - 关闭"_s : u" - 新建"_s));
     if (right)
         QVERIFY(messages.last().contains(QString::number(right)));
+    else
+        QCOMPARE(messages.count(), 0);
     loginAs(u"sa"_s);
     trigger(frm, "NewAction1");
     QCOMPARE(frm->BillState(), int(bsNew));
@@ -270,16 +288,7 @@ void TestFinanceWindows::receiptPicksOpenSales()
     ZD_FRESH_SCHEMA_DB(t);
     addRows(t.db());
     zdtest::ScriptedMessages messages;
-    // A sale of 100 and a return of 40 to client 1.
-    for (const auto &[id, type, fund] : {std::tuple{1, 1, 100.0}, std::tuple{2, 2, 40.0}}) {
-        t.db().ExecSQL(u"insert into sale(Id, Code, BizDate, ClientId, TypeId, TotalFund, "
-                       "Billman) values (:i, :c, '2024-04-01', 1, :t, :f, 'sa')"_s,
-                       {DBParam(u"i"_s, id), DBParam(u"c"_s, u"CG2404000%1"_s.arg(id)),
-                        DBParam(u"t"_s, type), DBParam(u"f"_s, fund)});
-        t.db().ExecSQL(u"insert into saledl(dlId, MastId, WareId, Qty, Price) values (:i, :i, 1, "
-                       "1, :f)"_s,
-                       {DBParam(u"i"_s, id), DBParam(u"f"_s, fund)});
-    }
+    addOpenSales(t.db());
     auto *frm = new TReceiptBillFrm(nullptr);
     frm->show();
     trigger(frm, "NewAction1");
@@ -313,6 +322,47 @@ void TestFinanceWindows::receiptPicksOpenSales()
     trigger(frm, "UnchkAction1");
     QCOMPARE(frm->BillState(), int(bsBrowse));
     QVERIFY(open->isEnabled());
+}
+
+// The picker as the keyboard meets it: the number search always there and focused on
+// activation, typing in the grid starts it, Enter in it selects its text, F3 comes back to
+// it, Esc closes the picker.
+void TestFinanceWindows::pickerKeys()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    addOpenSales(t.db());
+    auto *frm = new TReceiptBillFrm(nullptr);
+    frm->show();
+    trigger(frm, "NewAction1");
+    choose(frm, {"lkpClient1", "lkpBank1", "lkpHandman1"});
+    trigger(frm, "DetailsAddAction1");
+    TReceiptPickerFrm *picker = frm->Picker();
+    QVERIFY(QTest::qWaitForWindowActive(picker));
+    QLineEdit *value = picker->edtValue1();
+    QVERIFY(value->isVisible());
+    QVERIFY(!picker->CheckBox1()->isVisible());
+    QTRY_VERIFY(value->hasFocus());
+
+    picker->Grid()->setFocus();
+    QTest::keyClicks(picker->Grid(), u"0"_s);
+    QVERIFY(value->hasFocus());
+    QCOMPARE(value->text(), u"0"_s);
+    QTest::keyClicks(value, u"2"_s); // the numbers end 0001 and 0002
+    QCOMPARE(picker->Rows().RecordCount(), 1);
+    QTest::keyClick(value, Qt::Key_Return);
+    QCOMPARE(value->selectedText(), u"02"_s);
+
+    QTest::keyClick(value, Qt::Key_Down);
+    QVERIFY(picker->Grid()->hasFocus());
+    QTest::keyClick(picker->Grid(), Qt::Key_F3);
+    QVERIFY(value->hasFocus());
+    QCOMPARE(value->selectedText(), u"02"_s);
+
+    QTest::keyClick(picker->Grid(), Qt::Key_Escape);
+    QVERIFY(!picker->isVisible());
+    QVERIFY(frm->isVisible());
 }
 
 void TestFinanceWindows::oneRowBills_data()
@@ -361,7 +411,9 @@ void TestFinanceWindows::oneRowBills()
     // Only the maker deletes.
     loginAs(u"lee"_s);
     trigger(frm, "DropAction1");
-    QCOMPARE(messages.last(), u"\r\n对不起, 您不是该单据的编制人,不允许删除.\t"_s);
+    // In an information box, or as the kind's Part says, in a warning box of its own text.
+    QVERIFY(messages.last() == u"\r\n对不起, 您不是该单据的编制人,不允许删除.\t"_s ||
+            messages.last() == u"对不起, 您不是该单据的编制人,不允许删除."_s);
     loginAs(u"sa"_s);
     trigger(frm, "CheckAction1");
     QCOMPARE(frm->BillState(), int(bsChecked));
@@ -440,7 +492,8 @@ void TestFinanceWindows::checkedMeanwhile()
     trigger(frm, "CancelAction1");
     messages.expect(MsgAnswer::Ok);
     trigger(frm, "DropAction1");
-    QCOMPARE(messages.last(), u"\r\n单据已经被其他用户boss审核,不允许删除.\t"_s);
+    QVERIFY(messages.last() == u"\r\n单据已经被其他用户boss审核,不允许删除.\t"_s ||
+            messages.last() == u"单据已经被其他用户boss审核,不允许删除."_s);
     QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from %1 where Note is null"_s.arg(table)),
              1);
 }

@@ -116,16 +116,16 @@ void TestInvoiceWindows::opensThroughTheFacade()
     zdtest::ScriptedMessages messages;
     QVERIFY(Tmall::HasBillOpener(7));
     Tmall::OpenBill(7, nullptr, 0);
-    QVERIFY(messages.last().contains(u"对不起,找不到单据(0),请刷新检查."_s));
+    QCOMPARE(messages.count(), 0);
     TbuInvBillFrm *frm = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *b = qobject_cast<TbuInvBillFrm *>(w))
             frm = b;
     QVERIFY(frm);
-    QCOMPARE(frm->windowTitle(), u"发票 - 关闭"_s);
+    QCOMPARE(frm->windowTitle(), u"采购发票 - 新建"_s);
     QVERIFY(!child<QAction>(frm, u"CopyAction1"_s)->isVisible());
     frm->NewAction1Execute();
-    QCOMPARE(frm->windowTitle(), u"发票 - 新建"_s);
+    QCOMPARE(frm->windowTitle(), u"采购发票 - 新建"_s);
     QCOMPARE(child<TComboBox>(frm, u"lkpSupplier1"_s)->currentIndex(), -1);
     QCOMPARE(child<TComboBox>(frm, u"lkpHandman1"_s)->currentIndex(), -1);
 }

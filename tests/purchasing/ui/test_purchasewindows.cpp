@@ -90,8 +90,8 @@ private slots:
         zdtest::deleteWindows<TBillFrm>();
     }
 
-    void emptyTableOpensClosed_data();
-    void emptyTableOpensClosed();
+    void emptyTableOpensNew_data();
+    void emptyTableOpensNew();
     void receiptSavedTwiceKeepsItsLines();
     void typedCellsAreSaved_data();
     void typedCellsAreSaved();
@@ -107,33 +107,32 @@ private slots:
     void finders();
 };
 
-void TestPurchaseWindows::emptyTableOpensClosed_data()
+void TestPurchaseWindows::emptyTableOpensNew_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("receipt") << 1 << u"采购收货 - 关闭"_s;
-    QTest::newRow("quality check") << 8 << u"采购质检单 - 关闭"_s;
+    QTest::newRow("receipt") << 1 << u"采购收货 - 新建"_s;
+    QTest::newRow("quality check") << 8 << u"采购质检单 - 新建"_s;
 }
 
-void TestPurchaseWindows::emptyTableOpensClosed()
+void TestPurchaseWindows::emptyTableOpensNew()
 {
     QFETCH(int, kind);
     QFETCH(QString, caption);
     ZD_FRESH_SCHEMA_DB(t);
     zdtest::ScriptedMessages messages;
     QVERIFY(Tmall::HasBillOpener(kind));
+    // An empty table is no error: no word, a new bill to fill in.
     Tmall::OpenBill(kind, nullptr, 0);
-    QVERIFY(messages.last().contains(u"对不起,找不到单据(0),请刷新检查."_s));
+    QCOMPARE(messages.count(), 0);
     TBillFrm *frm = nullptr;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *b = qobject_cast<TBillFrm *>(w))
             frm = b;
     QVERIFY(frm);
-    QCOMPARE(frm->BillState(), int(bsClosed));
+    QCOMPARE(frm->BillState(), int(bsNew));
     QCOMPARE(frm->windowTitle(), caption);
-    for (const char *a : {"NewAction1", "FindAction1", "PriorAction1", "NextAction1"})
-        QVERIFY(actionEnabled(frm, a));
-    QVERIFY(!actionEnabled(frm, "SaveAction1"));
+    QVERIFY(actionEnabled(frm, "SaveAction1"));
 }
 
 // A quantity and price typed into open cell editors, then the tool-bar 保存: the stored

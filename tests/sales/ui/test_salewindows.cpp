@@ -151,6 +151,14 @@ void TestSaleWindows::typedCellsAreSaved()
     child<QAction>(frm, u"SaveAction1"_s)->trigger();
     QCOMPARE(frm->BillState(), int(bsBrowse));
     QCOMPARE(count(t.db(), u"select count(*) from saledl where Qty=3"_s), 1);
+    // The total box follows the footer a turn later: that is no typing, the saved sale stays
+    // 浏览 and closes without a question.
+    QTest::qWait(50);
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    const qsizetype shown = messages.shown().size();
+    frm->setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(frm->close());
+    QCOMPARE(messages.shown().size(), shown);
 }
 
 void TestSaleWindows::typedCellStoresItsTotal_data()

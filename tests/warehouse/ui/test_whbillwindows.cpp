@@ -140,6 +140,7 @@ private slots:
     void copyOfCheckedBill();
     void generateTakeout();
     void checkedBillTakesNoLines();
+    void closeQuery_data();
     void closeQuery();
     void typedCellsAreSaved_data();
     void typedCellsAreSaved();
@@ -314,21 +315,63 @@ void TestWhBillWindows::checkedBillTakesNoLines()
     QCOMPARE(greyed, 2);
 }
 
-// A new bill never touched still asks; Yes runs the save, whose refusal keeps it open.
+// The close question comes only when the clerk typed something not yet stored: not for a
+// new bill never touched, nor after a save or a 取消. Yes runs the save, whose refusal keeps
+// the window open.
+void TestWhBillWindows::closeQuery_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("new, untouched") << u"new"_s << false;
+    QTest::newRow("new, note typed") << u"typed"_s << true;
+    QTest::newRow("saved") << u"saved"_s << false;
+    QTest::newRow("saved, typed, cancelled") << u"cancelled"_s << false;
+    QTest::newRow("saved, typed") << u"modified"_s << true;
+}
+
 void TestWhBillWindows::closeQuery()
 {
+    QFETCH(QString, road);
+    QFETCH(bool, asks);
     ZD_FRESH_SCHEMA_DB(t);
     insertMasterData(t.db());
     ScriptedMessages msgs;
-    auto *frm = new TPutinBillFrm;
+    TPutinBillFrm *frm = nullptr;
+    if (road == u"new"_s || road == u"typed"_s) {
+        frm = new TPutinBillFrm;
+        frm->NewAction1Execute();
+    } else {
+        frm = newPutin({{1, 3}});
+        frm->SaveAction1Execute();
+        QCOMPARE(frm->BillState(), int(bsBrowse));
+    }
     frm->setAttribute(Qt::WA_DeleteOnClose, false);
-    frm->NewAction1Execute();
+    frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frm));
+    if (road != u"new"_s && road != u"saved"_s)
+        QTest::keyClicks(child<QLineEdit>(frm, u"edtNote1"_s), u"x"_s);
+    if (road == u"cancelled"_s) {
+        msgs.expect(MsgAnswer::Ok);
+        frm->CancelAction1Execute();
+        QCOMPARE(frm->BillState(), int(bsBrowse));
+    }
+    QCoreApplication::processEvents();
+    const int before = int(msgs.shown().size());
+    if (!asks) {
+        QVERIFY(frm->close());
+        QCOMPARE(msgs.shown().size(), before);
+        delete frm;
+        return;
+    }
     msgs.expect(MsgAnswer::Yes);
-    QVERIFY(!frm->close());
-    QCOMPARE(msgs.shown().at(0), u"\r\n单据已修改,是否保存?\t\t"_s);
-    QCOMPARE(msgs.last(), info(u"\r\n必须填写以下项目: 类型, 供方, 仓库, 经手"_s));
-    msgs.expect(MsgAnswer::No);
+    if (road == u"typed"_s) {
+        QVERIFY(!frm->close());
+        QCOMPARE(msgs.shown().at(before), u"\r\n单据已修改,是否保存?\t\t"_s);
+        QCOMPARE(msgs.last(), info(u"\r\n必须填写以下项目: 类型, 供方, 仓库, 经手"_s));
+        msgs.expect(MsgAnswer::No);
+    }
     QVERIFY(frm->close());
+    QCOMPARE(msgs.shown().at(before), u"\r\n单据已修改,是否保存?\t\t"_s);
     delete frm;
 }
 

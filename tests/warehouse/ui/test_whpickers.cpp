@@ -68,6 +68,8 @@ private slots:
     void filter_data();
     void filter();
     void searchRowOff();
+    void keys_data();
+    void keys();
     void autoHide_data();
     void autoHide();
     void choicesOutliveThePicker();
@@ -126,6 +128,41 @@ void TestWhPickers::searchRowOff()
     QVERIFY(!row->isVisible());
     QVERIFY(p.edtValue1()->text().isEmpty());
     QCOMPARE(shownCodes(p).size(), 3);
+}
+
+// With the search row closed, a character typed in the grid opens it and starts the
+// search, F3 opens it and selects the value; Esc closes the picker.
+void TestWhPickers::keys_data()
+{
+    QTest::addColumn<bool>("typed"); // a character typed in the grid, else F3
+    QTest::newRow("typing") << true;
+    QTest::newRow("F3") << false;
+}
+
+void TestWhPickers::keys()
+{
+    QFETCH(bool, typed);
+    ZD_FRESH_SCHEMA_DB(t);
+    insertWares(t.db());
+    TWhWarePickerFrm p(nullptr, u"PutinPickerFrm"_s);
+    p.show();
+    p.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&p));
+    QVERIFY(!p.edtValue1()->isVisible());
+    QVERIFY(p.DBGrid1()->hasFocus()); // the keys go to the grid while the row is closed
+    if (typed) {
+        QTest::keyClicks(p.DBGrid1(), u"W"_s);
+        QCOMPARE(p.edtValue1()->text(), u"W"_s);
+    } else {
+        p.edtValue1()->setText(u"W2"_s);
+        QTest::keyClick(p.DBGrid1(), Qt::Key_F3);
+        QCOMPARE(p.edtValue1()->selectedText(), u"W2"_s);
+    }
+    QVERIFY(p.CheckBox1()->isChecked());
+    QVERIFY(p.edtValue1()->isVisible());
+    QVERIFY(p.edtValue1()->hasFocus());
+    QTest::keyClick(p.edtValue1(), Qt::Key_Escape);
+    QVERIFY(!p.isVisible());
 }
 
 // A pick that the bill window took hides the picker when 自动隐藏 is on; otherwise it
