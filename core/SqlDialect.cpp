@@ -237,6 +237,22 @@ QString SqlDialect::triggerNamesQuery() const
                       : QStringLiteral("select tgname from pg_trigger where not tgisinternal");
 }
 
+QStringList SqlDialect::dropTrigger(const QString &name, const QString &table) const
+{
+    if (isSQLite())
+        return {QStringLiteral("drop trigger if exists %1").arg(name)};
+    return {QStringLiteral("drop trigger if exists %1 on %2").arg(name, table),
+            QStringLiteral("drop function if exists %1()").arg(name)};
+}
+
+QString SqlDialect::storedRounded(const QString &expr, int decimals) const
+{
+    // SQLite rounds a small negative residue to -0.0: +0 makes it 0.
+    return isSQLite() ? QStringLiteral("round(%1, %2)+0").arg(expr, QString::number(decimals))
+                      : QStringLiteral("cast(round(cast(%1 as numeric), %2) as float8)")
+                            .arg(expr, QString::number(decimals));
+}
+
 QString SqlDialect::inKeyList(const QString &column, const QString &marker) const
 {
     return isSQLite()

@@ -53,6 +53,12 @@ public:
                                  const QString &rows, const QStringList &statements) const;
     // The names of the database's own triggers, one per row.
     QString triggerNamesQuery() const;
+    // Drops trigger `name` of `table` (and its function, where the engine has one).
+    QStringList dropTrigger(const QString &name, const QString &table) const;
+    // `expr` rounded to `decimals` places by the engine's own function, for statements kept
+    // in the database (triggers): they also run on connections without the program's
+    // functions.
+    QString storedRounded(const QString &expr, int decimals) const;
     // A value as the engine stores it (dates as text on SQLite, date-times to the second).
     QVariant toDb(const QVariant &value) const;
 
