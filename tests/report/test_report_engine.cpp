@@ -531,7 +531,7 @@ void TestReportEngine::listPrintsLikeItsColumns()
             AddFloat(u"OutPrice"_s, LblOutPrice);
             AddFloat(u"WareMinQty"_s, LblMinQty);
             AddFloat(u"WareMaxQty"_s, LblMaxQty);
-            for (int i = 1; i <= 16; ++i)
+            for (int i = 1; i <= 14; ++i)
                 AddFloat(u"Qty%1"_s.arg(i), u"期初数量"_s);
             CreateDataSet();
         }

@@ -121,6 +121,8 @@ struct World
     QList<Move> moves; // in date order, one bill a day
     QDate first;
     QDate day(int n) const { return first.addDays(n); }
+    // Each warehouse, then all of them (-1).
+    QList<int> housesAndAll() const { return houses + QList<int>{-1}; }
 };
 
 Units randomMilli(QRandomGenerator &rng)
@@ -347,8 +349,7 @@ void TestDecimalStock::checkBalances(TDatabase &db, const World &w)
 void TestDecimalStock::checkStockSets(const World &w, int endDay)
 {
     // One warehouse, all warehouses, hiding zero or not.
-    QList<int> houses = w.houses;
-    houses << -1;
+    const QList<int> houses = w.housesAndAll();
     for (bool hideZero : {false, true}) {
         for (int house : houses) {
             TWareStockSetH set;
@@ -423,9 +424,7 @@ void TestDecimalStock::checkStockSets(const World &w, int endDay)
 
 void TestDecimalStock::checkWareLedger(const World &w, int beginDay, int endDay)
 {
-    QList<int> houses = w.houses;
-    houses << -1;
-    for (int house : houses)
+    for (int house : w.housesAndAll())
         for (int ware : w.wares) {
             TWareDetailSetH set;
             RWareDetailWhereH where;
@@ -473,9 +472,7 @@ void TestDecimalStock::checkWareLedger(const World &w, int beginDay, int endDay)
 
 void TestDecimalStock::checkHouseLedger(const World &w, int beginDay, int endDay)
 {
-    QList<int> houses = w.houses;
-    houses << -1;
-    for (int house : houses) {
+    for (int house : w.housesAndAll()) {
         THouseDetailSet set;
         RHouseDetailWhere where;
         where.House.Id = house;
