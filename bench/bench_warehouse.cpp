@@ -572,7 +572,7 @@ void runEngine(const QString &engine, const zdbench::TWarehouseSize &size, bool 
                u"bare: without the triggers"_s});
         QStringList diff;
         const double checkMs = timeMs([&] { diff = StockBalanceDifferences(db); });
-        const Bare b = bare(db, StockMovementSumStatement(), {2}, 1);
+        const Bare b = bare(db, StockMovementSumStatement(db.Dialect()), {2}, 1);
         print({u"consistency check of the balances"_s, checkMs, b.ms, diff.isEmpty(), QString(),
                u"%1 pairs differ"_s.arg(diff.size())});
     }

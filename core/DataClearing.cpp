@@ -36,9 +36,12 @@ void sales(TDatabase &db)
 
 void warehouse(TDatabase &db)
 {
-    run(db, {"delete from carrydl", "delete from carry", "delete from putindl", "delete from putin",
-             "delete from takeoutdl", "delete from takeout", "delete from movedl",
-             "delete from move", "delete from regulatedl", "delete from regulate"});
+    // The kept balances go with the bills: the triggers alone would leave their rows
+    // behind, at zero or at a residue.
+    run(db,
+        {"delete from carrydl", "delete from carry", "delete from putindl", "delete from putin",
+         "delete from takeoutdl", "delete from takeout", "delete from movedl", "delete from move",
+         "delete from regulatedl", "delete from regulate", "delete from stockbalance"});
 }
 
 void masterData(TDatabase &db)

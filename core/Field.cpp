@@ -6,6 +6,7 @@
 #include "core/SqlDialect.h"
 #include "core/Variants.h"
 
+#include <algorithm>
 #include <cmath>
 
 TField::TField(TFieldType type, int defaultSize) : m_type(type), m_size(defaultSize) {}
@@ -207,6 +208,27 @@ QString TField::DisplayText() const
     return DisplayTextOf(raw());
 }
 
+namespace {
+
+// 15 significant digits, never in exponent form: 0.00001 reads so, not "1e-05".
+QString floatText(double d)
+{
+    QString s = QString::number(d, 'g', 15);
+    if (!s.contains(QLatin1Char('e')) || !std::isfinite(d))
+        return s;
+    const int exponent = int(std::floor(std::log10(std::fabs(d))));
+    s = QString::number(d, 'f', std::clamp(14 - exponent, 0, 330));
+    if (s.contains(QLatin1Char('.'))) {
+        while (s.endsWith(QLatin1Char('0')))
+            s.chop(1);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    return s;
+}
+
+} // namespace
+
 QString TField::TextOf(const QVariant &v) const
 {
     if (VarIsClear(v))
@@ -223,7 +245,7 @@ QString TField::TextOf(const QVariant &v) const
         return QString::number(VarToInt64(v));
     case TFieldType::Float:
     case TFieldType::Currency:
-        return QString::number(VarToFloat(v), 'g', 15);
+        return floatText(VarToFloat(v));
     case TFieldType::Boolean:
         return VarToBool(v) ? QStringLiteral("True") : QStringLiteral("False");
     case TFieldType::Date: {

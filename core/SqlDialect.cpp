@@ -304,6 +304,14 @@ QString SqlDialect::quotedName(const QString &name)
            QLatin1Char('"');
 }
 
+QString SqlDialect::storedRounded(const QString &expr, int decimals) const
+{
+    // SQLite rounds a small negative residue to -0.0: +0 makes it 0.
+    return isSQLite() ? QStringLiteral("round(%1, %2)+0").arg(expr, QString::number(decimals))
+                      : QStringLiteral("cast(round(cast(%1 as numeric), %2) as float8)")
+                            .arg(expr, QString::number(decimals));
+}
+
 QString SqlDialect::inKeyList(const QString &column, const QString &marker) const
 {
     return isSQLite()

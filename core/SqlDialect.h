@@ -74,6 +74,10 @@ public:
     // foreign keys and triggers of other tables keep naming the old name, so the table
     // built in its place takes over their references.
     QStringList renameTableAway(const QString &from, const QString &to) const;
+    // `expr` rounded to `decimals` places by the engine's own function, for statements kept
+    // in the database (triggers): they also run on connections without the program's
+    // functions.
+    QString storedRounded(const QString &expr, int decimals) const;
     // A value as the engine stores it (dates as text on SQLite, date-times to the second).
     QVariant toDb(const QVariant &value) const;
 

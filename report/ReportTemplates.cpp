@@ -225,10 +225,13 @@ QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet)
         c.date = f->DataType() == TFieldType::Date || f->DataType() == TFieldType::DateTime;
         const bool decimal =
             f->DataType() == TFieldType::Float || f->DataType() == TFieldType::Currency;
-        // Quantities and amounts add up; prices, rates and discount rates do not.
+        // Quantities and amounts add up; prices, rates, discount rates and stock limits
+        // do not.
         c.sum = decimal && !c.field.contains("Price"_L1, Qt::CaseInsensitive) &&
                 !c.field.contains("Rate"_L1, Qt::CaseInsensitive) &&
-                !c.field.contains("Discount"_L1, Qt::CaseInsensitive) && !c.label.contains(u'率');
+                !c.field.contains("Discount"_L1, Qt::CaseInsensitive) &&
+                !c.field.contains("MinQty"_L1, Qt::CaseInsensitive) &&
+                !c.field.contains("MaxQty"_L1, Qt::CaseInsensitive) && !c.label.contains(u'率');
         // Cells and sums print in the field's own format (a sum of quantities shown "10"
         // reads "130", of amounts shown "39.60" reads "449.60"); amounts without one
         // print with their cents.

@@ -150,6 +150,8 @@ TSaleSet::TSaleSet()
                       {T::Float, "Transcosts", u"运输费用"_s, true},
                       {T::WideString, "Transcode", u"运单号"_s, true, 50},
                       {T::Float, "DiscountFund", u"折让"_s, true}});
+    // The freight is an amount: shown and printed with its cents, like the allowance.
+    FieldByName(u"Transcosts"_s)->SetDisplayFormat(MoneyFormat);
 }
 
 int TSaleSet::Query(const TSaleWhere &where)
@@ -210,6 +212,7 @@ TSaleDetails::TSaleDetails()
                       {T::Integer, "InvId", u"InvId"_s, false},
                       {T::WideString, "InvNo", u"发票号码"_s, true, 50},
                       {T::DateTime, "InvDate", u"发票日期"_s, true}});
+    FieldByName(u"Transcosts"_s)->SetDisplayFormat(MoneyFormat);
 }
 
 void TSaleDetails::Query(const TSaleWhere &w)

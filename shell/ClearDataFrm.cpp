@@ -22,8 +22,8 @@ TClearDataFrm::TClearDataFrm(QWidget *owner, Clearing business, Clearing all)
     auto *layout = new QVBoxLayout(ClientArea());
     layout->addWidget(new QLabel(QStringLiteral("请选择清除范围:")));
     layout->addWidget(m_business);
-    layout->addWidget(
-        new QLabel(QStringLiteral("计划、申请、订单、到货、发票、付款、其他应付单等")));
+    layout->addWidget(new QLabel(QStringLiteral("计划、申请、订单、到货、发票、付款、其他应付单，"
+                                                "入库单、出库单、调拨单、盘点单、库存结转等")));
     layout->addWidget(m_all);
     auto *note = new QLabel(QStringLiteral(
         "除以上的各类单据外，还包括清除所有的基础资料数据，初次使用时可选用此项来初始化"));

@@ -1,7 +1,9 @@
 // The footer rows of the grid and the sums they show.
 #include "ui/TzdDBGrid.h"
 
+#include "core/DisplaySettings.h"
 #include "core/FieldText.h"
+#include "core/FormatFloat.h"
 #include "core/Variants.h"
 #include "ui/GridFooter.h"
 
@@ -57,9 +59,13 @@ void TzdDBGrid::recalcFooter()
         if (values.contains(key))
             continue;
         double sum = 0;
-        if (const TField *f = m_dataSet ? m_dataSet->FindField(c.fieldName) : nullptr)
+        if (const TField *f = m_dataSet ? m_dataSet->FindField(c.fieldName) : nullptr) {
             for (int r = 0; r < rows; ++r)
                 sum += VarToFloat(m_dataSet->ValueAt(r, f));
+            // Rounded to the most decimals a figure keeps: a sum of decimals leaves no
+            // binary residue (0.1 + 0.2 shows 0.3); the column's picture rounds further.
+            sum = RoundByFormat(DecimalFormat(DefaultDecimals), sum);
+        }
         values.insert(key, sum);
     }
     const bool changed = !m_footerComputed || values != m_footerValues;

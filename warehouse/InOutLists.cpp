@@ -166,11 +166,14 @@ int openLines(TQuerySet &set, const Kind &k, const TInOutCriteria &w, bool &capp
 int openSums(TSqlDataSet &set, const Kind &k, const TInOutCriteria &w)
 {
     const TDocCondition c = lineConditions(set.Database().Dialect(), k, w);
+    // Rounded as summed: a return that cancels its bill sums to 0, not a residue.
     const QString sql =
-        u"select d.WareId, %1, sum(m.SignId*d.Qty) as tQty, sum(m.SignId*d.Fund) as tFund, "
+        u"select d.WareId, %1, %5 as tQty, %6 as tFund, "
         "count(*) as tCnt from %2 m, %2dl d, ware w where m.Id=d.MastId and d.WareId=w.Id%3 "
         "group by d.WareId, w.ClassId, %4 order by w.ClassId, w.Code, w.Name, w.PartNo, "
-        "w.Brand"_s.arg(kWareColumns, k.table, c.andText(), ListedWareColumnsSql(u"w"_s, false));
+        "w.Brand"_s.arg(kWareColumns, k.table, c.andText(), ListedWareColumnsSql(u"w"_s, false),
+                        RoundedSql(u"sum(m.SignId*d.Qty)"_s, QtyFormat),
+                        RoundedSql(u"sum(m.SignId*d.Fund)"_s, MoneyFormat));
     return set.OpenSql(sql, c.params());
 }
 

@@ -130,10 +130,11 @@ int TMoveWareSumSet::QueryWhere(const RMoveWhere &where)
     m_where.SetAsData(where);
     const TDocCondition c = lineConditions(Database().Dialect(), where);
     const QString sql =
-        u"select d.WareId, %1, sum(d.Qty) as tQty, sum(d.Fund) as tFund, count(*) as tCnt from "
+        u"select d.WareId, %1, %4 as tQty, %5 as tFund, count(*) as tCnt from "
         "move m, movedl d, ware w where m.Id=d.MastId and d.WareId=w.Id%2 group by d.WareId, "
-        "%3 order by w.Code, w.Name, w.PartNo, w.Brand"_s.arg(kWareColumns, c.andText(),
-                                                              ListedWareColumnsSql(u"w"_s, false));
+        "%3 order by w.Code, w.Name, w.PartNo, w.Brand"_s.arg(
+            kWareColumns, c.andText(), ListedWareColumnsSql(u"w"_s, false),
+            RoundedSql(u"sum(d.Qty)"_s, QtyFormat), RoundedSql(u"sum(d.Fund)"_s, MoneyFormat));
     return OpenSql(sql, c.params());
 }
 

@@ -174,17 +174,46 @@ void WriteXlsx(const QString &path, const TExportColumns &columns, const TDataSe
         }
         numberFormats.push_back(f);
     }
-    for (int c = 0; c < columns.size(); ++c)
-        put(0, c, columns.at(c).caption);
+    // The captions as the grid heads them: "组|列" puts 列 under 组, one 组 over the run of
+    // columns that share it; a caption without a group stands in the first row.
+    bool grouped = false;
+    for (const auto &column : columns)
+        grouped = grouped || column.caption.contains(u'|');
+    const int heads = grouped ? 2 : 1;
+    for (int c = 0; c < columns.size();) {
+        const QString &caption = columns.at(c).caption;
+        const qsizetype bar = caption.indexOf(u'|');
+        if (bar < 0) {
+            put(0, c++, caption);
+            continue;
+        }
+        const QString group = caption.left(bar + 1);
+        int last = c;
+        while (last + 1 < columns.size() && columns.at(last + 1).caption.startsWith(group))
+            ++last;
+        const QByteArray u = group.chopped(1).toUtf8();
+        if (last > c)
+            worksheet_merge_range(sheet, 0, lxw_col_t(c), 0, lxw_col_t(last), u.constData(), text);
+        else
+            put(0, c, group.chopped(1));
+        c = last + 1;
+    }
+    if (grouped)
+        for (int c = 0; c < columns.size(); ++c) {
+            const QString &caption = columns.at(c).caption;
+            const qsizetype bar = caption.indexOf(u'|');
+            if (bar >= 0)
+                put(1, c, caption.mid(bar + 1));
+        }
     for (int r = 0; r < rows.RecordCount(); ++r)
         for (int c = 0; c < columns.size(); ++c) {
             const TField *field = columns.at(c).field;
             const QVariant v = numberFormats[size_t(c)] ? rows.ValueAt(r, field) : QVariant();
             if (v.isValid() && !v.isNull())
-                worksheet_write_number(sheet, lxw_row_t(r + 1), lxw_col_t(c), v.toDouble(),
+                worksheet_write_number(sheet, lxw_row_t(r + heads), lxw_col_t(c), v.toDouble(),
                                        numberFormats[size_t(c)]);
             else
-                put(r + 1, c, rows.DisplayTextAt(r, field));
+                put(r + heads, c, rows.DisplayTextAt(r, field));
         }
     const lxw_error err = workbook_close(book);
     if (err != LXW_NO_ERROR)

@@ -30,7 +30,8 @@ void WriteHtml(QIODevice &out, const TExportColumns &columns, const TDataSet &ro
 // The format's writer into the device (text and Excel: tab; CSV: comma).
 void WriteExport(QIODevice &out, TExportFormat format, const TExportColumns &columns,
                  const TDataSet &rows);
-// An .xlsx workbook, every cell as text: the captions in row 1, then one row per record.
+// An .xlsx workbook: the captions in row 1 (a grouped caption "组|列" as two rows, the
+// group over its columns), then one row per record.
 // Throws EInOutError when the file cannot be written.
 void WriteXlsx(const QString &path, const TExportColumns &columns, const TDataSet &rows);
 

@@ -144,6 +144,9 @@ const QList<TSchemaStep> &SchemaSteps()
         {u"建立库存余额表"_s, [](TDatabase &db) { CreateTableIfMissing(db, u"stockbalance"_s); }},
         // 5: default captions added since (the inquiry's), the company's own kept.
         {u"补充默认的栏目名称"_s, addMissingCaptions},
+        // 6: balance triggers that round what they keep; the older ones and the residue of
+        // their unrounded sums go when the balances are made anew at the end of the open.
+        {u"库存余额按小数位取整"_s, [](TDatabase &) {}},
     };
     return steps;
 }

@@ -1,6 +1,7 @@
 #include "core/schema/StockBalances.h"
 
 #include "core/Database.h"
+#include "core/DisplaySettings.h"
 #include "core/Variants.h"
 #include "core/schema/SchemaChanges.h"
 #include "core/schema/SchemaModel.h"
@@ -16,12 +17,28 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The balances keep their figures to the decimals the lines can have, so that sums of
+// decimals leave no binary residue (0.1 + 0.2 - 0.3 is 5.55e-17 as doubles): quantities to
+// the most decimals the settings show, amounts to the currency's grain.
+constexpr int kQtyDecimals = DefaultDecimals;
+constexpr int kFundDecimals = 4;
+
+// The triggers are named with this prefix; those of older builds, which summed without
+// rounding, with the ones after it. Both are dropped when the balances are rebuilt.
+const QString kPrefix = u"sb2_"_s;
+const QStringList kOlderPrefixes{u"sb_"_s};
+
 const QString kInsert = u"insert into stockbalance(HouseId, WareId, Qty, Fund, Lines, "
                         "TransferLines) "_s;
-const QString kUpsert =
-    u" on conflict (HouseId, WareId) do update set Qty=stockbalance.Qty+excluded.Qty, "
-    "Fund=stockbalance.Fund+excluded.Fund, Lines=stockbalance.Lines+excluded.Lines, "
-    "TransferLines=stockbalance.TransferLines+excluded.TransferLines"_s;
+
+QString upsert(const SqlDialect &dialect)
+{
+    return u" on conflict (HouseId, WareId) do update set Qty=%1, Fund=%2, "
+           "Lines=stockbalance.Lines+excluded.Lines, "
+           "TransferLines=stockbalance.TransferLines+excluded.TransferLines"_s.arg(
+               dialect.storedRounded(u"stockbalance.Qty+excluded.Qty"_s, kQtyDecimals),
+               dialect.storedRounded(u"stockbalance.Fund+excluded.Fund"_s, kFundDecimals));
+}
 
 // The expression with the columns of alias `from` ("m" or "d") read from row `row`.
 QString onRow(const QString &expr, const QString &from, const QString &row)
@@ -46,7 +63,8 @@ QString amount(const QString &factor, const QString &expr)
 }
 
 // Adds (factor "") or takes away (factor "-1*") the effect of one line `row` of movement m.
-QString lineEffect(const TStockMove &m, const QString &row, const QString &factor)
+QString lineEffect(const SqlDialect &dialect, const TStockMove &m, const QString &row,
+                   const QString &factor)
 {
     const QString qty = onRow(m.signedQty(), u"d"_s, row);
     const QString fund = onRow(m.signedFund(), u"d"_s, row);
@@ -56,37 +74,42 @@ QString lineEffect(const TStockMove &m, const QString &row, const QString &facto
                                 house, row, amount(factor, qty), amount(factor, fund), one,
                                 m.transfer() ? one : u"0"_s);
     sql += m.carry() ? u" where 1=1"_s : u" from %1 m where m.Id=%2.MastId"_s.arg(m.master, row);
-    return sql + kUpsert;
+    return sql + upsert(dialect);
 }
 
 // Takes away the effect of the lines in table `rows` of movement m, grouped: one upsert per
 // (warehouse, ware), so a statement deleting many lines costs one pass.
-QString linesEffect(const TStockMove &m, const QString &rows)
+QString linesEffect(const SqlDialect &dialect, const TStockMove &m, const QString &rows)
 {
     const QString qty = onRow(m.signedQty(), u"d"_s, u"r"_s);
     const QString fund = onRow(m.signedFund(), u"d"_s, u"r"_s);
     const QString house = u"coalesce(%1, 0)"_s.arg(onRow(m.house, u"d"_s, u"r"_s));
-    QString sql = kInsert + u"select %1, coalesce(r.WareId, 0), -1*sum(%2), -1*sum(%3), "
-                            "-1*count(*), %4 from %5 r"_s.arg(
-                                house, amount(QString(), qty), amount(QString(), fund),
-                                m.transfer() ? u"-1*count(*)"_s : u"0"_s, rows);
+    QString sql =
+        kInsert +
+        u"select %1, coalesce(r.WareId, 0), %2, %3, -1*count(*), %4 from %5 r"_s.arg(
+            house, dialect.storedRounded(u"-1*sum(%1)"_s.arg(amount(QString(), qty)), kQtyDecimals),
+            dialect.storedRounded(u"-1*sum(%1)"_s.arg(amount(QString(), fund)), kFundDecimals),
+            m.transfer() ? u"-1*count(*)"_s : u"0"_s, rows);
     if (!m.carry())
         sql += u", %1 m where m.Id=r.MastId"_s.arg(m.master);
-    return sql + u" group by %1, coalesce(r.WareId, 0)"_s.arg(house) + kUpsert;
+    return sql + u" group by %1, coalesce(r.WareId, 0)"_s.arg(house) + upsert(dialect);
 }
 
 // The same for every line of bill `row` of movement m.
-QString billEffect(const TStockMove &m, const QString &row, const QString &factor)
+QString billEffect(const SqlDialect &dialect, const TStockMove &m, const QString &row,
+                   const QString &factor)
 {
     const QString house = onRow(m.house, u"m"_s, row);
     const QString qty = onRow(m.signedQty(), u"m"_s, row);
     const QString fund = onRow(m.signedFund(), u"m"_s, row);
     return kInsert +
-           u"select coalesce(%1, 0), coalesce(d.WareId, 0), %2sum(coalesce(%3, 0)), "
-           "%2sum(coalesce(%4, 0)), %2count(*), %5 from %6 d where d.MastId=%7.Id "
-           "group by d.WareId"_s.arg(house, factor, qty, fund,
-                                     m.transfer() ? factor + u"count(*)"_s : u"0"_s, m.lines, row) +
-           kUpsert;
+           u"select coalesce(%1, 0), coalesce(d.WareId, 0), %2, %3, %4count(*), %5 from %6 d "
+           "where d.MastId=%7.Id group by d.WareId"_s.arg(
+               house,
+               dialect.storedRounded(u"%1sum(coalesce(%2, 0))"_s.arg(factor, qty), kQtyDecimals),
+               dialect.storedRounded(u"%1sum(coalesce(%2, 0))"_s.arg(factor, fund), kFundDecimals),
+               factor, m.transfer() ? factor + u"count(*)"_s : u"0"_s, m.lines, row) +
+           upsert(dialect);
 }
 
 QString anyDiffers(const SqlDialect &dialect, const QStringList &columns)
@@ -129,15 +152,15 @@ QList<Trigger> triggers(const SqlDialect &dialect)
     for (const QString &t : lineTables) {
         QStringList in, out, gone, read{u"WareId"_s, u"Qty"_s, u"Fund"_s};
         for (const TStockMove *m : byLines.value(t)) {
-            in << lineEffect(*m, u"NEW"_s, QString());
-            out << lineEffect(*m, u"OLD"_s, u"-1*"_s);
-            gone << linesEffect(*m, u"gone"_s);
+            in << lineEffect(dialect, *m, u"NEW"_s, QString());
+            out << lineEffect(dialect, *m, u"OLD"_s, u"-1*"_s);
+            gone << linesEffect(dialect, *m, u"gone"_s);
             read << columnsOf(m->house + u" "_s + m->sign, u"d"_s);
             if (!m->carry())
                 read << u"MastId"_s;
         }
         read.removeDuplicates();
-        const QString name = u"sb_"_s + t;
+        const QString name = kPrefix + t;
         // Deletes run by the statement where the engine can: a carry-forward or a clearing
         // deletes most lines at once.
         const bool perStatement =
@@ -152,12 +175,12 @@ QList<Trigger> triggers(const SqlDialect &dialect)
     for (const QString &t : masters) {
         QStringList in, out, read{u"Id"_s};
         for (const TStockMove *m : byMaster.value(t)) {
-            in << billEffect(*m, u"NEW"_s, QString());
-            out << billEffect(*m, u"OLD"_s, u"-1*"_s);
+            in << billEffect(dialect, *m, u"NEW"_s, QString());
+            out << billEffect(dialect, *m, u"OLD"_s, u"-1*"_s);
             read << columnsOf(m->house + u" "_s + m->sign, u"m"_s);
         }
         read.removeDuplicates();
-        const QString name = u"sb_"_s + t;
+        const QString name = kPrefix + t;
         list << Trigger{name + u"_i"_s, t, u"insert"_s, QString(), in}
              << Trigger{name + u"_d"_s, t, u"delete"_s, QString(), out}
              << Trigger{name + u"_u"_s, t, u"update"_s, anyDiffers(dialect, read), out + in};
@@ -175,7 +198,7 @@ QStringList StockBalanceTriggers(const SqlDialect &dialect)
     return statements;
 }
 
-QString StockMovementSumStatement()
+QString StockMovementSumStatement(const SqlDialect &dialect)
 {
     QStringList parts;
     for (const TStockMove &m : Movements()) {
@@ -186,9 +209,33 @@ QString StockMovementSumStatement()
                          : u"%1 m, %2 d where m.Id=d.MastId"_s.arg(m.master, m.lines);
         parts << sql;
     }
-    return u"select t.HouseId, t.WareId, sum(t.Qty) as Qty, sum(t.Fund) as Fund, count(*) as "
-           "Lines, sum(t.Transfer) as TransferLines from ("_s +
+    return u"select t.HouseId, t.WareId, %1 as Qty, %2 as Fund, count(*) as Lines, "
+           "sum(t.Transfer) as TransferLines from ("_s.arg(
+               dialect.storedRounded(u"sum(t.Qty)"_s, kQtyDecimals),
+               dialect.storedRounded(u"sum(t.Fund)"_s, kFundDecimals)) +
            parts.join(u" union all "_s) + u") t group by t.HouseId, t.WareId"_s;
+}
+
+void DropStockBalanceTriggers(TDatabase &db)
+{
+    // <prefix><table>_<i|u|d>, the prefix of this build or an older one.
+    QStringList prefixes = kOlderPrefixes;
+    prefixes << kPrefix;
+    QList<std::pair<QString, QString>> found;
+    {
+        QSqlQuery q = db.OpenQuery(db.Dialect().triggerNamesQuery());
+        while (q.next()) {
+            const QString name = q.value(0).toString();
+            for (const QString &prefix : prefixes)
+                if (name.startsWith(prefix, Qt::CaseInsensitive)) {
+                    found.append({name, q.value(1).toString()});
+                    break;
+                }
+        }
+    }
+    for (const auto &[name, table] : found)
+        for (const QString &s : db.Dialect().dropTrigger(name, table))
+            db.ExecSQL(s);
 }
 
 void RebuildStockBalances(TDatabase &db)
@@ -198,20 +245,13 @@ void RebuildStockBalances(TDatabase &db)
     if (!lock.isEmpty())
         db.OpenQuery(lock);
     CreateTableIfMissing(db, u"stockbalance"_s);
-    QList<std::pair<QString, QString>> old;
-    {
-        QSqlQuery q = db.OpenQuery(db.Dialect().triggerNamesQuery());
-        while (q.next())
-            if (q.value(0).toString().toLower().startsWith(u"sb_"_s))
-                old.append({q.value(0).toString(), q.value(1).toString()});
-    }
-    for (const auto &[name, table] : old)
-        for (const QString &s : db.Dialect().dropTrigger(name, table))
-            db.ExecSQL(s);
+    // Older triggers go, and the balances they kept (with the residue of unrounded sums)
+    // are summed again from the lines.
+    DropStockBalanceTriggers(db);
     for (const QString &s : StockBalanceTriggers(db.Dialect()))
         db.ExecSQL(s);
     db.ExecSQL(u"delete from stockbalance"_s);
-    db.ExecSQL(kInsert + StockMovementSumStatement());
+    db.ExecSQL(kInsert + StockMovementSumStatement(db.Dialect()));
     tx.commit();
 }
 
@@ -233,7 +273,7 @@ QStringList StockBalanceDifferences(TDatabase &db)
     };
     const auto balances =
         read(u"select HouseId, WareId, Qty, Fund, Lines, TransferLines from stockbalance"_s);
-    const auto sums = read(StockMovementSumStatement());
+    const auto sums = read(StockMovementSumStatement(db.Dialect()));
     QSet<QPair<int, int>> keys;
     for (auto it = balances.begin(); it != balances.end(); ++it)
         keys << it.key();

@@ -71,7 +71,7 @@ void TSaleBillFrm::writeHeader(const RSale &b)
     m_transcode->setText(b.Transcode);
     m_transcosts->SetAsDouble(b.Transcosts);
     m_discount->SetAsDouble(b.DiscountFund);
-    m_total->SetAsDouble(b.TotalFund);
+    m_total->setText(FormatFloat(MoneyFormat, b.TotalFund));
 }
 
 void TSaleBillFrm::readHeader(RSale &b) const
@@ -89,7 +89,7 @@ void TSaleBillFrm::ShowTotal()
     const double lines = m_lineSet.Active() ? m_lineSet.SumColumn(m_lineSet.FundFld()) : 0.0;
     const qint64 total = MoneyUnits(lines) - MoneyUnits(m_discount->GetAsDouble()) +
                          MoneyUnits(m_transcosts->GetAsDouble());
-    m_total->SetAsDouble(FromMoneyUnits(total));
+    m_total->setText(FormatFloat(MoneyFormat, FromMoneyUnits(total)));
 }
 
 void TSaleBillFrm::newDefaults(RSale &b) const

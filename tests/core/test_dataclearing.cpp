@@ -16,8 +16,10 @@ const QStringList kPurchase{"paymentdl",    "payment",      "buinvfrmdl", "buinv
 const QStringList kSales{"outlay",      "receiptdl", "receipt",     "slinvfrmdl",   "slinvfrm",
                          "saledl",      "sale",      "slordercom",  "slorderfrmdl", "slorderfrm",
                          "slquotfrmdl", "slquotfrm", "slplanfrmdl", "slplanfrm",    "shouldin"};
-const QStringList kWarehouse{"carrydl", "carry",      "movedl",   "move",      "putindl",
-                             "putin",   "regulatedl", "regulate", "takeoutdl", "takeout"};
+// With the bills go the balances kept of them.
+const QStringList kWarehouse{"carrydl",   "carry",   "movedl",      "move",
+                             "putindl",   "putin",   "regulatedl",  "regulate",
+                             "takeoutdl", "takeout", "stockbalance"};
 const QStringList kMaster{"suppwares", "outlay_item", "fn_bank",     "employee",
                           "client",    "ware",        "departments", "wareclass"};
 

@@ -68,6 +68,7 @@ private slots:
     void goldenFiles_data();
     void goldenFiles();
     void xlsxReadsBack();
+    void xlsxGroupedCaptions();
     void xlsxReadsBackInCalc();
     void unwritableFile();
 };
@@ -122,6 +123,30 @@ void TestDataExport::xlsxReadsBack()
         QCOMPARE(sheets.at(0).rows.at(r).at(1).toString(), rows.DisplayTextAt(r, rows.B));
     }
     QCOMPARE(sheets.at(0).rows.last().at(1).typeId(), QMetaType::QString);
+}
+
+// Grouped captions head the sheet as the grid heads them: the group over its columns, the
+// column names under it, no "|" in any cell.
+void TestDataExport::xlsxGroupedCaptions()
+{
+    TTwoColumns rows;
+    rows.add(u"1"_s, u"2"_s);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"grouped.xlsx"_s);
+    WriteXlsx(path, {{u"总仓|数量"_s, rows.A}, {u"总仓|金额"_s, rows.B}, {u"品名"_s, rows.A}},
+              rows);
+    const QList<TSheet> sheets = ReadWorkbook(path);
+    QCOMPARE(sheets.size(), 1);
+    const TSheet &s = sheets.at(0);
+    QCOMPARE(s.columns.value(0), u"总仓"_s);
+    QCOMPARE(s.columns.value(2), u"品名"_s);
+    QCOMPARE(s.rows.size(), 2);
+    QCOMPARE(s.rows.at(0).value(0).toString(), u"数量"_s);
+    QCOMPARE(s.rows.at(0).value(1).toString(), u"金额"_s);
+    QCOMPARE(s.rows.at(1).value(0).toString(), u"1"_s);
+    QCOMPARE(s.rows.at(1).value(2).toString(), u"1"_s);
+    for (const QString &c : s.columns)
+        QVERIFY2(!c.contains(u'|'), qPrintable(c));
 }
 
 // The spreadsheet program itself reads the workbook with the same cells.

@@ -335,6 +335,11 @@ void TestDataSet::displayFormats_data()
     QTest::newRow("no decimals") << "0." << 3.7 << "4";
     QTest::newRow("optional") << "0.####" << 2.5 << "2.5";
     QTest::newRow("eight") << "0.00000000" << 1.0 / 3 << "0.33333333";
+    // Without a picture: 15 significant digits, never an exponent.
+    QTest::newRow("plain") << "" << 2.5 << "2.5";
+    QTest::newRow("plain small") << "" << 0.00001 << "0.00001";
+    QTest::newRow("plain tiny") << "" << -1.25e-9 << "-0.00000000125";
+    QTest::newRow("plain large") << "" << 1.5e17 << "150000000000000000";
 }
 
 void TestDataSet::displayFormats()

@@ -253,7 +253,7 @@ void TestSchemaSteps::derivedTriggersMadeAnew()
     ZD_FRESH_SCHEMA_DB(t);
     TDatabase &db = t.db();
     addOldRows(db);
-    for (const QString &s : db.Dialect().dropTrigger(u"sb_movedl_d"_s, u"movedl"_s))
+    for (const QString &s : db.Dialect().dropTrigger(u"sb2_movedl_d"_s, u"movedl"_s))
         db.ExecSQL(s);
     for (const QString &s :
          db.Dialect().rowTrigger(u"sb_movedl_d"_s, u"movedl"_s, u"delete"_s, QString(),

@@ -79,6 +79,7 @@ QVariant headerValue(const QString &name, bool asText)
                                                  {u"totalfund"_s, kTotal},
                                                  {u"totalfundcalc"_s, kTotal},
                                                  {u"fund"_s, kTotal},
+                                                 {u"transcosts"_s, 12.5},
                                                  {u"sign"_s, 1},
                                                  {u"signname"_s, u"增加"_s},
                                                  {u"billman"_s, kMaker},
@@ -340,6 +341,10 @@ void TestReadyReports::eachKindPrintsItsDocument()
         QVERIFY2(!p.text.contains(QRegularExpression(u"1963\\.5(?!0)"_s)), qPrintable(p.text));
     if (capitals)
         QVERIFY2(out.has(u"金额大写: "_s + AmountInCapitals(kTotal)), "no amount in capitals");
+    // The freight is an amount: printed with its cents.
+    for (const TPagePrim &p : out.texts)
+        if (p.text.startsWith(u"运输费用"_s))
+            QVERIFY2(p.text.endsWith(u"12.50"_s), qPrintable(p.text));
     // A direction prints as its word.
     QVERIFY(!out.has(u"方向: 1"_s));
 

@@ -529,12 +529,20 @@ void TestReportEngine::listPrintsLikeItsColumns()
             AddFloat(u"Fund"_s, u"金额"_s)->SetDisplayFormat(u"0.00"_s);
             AddFloat(u"InPrice"_s, LblInPrice);
             AddFloat(u"OutPrice"_s, LblOutPrice);
-            for (int i = 1; i <= 16; ++i)
+            AddFloat(u"WareMinQty"_s, LblMinQty);
+            AddFloat(u"WareMaxQty"_s, LblMaxQty);
+            for (int i = 1; i <= 14; ++i)
                 AddFloat(u"Qty%1"_s.arg(i), u"期初数量"_s);
             CreateDataSet();
         }
     } lines;
     TReportDoc doc = ListTemplate(u"库存"_s, ColumnsOf(lines));
+    // Stock limits are no quantities to add up.
+    for (const TReportBand &b : doc.bands)
+        for (const TReportObject &o : b.objects)
+            QVERIFY2(!o.text.contains(u"SUM"_s) ||
+                         !(o.text.contains(u"MinQty"_s) || o.text.contains(u"MaxQty"_s)),
+                     qPrintable(o.text));
     TReportTable rows(QStringList{u"Id"_s, u"Qty"_s, u"Fund"_s, u"InPrice"_s, u"OutPrice"_s});
     for (int i = 0; i < 13; ++i)
         rows.AddRow({i, 10.0, i == 0 ? 39.6 : 34.15, 1.5, 2.5});

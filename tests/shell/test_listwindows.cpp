@@ -140,8 +140,7 @@ private slots:
         };
         const QString path = makeWorkbook(
             u"%1,%2\n甲商行,111\n乙商行,222\n"_s.arg(label(u"Name"_s), label(u"Tel"_s)), u"xls"_s);
-        if (path.isEmpty())
-            QSKIP("LibreOffice is not installed");
+        QVERIFY(!path.isEmpty());
         ScriptedMessages msgs;
         msgs.autoOkInformation(true);
         TClientListFrm frm;

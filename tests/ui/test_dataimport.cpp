@@ -157,8 +157,7 @@ void TestDataImport::roundTrip()
     QFETCH(QList<TValues>, rows);
     std::unique_ptr<IRecordImport> import = importOf(kind);
     const QString path = makeWorkbook(sheetText(*import, rows), suffix);
-    if (path.isEmpty())
-        QSKIP("LibreOffice is not installed");
+    QVERIFY(!path.isEmpty());
     // Cells keep their type: numbers stay numbers.
     const QList<TSheet> sheets = ReadWorkbook(path);
     QCOMPARE(sheets.first().rows.size(), rows.size() + 1);
@@ -207,8 +206,7 @@ void TestDataImport::refusedRowKeepsNone()
     const QList<TValues> rows = {
         {{u"Name"_s, u"甲"_s}}, {{u"Name"_s, u"乙"_s}}, {{u"Name"_s, u"甲"_s}}};
     const QString path = makeWorkbook(sheetText(*import, rows), u"xlsx"_s);
-    if (path.isEmpty())
-        QSKIP("LibreOffice is not installed");
+    QVERIFY(!path.isEmpty());
     ScriptedMessages msgs;
     TDataImportFrm frm;
     frm.SetImport(import.get());
@@ -235,8 +233,7 @@ void TestDataImport::deleteAndBack()
     std::unique_ptr<IRecordImport> import = NewEmployeeImport();
     const QList<TValues> rows = {{{u"Name"_s, u"张三"_s}}, {{u"Name"_s, u"李四"_s}}};
     const QString path = makeWorkbook(sheetText(*import, rows), u"xlsx"_s);
-    if (path.isEmpty())
-        QSKIP("LibreOffice is not installed");
+    QVERIFY(!path.isEmpty());
     ScriptedMessages msgs;
     TDataImportFrm frm;
     frm.SetImport(import.get());
@@ -270,8 +267,7 @@ void TestDataImport::convertErrorThenNextReadsOnce()
         {{u"Code"_s, u"A-01"_s}, {u"Name"_s, u"螺丝"_s}, {u"F01"_s, u"1.5"_s}},
         {{u"Code"_s, u"A-02"_s}, {u"Name"_s, u"螺母"_s}, {u"F01"_s, u"十二"_s}}};
     const QString path = makeWorkbook(sheetText(*import, rows), u"xlsx"_s);
-    if (path.isEmpty())
-        QSKIP("LibreOffice is not installed");
+    QVERIFY(!path.isEmpty());
     ScriptedMessages msgs;
     TDataImportFrm frm;
     frm.SetImport(import.get());

@@ -204,6 +204,7 @@ private slots:
     void generatedHistories();
     void storedBills();
     void olderDatabase();
+    void earlierTriggers();
     void twoWriters();
 };
 
@@ -298,6 +299,40 @@ void TestStockBalances::olderDatabase()
     // Kept from then on.
     fx.TakeOut(g.houses.first(), g.last, {Line(g.wares.first(), 1, 2)});
     VERIFY_BALANCES(t.db());
+}
+
+// A database of an earlier build: its triggers (named sb_, summing unrounded) left a
+// residue in the balances. At open after a schema step they are replaced and the balances
+// summed again.
+void TestStockBalances::earlierTriggers()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    TDatabase &db = t.db();
+    TStockFixture fx(db);
+    const int h = fx.House(u"库"_s);
+    const int w = fx.Ware(u"A"_s);
+    fx.PutIn(h, QDate(2024, 1, 1), {TLine{w, 0.1, 1, 0.1}, TLine{w, 0.2, 1, 0.2}});
+    DropBalanceTriggers(db);
+    // The earlier trigger, as far as its name and a visible effect go.
+    const QString earlier = u"sb_putindl_i"_s;
+    db.ExecSQL(u"update stockbalance set Qty=5.55e-17, Fund=-2.27e-13"_s);
+    const QString effect = u"update stockbalance set Lines=Lines+100"_s;
+    for (const QString &s :
+         db.Dialect().rowTrigger(earlier, u"putindl"_s, u"insert"_s, {}, {effect}))
+        db.ExecSQL(s);
+    db.ExecSQL(u"update schemaversion set Version=Version-1"_s);
+    db.Open(t.connectionString());
+    QSqlQuery q = db.OpenQuery(db.Dialect().triggerNamesQuery());
+    while (q.next())
+        QVERIFY2(!q.value(0).toString().startsWith(u"sb_"_s), qPrintable(q.value(0).toString()));
+    fx.TakeOut(h, QDate(2024, 1, 2), {TLine{w, 0.3, 1, 0.3}});
+    // 0.1 + 0.2 - 0.3 of each, kept exactly: zero, not 5.55e-17.
+    q = db.OpenQuery(u"select Qty, Fund, Lines from stockbalance"_s);
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toDouble(), 0.0);
+    QCOMPARE(q.value(1).toDouble(), 0.0);
+    QCOMPARE(q.value(2).toInt(), 3);
+    VERIFY_BALANCES(db);
 }
 
 // Two programs saving bills of the same wares at once: no lost update.

@@ -250,16 +250,17 @@ void TestStockTotals::pingHeing()
     const int h = fx.House(QStringLiteral("库"));
     const int e = fx.Ware(QStringLiteral("E"));
     fx.PutIn(h, QDate(2024, 1, 3), {TLine{e, 3, 0.111, 0.333}});
-    fx.PutIn(h, QDate(2024, 2, 3), {TLine{e, 1, 0.005, 0.005}});
+    fx.PutIn(h, QDate(2024, 2, 3), {TLine{e, 1, 0.004, 0.004}});
     TWareTotalSet set;
     RWareTotalWhere w;
     w.House.Id = -1;
     w.BeginDate = kBegin;
     w.EndDate = kEnd;
     set.Query(w);
-    // Opening 0.33 (rounded) + 0.005 differs from the closing 0.34.
-    QCOMPARE(rowText(set, {"FundA", "InFund", "FundZ"}), QStringLiteral("0.33 0.005 0.34"));
-    QVERIFY(qAbs(set.FieldByName(QStringLiteral("PingHeing"))->AsFloat() - 0.005) < 1e-9);
+    // Each figure rounded as it is summed: opening 0.33 + 0.00 differs from the closing
+    // 0.34 (0.337).
+    QCOMPARE(rowText(set, {"FundA", "InFund", "FundZ"}), QStringLiteral("0.33 0 0.34"));
+    QCOMPARE(set.FieldByName(QStringLiteral("PingHeing"))->AsFloat(), 0.01);
 }
 
 void TestStockTotals::classTotals_data()

@@ -5,6 +5,7 @@
 #include "warehouse/stock/HouseCalc.h"
 #include "warehouse/stock/LedgerSql.h"
 #include "warehouse/stock/PeriodWhere.h"
+#include "warehouse/stock/StockRound.h"
 #include "warehouse/stock/StockWhere.h"
 
 using namespace Qt::StringLiterals;
@@ -42,6 +43,7 @@ TBillLedgerSet::~TBillLedgerSet() = default;
 void TBillLedgerSet::runBalance(double bal, bool progress)
 {
     TBatchGuard batch(*this);
+    const TStockRounding r;
     const int n = RecordCount();
     for (First(); !Eof(); Next()) {
         Edit();
@@ -52,7 +54,8 @@ void TBillLedgerSet::runBalance(double bal, bool progress)
             m_inFund->SetAsFloat(fund);
         else if (fund < 0)
             m_outFund->SetAsFloat(-fund);
-        bal = m_inFund->AsFloat() + bal - m_outFund->AsFloat();
+        // Kept rounded, as the amounts it adds.
+        bal = r.M(m_inFund->AsFloat() + bal - m_outFund->AsFloat());
         m_balance->SetAsFloat(bal);
         Post();
         if (progress && m_progress)

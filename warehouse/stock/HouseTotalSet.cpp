@@ -4,6 +4,7 @@
 #include "warehouse/stock/HouseCalc.h"
 #include "warehouse/stock/PeriodWhere.h"
 #include "warehouse/stock/StockQuery.h"
+#include "warehouse/stock/StockRound.h"
 #include "warehouse/stock/StockSumSql.h"
 #include "warehouse/stock/StockWhere.h"
 #include "warehouse/stock/WareColumns.h"
@@ -62,6 +63,7 @@ void THouseTotalSet::Query(const RHouseTotalWhere &w)
                        .arg(q.value(1).toInt())
                        .arg(q.value(2).toInt())] += q.value(3).toDouble();
     }
+    const TStockRounding r;
     const int codes[4][2][2] = {
         {{0, 1}, {0, -1}}, {{1, 1}, {1, -1}}, {{2, 1}, {3, -1}}, {{4, 1}, {5, -1}}};
 
@@ -78,11 +80,11 @@ void THouseTotalSet::Query(const RHouseTotalWhere &w)
                 auto it = period.constFind(
                     u"%1;%2;%3"_s.arg(codes[g][k][0]).arg(house).arg(codes[g][k][1]));
                 if (it != period.constEnd()) {
-                    x[k] = it.value();
+                    x[k] = r.M(it.value());
                     m_x[g][k]->SetAsFloat(x[k]);
                 }
             }
-            m_x[g][2]->SetAsFloat(x[0] - x[1]);
+            m_x[g][2]->SetAsFloat(r.M(x[0] - x[1]));
         }
         m_endFund->SetAsFloat(calc.HouseFundAt(1, house));
         Post();

@@ -1,6 +1,7 @@
 #include "warehouse/stock/WareDetailSetH.h"
 
 #include "core/Database.h"
+#include "core/masterdata/FundField.h"
 #include "warehouse/stock/MovementList.h"
 #include "warehouse/stock/MovementSql.h"
 #include "warehouse/stock/PeriodWhere.h"
@@ -18,6 +19,9 @@ TWareDetailSetH::TWareDetailSetH() : m_where(std::make_unique<TPeriodWhere>())
     auto num = [this](const QString &name, const QString &label) {
         return AddFieldDef<TFloatField>(name, label, TFieldType::Float, true);
     };
+    auto money = [this](const QString &name, const QString &label) {
+        return AddFieldDef<TFundField>(name, label, TFieldType::Float, true);
+    };
     auto text = [this](const QString &name, const QString &label, int size) {
         return AddFieldDef<TWideStringField>(name, label, TFieldType::WideString, true, size);
     };
@@ -27,19 +31,19 @@ TWareDetailSetH::TWareDetailSetH() : m_where(std::make_unique<TPeriodWhere>())
     m_brief = text(u"Brief"_s, u"摘要"_s, 50);
     m_inQty = num(u"InQty"_s, u"收入|数量"_s);
     m_inPrice = num(u"InPrice"_s, u"收入|单价"_s);
-    m_inFund = num(u"InFund"_s, u"收入|金额"_s);
+    m_inFund = money(u"InFund"_s, u"收入|金额"_s);
     m_outQty = num(u"OutQty"_s, u"发出|数量"_s);
     m_outPrice = num(u"OutPrice"_s, u"发出|单价"_s);
-    m_outFund = num(u"OutFund"_s, u"发出|金额"_s);
+    m_outFund = money(u"OutFund"_s, u"发出|金额"_s);
     m_stockQty = num(u"StockQty"_s, u"结存|数量"_s);
     m_stockPrice = num(u"StockPrice"_s, u"结存|单价"_s);
-    m_stockFund = num(u"StockFund"_s, u"结存|金额"_s);
+    m_stockFund = money(u"StockFund"_s, u"结存|金额"_s);
     m_dept = text(u"Dept"_s, u"部门"_s, 50);
     m_billId = AddFieldDef<TIntegerField>(u"BillId"_s, QString(), TFieldType::Integer, false);
     m_typeId = AddFieldDef<TIntegerField>(u"TypeId"_s, u"类型"_s, TFieldType::Integer, false);
     m_qty = num(u"Qty"_s, u"数量"_s);
     m_price = num(u"Price"_s, u"单价"_s);
-    m_fund = num(u"Fund"_s, u"金额"_s);
+    m_fund = money(u"Fund"_s, u"金额"_s);
     CreateDataSet();
 }
 
@@ -131,11 +135,11 @@ void TWareDetailSetH::Query(const RWareDetailWhereH &w)
             m_outPrice->SetAsFloat(m.price);
             m_outFund->SetAsFloat(amount);
         }
-        // Kept unrounded; each row shows the rounded balance.
-        qty = inQ + qty - outQ;
-        fund = inF + fund - outF;
-        m_stockQty->SetAsFloat(r.Q(qty));
-        m_stockFund->SetAsFloat(r.M(fund));
+        // Kept rounded: a balance that is zero to its decimals is zero, and has no price.
+        qty = r.Q(inQ + qty - outQ);
+        fund = r.M(inF + fund - outF);
+        m_stockQty->SetAsFloat(qty);
+        m_stockFund->SetAsFloat(fund);
         if (qty > 0)
             m_stockPrice->SetAsFloat(r.P(fund / qty));
         if (!t.dept.isEmpty())

@@ -76,9 +76,12 @@ int TWareStockSet::openRows(const std::function<double(TReadRow &, int wareId)> 
     return int(wares.size());
 }
 
-double TWareStockSet::setTotals(TReadRow &row, double qty, double fund,
+double TWareStockSet::setTotals(TReadRow &row, double qtySum, double fundSum,
                                 const TStockRounding &r) const
 {
+    // The totals over warehouses are rounded again: a sum of rounded figures can leave a
+    // binary residue (5.55e-17 for warehouses that net to zero), which is no stock.
+    const double qty = r.Q(qtySum), fund = r.M(fundSum);
     // Like the per-warehouse figures, figures of 0 stay empty. The figures are numbers
     // already: stored as read, without the checks of a typed value.
     if (qty != 0)
@@ -243,7 +246,7 @@ void TWareStockSetH::Query(const RWareStockHWhere &w)
             qty = q;
             fund = f;
         });
-        return setTotals(row, r.Q(qty), r.M(fund), r);
+        return setTotals(row, qty, fund, r);
     });
     for (int pos = 1; pos <= n; ++pos)
         DoProgress(2 * n, 2 * pos);

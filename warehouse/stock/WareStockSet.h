@@ -173,7 +173,8 @@ protected:
     // and the rows that the HideZero and Warning criteria leave out are dropped. The number
     // of wares read.
     int openRows(const std::function<double(TReadRow &, int wareId)> &fill);
-    // The quantity, amount and price of a row, each left empty at 0; the quantity.
+    // The quantity, amount and price of a row from the sums, rounded, each left empty at 0;
+    // the rounded quantity.
     double setTotals(TReadRow &row, double qty, double fund, const TStockRounding &r) const;
     void finish(qint64 start);
 

@@ -116,16 +116,18 @@ void TWareTotalSet::Query(const RWareTotalWhere &w)
     for (First(); !Eof(); Next()) {
         ++pos;
         Edit();
+        // The sums of the statement rounded as they are summed: movements that cancel give
+        // 0, not a residue.
         for (const Period &p : periods) {
             if (!p.qty->IsNull())
-                p.toQty->SetAsFloat(p.qty->AsFloat());
+                p.toQty->SetAsFloat(r.Q(p.qty->AsFloat()));
             if (!p.fund->IsNull())
-                p.toFund->SetAsFloat(p.fund->AsFloat());
+                p.toFund->SetAsFloat(r.M(p.fund->AsFloat()));
         }
         double moveFund = 0;
         if (m_perHouse) {
-            const double moveQty = m_moveInQty->AsFloat() - m_moveOutQty->AsFloat();
-            moveFund = m_moveInFund->AsFloat() - m_moveOutFund->AsFloat();
+            const double moveQty = r.Q(m_moveInQty->AsFloat() - m_moveOutQty->AsFloat());
+            moveFund = r.M(m_moveInFund->AsFloat() - m_moveOutFund->AsFloat());
             if (moveQty != 0)
                 m_moveQty->SetAsFloat(moveQty);
             if (moveFund != 0)
@@ -142,10 +144,10 @@ void TWareTotalSet::Query(const RWareTotalWhere &w)
             m_stockZ->SetAsFloat(stockZ);
         if (valueZ != 0)
             m_fundZ->SetAsFloat(valueZ);
-        const double computed =
-            valueA + m_inFund->AsFloat() - m_outFund->AsFloat() + moveFund + m_reguFund->AsFloat();
+        const double computed = r.M(valueA + m_inFund->AsFloat() - m_outFund->AsFloat() + moveFund +
+                                    m_reguFund->AsFloat());
         if (!sameCurrency(valueZ, computed))
-            m_pingHeing->SetAsFloat(valueZ - computed);
+            m_pingHeing->SetAsFloat(r.M(valueZ - computed));
         Post();
         DoProgress(count, 4 * pos);
     }

@@ -4,6 +4,7 @@
 #include "core/Variants.h"
 #include "warehouse/stock/PeriodWhere.h"
 #include "warehouse/stock/StockQuery.h"
+#include "warehouse/stock/StockRound.h"
 #include "warehouse/stock/StockWhere.h"
 #include "warehouse/stock/WareColumns.h"
 #include "warehouse/stock/WclassCalc.h"
@@ -99,6 +100,7 @@ void TWclassTotalSet::run(int houseId, const QDate &beginDate, const QDate &endD
 
     const int codes[4][2][2] = {
         {{0, 1}, {0, -1}}, {{1, 1}, {1, -1}}, {{2, 1}, {3, -1}}, {{4, 1}, {5, -1}}};
+    const TStockRounding r;
     int pos = 0;
     for (First(); !Eof(); Next()) {
         ++pos;
@@ -115,7 +117,7 @@ void TWclassTotalSet::run(int houseId, const QDate &beginDate, const QDate &endD
                 m_x[g][k]->SetAsVariant(v);
                 x[k] = VarToFloat(v);
             }
-            nines[g] = x[0] - x[1];
+            nines[g] = r.M(x[0] - x[1]);
             if (nines[g] != 0)
                 m_x[g][2]->SetAsFloat(nines[g]);
         }
@@ -124,9 +126,9 @@ void TWclassTotalSet::run(int houseId, const QDate &beginDate, const QDate &endD
         stock.ClassFundAt(1, code, end);
         m_beginFund->SetAsVariant(begin);
         m_endFund->SetAsVariant(end);
-        const double computed = VarToFloat(begin) + nines[0] - nines[1] + nines[2] + nines[3];
+        const double computed = r.M(VarToFloat(begin) + nines[0] - nines[1] + nines[2] + nines[3]);
         if (std::llround(VarToFloat(end) * 10000) != std::llround(computed * 10000))
-            m_pingHeing->SetAsFloat(VarToFloat(end) - computed);
+            m_pingHeing->SetAsFloat(r.M(VarToFloat(end) - computed));
         Post();
         DoProgress(count, 4 * pos);
     }

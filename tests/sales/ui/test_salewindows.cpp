@@ -204,7 +204,7 @@ void TestSaleWindows::totalsWithAllowanceAndFreight()
     QCOMPARE(frm->Lines().FundFld()->AsFloat(), 31.5);
     child<TzdEdit>(frm, u"edtDiscountFund1"_s)->setText(u"1.5"_s);
     child<TzdEdit>(frm, u"edtTranscosts1"_s)->setText(u"5"_s);
-    QTRY_COMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"35"_s);
+    QTRY_COMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"35.00"_s);
     // A line whose quantity was never typed is refused, as in the other documents; a
     // quantity of 0 is saved with no amount.
     QVERIFY(frm->AddWareLine(ware(2)));
