@@ -374,6 +374,9 @@ void TestOrderWindows::orderFromCheckedInquiry()
     ZD_FRESH_SCHEMA_DB(t);
     addRows(t.db());
     zdtest::ScriptedMessages messages;
+    // The plan line the inquiry names.
+    t.db().ExecSQL(u"insert into buplanfrm(Id, Code) values (4, 'PL1')"_s);
+    t.db().ExecSQL(u"insert into buplanfrmdl(dlId, MastId, WareId) values (44, 4, 1)"_s);
     auto *inq = new TInquiryBillFrm(nullptr);
     inq->NewAction1Execute();
     choose(inq, {u"lkpSupplier1"_s, u"lkpDept1"_s, u"lkpBuyman1"_s});

@@ -274,7 +274,8 @@ void TestPurchaseWindows::generateCheck()
     QVERIFY(check);
     QCOMPARE(check->BillState(), int(bsNew));
     QCOMPARE(check->Lines().RecordCount(), 2);
-    QCOMPARE(child<TzdEdit>(check, u"edtTotalFund1"_s)->text(), u"0.00"_s);
+    QCOMPARE(child<TzdEdit>(check, u"edtTotalFund1"_s)->text(), u"50.00"_s); // its lines'
+
     check->SaveAction1Execute();
     QCOMPARE(check->BillState(), int(bsBrowse));
     QCOMPARE(count(t.db(), u"select TotalFund from buqualifrm"_s), 50);
@@ -299,6 +300,10 @@ void TestPurchaseWindows::checkLineRules()
     frm->SaveAction1Execute();
     QVERIFY(messages.last().contains(u"明细不能为空,至少需要添加一条记录"_s));
 
+    // The receipt lines the check names.
+    t.db().ExecSQL(u"insert into buy(Id, Code) values (7, 'AR1')"_s);
+    t.db().ExecSQL(u"insert into buydl(dlId, MastId, WareId) values (7, 7, 1)"_s);
+    t.db().ExecSQL(u"insert into buydl(dlId, MastId, WareId) values (8, 7, 1)"_s);
     RBuyDetail a, b;
     a.dlId = 7;
     a.Qty = -2.0; // a return line as the line query signs it
