@@ -64,8 +64,7 @@ int main(int argc, char *argv[])
         printBeside(qPrintable(engine + QStringLiteral(" installing the schema")), install, empty);
         const double open = msOpen(warm.connectionString(), TDatabase::TSchema::Upgrade, n);
         const double asIs = msOpen(warm.connectionString(), TDatabase::TSchema::AsIs, n);
-        printBeside(qPrintable(engine + QStringLiteral(" opening a current database")), open,
-                    asIs);
+        printBeside(qPrintable(engine + QStringLiteral(" opening a current database")), open, asIs);
     }
     return 0;
 }
