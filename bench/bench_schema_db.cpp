@@ -1,6 +1,7 @@
 // Time to get a fresh test database with the full schema (ZD_FRESH_SCHEMA_DB) beside the
 // time to get an empty one (ZD_FRESH_DB), per engine. Store tests take one per test
-// function, so this is their fixed cost.
+// function, so this is their fixed cost. Also the cost of the schema version check in
+// every open of a current database, beside an open that skips it.
 //
 // PostgreSQL runs when ZD_TEST_PG_HOST (and the other ZD_TEST_PG_* variables) are set.
 
@@ -35,6 +36,17 @@ double msInstall(const QString &engine, int n)
     return total / n;
 }
 
+double msOpen(const QString &connection, TDatabase::TSchema schema, int n)
+{
+    return timeMs([&] {
+               for (int i = 0; i < n; ++i) {
+                   TDatabase db;
+                   db.Open(connection, schema);
+               }
+           }) /
+           n;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -50,6 +62,9 @@ int main(int argc, char *argv[])
         // Baseline: an empty database of the same engine.
         printBeside(qPrintable(engine + QStringLiteral(" schema database")), schema, empty);
         printBeside(qPrintable(engine + QStringLiteral(" installing the schema")), install, empty);
+        const double open = msOpen(warm.connectionString(), TDatabase::TSchema::Upgrade, n);
+        const double asIs = msOpen(warm.connectionString(), TDatabase::TSchema::AsIs, n);
+        printBeside(qPrintable(engine + QStringLiteral(" opening a current database")), open, asIs);
     }
     return 0;
 }
