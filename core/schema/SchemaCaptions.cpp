@@ -54,7 +54,8 @@ const QHash<QString, QString> &particular()
         {u"supplier.addr"_s, u"联系地址"_s},  {u"supplierdocs.billman"_s, u"编制人"_s},
         {u"wareclass.name"_s, u"类别名称"_s}, {u"wareclass.code"_s, u"编码"_s},
         {u"districts.name"_s, u"区域名称"_s}, {u"districts.code"_s, u"编码"_s},
-        {u"ware.code"_s, u"货号"_s}};
+        {u"ware.code"_s, u"货号"_s},          {u"schemaversion.ready"_s, u"默认样式版本"_s},
+        {u"readyreport.digest"_s, u"默认样式摘要"_s}};
     return captions;
 }
 

@@ -17,17 +17,6 @@ class QPushButton;
 class TComboBox;
 class TzdEdit;
 
-struct RRightItem
-{
-    int Right = 0;
-    QString Caption;
-};
-using TRightItems = QList<RRightItem>;
-
-// The rights the editor offers, in the editor's order: every right the program checks,
-// the document kinds' with the kinds added so far.
-TRightItems OfferedRights();
-
 class TOperatorEditorFrm : public QDialog, public TFormBase
 {
     Q_OBJECT

@@ -181,11 +181,13 @@ void TestDataExporter::gridExports()
     QCOMPARE(opened, dir.filePath(u"g.xlsx"_s));
     // Hidden columns take no place; amounts are numbers, not text.
     const TSheet sheet = ReadWorkbook(opened).first();
+    // A grouped caption heads its column in two rows, as the grid shows it.
     QCOMPARE(sheet.columns,
-             (QStringList{u"编号"_s, u"品名"_s, u"数量|已到"_s, u"金额"_s, u"备注"_s}));
-    QCOMPARE(sheet.rows.size(), lines.RecordCount());
-    QCOMPARE(sheet.rows.at(0).at(3).typeId(), QMetaType::Double);
-    QCOMPARE(sheet.rows.at(0).at(3).toDouble(), lines.ValueAt(0, lines.FieldByName(u"Fund"_s)).toDouble());
+             (QStringList{u"编号"_s, u"品名"_s, u"数量"_s, u"金额"_s, u"备注"_s}));
+    QCOMPARE(sheet.rows.size(), lines.RecordCount() + 1);
+    QCOMPARE(sheet.rows.at(0).at(2).toString(), u"已到"_s);
+    QCOMPARE(sheet.rows.at(1).at(3).typeId(), QMetaType::Double);
+    QCOMPARE(sheet.rows.at(1).at(3).toDouble(), lines.ValueAt(0, lines.FieldByName(u"Fund"_s)).toDouble());
 
     msgs.expect(MsgAnswer::Cancel);
     opened.clear();

@@ -19,6 +19,7 @@
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdPopupMenu.h"
+#include "ui/bill/BillScheme.h"
 #include "ui/lists/Grids.h"
 #include "ui/lists/Lists.h"
 #include "ui/lists/LookupCombo.h"
@@ -134,26 +135,27 @@ private slots:
 void TestPlanWindows::emptyTablesOpenClosed_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("told");
-    QTest::newRow("plan, without a word") << 4 << u"采购计划 - 关闭"_s << false;
-    QTest::newRow("application") << 6 << u"采购申请 - 关闭"_s << true;
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("state");
+    // An empty table is no error: neither says a word.
+    QTest::newRow("plan, closed") << 4 << u"采购计划"_s << int(bsClosed);
+    QTest::newRow("application, a new one") << 6 << u"采购申请"_s << int(bsNew);
 }
 
 void TestPlanWindows::emptyTablesOpenClosed()
 {
     QFETCH(int, kind);
-    QFETCH(QString, caption);
-    QFETCH(bool, told);
+    QFETCH(QString, title);
+    QFETCH(int, state);
     ZD_FRESH_SCHEMA_DB(t);
     zdtest::ScriptedMessages messages;
     QVERIFY(Tmall::HasBillOpener(kind));
     Tmall::OpenBill(kind, nullptr, 0);
-    QCOMPARE(messages.count() > 0, told);
+    QCOMPARE(messages.count(), 0);
     QCOMPARE(windows<TBillFrm>().size(), 1);
     TBillFrm *frm = windows<TBillFrm>().first();
-    QCOMPARE(frm->BillState(), int(bsClosed));
-    QCOMPARE(frm->windowTitle(), caption);
+    QCOMPARE(frm->BillState(), state);
+    QCOMPARE(frm->windowTitle(), title + u" - "_s + BillStateWord(state));
 }
 
 void TestPlanWindows::requiredFields_data()

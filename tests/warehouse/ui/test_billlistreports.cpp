@@ -283,7 +283,7 @@ void TestBillListReports::transferReportNeedsItsRight()
     CurrentOperator().Rights = u",2032,2033,"_s;
     QVERIFY(!Tmall::Open(TMallWindow::MoveSum));
     QVERIFY(!ShownReport<TBillListReportFrm>(u"MoveReportFrm"_s));
-    QVERIFY(msgs.last().contains(u"(2023)"_s));
+    QVERIFY(msgs.last().contains(u"(2023 "_s));
     QVERIFY(Tmall::Open(TMallWindow::PutinSum));
     QVERIFY(ShownReport<TBillListReportFrm>(u"PutinReportFrm"_s));
 }

@@ -580,7 +580,7 @@ void TestReportWindows::ledgerNeedsItsRightOnEveryPath()
     frm->StockSet()->First();
     frm->findChild<QAction *>(u"Action3"_s)->trigger();
     QVERIFY(!ShownReport(u"WareDetailReportFrm"_s));
-    QVERIFY(msgs.last().contains(u"(2023)"_s));
+    QVERIFY(msgs.last().contains(u"(2023 "_s));
     QVERIFY(!TWareDetailReportFrm::ShowWare(-1, data.ware));
 }
 
