@@ -468,36 +468,33 @@ private:
         }
         return closed(frm, said + u"; window receipt"_s);
     }
-    QString deleteOne()
+    // Deletes the clerk's document the statement finds, or says why it stays.
+    template <class Store, class R> QString deleteFound(const QString &sql, const QString &what)
     {
         QString msg;
-        const int which = m_rnd.bounded(4);
-        if (which == 0) {
-            RPlan p;
-            p.Id = any(u"select Id from buplanfrm where Billman="_s + mine());
-            return p.Id && TPlanBill2::Load(p, m_db) && TPlanBill2::Delete(p, msg, m_db)
-                       ? u"plan deleted"_s
-                       : u"plan kept: "_s + msg;
+        R r;
+        r.Id = any(sql);
+        return r.Id && Store::Load(r, m_db) && Store::Delete(r, msg, m_db)
+                   ? what + u" deleted"_s
+                   : what + u" kept: "_s + msg;
+    }
+    QString deleteOne()
+    {
+        switch (m_rnd.bounded(4)) {
+        case 0:
+            return deleteFound<TPlanBill2, RPlan>(
+                u"select Id from buplanfrm where Billman="_s + mine(), u"plan"_s);
+        case 1:
+            return deleteFound<TBuyBill2, RBuy>(
+                u"select Id from buy where CheckTime is null and Billman="_s + mine(),
+                u"receipt"_s);
+        case 2:
+            return deleteFound<TOrderBill, ROrder>(
+                u"select Id from slorderfrm where Billman="_s + mine(), u"order"_s);
+        default:
+            return deleteFound<TSaleBill, RSale>(u"select Id from sale where Billman="_s + mine(),
+                                                 u"sale"_s);
         }
-        if (which == 1) {
-            RBuy b;
-            b.Id = any(u"select Id from buy where CheckTime is null and Billman="_s + mine());
-            return b.Id && TBuyBill2::Load(b, m_db) && TBuyBill2::Delete(b, msg, m_db)
-                       ? u"receipt deleted"_s
-                       : u"receipt kept: "_s + msg;
-        }
-        if (which == 2) {
-            ROrder o;
-            o.Id = any(u"select Id from slorderfrm where Billman="_s + mine());
-            return o.Id && TOrderBill::Load(o, m_db) && TOrderBill::Delete(o, msg, m_db)
-                       ? u"order deleted"_s
-                       : u"order kept: "_s + msg;
-        }
-        RSale s;
-        s.Id = any(u"select Id from sale where Billman="_s + mine());
-        return s.Id && TSaleBill::Load(s, m_db) && TSaleBill::Delete(s, msg, m_db)
-                   ? u"sale deleted"_s
-                   : u"sale kept: "_s + msg;
     }
     // A stored sale of the clerk with a line's quantity changed, saved again.
     QString resaveSale()
