@@ -91,8 +91,7 @@ protected:
     }
 
 private:
-    // Runs before the window is mapped. A window beside another work window (a picker
-    // beside its bill) is that window's own dialog instead.
+    // Runs before the window is mapped.
     static void placeWorkWindow(QWidget *w)
     {
         QWindow *native = w->windowHandle();
@@ -148,13 +147,11 @@ void KeepAboveMainWindow(QWidget *window, bool keep)
 
 void KeepBesideOwner(QWidget *window)
 {
-    window->setProperty(kWorkWindow, true);
-    // Minimised, the window manager would take its owner down with it: no minimise button.
-    Qt::WindowFlags flags = window->windowFlags() & ~Qt::WindowType_Mask;
-    flags &= ~(Qt::WindowMinimizeButtonHint | Qt::WindowFullscreenButtonHint);
-    window->setWindowFlags(flags | Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
-                           Qt::WindowCloseButtonHint);
+    // One more work window rather than the owner's dialog: a dialog transient for its bill
+    // would take the bill down when minimised (the window manager iconifies the whole tree).
+    // The user switches between the two freely; the owner still frees it.
+    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
+    KeepAboveMainWindow(window);
 }
 
 void InstallWindowStacking()

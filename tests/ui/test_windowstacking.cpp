@@ -41,7 +41,7 @@ private slots:
     void workWindowStaysAboveMainWindowOnly();
     void minimisedWorkWindowGoesAlone_data();
     void minimisedWorkWindowGoesAlone();
-    void windowBesideOffersNoMinimise();
+    void windowBesideMinimisedAlone();
     void workWindowsLeaveMenusReachable();
     void windowShownAtItsPlace();
 };
@@ -181,9 +181,9 @@ void TestWindowStacking::minimisedWorkWindowGoesAlone()
     }));
 }
 
-// A picker beside its bill stays above that bill; minimised, it would take the bill with
-// it, so it has no minimise button.
-void TestWindowStacking::windowBesideOffersNoMinimise()
+// A picker beside its bill opens above it and is minimised alone: the bill and the main
+// window stay.
+void TestWindowStacking::windowBesideMinimisedAlone()
 {
     TMainWindow main;
     main.show();
@@ -200,21 +200,19 @@ void TestWindowStacking::windowBesideOffersNoMinimise()
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     const TStacking s = stackingOf(&picker, &bill);
     QVERIFY2(s.above, qPrintable(s.seen));
-    // Motif hints (flags, functions, decorations, ...): the minimise button (0x20) is asked
-    // for by the bill, not by the picker; openbox draws the title bars as asked.
-    auto decorations = [](QWidget *w) {
-        const QStringList hints =
-            xprop(u"_MOTIF_WM_HINTS"_s, w->windowHandle()->winId()).section(u'=', 1).split(u',');
-        return hints.size() > 2 ? hints.at(2).trimmed().toUInt(nullptr, 16) : 0xffffffffu;
-    };
-    QVERIFY2(!(decorations(&picker) & 0x20), qPrintable(QString::number(decorations(&picker), 16)));
-    QVERIFY(decorations(&bill) & 0x20);
-    // A window manager that draws the button all the same (openbox) takes the bill along,
-    // never the main window.
+    QVERIFY(QTest::qWaitFor([&] { return wmState(&picker) == u"Normal"_s; }));
     picker.showMinimized();
     QVERIFY(QTest::qWaitFor([&] { return wmState(&picker) == u"Iconic"_s; }));
-    QTest::qWait(300);
+    QTest::qWait(300); // whatever the window manager does along with it
+    QCOMPARE(wmState(&bill), u"Normal"_s);
     QCOMPARE(wmState(&main), u"Normal"_s);
+    QVERIFY(!hidden(&bill));
+    // Back, it is above the main window again.
+    picker.showNormal();
+    picker.activateWindow();
+    QVERIFY(QTest::qWaitFor([&] { return wmState(&picker) == u"Normal"_s; }));
+    const TStacking back = stackingOf(&picker, &main);
+    QVERIFY2(back.above, qPrintable(back.seen));
 }
 
 // Opened with the mouse over the menus (a desktop icon up left, a menu item), a work window

@@ -402,7 +402,13 @@ void TBillFrm::openLineEntry()
 void TBillFrm::changeEvent(QEvent *event)
 {
     TaFrm::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_entryPending)
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    // Leaving the window closes the cell editor; typing waits there again on the way back.
+    if (!isActiveWindow() && m_grid && m_grid->EditorOpen() &&
+        m_grid->SelectedIndex() == m_grid->FindColumn(m_kind.entryField))
+        m_entryPending = true;
+    if (!isActiveWindow() || !m_entryPending)
         return;
     // Once the activation has given the focus back; a click that brought the window to the
     // front elsewhere than the grid wins.

@@ -721,11 +721,11 @@ void TestSalesWindows::unitPickThenQuantity()
     const int unit = grid->Column(grid->FindColumn(u"UnitName"_s)).logical;
     grid->ClickEditButton(grid->model()->index(0, unit));
     QVERIFY(pick.seen());
-    // Without a window manager a closed modal window now and then leaves no window active
-    // a moment after the bill took the front (and its editor with it); the desktop pass of
-    // this test holds the bill to it.
+    // Without a window manager a closed modal window now and then leaves no window active a
+    // moment after the bill took the front; the bill then waits for its activation, which a
+    // window manager gives it back (the desktop pass of this test holds to that).
     if (QGuiApplication::platformName() == u"offscreen"_s && !QTest::qWaitForWindowActive(frm))
-        QSKIP("no window active after the modal picker closed (no window manager)");
+        frm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frm));
     QTRY_VERIFY(grid->EditorOpen());
     QCOMPARE(grid->SelectedIndex(), grid->FindColumn(u"Qty"_s));
