@@ -16,6 +16,7 @@
 #include "ui/TzdPopupMenu.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -272,15 +273,65 @@ void TzdDBGrid::HideUncaptionedColumns()
     applyColumns();
 }
 
+namespace {
+
+// A value of the size a clerk meets, of the field's kind: a column shows it whole through
+// the field's own picture (separators, decimals). None for texts.
+QVariant sizableValue(const TField &f)
+{
+    switch (f.DataType()) {
+    case TFieldType::Smallint:
+        return -12345;
+    case TFieldType::Integer:
+    case TFieldType::Largeint:
+        return -1234567;
+    case TFieldType::Float:
+    case TFieldType::Currency:
+        return -1234567.891;
+    case TFieldType::Date:
+        return QDate(2026, 12, 28);
+    case TFieldType::DateTime:
+        return QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59));
+    default:
+        return {};
+    }
+}
+
+bool isText(const TField &f)
+{
+    switch (f.DataType()) {
+    case TFieldType::String:
+    case TFieldType::WideString:
+    case TFieldType::Memo:
+    case TFieldType::WideMemo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 int TzdDBGrid::columnWidth(const TField *f) const
 {
-    if (f->DisplayWidthSet())
-        return f->DisplayWidth();
-    // A width in characters: wide enough for them and for the title.
     const QFontMetrics m = fontMetrics();
-    const int text = f->DisplayWidth() * m.averageCharWidth();
+    // Names are Chinese, about twice the average character; up to twelve of them show whole.
+    const int chinese = m.horizontalAdvance(QChar(0x4E2D));
+    constexpr int longName = 12, padding = 12;
+    int text = 0;
+    if (isText(*f)) {
+        const int chars = f->Size() > 0 ? f->Size() : 20;
+        text = qMax(qMin(chars, longName) * chinese, chars * m.averageCharWidth());
+    } else if (const QVariant v = sizableValue(*f); v.isValid()) {
+        text = m.horizontalAdvance(f->DisplayTextOf(v));
+    } else {
+        text = (f->DisplayWidthSet() ? 10 : f->DisplayWidth()) * m.averageCharWidth();
+    }
     const int title = m.horizontalAdvance(f->DisplayLabel().section(u'|', -1));
-    return qBound(40, qMax(text, title) + 12, 160);
+    const int most = qMax(160, longName * chinese + padding);
+    const int fits = qBound(40, qMax(text, title) + padding, most);
+    // A width the field asks for is kept where it is wider.
+    return f->DisplayWidthSet() ? qMax(fits, f->DisplayWidth()) : fits;
 }
 
 void TzdDBGrid::BuildColumns()

@@ -47,6 +47,8 @@ private slots:
     void openEditorIsHandedOver_data();
     void openEditorIsHandedOver();
     void columnsFromVisibleFields();
+    void columnsShowRealisticValuesWhole_data();
+    void columnsShowRealisticValuesWhole();
     void titlesOnTwoLines();
     void titleClicksSort();
     void quickFilter_data();
@@ -75,7 +77,9 @@ void TestGrid::columnsFromVisibleFields()
     g.SetDataSet(&lines);
     QCOMPARE(columnNames(g), (QStringList{"Code", "Name", "Qty", "Done", "Fund", "Note"}));
     QCOMPARE(g.Column(0).title, QStringLiteral("编号"));
-    QCOMPARE(g.Column(0).width, 70);
+    // The fields ask for 70: no column is narrower, a code of 30 characters wider.
+    QVERIFY(g.Column(0).width > 70);
+    QCOMPARE(g.Column(5).width, g.Column(0).width);
     QCOMPARE(g.FindColumn(QStringLiteral("fund")), 4);
     QCOMPARE(g.FindColumn(lines.IdFld), -1);
     QCOMPARE(g.model()->rowCount(), 5);
@@ -106,6 +110,89 @@ void TestGrid::columnsFromVisibleFields()
     QVERIFY(g2.Column(0).width >= qMin(160, 30 * g2.fontMetrics().averageCharWidth()));
     QVERIFY(g2.Column(2).width >
             g2.fontMetrics().horizontalAdvance(QStringLiteral("本期入库合计")));
+}
+
+namespace {
+
+// One visible field of the given kind holding one value.
+class TOneValue : public zdtest::TIdLines
+{
+public:
+    TOneValue(TFieldType type, int size, const QString &label, const QString &format,
+              int displayWidth, const QVariant &value)
+    {
+        Fld = AddFieldDef(type, u"V"_s, label, true, size);
+        Fld->SetDisplayFormat(format);
+        Fld->SetDisplayWidth(displayWidth);
+        CreateDataSet();
+        Append();
+        IdFld->SetAsInteger(1);
+        Fld->SetAsVariant(value);
+        Post();
+    }
+    TField *Fld;
+};
+
+} // namespace
+
+void TestGrid::columnsShowRealisticValuesWhole_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("displayWidth"); // pixels; -1 for none set
+    QTest::addColumn<QVariant>("value");
+    const auto text = int(TFieldType::WideString), number = int(TFieldType::Float),
+               date = int(TFieldType::Date), stamp = int(TFieldType::DateTime);
+    const QString none;
+    QTest::newRow("long name, list width")
+        << text << 50 << u"供货商"_s << none << 75 << QVariant(u"上海华东五金机电有限公司"_s);
+    QTest::newRow("long name, own width")
+        << text << 40 << u"品名"_s << none << -1 << QVariant(u"不锈钢十字盘头自攻螺丝"_s);
+    QTest::newRow("brand in a short field")
+        << text << 8 << u"品牌"_s << none << -1 << QVariant(u"正泰电器"_s);
+    QTest::newRow("price, list width")
+        << number << 0 << u"单价"_s << none << 75 << QVariant(12345.6789);
+    QTest::newRow("price, eight decimals")
+        << number << 0 << u"平均价"_s << u"0.00000000"_s << -1 << QVariant(12345.6789);
+    QTest::newRow("money with separators")
+        << number << 0 << u"金额"_s << u"#,##0.00"_s << 75 << QVariant(-1234567.89);
+    QTest::newRow("money, two decimals")
+        << number << 0 << u"金额"_s << u"0.00"_s << -1 << QVariant(1234567.89);
+    QTest::newRow("date, list width")
+        << date << 0 << u"日期"_s << none << 75 << QVariant(QDate(2026, 12, 28));
+    QTest::newRow("date-time") << stamp << 0 << u"制单时间"_s << none << 75
+                               << QVariant(QDateTime(QDate(2026, 12, 28), QTime(18, 30, 5)));
+    QTest::newRow("long title over a number")
+        << number << 0 << u"数量|本期入库合计数量"_s << none << 75 << QVariant(3.0);
+    QTest::newRow("a wider width asked for")
+        << text << 4 << u"单位"_s << none << 210 << QVariant(u"包"_s);
+}
+
+// Every column is wide enough for a value of realistic length and for its title, drawn in
+// the grid's font with the cell's margins; a width the field asks for is not narrowed.
+void TestGrid::columnsShowRealisticValuesWhole()
+{
+    QFETCH(int, type);
+    QFETCH(int, size);
+    QFETCH(QString, label);
+    QFETCH(QString, format);
+    QFETCH(int, displayWidth);
+    QFETCH(QVariant, value);
+    TOneValue lines(TFieldType(type), size, label, format, displayWidth, value);
+    TzdDBGrid g;
+    g.SetDataSet(&lines);
+    QCOMPARE(g.ColumnCount(), 1);
+    const QString shown = g.model()->index(0, g.Column(0).logical).data().toString();
+    QVERIFY(!shown.isEmpty());
+    const int margins = 2 * (g.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &g) + 1);
+    const QFontMetrics m = g.fontMetrics();
+    const int width = g.Column(0).width;
+    QVERIFY2(m.horizontalAdvance(shown) + margins <= width,
+             qPrintable(u"%1 wide for \"%2\""_s.arg(width).arg(shown)));
+    QVERIFY(m.horizontalAdvance(label.section(u'|', -1)) + margins <= width);
+    QVERIFY(width >= displayWidth);
 }
 
 void TestGrid::titlesOnTwoLines()

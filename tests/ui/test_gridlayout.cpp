@@ -79,6 +79,8 @@ void TestGridLayout::layoutComesBack()
         g.SetDataSet(&lines);
         g.SetLayoutId(1002);
         g.SetColumnVisible(g.FindColumn(QStringLiteral("Note")), false);
+        for (int i = 0; i < g.ColumnCount(); ++i)
+            g.SetColumnWidth(i, 70);
         g.SetColumnWidth(g.FindColumn(QStringLiteral("Name")), 150);
         // The user drags Fund to the front.
         QHeaderView *h = g.horizontalHeader();
