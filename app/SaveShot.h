@@ -10,8 +10,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QScreen>
 #include <QString>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWidget>
 #include <cstdio>
 
@@ -47,6 +49,24 @@ inline void SaveShot(QWidget &w, const QString &file)
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     if (!w.grab().save(file))
+        std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
+    else
+        std::printf("%s\n", qPrintable(file));
+}
+
+// Saves the window as the desktop shows it: its title bar and edges as the window manager
+// draws them, and a margin around them, so that anything the frame draws beyond the
+// window's own edges shows too.
+inline void SaveFramedShot(QWidget &w, const QString &file)
+{
+    for (int i = 0; i < 20; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    const QRect frame = w.frameGeometry().adjusted(-12, -12, 12, 24);
+    QScreen *screen = w.screen();
+    if (!screen ||
+        !screen->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).save(file))
         std::fprintf(stderr, "cannot save %s\n", qPrintable(file));
     else
         std::printf("%s\n", qPrintable(file));

@@ -1,6 +1,7 @@
 // Pictures of the administration windows (scripts/screenshot-admin): the category and
 // district editors and pickers, the supplier card in its states and tabs, its document and
-// supplied-ware dialogs and its ware picker, over the demonstration data.
+// supplied-ware dialogs and its ware picker, over the demonstration data; then the small
+// dialogs and message boxes as the desktop frames them (dialog-*.png, message-*.png).
 #include "app/SaveShot.h"
 #include "core/Database.h"
 #include "core/Factory.h"
@@ -8,17 +9,24 @@
 #include "core/masterdata/SupplierSet.h"
 #include "core/masterdata/WareSet.h"
 #include "purchasing/SuppwareSet.h"
+#include "shell/CompanyInfoFrm.h"
+#include "shell/LoginFrm.h"
+#include "shell/ProductTexts.h"
+#include "shell/ToolsFrm.h"
+#include "shell/admin/OperatorsFrm.h"
 #include "shell/admin/SupplierEditorFrm.h"
 #include "shell/admin/TreeEditFrm.h"
 #include "ui/MessageBoxes.h"
 #include "ui/TPubFrm.h"
 #include "ui/lists/Lists.h"
 #include "ui/lists/Trees.h"
+#include "ui/report/ReporterFrm.h"
 #include "warehouse/DemoData.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QTabBar>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +48,57 @@ void selectFirstLeafParent(TOutlineView *tree)
     QTreeWidgetItem *n = tree->topLevelItem(0);
     tree->expandAll();
     tree->setCurrentItem(n->childCount() ? n->child(0) : n);
+}
+
+// Shown modally as the program shows it, pictured with its frame, closed.
+void shootFramed(QWidget &w, const QString &name)
+{
+    w.setWindowModality(Qt::ApplicationModal);
+    w.show();
+    SaveFramedShot(w, g_out + u'/' + name + u".png"_s);
+    w.hide();
+}
+
+// The box the message helpers show for `show`, pictured with its frame and closed.
+void shootMessage(const std::function<void()> &show, const QString &name)
+{
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (QWidget *box = QApplication::activeModalWidget()) {
+            timer.stop();
+            SaveFramedShot(*box, g_out + u'/' + name + u".png"_s);
+            box->close();
+        }
+    });
+    timer.start(100);
+    show();
+}
+
+void shootDialogs()
+{
+    InstallMessageBoxes(ProductTexts().ProductName);
+    {
+        TLoginFrm frm;
+        shootFramed(frm, u"dialog-login"_s);
+    }
+    {
+        TCompanyInfoFrm frm;
+        shootFramed(frm, u"dialog-company"_s);
+    }
+    {
+        TPasswordChangerFrm frm;
+        shootFramed(frm, u"dialog-password"_s);
+    }
+    {
+        TToolsFrm frm;
+        shootFramed(frm, u"dialog-tools"_s);
+    }
+    {
+        TReporterFrm frm;
+        shootFramed(frm, u"dialog-print"_s);
+    }
+    shootMessage([] { ShowInfo(u"保存成功."_s); }, u"message-info"_s);
+    shootMessage([] { ConfirmYesNo(u"确定?"_s); }, u"message-question"_s);
 }
 
 } // namespace
@@ -122,5 +181,6 @@ int main(int argc, char *argv[])
         picker.ShowPicker();
         shoot(picker, u"supplier-ware-picker"_s);
     }
+    shootDialogs();
     return 0;
 }
