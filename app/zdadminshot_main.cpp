@@ -1,7 +1,8 @@
 // Pictures of the administration windows (scripts/screenshot-admin): the category and
 // district editors and pickers, the supplier card in its states and tabs, its document and
 // supplied-ware dialogs and its ware picker, over the demonstration data; then the small
-// dialogs and message boxes as the desktop frames them (dialog-*.png, message-*.png).
+// dialogs, the supplier, client and unit pickers and message boxes as the desktop frames them
+// (dialog-*.png, picker-*.png, message-*.png).
 #include "app/SaveShot.h"
 #include "core/Database.h"
 #include "core/Factory.h"
@@ -19,6 +20,7 @@
 #include "ui/MessageBoxes.h"
 #include "ui/TPubFrm.h"
 #include "ui/lists/Lists.h"
+#include "ui/lists/PickerFrm.h"
 #include "ui/lists/Trees.h"
 #include "ui/report/ReporterFrm.h"
 #include "warehouse/DemoData.h"
@@ -59,8 +61,8 @@ void shootFramed(QWidget &w, const QString &name)
     w.hide();
 }
 
-// The box the message helpers show for `show`, pictured with its frame and closed.
-void shootMessage(const std::function<void()> &show, const QString &name)
+// The modal window `show` opens, pictured with its frame and closed.
+void shootModal(const std::function<void()> &show, const QString &name)
 {
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] {
@@ -72,6 +74,15 @@ void shootMessage(const std::function<void()> &show, const QString &name)
     });
     timer.start(100);
     show();
+}
+
+// A picker on all rows of the list, as the bill windows open it.
+template <class List> void pickList(int layoutId)
+{
+    List list;
+    list.OnSelectRecord = [](const typename List::R &) { return true; };
+    list.Refresh();
+    TPickerFrm::Execute(&list, &list, layoutId, nullptr);
 }
 
 void shootDialogs()
@@ -97,8 +108,11 @@ void shootDialogs()
         TReporterFrm frm;
         shootFramed(frm, u"dialog-print"_s);
     }
-    shootMessage([] { ShowInfo(u"保存成功."_s); }, u"message-info"_s);
-    shootMessage([] { ConfirmYesNo(u"确定?"_s); }, u"message-question"_s);
+    shootModal([] { pickList<TSupplierList>(1295); }, u"picker-supplier"_s);
+    shootModal([] { pickList<TClientList>(286); }, u"picker-client"_s);
+    shootModal([] { pickList<TUnitList>(280); }, u"picker-unit"_s);
+    shootModal([] { ShowInfo(u"保存成功."_s); }, u"message-info"_s);
+    shootModal([] { ConfirmYesNo(u"确定?"_s); }, u"message-question"_s);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // Pictures of the warehouse bill windows (scripts/screenshot-bills): a stock-in bill with
-// lines, its ware picker with the search row shown, its finder and the properties of the
-// ware on its first line. The database is a new one with the demonstration set.
+// lines, its ware picker with the search row shown (bill-picker-figures.png: scrolled to its
+// figures), its finder and the properties of the ware on its first line. The database is a
+// new one with the demonstration set.
 #include "app/SaveShot.h"
 #include "core/Database.h"
 #include "core/Factory.h"
 #include "core/Operator.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModalWindow.h"
+#include "ui/TzdDBGrid.h"
 #include "ui/report/ProjRep.h"
 #include "warehouse/DemoData.h"
 #include "warehouse/WhReports.h"
@@ -16,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QScrollBar>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -66,6 +69,10 @@ int main(int argc, char *argv[])
     auto *picker = static_cast<TPutinBillFrm *>(bill)->Picker();
     picker->CheckBox1()->click();
     SaveShot(*picker, out + u"/bill-picker.png"_s);
+    // Its figures stand after the ware's texts.
+    QScrollBar *across = picker->Grid()->horizontalScrollBar();
+    across->setValue(across->maximum());
+    SaveShot(*picker, out + u"/bill-picker-figures.png"_s);
     picker->hide();
 
     shootModal(bill->findChild<QAction *>(u"FindAction1"_s), out + u"/bill-finder.png"_s);
