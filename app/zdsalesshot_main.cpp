@@ -1,5 +1,6 @@
 // Pictures of the sales windows (scripts/screenshot-sales) on a sample database: an order
-// with lines, a sale delivering part of it, and the sale picker's page of open order lines.
+// with lines, a sale delivering part of it (sale-price.png: on its price cell), and the sale
+// picker's page of open order lines.
 #include "core/Company.h"
 #include "core/Database.h"
 #include "core/Operator.h"
@@ -8,6 +9,7 @@
 #include "sales/ui/SaleFinders.h"
 #include "sales/ui/SalesBillFrms.h"
 #include "ui/MessageBoxes.h"
+#include "ui/TzdBillGrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -103,6 +105,10 @@ int main(int argc, char *argv[])
     saleFrm->LoadBill(sale.Id);
     saleFrm->show();
     shoot(saleFrm, u"sale.png"_s);
+    // The price cell: its editor opens with the "..." beside the figure.
+    TzdBillGrid *grid = saleFrm->Grid();
+    grid->SetSelectedIndex(grid->FindColumn(u"Price"_s));
+    shoot(saleFrm, u"sale-price.png"_s);
     // The picker's order page: what is still open of the order for this client.
     saleFrm->DetailsAddAction1Execute();
     TSalePickerFrm *picker = saleFrm->Picker();

@@ -33,16 +33,16 @@ QWidget *TGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
         f->Size() > 0)
         edit->setMaxLength(f->Size());
     if (c && c->ellipsis) {
-        auto *button = edit->addAction(QStringLiteral("..."), QLineEdit::TrailingPosition);
-        button->setText(QStringLiteral("..."));
-        button->setObjectName(QStringLiteral("EllipsisButton"));
         QPixmap pm(12, 12);
         pm.fill(Qt::transparent);
         QPainter p(&pm);
         p.setPen(Qt::black);
         p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("..."));
         p.end();
-        button->setIcon(QIcon(pm));
+        // A button inside the editor, at its right (the text overload would only add an action).
+        auto *button = new QAction(QIcon(pm), QStringLiteral("..."), edit);
+        button->setObjectName(QStringLiteral("EllipsisButton"));
+        edit->addAction(button, QLineEdit::TrailingPosition);
         const QPersistentModelIndex at(index);
         connect(button, &QAction::triggered, m_grid, [grid = m_grid, at] {
             if (at.isValid())

@@ -495,8 +495,19 @@ bool TzdDBGrid::SetColumnReadOnly(const TField *field, bool readOnly)
 void TzdDBGrid::SetColumnEllipsis(const QString &fieldName)
 {
     const int i = FindColumn(fieldName);
-    if (i >= 0)
-        m_columns[i].ellipsis = true;
+    if (i < 0 || m_columns.at(i).ellipsis)
+        return;
+    TColumnEh &c = m_columns[i];
+    c.ellipsis = true;
+    // A column still at its first width makes room for the button beside its value; a width
+    // the user saved stays.
+    const TField *f = m_dataSet ? m_dataSet->FindField(fieldName) : nullptr;
+    if (f && c.width == columnWidth(f)) {
+        const int icon = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+        c.width += icon + icon / 2;
+        if (c.logical >= 0)
+            m_header->resizeSection(c.logical, c.width);
+    }
 }
 
 void TzdDBGrid::SetColumnEllipsis(const TField *field)

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -63,6 +64,7 @@ private slots:
     void drawHookAndBillColours();
     void billGridEditsAndWalks();
     void billGridNewRowEvent();
+    void billGridEditorCarriesEllipsis();
     void shiftClickSelectsRange();
     void readOnlyColumnsAreNotEdited();
 };
@@ -548,6 +550,31 @@ void TestGrid::billGridEditsAndWalks()
     };
     QTRY_VERIFY(shownEditor());
     QCOMPARE(shownEditor()->maxLength(), 50);
+}
+
+// In a bill grid the cell's editor is always open: its own "..." button, beside the typed
+// figure, is what the clerk clicks.
+void TestGrid::billGridEditorCarriesEllipsis()
+{
+    TGridLines lines;
+    fillLines(lines);
+    TzdBillGrid g;
+    g.SetDataSet(&lines);
+    g.SetColumnEllipsis(lines.QtyFld);
+    QSignalSpy button(&g, &TzdDBGrid::EditButtonClick);
+    QLineEdit *editor = zdtest::typeIntoCell(&g, u"Qty"_s, u"12345.6789"_s);
+    QVERIFY(editor);
+    auto *dots = editor->findChild<QToolButton *>();
+    QVERIFY(dots);
+    QVERIFY(dots->isVisible());
+    // Right of the text, inside the editor.
+    QVERIFY(dots->geometry().left() >= editor->fontMetrics().horizontalAdvance(editor->text()));
+    QVERIFY(dots->geometry().right() < editor->width());
+    QTest::mouseClick(dots, Qt::LeftButton);
+    QCOMPARE(button.count(), 1);
+    QCOMPARE(button.first().first().value<TField *>(), lines.QtyFld);
+    // No other editor action: no key of the clerk is taken by it.
+    QCOMPARE(editor->actions().size(), 1);
 }
 
 void TestGrid::billGridNewRowEvent()
