@@ -1,7 +1,8 @@
 // Pictures of the warehouse bill windows (scripts/screenshot-bills): a stock-in bill with
 // lines, its ware picker with the search row shown (bill-picker-figures.png: scrolled to its
 // figures), its finder and the properties of the ware on its first line. The database is a
-// new one with the demonstration set.
+// new one with the demonstration set. Then new transfer and stocktake bills, and the
+// carry-forward window while its question is open.
 #include "app/SaveShot.h"
 #include "core/Database.h"
 #include "core/Factory.h"
@@ -12,6 +13,7 @@
 #include "ui/report/ProjRep.h"
 #include "warehouse/DemoData.h"
 #include "warehouse/WhReports.h"
+#include "warehouse/ui/CarrierFrm.h"
 #include "warehouse/ui/WarehouseWindows.h"
 #include "warehouse/ui/WhBillFrms.h"
 
@@ -78,5 +80,36 @@ int main(int argc, char *argv[])
     shootModal(bill->findChild<QAction *>(u"FindAction1"_s), out + u"/bill-finder.png"_s);
     shootModal(bill->findChild<QAction *>(u"DetailsPropAction1"_s), out + u"/bill-wareprop.png"_s);
     bill->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    // The transfer and stocktake headers (new bills), as they open.
+    auto shootNew = [&](auto open, const QString &name) {
+        const QWidgetList before = QApplication::topLevelWidgets();
+        if (!open(nullptr, 0))
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<TBillFrm *>(w) && !before.contains(w)) {
+                w->resize(900, 600);
+                SaveShot(*w, out + name);
+            }
+    };
+    shootNew(&TMoveBillFrm::OpenBill, u"/bill-move.png"_s);
+    shootNew(&TRegulateBillFrm::OpenBill, u"/bill-regulate.png"_s);
+
+    // The carry-forward window while its question is open, alone on the desktop.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->hide();
+    TCarrierFrm carrier;
+    carrier.show();
+    QTimer asked;
+    QObject::connect(&asked, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (box && box != &carrier) {
+            asked.stop();
+            SaveFramedShot(carrier, out + u"/carrier-asking.png"_s);
+            box->close();
+        }
+    });
+    asked.start(100);
+    carrier.Button1Click();
     return 0;
 }
