@@ -1,6 +1,7 @@
 // Pictures of the sales windows (scripts/screenshot-sales) on a sample database: an order
 // with lines, a sale delivering part of it (sale-price.png: on its price cell), and the sale
-// picker's page of open order lines.
+// picker's page of open order lines; a new sales invoice with its title bar.
+#include "app/SaveShot.h"
 #include "core/Company.h"
 #include "core/Database.h"
 #include "core/Operator.h"
@@ -116,5 +117,13 @@ int main(int argc, char *argv[])
     picker->resize(900, 360);
     shoot(picker, u"sale-picker-orders.png"_s);
     delete saleFrm;
+
+    // A new sales invoice with its title bar.
+    auto *inv = new TSlInvBillFrm(nullptr);
+    inv->resize(900, 560);
+    inv->show();
+    inv->NewAction1Execute();
+    SaveFramedShot(*inv, out + u"/sales-invoice-framed.png"_s);
+    delete inv;
     return saved ? 0 : 1;
 }
