@@ -297,19 +297,6 @@ QVariant sizableValue(const TField &f)
     }
 }
 
-bool isText(const TField &f)
-{
-    switch (f.DataType()) {
-    case TFieldType::String:
-    case TFieldType::WideString:
-    case TFieldType::Memo:
-    case TFieldType::WideMemo:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 int TzdDBGrid::columnWidth(const TField *f) const
@@ -319,7 +306,7 @@ int TzdDBGrid::columnWidth(const TField *f) const
     const int chinese = m.horizontalAdvance(QChar(0x4E2D));
     constexpr int longName = 12, padding = 12;
     int text = 0;
-    if (isText(*f)) {
+    if (f->IsText()) {
         const int chars = f->Size() > 0 ? f->Size() : 20;
         text = qMax(qMin(chars, longName) * chinese, chars * m.averageCharWidth());
     } else if (const QVariant v = sizableValue(*f); v.isValid()) {
