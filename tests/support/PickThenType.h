@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -41,6 +42,14 @@ struct TPickRoad
     QString typed = QStringLiteral("7");
 };
 
+// Whether the keys go into the grid's open cell editor: its window is the one in front
+// (not only counted active as the owner of a window in front) and the editor has the focus.
+inline bool entryReady(TzdBillGrid *grid)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return grid->isActiveWindow() && grid->EditorOpen() && focus && grid->isAncestorOf(focus);
+}
+
 // Every choice of the bill's header left empty takes its first item.
 inline void chooseEveryHeaderChoice(TBillFrm *frm)
 {
@@ -50,7 +59,9 @@ inline void chooseEveryHeaderChoice(TBillFrm *frm)
             c->setCurrentIndex(0);
 }
 
-// The line picker of the bill that is shown (a bill may own several).
+// The line picker of the bill that is shown (a bill may own several). Its window counts as
+// active as long as the bill's is (Qt's transient parent): it is in front once the
+// application's active window is the picker itself.
 inline TLinePickerFrm *shownPicker(TBillFrm *frm)
 {
     for (TLinePickerFrm *p : frm->findChildren<TLinePickerFrm *>())
@@ -73,7 +84,7 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     QTest::mouseClick(add, Qt::LeftButton);
     QPointer<TLinePickerFrm> picker = shownPicker(frm);
     QVERIFY2(picker, "no picker shown");
-    QVERIFY(QTest::qWaitForWindowActive(picker));
+    QTRY_VERIFY(picker->isActiveWindow());
     if (!road.source.isEmpty()) {
         auto *radio = child<QRadioButton>(picker, road.source);
         QVERIFY(radio);
@@ -100,9 +111,8 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     if (picker && picker->isVisible() && !road.autoHide)
         picker->close();
     QTRY_VERIFY(!picker || !picker->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(frm));
     TzdBillGrid *grid = frm->Grid();
-    QTRY_VERIFY(grid->EditorOpen());
+    QTRY_VERIFY(entryReady(grid));
     QVERIFY(currentCellShown(grid, road.entryField));
     QTest::keyClicks(QApplication::focusWidget(), road.typed);
     auto *toolBar = child<QToolBar>(frm, QStringLiteral("ToolBar1"));
@@ -113,6 +123,38 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     // The stored bill shows again without the grid scrolling back to the ware's code.
     QTest::qWait(50);
     QVERIFY(currentCellShown(grid, road.entryField));
+}
+
+// The bill's picker as the keyboard meets it, opened with 增加明细 on the source's page: a
+// character typed in its grid opens the search row and starts the search with it, F3 from
+// the grid comes back to the value with its text selected, Esc closes the picker.
+inline void pickerKeys(TBillFrm *frm, const QString &source = {})
+{
+    frm->show();
+    frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frm));
+    QTest::mouseClick(child<QPushButton>(frm, QStringLiteral("btnAddLine1")), Qt::LeftButton);
+    QPointer<TLinePickerFrm> picker = shownPicker(frm);
+    QVERIFY2(picker, "no picker shown");
+    QTRY_VERIFY(picker->isActiveWindow());
+    if (!source.isEmpty())
+        QTest::mouseClick(child<QRadioButton>(picker, source), Qt::LeftButton);
+    TzdDBGrid *rows = picker->Grid();
+    QLineEdit *value = picker->edtValue1();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    QVERIFY(rows->hasFocus());
+    QTest::keyClicks(rows, QStringLiteral("W"));
+    QVERIFY(value->isVisible());
+    QVERIFY(value->hasFocus());
+    QCOMPARE(value->text(), QStringLiteral("W"));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    QVERIFY(rows->hasFocus());
+    QTest::keyClick(rows, Qt::Key_F3);
+    QVERIFY(value->hasFocus());
+    QCOMPARE(value->selectedText(), QStringLiteral("W"));
+    QTest::keyClick(value, Qt::Key_Escape);
+    QVERIFY(!picker->isVisible());
+    QVERIFY(frm->isVisible());
 }
 
 } // namespace zdtest

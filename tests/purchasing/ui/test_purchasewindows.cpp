@@ -67,6 +67,30 @@ TBuyBillFrm *newReceipt(const QList<std::pair<int, QVariant>> &lines, bool heade
     return frm;
 }
 
+// A new bill of the kind with the first of every header choice.
+TBillFrm *newBill(const QString &kind)
+{
+    TBillFrm *frm = [&kind]() -> TBillFrm * {
+        if (kind == u"receipt"_s || kind == u"return"_s)
+            return new TBuyBillFrm(nullptr);
+        if (kind == u"plan"_s)
+            return new TbuPlanBillFrm(nullptr);
+        if (kind == u"application"_s)
+            return new TAppBillFrm(nullptr);
+        if (kind == u"inquiry"_s)
+            return new TInquiryBillFrm(nullptr);
+        if (kind == u"order"_s)
+            return new TbuOrderBillFrm(nullptr);
+        if (kind == u"check"_s)
+            return new TbuQualiBillFrm(nullptr);
+        return new TbuInvBillFrm(nullptr);
+    }();
+    frm->setAttribute(Qt::WA_DeleteOnClose, false);
+    frm->NewAction1Execute();
+    zdtest::chooseEveryHeaderChoice(frm);
+    return frm;
+}
+
 QList<int> lineIds(TBuyBillFrm *frm)
 {
     QList<int> ids;
@@ -111,6 +135,8 @@ private slots:
     void finders();
     void pickedLineTakesTypedFigure_data();
     void pickedLineTakesTypedFigure();
+    void pickerKeys_data();
+    void pickerKeys();
 };
 
 void TestPurchaseWindows::emptyTableOpensNew_data()
@@ -501,24 +527,7 @@ void TestPurchaseWindows::pickedLineTakesTypedFigure()
         savedReceipt({1}); // the receipt line they name
     if (kind == u"order"_s)
         t.db().ExecSQL(u"insert into buordertype(Id, Name) values (1, '常规')"_s);
-    TBillFrm *frm = [&kind]() -> TBillFrm * {
-        if (kind == u"receipt"_s || kind == u"return"_s)
-            return new TBuyBillFrm(nullptr);
-        if (kind == u"plan"_s)
-            return new TbuPlanBillFrm(nullptr);
-        if (kind == u"application"_s)
-            return new TAppBillFrm(nullptr);
-        if (kind == u"inquiry"_s)
-            return new TInquiryBillFrm(nullptr);
-        if (kind == u"order"_s)
-            return new TbuOrderBillFrm(nullptr);
-        if (kind == u"check"_s)
-            return new TbuQualiBillFrm(nullptr);
-        return new TbuInvBillFrm(nullptr);
-    }();
-    frm->setAttribute(Qt::WA_DeleteOnClose, false);
-    frm->NewAction1Execute();
-    zdtest::chooseEveryHeaderChoice(frm);
+    TBillFrm *frm = newBill(kind);
     if (kind == u"return"_s) {
         auto *type = child<TComboBox>(frm, u"lkpType1"_s);
         type->setCurrentIndex(type->findText(u"采购退货"_s));
@@ -534,6 +543,27 @@ void TestPurchaseWindows::pickedLineTakesTypedFigure()
         return;
     QCOMPARE(messages.unscripted(), false);
     QCOMPARE(count(t.db(), stored), 7);
+}
+
+// The keys of each kind of picker (the paged ones on their ware page).
+void TestPurchaseWindows::pickerKeys_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("receipt") << u"receipt"_s << u"RadioButton3"_s;
+    QTest::newRow("plan") << u"plan"_s << QString();
+    QTest::newRow("quality check") << u"check"_s << QString();
+}
+
+void TestPurchaseWindows::pickerKeys()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    zdtest::pickerKeys(newBill(kind), source);
+    QCOMPARE(messages.count(), 0);
 }
 
 QTEST_MAIN(TestPurchaseWindows)

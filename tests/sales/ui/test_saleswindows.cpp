@@ -749,8 +749,7 @@ void TestSalesWindows::unitPickThenQuantity()
     QVERIFY(pick.seen());
     // The picker closed, the bill is in front again (also where the picker's activation
     // came only after the pick).
-    QVERIFY(QTest::qWaitForWindowActive(frm));
-    QTRY_VERIFY(grid->EditorOpen());
+    QTRY_VERIFY(zdtest::entryReady(grid));
     QVERIFY(zdtest::currentCellShown(grid, u"Qty"_s));
     QTest::keyClicks(QApplication::focusWidget(), u"5"_s);
     trigger(frm, "SaveAction1");

@@ -88,6 +88,28 @@ TSlInvBillFrm *newInvoice()
     return frm;
 }
 
+// A new bill of the kind for client 1 with the first of every other header choice (an
+// invoice with its number).
+TBillFrm *newBill(const QString &kind)
+{
+    TBillFrm *frm = [&kind]() -> TBillFrm * {
+        if (kind == u"quotation"_s)
+            return new TQuotationBillFrm(nullptr);
+        if (kind == u"order"_s)
+            return new TOrderBillFrm(nullptr);
+        if (kind == u"sale"_s)
+            return new TSaleBillFrm(nullptr);
+        return new TSlInvBillFrm(nullptr);
+    }();
+    frm->setAttribute(Qt::WA_DeleteOnClose, false);
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpClient1"_s)->SelectClient(1);
+    zdtest::chooseEveryHeaderChoice(frm);
+    if (kind == u"invoice"_s)
+        child<TzdEdit>(frm, u"edtInvNo1"_s)->setText(u"No.1"_s);
+    return frm;
+}
+
 template <class Frm> QList<Frm *> topLevels()
 {
     QList<Frm *> found;
@@ -139,6 +161,8 @@ private slots:
     void pickedLineThenCloseAsks();
     void pickedLineTakesTypedFigure_data();
     void pickedLineTakesTypedFigure();
+    void pickerKeys_data();
+    void pickerKeys();
 };
 
 // A quantity typed into an open cell editor, then the tool-bar 保存: the stored line holds
@@ -663,21 +687,7 @@ void TestSaleWindows::pickedLineTakesTypedFigure()
         savedOrder({1}); // the order line the sale delivers
     if (kind == u"invoice"_s)
         savedSale({{1, 2, 10}}); // the sale line it bills
-    TBillFrm *frm = [&kind]() -> TBillFrm * {
-        if (kind == u"quotation"_s)
-            return new TQuotationBillFrm(nullptr);
-        if (kind == u"order"_s)
-            return new TOrderBillFrm(nullptr);
-        if (kind == u"sale"_s)
-            return new TSaleBillFrm(nullptr);
-        return new TSlInvBillFrm(nullptr);
-    }();
-    frm->setAttribute(Qt::WA_DeleteOnClose, false);
-    frm->NewAction1Execute();
-    child<TComboBox>(frm, u"lkpClient1"_s)->SelectClient(1);
-    zdtest::chooseEveryHeaderChoice(frm);
-    if (kind == u"invoice"_s)
-        child<TzdEdit>(frm, u"edtInvNo1"_s)->setText(u"No.1"_s);
+    TBillFrm *frm = newBill(kind);
     zdtest::TPickRoad road;
     road.source = source;
     road.autoHide = autoHide;
@@ -688,6 +698,28 @@ void TestSaleWindows::pickedLineTakesTypedFigure()
         return;
     QCOMPARE(messages.unscripted(), false);
     QCOMPARE(count(t.db(), stored), typed.toInt());
+}
+
+// The keys of each kind of picker.
+void TestSaleWindows::pickerKeys_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("quotation") << u"quotation"_s << QString();
+    QTest::newRow("sale, wares") << u"sale"_s << QString();
+    QTest::newRow("sale, order lines") << u"sale"_s << u"RadioButton2"_s;
+    QTest::newRow("invoice") << u"invoice"_s << QString();
+}
+
+void TestSaleWindows::pickerKeys()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    zdtest::pickerKeys(newBill(kind), source);
+    QCOMPARE(messages.count(), 0);
 }
 
 QTEST_MAIN(TestSaleWindows)
