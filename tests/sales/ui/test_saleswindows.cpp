@@ -88,6 +88,16 @@ Frm *newBill(const QList<std::tuple<int, double, double>> &lines, int client = 1
     return frm;
 }
 
+// The same for the window named "quotation", "order" or "sale".
+TBillFrm *newBillOf(const QString &window, const QList<std::tuple<int, double, double>> &lines)
+{
+    if (window == u"quotation"_s)
+        return newBill<TQuotationBillFrm>(lines);
+    if (window == u"order"_s)
+        return newBill<TOrderBillFrm>(lines);
+    return newBill<TSaleBillFrm>(lines);
+}
+
 QList<int> listIds(TDataSet *list)
 {
     QList<int> r;
@@ -683,14 +693,7 @@ void TestSalesWindows::doubleClickPicks()
     addMasterRows(t.db());
     zdtest::ScriptedMessages messages;
     const QList<std::tuple<int, double, double>> lines{{1, 2, 10}};
-    TBillFrm *frm = [&]() -> TBillFrm * {
-        if (window == u"quotation"_s)
-            return newBill<TQuotationBillFrm>(lines);
-        if (window == u"order"_s)
-            return newBill<TOrderBillFrm>(lines);
-        return newBill<TSaleBillFrm>(lines);
-    }();
-    frm->resize(600, 400); // the quantity lies beyond the ware's columns
+    TBillFrm *frm = newBillOf(window, lines);
     frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(frm));
     int shown = 0;
@@ -730,14 +733,7 @@ void TestSalesWindows::unitPickThenQuantity()
     addMasterRows(t.db());
     t.db().ExecSQL(u"insert into unit(Id, Name, Rate) values (1, '箱', 12)"_s);
     zdtest::ScriptedMessages messages;
-    const QList<std::tuple<int, double, double>> lines{{1, 2, 10}};
-    TBillFrm *frm = [&]() -> TBillFrm * {
-        if (window == u"quotation"_s)
-            return newBill<TQuotationBillFrm>(lines);
-        if (window == u"order"_s)
-            return newBill<TOrderBillFrm>(lines);
-        return newBill<TSaleBillFrm>(lines);
-    }();
+    TBillFrm *frm = newBillOf(window, {{1, 2, 10}});
     frm->resize(600, 400); // the quantity lies beyond the ware's columns
     frm->show();
     frm->activateWindow();
