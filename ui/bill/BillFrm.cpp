@@ -363,13 +363,19 @@ void TBillFrm::FocusGrid()
         m_grid->SetSelectedIndex(column); // also scrolls it into view
     m_entryPending = true;
     m_grid->setFocus();
-    if (isActiveWindow()) {
+    // A modal picker still open is in front even before its activation has arrived (the
+    // bill may still count as active then).
+    QWidget *front = QApplication::activeModalWidget();
+    if (front == this)
+        front = nullptr;
+    if (!front && isActiveWindow()) {
         openLineEntry();
         return;
     }
     // The picker in front goes away by itself (自动隐藏, a pick that hides it) or is closed:
     // the bill comes back to the front.
-    QWidget *front = QApplication::activeWindow();
+    if (!front)
+        front = QApplication::activeWindow();
     if (!front || front == this ||
         front->findChild<QObject *>(QLatin1String(TOneShotHide::kName),
                                     Qt::FindDirectChildrenOnly)) // watched for an earlier pick
@@ -379,8 +385,23 @@ void TBillFrm::FocusGrid()
         if (self && self->m_entryPending && self->isVisible()) {
             self->raise();
             self->activateWindow();
+            // A modal picker gone before it took the front leaves the bill active all along:
+            // no activation change comes to open the cell.
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->openEntryInFront();
+            });
         }
     });
+}
+
+void TBillFrm::openEntryInFront()
+{
+    // A click that brought the window to the front elsewhere than the grid wins.
+    QWidget *focus = QApplication::focusWidget();
+    if (m_entryPending && isActiveWindow() && focus &&
+        (focus == m_grid || m_grid->isAncestorOf(focus)))
+        openLineEntry();
 }
 
 void TBillFrm::openLineEntry()
@@ -410,14 +431,8 @@ void TBillFrm::changeEvent(QEvent *event)
         m_entryPending = true;
     if (!isActiveWindow() || !m_entryPending)
         return;
-    // Once the activation has given the focus back; a click that brought the window to the
-    // front elsewhere than the grid wins.
-    QTimer::singleShot(0, this, [this] {
-        QWidget *focus = QApplication::focusWidget();
-        if (m_entryPending && isActiveWindow() && focus &&
-            (focus == m_grid || m_grid->isAncestorOf(focus)))
-            openLineEntry();
-    });
+    // Once the activation has given the focus back.
+    QTimer::singleShot(0, this, &TBillFrm::openEntryInFront);
 }
 
 void TBillFrm::InitBill(TDataSet *lines)

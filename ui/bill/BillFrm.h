@@ -196,6 +196,8 @@ private:
     void buildActions();
     // The editor open on the entry cell of the current line, its text selected.
     void openLineEntry();
+    // The same while the entry waits and the window is in front with the focus in the grid.
+    void openEntryInFront();
     void displayHeldKeepingPlace();
     void setEditable(bool editable);
     bool checkRequired();

@@ -13,6 +13,7 @@
 #include "sales/SaleQueries.h"
 #include "tests/finance/FinanceFixture.h"
 #include "tests/support/Children.h"
+#include "tests/support/PickThenType.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/WhenModal.h"
 #include "ui/Mall.h"
@@ -131,6 +132,8 @@ private slots:
     void checkedMeanwhile();
     void findersAndSteps();
     void receiptFinderShowsNewest();
+    void pickedLineTakesTypedFigure_data();
+    void pickedLineTakesTypedFigure();
 };
 
 void TestFinanceWindows::newRightAndRequired_data()
@@ -601,6 +604,45 @@ void TestFinanceWindows::receiptFinderShowsNewest()
     }
     QCOMPARE(listed, (QList<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
     QCOMPARE(frm->HeldBill().Id, 12);
+}
+
+// The clerk clicks 增加明细, picks an open bill with Enter in the picker, which hides itself
+// or is closed, and types the amount straight away: it replaces the open balance in the
+// line's payment cell, which shows, and stays there after 保存.
+void TestFinanceWindows::pickedLineTakesTypedFigure_data()
+{
+    QTest::addColumn<bool>("payment");
+    QTest::addColumn<bool>("autoHide");
+    QTest::newRow("payment") << true << true;
+    QTest::newRow("receipt") << false << false;
+}
+
+void TestFinanceWindows::pickedLineTakesTypedFigure()
+{
+    QFETCH(bool, payment);
+    QFETCH(bool, autoHide);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    if (payment)
+        purtest::savedReceipt({1}); // 20 to pay
+    else
+        addOpenSales(t.db());
+    TBillFrm *frm =
+        payment ? static_cast<TBillFrm *>(new TPayBillFrm(nullptr)) : new TReceiptBillFrm(nullptr);
+    frm->setAttribute(Qt::WA_DeleteOnClose, false);
+    frm->NewAction1Execute();
+    zdtest::chooseEveryHeaderChoice(frm);
+    zdtest::TPickRoad road;
+    road.autoHide = autoHide;
+    road.entryField = u"dlPayFund"_s;
+    zdtest::pickThenTypeAndSave(frm, road);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(messages.unscripted(), false);
+    QCOMPARE(zdtest::queryInt(t.db(), payment ? u"select dlPayFund from paymentdl"_s
+                                              : u"select dlPayFund from receiptdl"_s),
+             7);
 }
 
 QTEST_MAIN(TestFinanceWindows)

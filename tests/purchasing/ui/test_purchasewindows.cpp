@@ -5,12 +5,16 @@
 #include "core/Variants.h"
 #include "purchasing/BuyQueries.h"
 #include "purchasing/QuaQueries.h"
+#include "purchasing/ui/InvBillFrms.h"
+#include "purchasing/ui/OrderBillFrms.h"
+#include "purchasing/ui/PlanBillFrms.h"
 #include "purchasing/ui/PurchaseBillFrms.h"
 #include "purchasing/ui/PurchaseFinders.h"
 #include "purchasing/ui/PurchaseWindows.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Children.h"
 #include "tests/support/GridTyping.h"
+#include "tests/support/PickThenType.h"
 #include "tests/support/ScriptedMessages.h"
 #include "ui/Mall.h"
 #include "ui/TzdEdit.h"
@@ -63,6 +67,30 @@ TBuyBillFrm *newReceipt(const QList<std::pair<int, QVariant>> &lines, bool heade
     return frm;
 }
 
+// A new bill of the kind with the first of every header choice.
+TBillFrm *newBill(const QString &kind)
+{
+    TBillFrm *frm = [&kind]() -> TBillFrm * {
+        if (kind == u"receipt"_s || kind == u"return"_s)
+            return new TBuyBillFrm(nullptr);
+        if (kind == u"plan"_s)
+            return new TbuPlanBillFrm(nullptr);
+        if (kind == u"application"_s)
+            return new TAppBillFrm(nullptr);
+        if (kind == u"inquiry"_s)
+            return new TInquiryBillFrm(nullptr);
+        if (kind == u"order"_s)
+            return new TbuOrderBillFrm(nullptr);
+        if (kind == u"check"_s)
+            return new TbuQualiBillFrm(nullptr);
+        return new TbuInvBillFrm(nullptr);
+    }();
+    frm->setAttribute(Qt::WA_DeleteOnClose, false);
+    frm->NewAction1Execute();
+    zdtest::chooseEveryHeaderChoice(frm);
+    return frm;
+}
+
 QList<int> lineIds(TBuyBillFrm *frm)
 {
     QList<int> ids;
@@ -105,6 +133,10 @@ private slots:
     void arrivalPicker();
     void arrivalPickerBySupplier();
     void finders();
+    void pickedLineTakesTypedFigure_data();
+    void pickedLineTakesTypedFigure();
+    void pickerKeys_data();
+    void pickerKeys();
 };
 
 void TestPurchaseWindows::emptyTableOpensNew_data()
@@ -449,6 +481,89 @@ void TestPurchaseWindows::finders()
     quas.btnFind1Click();
     QCOMPARE(quas.List().RecordCount(), 1);
     QCOMPARE(quas.List().FieldByName(u"Code"_s)->AsString(), q.Code);
+}
+
+// The clerk clicks 增加明细, picks with Enter in the picker, which hides itself (自动隐藏)
+// or is closed, and types the figure straight away: it lands in the kind's entry cell of
+// the new line, which shows, and stays there after 保存.
+void TestPurchaseWindows::pickedLineTakesTypedFigure_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<QString>("entryField");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("receipt, picker hides")
+        << u"receipt"_s << u"RadioButton3"_s << true << u"Qty"_s << u"select Qty from buydl"_s;
+    QTest::newRow("receipt, picker closed")
+        << u"receipt"_s << u"RadioButton3"_s << false << u"Qty"_s << u"select Qty from buydl"_s;
+    QTest::newRow("return") << u"return"_s << u"RadioButton3"_s << true << u"Qty"_s
+                            << u"select Qty from buydl"_s;
+    QTest::newRow("plan") << u"plan"_s << QString() << true << u"Qty"_s
+                          << u"select Qty from buplanfrmdl"_s;
+    QTest::newRow("application") << u"application"_s << u"RadioButton2"_s << false << u"Qty"_s
+                                 << u"select Qty from buappfrmdl"_s;
+    QTest::newRow("inquiry") << u"inquiry"_s << u"RadioButton3"_s << true << u"Qty"_s
+                             << u"select Qty from buinquiryfrmdl"_s;
+    QTest::newRow("order") << u"order"_s << u"RadioButton4"_s << false << u"Qty"_s
+                           << u"select Qty from buorderfrmdl"_s;
+    QTest::newRow("quality check")
+        << u"check"_s << QString() << true << u"dlNote"_s << u"select dlNote from buqualifrmdl"_s;
+    QTest::newRow("invoice") << u"invoice"_s << QString() << false << u"dlNote"_s
+                             << u"select dlNote from buinvfrmdl"_s;
+}
+
+void TestPurchaseWindows::pickedLineTakesTypedFigure()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    QFETCH(bool, autoHide);
+    QFETCH(QString, entryField);
+    QFETCH(QString, stored);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    if (kind == u"check"_s || kind == u"invoice"_s)
+        savedReceipt({1}); // the receipt line they name
+    if (kind == u"order"_s)
+        t.db().ExecSQL(u"insert into buordertype(Id, Name) values (1, '常规')"_s);
+    TBillFrm *frm = newBill(kind);
+    if (kind == u"return"_s) {
+        auto *type = child<TComboBox>(frm, u"lkpType1"_s);
+        type->setCurrentIndex(type->findText(u"采购退货"_s));
+    }
+    if (kind == u"invoice"_s)
+        child<TzdEdit>(frm, u"edtInvNo1"_s)->setText(u"No.1"_s);
+    zdtest::TPickRoad road;
+    road.source = source;
+    road.autoHide = autoHide;
+    road.entryField = entryField;
+    zdtest::pickThenTypeAndSave(frm, road);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(messages.unscripted(), false);
+    QCOMPARE(count(t.db(), stored), 7);
+}
+
+// The keys of each kind of picker (the paged ones on their ware page).
+void TestPurchaseWindows::pickerKeys_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("receipt") << u"receipt"_s << u"RadioButton3"_s;
+    QTest::newRow("plan") << u"plan"_s << QString();
+    QTest::newRow("quality check") << u"check"_s << QString();
+}
+
+void TestPurchaseWindows::pickerKeys()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    zdtest::pickerKeys(newBill(kind), source);
+    QCOMPARE(messages.count(), 0);
 }
 
 QTEST_MAIN(TestPurchaseWindows)

@@ -16,6 +16,7 @@
 #include "sales/ui/SalesPickers.h"
 #include "sales/ui/SalesWindows.h"
 #include "tests/support/Children.h"
+#include "tests/support/PickThenType.h"
 #include "tests/sales/SalesFixture.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/WhenModal.h"
@@ -85,6 +86,16 @@ Frm *newBill(const QList<std::tuple<int, double, double>> &lines, int client = 1
         frm->Lines().Post();
     }
     return frm;
+}
+
+// The same for the window named "quotation", "order" or "sale".
+TBillFrm *newBillOf(const QString &window, const QList<std::tuple<int, double, double>> &lines)
+{
+    if (window == u"quotation"_s)
+        return newBill<TQuotationBillFrm>(lines);
+    if (window == u"order"_s)
+        return newBill<TOrderBillFrm>(lines);
+    return newBill<TSaleBillFrm>(lines);
 }
 
 QList<int> listIds(TDataSet *list)
@@ -199,6 +210,7 @@ private slots:
     void finderDrivesPriorNext();
     void doubleClickPicks_data();
     void doubleClickPicks();
+    void unitPickThenQuantity_data();
     void unitPickThenQuantity();
 };
 
@@ -681,9 +693,7 @@ void TestSalesWindows::doubleClickPicks()
     addMasterRows(t.db());
     zdtest::ScriptedMessages messages;
     const QList<std::tuple<int, double, double>> lines{{1, 2, 10}};
-    TBillFrm *frm = window == u"quotation"_s ? static_cast<TBillFrm *>(newBill<TQuotationBillFrm>(lines))
-                    : window == u"order"_s   ? static_cast<TBillFrm *>(newBill<TOrderBillFrm>(lines))
-                                             : static_cast<TBillFrm *>(newBill<TSaleBillFrm>(lines));
+    TBillFrm *frm = newBillOf(window, lines);
     frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(frm));
     int shown = 0;
@@ -706,13 +716,25 @@ void TestSalesWindows::doubleClickPicks()
 
 // After a unit is picked from the line's "..." the digits typed next are the line's
 // quantity.
+void TestSalesWindows::unitPickThenQuantity_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("quotation") << u"quotation"_s << u"slquotfrmdl"_s;
+    QTest::newRow("order") << u"order"_s << u"slorderfrmdl"_s;
+    QTest::newRow("sale") << u"sale"_s << u"saledl"_s;
+}
+
 void TestSalesWindows::unitPickThenQuantity()
 {
+    QFETCH(QString, window);
+    QFETCH(QString, table);
     ZD_FRESH_SCHEMA_DB(t);
     addMasterRows(t.db());
     t.db().ExecSQL(u"insert into unit(Id, Name, Rate) values (1, '箱', 12)"_s);
     zdtest::ScriptedMessages messages;
-    auto *frm = newBill<TQuotationBillFrm>({{1, 2, 10}});
+    TBillFrm *frm = newBillOf(window, {{1, 2, 10}});
+    frm->resize(600, 400); // the quantity lies beyond the ware's columns
     frm->show();
     frm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frm));
@@ -721,19 +743,15 @@ void TestSalesWindows::unitPickThenQuantity()
     const int unit = grid->Column(grid->FindColumn(u"UnitName"_s)).logical;
     grid->ClickEditButton(grid->model()->index(0, unit));
     QVERIFY(pick.seen());
-    // Without a window manager a closed modal window now and then leaves no window active a
-    // moment after the bill took the front; the bill then waits for its activation, which a
-    // window manager gives it back (the desktop pass of this test holds to that).
-    if (QGuiApplication::platformName() == u"offscreen"_s && !QTest::qWaitForWindowActive(frm))
-        frm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frm));
-    QTRY_VERIFY(grid->EditorOpen());
-    QCOMPARE(grid->SelectedIndex(), grid->FindColumn(u"Qty"_s));
+    // The picker closed, the bill is in front again (also where the picker's activation
+    // came only after the pick).
+    QTRY_VERIFY(zdtest::entryReady(grid));
+    QVERIFY(zdtest::currentCellShown(grid, u"Qty"_s));
     QTest::keyClicks(QApplication::focusWidget(), u"5"_s);
     trigger(frm, "SaveAction1");
     QCOMPARE(frm->BillState(), int(bsBrowse));
-    QCOMPARE(count(t.db(), u"select Qty from slquotfrmdl"_s), 5);
-    QCOMPARE(count(t.db(), u"select UnitRate from slquotfrmdl"_s), 12);
+    QCOMPARE(count(t.db(), u"select Qty from %1"_s.arg(table)), 5);
+    QCOMPARE(count(t.db(), u"select UnitRate from %1"_s.arg(table)), 12);
 }
 
 QTEST_MAIN(TestSalesWindows)

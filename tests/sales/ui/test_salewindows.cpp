@@ -18,6 +18,7 @@
 #include "tests/sales/SalesFixture.h"
 #include "tests/support/Children.h"
 #include "tests/support/GridTyping.h"
+#include "tests/support/PickThenType.h"
 #include "tests/support/ScriptedMessages.h"
 #include "ui/Mall.h"
 #include "ui/TzdBillGrid.h"
@@ -87,6 +88,28 @@ TSlInvBillFrm *newInvoice()
     return frm;
 }
 
+// A new bill of the kind for client 1 with the first of every other header choice (an
+// invoice with its number).
+TBillFrm *newBill(const QString &kind)
+{
+    TBillFrm *frm = [&kind]() -> TBillFrm * {
+        if (kind == u"quotation"_s)
+            return new TQuotationBillFrm(nullptr);
+        if (kind == u"order"_s)
+            return new TOrderBillFrm(nullptr);
+        if (kind == u"sale"_s)
+            return new TSaleBillFrm(nullptr);
+        return new TSlInvBillFrm(nullptr);
+    }();
+    frm->setAttribute(Qt::WA_DeleteOnClose, false);
+    frm->NewAction1Execute();
+    child<TComboBox>(frm, u"lkpClient1"_s)->SelectClient(1);
+    zdtest::chooseEveryHeaderChoice(frm);
+    if (kind == u"invoice"_s)
+        child<TzdEdit>(frm, u"edtInvNo1"_s)->setText(u"No.1"_s);
+    return frm;
+}
+
 template <class Frm> QList<Frm *> topLevels()
 {
     QList<Frm *> found;
@@ -136,6 +159,10 @@ private slots:
     void invoiceTotalAndPicker();
     void invoiceLineNamesItsOrder();
     void pickedLineThenCloseAsks();
+    void pickedLineTakesTypedFigure_data();
+    void pickedLineTakesTypedFigure();
+    void pickerKeys_data();
+    void pickerKeys();
 };
 
 // A quantity typed into an open cell editor, then the tool-bar 保存: the stored line holds
@@ -616,6 +643,83 @@ void TestSaleWindows::pickedLineThenCloseAsks()
     QVERIFY(!frm->close());
     QVERIFY(messages.last().contains(u"单据已修改,是否保存?"_s));
     QCOMPARE(frm->Lines().RecordCount(), 2);
+}
+
+// The clerk clicks 增加明细, picks with Enter in the picker, which hides itself (自动隐藏)
+// or is closed, and types the figure straight away: it lands in the kind's entry cell of
+// the new line, which shows, and stays there after 保存. An order line comes with its open
+// quantity, which the typing replaces.
+void TestSaleWindows::pickedLineTakesTypedFigure_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<QString>("entryField");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("quotation") << u"quotation"_s << QString() << false << u"Qty"_s << u"7"_s
+                               << u"select Qty from slquotfrmdl"_s;
+    QTest::newRow("order") << u"order"_s << QString() << false << u"Qty"_s << u"7"_s
+                           << u"select Qty from slorderfrmdl"_s;
+    QTest::newRow("sale, ware") << u"sale"_s << QString() << false << u"Qty"_s << u"7"_s
+                                << u"select Qty from saledl"_s;
+    // 2 open on the order line.
+    QTest::newRow("sale, order line") << u"sale"_s << u"RadioButton2"_s << false << u"Qty"_s
+                                      << u"1"_s << u"select Qty from saledl"_s;
+    QTest::newRow("invoice, picker hides") << u"invoice"_s << QString() << true << u"dlNote"_s
+                                           << u"7"_s << u"select dlNote from slinvfrmdl"_s;
+    QTest::newRow("invoice, picker closed") << u"invoice"_s << QString() << false << u"dlNote"_s
+                                            << u"7"_s << u"select dlNote from slinvfrmdl"_s;
+}
+
+void TestSaleWindows::pickedLineTakesTypedFigure()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    QFETCH(bool, autoHide);
+    QFETCH(QString, entryField);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    if (!source.isEmpty())
+        savedOrder({1}); // the order line the sale delivers
+    if (kind == u"invoice"_s)
+        savedSale({{1, 2, 10}}); // the sale line it bills
+    TBillFrm *frm = newBill(kind);
+    zdtest::TPickRoad road;
+    road.source = source;
+    road.autoHide = autoHide;
+    road.entryField = entryField;
+    road.typed = typed;
+    zdtest::pickThenTypeAndSave(frm, road);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(messages.unscripted(), false);
+    QCOMPARE(count(t.db(), stored), typed.toInt());
+}
+
+// The keys of each kind of picker.
+void TestSaleWindows::pickerKeys_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source");
+    QTest::newRow("quotation") << u"quotation"_s << QString();
+    QTest::newRow("sale, wares") << u"sale"_s << QString();
+    QTest::newRow("sale, order lines") << u"sale"_s << u"RadioButton2"_s;
+    QTest::newRow("invoice") << u"invoice"_s << QString();
+}
+
+void TestSaleWindows::pickerKeys()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    zdtest::pickerKeys(newBill(kind), source);
+    QCOMPARE(messages.count(), 0);
 }
 
 QTEST_MAIN(TestSaleWindows)

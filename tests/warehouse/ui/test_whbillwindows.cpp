@@ -6,6 +6,7 @@
 #include "core/Messages.h"
 #include "tests/support/Children.h"
 #include "tests/support/GridTyping.h"
+#include "tests/support/PickThenType.h"
 #include "tests/support/WhenModal.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
@@ -92,14 +93,6 @@ TBillFrm *newBill(int kind)
         if (c->count() > 0)
             c->setCurrentIndex(c->objectName() == u"lkpHouse2"_s ? 1 : 0);
     return frm;
-}
-
-// Whether the grid's current cell is the field's and shows inside the grid.
-bool currentCellShown(TzdBillGrid *grid, const QString &field)
-{
-    const QRect cell = grid->visualRect(grid->currentIndex());
-    return grid->SelectedIndex() == grid->FindColumn(field) &&
-           grid->viewport()->rect().contains(cell.center());
 }
 
 // A new bill of the kind with every header choice made (the transfer between two
@@ -443,32 +436,14 @@ void TestWhBillWindows::pickedLineTakesTypedQuantity()
     WhenModal<TStockNotEnoughDlgFrm> shortage([](TStockNotEnoughDlgFrm *) {});
     TBillFrm *frm = newBill(kind);
     frm->setAttribute(Qt::WA_DeleteOnClose, false);
-    frm->resize(600, 400); // the quantity lies beyond the ware's columns
-    frm->show();
-    frm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(frm));
-    QTest::mouseClick(child<QPushButton>(frm, u"btnAddLine1"_s), Qt::LeftButton);
-    auto *picker = frm->findChild<TWhWarePickerFrm *>();
-    QVERIFY(picker);
-    QVERIFY(QTest::qWaitForWindowActive(picker));
-    picker->CheckBox2()->setChecked(autoHide);
-    picker->DBGrid1()->WareSet()->Locate(u"Id"_s, 1);
-    QTest::keyClick(picker->DBGrid1(), Qt::Key_Return);
-    if (!autoHide)
-        picker->close();
-    QTRY_VERIFY(!picker->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(frm));
-    TzdBillGrid *grid = frm->Grid();
-    QTRY_VERIFY(grid->EditorOpen());
-    QVERIFY(currentCellShown(grid, qtyField));
-    QTest::keyClicks(QApplication::focusWidget(), u"7"_s);
-    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    TPickRoad road;
+    road.entryField = qtyField;
+    road.autoHide = autoHide;
+    pickThenTypeAndSave(frm, road);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(msgs.unscripted(), false);
-    QCOMPARE(frm->BillState(), int(bsBrowse));
     QCOMPARE(scalar(t.db(), u"select %1 from %2"_s.arg(qtyField, table)).toDouble(), 7.0);
-    // The grid does not scroll back to the ware's code.
-    QTest::qWait(50);
-    QVERIFY(currentCellShown(grid, qtyField));
     delete frm;
 }
 

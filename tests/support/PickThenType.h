@@ -1,0 +1,160 @@
+#pragma once
+
+// A clerk adding a line through the bill's picker (window tests only): 增加明细 clicked, a
+// row picked with Enter in the picker, which hides itself or is closed, the figure typed
+// straight away into whatever has the focus, then 保存 on the tool bar. The typing lands in
+// the kind's entry cell only when the bill gave it the focus, open and scrolled into view.
+
+#include "tests/support/Children.h"
+#include "ui/TzdBillGrid.h"
+#include "ui/TzdDBGrid.h"
+#include "ui/bill/BillFrm.h"
+#include "ui/bill/BillScheme.h"
+#include "ui/bill/LinePickerFrm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QtTest>
+
+namespace zdtest {
+
+// Whether the grid's current cell is the field's and shows inside the grid.
+inline bool currentCellShown(TzdBillGrid *grid, const QString &field)
+{
+    const QRect cell = grid->visualRect(grid->currentIndex());
+    return grid->SelectedIndex() == grid->FindColumn(field) &&
+           grid->viewport()->rect().contains(cell.center());
+}
+
+struct TPickRoad
+{
+    QString entryField = QStringLiteral("Qty"); // the cell the figure goes to
+    QString source;       // the picker's radio button of the rows' source; empty: as it opens
+    bool autoHide = true; // 自动隐藏 ticked where the picker has it; else the clerk closes it
+    QString typed = QStringLiteral("7");
+};
+
+// Whether the keys go into the grid's open cell editor: its window is the one in front
+// (not only counted active as the owner of a window in front) and the editor has the focus.
+inline bool entryReady(TzdBillGrid *grid)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return grid->isActiveWindow() && grid->EditorOpen() && focus && grid->isAncestorOf(focus);
+}
+
+// Every choice of the bill's header left empty takes its first item.
+inline void chooseEveryHeaderChoice(TBillFrm *frm)
+{
+    auto *header = child<QGroupBox>(frm, QStringLiteral("GroupBox1"));
+    for (QComboBox *c : header->findChildren<QComboBox *>())
+        if (c->currentIndex() < 0 && c->count() > 0)
+            c->setCurrentIndex(0);
+}
+
+// The line picker of the bill that is shown (a bill may own several). Its window counts as
+// active as long as the bill's is (Qt's transient parent): it is in front once the
+// application's active window is the picker itself.
+inline TLinePickerFrm *shownPicker(TBillFrm *frm)
+{
+    for (TLinePickerFrm *p : frm->findChildren<TLinePickerFrm *>())
+        if (p->isVisible())
+            return p;
+    return nullptr;
+}
+
+// The bill, its header filled in, goes through the road up to a stored bill; the test fails
+// where the entry cell is not current, shown and open after the pick, or not current and
+// shown after the save. The caller checks what was stored.
+inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
+{
+    frm->resize(600, 400); // the entry cell lies beyond the ware's columns
+    frm->show();
+    frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frm));
+    auto *add = child<QPushButton>(frm, QStringLiteral("btnAddLine1"));
+    QVERIFY(add && add->isEnabled());
+    QTest::mouseClick(add, Qt::LeftButton);
+    QPointer<TLinePickerFrm> picker = shownPicker(frm);
+    QVERIFY2(picker, "no picker shown");
+    QTRY_VERIFY(picker->isActiveWindow());
+    if (!road.source.isEmpty()) {
+        auto *radio = child<QRadioButton>(picker, road.source);
+        QVERIFY(radio);
+        QTest::mouseClick(radio, Qt::LeftButton);
+        QVERIFY(radio->isChecked());
+    }
+    if (QCheckBox *hides = picker->CheckBox2(); hides && hides->isChecked() != road.autoHide)
+        QTest::mouseClick(hides, Qt::LeftButton, {}, QPoint(4, hides->height() / 2));
+    TzdDBGrid *rows = picker->Grid();
+    QVERIFY(rows && rows->DataSet() && rows->DataSet()->Active());
+    QVERIFY2(!rows->DataSet()->IsEmpty(), "the picker offers no row");
+    // A click on the current row (the first one, as the picker opens) puts the keys into
+    // the grid.
+    QModelIndex at = rows->currentIndex();
+    if (!at.isValid())
+        for (int c = 0; c < rows->model()->columnCount() && !at.isValid(); ++c)
+            if (!rows->isColumnHidden(c))
+                at = rows->model()->index(0, c);
+    rows->scrollTo(at);
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(at).center());
+    const int before = frm->LineData()->RecordCount();
+    QTest::keyClick(rows, Qt::Key_Return);
+    QCOMPARE(frm->LineData()->RecordCount(), before + 1);
+    if (picker && picker->isVisible() && !road.autoHide)
+        picker->close();
+    QTRY_VERIFY(!picker || !picker->isVisible());
+    TzdBillGrid *grid = frm->Grid();
+    QTRY_VERIFY(entryReady(grid));
+    QVERIFY(currentCellShown(grid, road.entryField));
+    QTest::keyClicks(QApplication::focusWidget(), road.typed);
+    auto *toolBar = child<QToolBar>(frm, QStringLiteral("ToolBar1"));
+    QWidget *save = toolBar->widgetForAction(child<QAction>(frm, QStringLiteral("SaveAction1")));
+    QVERIFY(save);
+    QTest::mouseClick(save, Qt::LeftButton);
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    // The stored bill shows again without the grid scrolling back to the ware's code.
+    QTest::qWait(50);
+    QVERIFY(currentCellShown(grid, road.entryField));
+}
+
+// The bill's picker as the keyboard meets it, opened with 增加明细 on the source's page: a
+// character typed in its grid opens the search row and starts the search with it, F3 from
+// the grid comes back to the value with its text selected, Esc closes the picker.
+inline void pickerKeys(TBillFrm *frm, const QString &source = {})
+{
+    frm->show();
+    frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frm));
+    QTest::mouseClick(child<QPushButton>(frm, QStringLiteral("btnAddLine1")), Qt::LeftButton);
+    QPointer<TLinePickerFrm> picker = shownPicker(frm);
+    QVERIFY2(picker, "no picker shown");
+    QTRY_VERIFY(picker->isActiveWindow());
+    if (!source.isEmpty())
+        QTest::mouseClick(child<QRadioButton>(picker, source), Qt::LeftButton);
+    TzdDBGrid *rows = picker->Grid();
+    QLineEdit *value = picker->edtValue1();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    QVERIFY(rows->hasFocus());
+    QTest::keyClicks(rows, QStringLiteral("W"));
+    QVERIFY(value->isVisible());
+    QVERIFY(value->hasFocus());
+    QCOMPARE(value->text(), QStringLiteral("W"));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
+    QVERIFY(rows->hasFocus());
+    QTest::keyClick(rows, Qt::Key_F3);
+    QVERIFY(value->hasFocus());
+    QCOMPARE(value->selectedText(), QStringLiteral("W"));
+    QTest::keyClick(value, Qt::Key_Escape);
+    QVERIFY(!picker->isVisible());
+    QVERIFY(frm->isVisible());
+}
+
+} // namespace zdtest
