@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -74,11 +75,17 @@ public:
 protected:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (event->type() != QEvent::Show && event->type() != QEvent::WindowActivate)
+        if (event->type() != QEvent::Show && event->type() != QEvent::WindowActivate &&
+            event->type() != QEvent::WindowStateChange)
             return false;
         auto *w = qobject_cast<QWidget *>(object);
         if (!w || !w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip)
             return false;
+        if (event->type() == QEvent::WindowStateChange) {
+            if (w->isMinimized() && QApplication::activeModalWidget())
+                undoMinimise(w);
+            return false;
+        }
         if (event->type() == QEvent::WindowActivate) {
             lastActive() = w;
             return false;
@@ -91,6 +98,36 @@ protected:
     }
 
 private:
+    // A modal window cannot be minimised alone: the window manager takes its owner's whole
+    // tree down with it (the main window too), and a modal window out of sight leaves the
+    // program looking frozen. The window manager draws the button whatever the window asks,
+    // so whatever went down while a modal window is open comes back at once.
+    void undoMinimise(QWidget *w)
+    {
+        m_minimised.append(w);
+        if (m_minimised.size() > 1)
+            return; // already on its way back
+        QTimer::singleShot(0, this, [this] {
+            const QList<QPointer<QWidget>> down = std::exchange(m_minimised, {});
+            QWidget *modal = QApplication::activeModalWidget();
+            auto restore = [](QWidget *d) {
+                if (d && d->isVisible() && d->isMinimized())
+                    d->setWindowState(d->windowState() & ~Qt::WindowMinimized);
+            };
+            // The modal window last, so that it comes back in front of its owner.
+            for (const QPointer<QWidget> &d : down)
+                if (d != modal)
+                    restore(d);
+            if (modal) {
+                restore(modal);
+                modal->raise();
+                modal->activateWindow();
+            }
+        });
+    }
+
+    QList<QPointer<QWidget>> m_minimised;
+
     // Runs before the window is mapped.
     static void placeWorkWindow(QWidget *w)
     {

@@ -42,6 +42,8 @@ private slots:
     void minimisedWorkWindowGoesAlone_data();
     void minimisedWorkWindowGoesAlone();
     void windowBesideMinimisedAlone();
+    void minimisedModalLeavesProgram_data();
+    void minimisedModalLeavesProgram();
     void workWindowsLeaveMenusReachable();
     void windowShownAtItsPlace();
 };
@@ -213,6 +215,58 @@ void TestWindowStacking::windowBesideMinimisedAlone()
     QVERIFY(QTest::qWaitFor([&] { return wmState(&picker) == u"Normal"_s; }));
     const TStacking back = stackingOf(&picker, &main);
     QVERIFY2(back.above, qPrintable(back.seen));
+}
+
+// A modal window minimised from its title bar (the window manager draws the button whatever
+// the window asks, and takes the owner's whole tree down with it) never hides the program:
+// everything comes back at once, the modal window in front.
+void TestWindowStacking::minimisedModalLeavesProgram_data()
+{
+    QTest::addColumn<bool>("fromWorkWindow");
+    QTest::newRow("from the main window") << false;
+    QTest::newRow("from a work window") << true;
+}
+
+void TestWindowStacking::minimisedModalLeavesProgram()
+{
+    QFETCH(bool, fromWorkWindow);
+    TMainWindow main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    TWinFrm work(&main);
+    work.setAttribute(Qt::WA_DeleteOnClose, false);
+    work.resize(400, 300);
+    work.show();
+    QVERIFY(QTest::qWaitForWindowActive(&work));
+    QWidget *owner = fromWorkWindow ? static_cast<QWidget *>(&work) : &main;
+    owner->raise();
+    owner->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), owner); // the message box's owner
+    bool seen = false, back = false;
+    TStacking front;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (seen || !box || !box->isVisible() || wmState(box) != u"Normal"_s)
+            return;
+        seen = true;
+        box->showMinimized();
+        QTest::qWait(300); // whatever the window manager does along with it
+        back = QTest::qWaitFor(
+            [&] {
+                return wmState(box) == u"Normal"_s && wmState(&main) == u"Normal"_s &&
+                       wmState(&work) == u"Normal"_s && !hidden(&main);
+            },
+            5000);
+        front = stackingOf(box, owner);
+        box->close();
+    });
+    poll.start(50);
+    ShowInfo(u"已保存"_s);
+    poll.stop();
+    QVERIFY(seen);
+    QVERIFY2(back, qPrintable(u"main %1, work %2"_s.arg(wmState(&main), wmState(&work))));
+    QVERIFY2(front.above, qPrintable(front.seen));
 }
 
 // Opened with the mouse over the menus (a desktop icon up left, a menu item), a work window
