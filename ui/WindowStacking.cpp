@@ -24,6 +24,13 @@ QPointer<QWidget> &lastActive()
     return w;
 }
 
+// The work window the user was in last: the window manager stacks it above the others.
+QPointer<QWidget> &lastWorkWindow()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
+
 bool staysOnTop(const QWidget *w)
 {
     return w->windowFlags() & Qt::WindowStaysOnTopHint;
@@ -88,6 +95,8 @@ protected:
         }
         if (event->type() == QEvent::WindowActivate) {
             lastActive() = w;
+            if (w->property(kWorkWindow).toBool())
+                lastWorkWindow() = w;
             return false;
         }
         if (w->windowModality() != Qt::NonModal)
@@ -146,6 +155,16 @@ private:
         QWidget *owner = w->parentWidget() ? w->parentWidget()->window() : ModalOwner();
         if (owner == w)
             owner = nullptr;
+        // The work windows stay above the main window and all that is transient for it, so a
+        // modal window of the main window would open behind them: it belongs to the work
+        // window in front instead.
+        if (owner && owner->windowType() == Qt::Window && !owner->property(kWorkWindow).toBool()) {
+            QWidget *front = lastWorkWindow();
+            if (front && front != w && front->isVisible() && !front->isMinimized()) {
+                owner = front;
+                native->setTransientParent(front->windowHandle());
+            }
+        }
         Qt::WindowFlags flags = native->flags();
         // A plain window is no dialog to the window manager: it would not keep it above
         // its owner.

@@ -217,9 +217,10 @@ void TestWindowStacking::windowBesideMinimisedAlone()
     QVERIFY2(back.above, qPrintable(back.seen));
 }
 
-// A modal window minimised from its title bar (the window manager draws the button whatever
-// the window asks, and takes the owner's whole tree down with it) never hides the program:
-// everything comes back at once, the modal window in front.
+// A message box opened from the main window or from a work window stands above the work
+// window. Minimised from its title bar (the window manager draws the button whatever the
+// window asks, and takes the owner's whole tree down with it), it never hides the program:
+// everything comes back at once, the box in front.
 void TestWindowStacking::minimisedModalLeavesProgram_data()
 {
     QTest::addColumn<bool>("fromWorkWindow");
@@ -237,7 +238,8 @@ void TestWindowStacking::minimisedModalLeavesProgram()
     work.setAttribute(Qt::WA_DeleteOnClose, false);
     work.resize(400, 300);
     work.show();
-    QVERIFY(QTest::qWaitForWindowActive(&work));
+    work.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&work));
     QWidget *owner = fromWorkWindow ? static_cast<QWidget *>(&work) : &main;
     owner->raise();
     owner->activateWindow();
@@ -258,7 +260,7 @@ void TestWindowStacking::minimisedModalLeavesProgram()
                        wmState(&work) == u"Normal"_s && !hidden(&main);
             },
             5000);
-        front = stackingOf(box, owner);
+        front = stackingOf(box, &work); // above the work window as well
         box->close();
     });
     poll.start(50);
