@@ -201,15 +201,6 @@ void KeepAboveMainWindow(QWidget *window, bool keep)
     window->setProperty(kWorkWindow, keep);
 }
 
-void KeepBesideOwner(QWidget *window)
-{
-    // One more work window rather than the owner's dialog: a dialog transient for its bill
-    // would take the bill down when minimised (the window manager iconifies the whole tree).
-    // The user switches between the two freely; the owner still frees it.
-    window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
-    KeepAboveMainWindow(window);
-}
-
 void InstallWindowStacking()
 {
     static bool installed = false;

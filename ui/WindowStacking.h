@@ -20,10 +20,6 @@ void InstallWindowStacking();
 
 // Makes a window a work window (or a plain one again). Called before it is first shown.
 void KeepAboveMainWindow(QWidget *window, bool keep = true);
-// Makes a window owned by a work window (its parent, which frees it) a work window too: the
-// user switches between them freely and each is minimised alone. Called before it is first
-// shown.
-void KeepBesideOwner(QWidget *window);
 
 // The window a modal window opened now belongs to: the active window, else the window that
 // was active last and is still shown (nullptr when none).

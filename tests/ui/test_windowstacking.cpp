@@ -196,7 +196,7 @@ void TestWindowStacking::windowBesideMinimisedAlone()
     bill.show();
     QVERIFY(QTest::qWaitForWindowActive(&bill));
     TaFrm picker(&bill);
-    KeepBesideOwner(&picker);
+    picker.SetFormStyle(TFormStyle::fsStayOnTop); // as a picker beside its bill
     picker.resize(300, 200);
     picker.show();
     QVERIFY(QTest::qWaitForWindowExposed(&picker));

@@ -4,7 +4,6 @@
 #include "core/KeyValue.h"
 #include "core/SettingsKeys.h"
 #include "ui/TzdDBGrid.h"
-#include "ui/WindowStacking.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,10 +31,10 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
 {
     setObjectName(name);
     setWindowTitle(u"选择"_s);
-    if (m_keys.beside) {
+    // Beside its bill, one more work window: the user switches between the two freely and
+    // each is minimised alone (the bill still frees it).
+    if (m_keys.beside)
         SetFormStyle(TFormStyle::fsStayOnTop);
-        KeepBesideOwner(this);
-    }
     resize(752, 469);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(2, 2, 2, 2);
