@@ -251,6 +251,7 @@ private slots:
     void longListBreaksPages();
     void textsShowWhole_data();
     void textsShowWhole();
+    void wholeListFitsItsValues();
 };
 
 void TestReportEngine::pagesMatchTheirGolden()
@@ -551,6 +552,44 @@ void TestReportEngine::textsShowWhole()
     QVERIFY2(size.width() <= p.rect.width() - 2 * kTextPaddingMm + 1e-6,
              qPrintable(QString::number(size.width())));
     QVERIFY2(size.height() <= p.rect.height() + 1e-6, qPrintable(QString::number(size.height())));
+}
+
+// A list made at print gives each column the room of its widest value: on one line for
+// numbers, between words for texts; the last columns go where the page cannot hold them.
+void TestReportEngine::wholeListFitsItsValues()
+{
+    TReportTable rows({u"Code"_s, u"Name"_s, u"Tel"_s, u"Qty"_s});
+    rows.AddRow({u"HW-001"_s, u"十字螺丝刀套装加长型磁性批头"_s, u"021-64851231"_s, 1234567.5});
+    TReportEngine e;
+    e.AddDataSet(u"d0"_s, &rows);
+    const auto column = [](const QString &field, double width, bool number = false) {
+        TTemplateColumn c;
+        c.field = field;
+        c.label = field;
+        c.width = width;
+        c.number = number;
+        return c;
+    };
+    QList<TTemplateColumn> columns{column(u"Code"_s, 5), column(u"Name"_s, 40), column(u"Tel"_s, 5),
+                                   column(u"Qty"_s, 5, true)};
+    TReportDoc doc = WholeListTemplate(u"清单"_s, columns, e);
+    QVERIFY(doc.pageWidth < doc.pageHeight); // narrow columns fit a portrait page
+    for (int i = 0; i < 30; ++i)
+        columns << column(u"Tel"_s, 5);
+    e.Report = WholeListTemplate(u"清单"_s, columns, e);
+    QVERIFY(e.Report.pageWidth > e.Report.pageHeight);
+    const QList<TReportObject> &cells = e.Report.Band(TBandKind::MasterData)->objects;
+    QVERIFY(cells.size() < columns.size());
+    QVERIFY(cells.last().rect.right() <= e.Report.pageWidth - 20 + 1e-6);
+    const TReportPages pages = e.Prepare();
+    for (const TPagePrim &p : pages.first().prims) {
+        if (p.kind != TPagePrim::Text || p.text.isEmpty())
+            continue;
+        QVERIFY2(p.font.size >= 9, qPrintable(p.text));
+        const QSizeF size = TextSize(p.text, p.font, p.rect.width(), p.wordWrap);
+        QVERIFY2(size.width() <= p.rect.width() - 2 * kTextPaddingMm + 1e-6, qPrintable(p.text));
+        QVERIFY2(size.height() <= p.rect.height() + 1e-6, qPrintable(p.text));
+    }
 }
 
 QTEST_MAIN(TestReportEngine)
