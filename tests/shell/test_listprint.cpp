@@ -14,6 +14,7 @@
 #include "purchasing/PurchaseReports.h"
 #include "purchasing/ui/PurchaseLists.h"
 #include "report/ReportEngine.h"
+#include "report/ReportTemplates.h"
 #include "report/ReportText.h"
 #include "sales/SalesReports.h"
 #include "sales/ui/SalesLists.h"
@@ -268,6 +269,7 @@ private slots:
     void printsEveryValueWhole();
     void printsAsTheGridShows_data();
     void printsAsTheGridShows();
+    void designedTemplatePrintsAsDesigned();
 };
 
 void TestListPrint::printsTheRowsShown_data()
@@ -479,6 +481,22 @@ void TestListPrint::printsAsTheGridShows()
         QVERIFY2(printed.contains(text), qPrintable(text + u": "_s + printed.join(u'|')));
     for (const QString &text : absent)
         QVERIFY2(!printed.contains(text), qPrintable(text + u": "_s + printed.join(u'|')));
+}
+
+// The company's own layout of a list is not replaced by the grid's.
+void TestListPrint::designedTemplatePrintsAsDesigned()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    seedWares();
+    TReportDoc designed = ListTemplate(u"公司的货物清单"_s, {});
+    AppDatabase().Execute(u"update report set Fr3File=:Fr3File where GrpId=1027"_s, {},
+                          {xDBParam(u"Fr3File"_s, SaveReportDoc(designed))});
+    zdtest::ScriptedMessages msgs;
+    QStringList printed;
+    for (const TPagePrim &p : textsOf(previewedPages(printFrom(openWares, u"Action6"_s))))
+        printed << p.text;
+    QVERIFY2(printed.contains(u"公司的货物清单"_s), qPrintable(printed.join(u'|')));
+    QVERIFY2(!printed.contains(kWareCodes[0]), qPrintable(printed.join(u'|')));
 }
 
 QTEST_MAIN(TestListPrint)
