@@ -68,8 +68,8 @@ bool ReadLineOwed(TDatabase &db, const RDeliveryTables &t, int dlId, RLineOwed &
         "left join (select l.%3 as Link, sum(l.Qty*%4*t.Sign) as Qty, sum(l.Fund*t.Sign) as "
         "Fund, count(*) as Lines from %5 l inner join %6 h on h.Id=l.MastId inner join %7 t on "
         "t.Id=h.TypeId where l.%3=:Delivered group by l.%3) x on x.Link=d.dlId "
-        "where d.dlId=:Line"_s.arg(rate.arg(u"d"_s), t.source, t.link, rate.arg(u"l"_s),
-                                   t.lines, t.heads, t.types),
+        "where d.dlId=:Line"_s.arg(rate.arg(u"d"_s), t.source, t.link, rate.arg(u"l"_s), t.lines,
+                                   t.heads, t.types),
         {DBParam(u"Delivered"_s, dlId), DBParam(u"Line"_s, dlId)});
     if (!q.next()) {
         owed.delivered = owed.deliveredAmount = 0;
@@ -80,8 +80,8 @@ bool ReadLineOwed(TDatabase &db, const RDeliveryTables &t, int dlId, RLineOwed &
     owed.rate = VarHasValue(q.value(1)) && q.value(1).toDouble() > 0 ? q.value(1).toDouble() : 1.0;
     owed.price = VarToFloat(q.value(2));
     owed.discount = VarHasValue(q.value(3)) ? q.value(3).toDouble() : 1.0;
-    owed.amount = VarHasValue(q.value(4)) ? q.value(4).toDouble()
-                                           : owed.qty * owed.price * owed.discount;
+    owed.amount =
+        VarHasValue(q.value(4)) ? q.value(4).toDouble() : owed.qty * owed.price * owed.discount;
     owed.delivered = VarToFloat(q.value(5));
     owed.deliveredAmount = VarToFloat(q.value(6));
     owed.deliveries = VarToInt(q.value(7));

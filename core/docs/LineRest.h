@@ -14,11 +14,11 @@ class TDatabase;
 // A source line as stored, with what its delivering lines took so far.
 struct RLineOwed
 {
-    double qty = 0;      // in the line's unit
-    double rate = 1;     // base units per unit of the line
-    double price = 0;    // per unit of the line
-    double discount = 1; // a factor, 1 is none
-    double amount = 0;   // the line's amount
+    double qty = 0;             // in the line's unit
+    double rate = 1;            // base units per unit of the line
+    double price = 0;           // per unit of the line
+    double discount = 1;        // a factor, 1 is none
+    double amount = 0;          // the line's amount
     double delivered = 0;       // base units, returns taking off
     double deliveredAmount = 0; // the delivering lines' amounts, returns taking off
     int deliveries = 0;         // delivering lines
@@ -68,6 +68,6 @@ template <class L> void TakeOwedFigures(RLineOwed &owed, const L &line, double r
     owed.rate = rate > 0 ? rate : 1.0;
     owed.price = VarToFloat(line.Price);
     owed.discount = VarHasValue(line.Discount) ? VarToFloat(line.Discount) : 1.0;
-    owed.amount = VarHasValue(line.Fund) ? VarToFloat(line.Fund)
-                                         : owed.qty * owed.price * owed.discount;
+    owed.amount =
+        VarHasValue(line.Fund) ? VarToFloat(line.Fund) : owed.qty * owed.price * owed.discount;
 }

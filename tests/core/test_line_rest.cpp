@@ -44,28 +44,24 @@ void TestLineRest::rest_data()
             << d << 1.0 << 3.0 << 30.0 << 1.0 << 2.0 << 20.0 << 1 << true << true << false << 1.0
             << 10.0;
         QTest::newRow(qPrintable(u"whole boxes stay boxes"_s + g))
-            << d << 10.0 << 12.0 << 24.0 << 1.0 << 84.0 << 168.0 << 1 << true << true << true
-            << 3.0 << 72.0;
+            << d << 10.0 << 12.0 << 24.0 << 1.0 << 84.0 << 168.0 << 1 << true << true << true << 3.0
+            << 72.0;
         QTest::newRow(qPrintable(u"delivered in full"_s + g))
             << d << 1.0 << 3.0 << 30.0 << 1.0 << 3.0 << 30.0 << 2 << true << false << true << 0.0
             << 0.0;
     }
     // A fraction of a box that the grain holds exactly: 1.5 pieces of 2.5 are 0.6 boxes.
     QTest::newRow("exact fraction of a pack")
-        << 2 << 1.0 << 2.5 << 10.0 << 1.0 << 1.0 << 4.0 << 1 << true << true << true << 0.6
-        << 6.0;
+        << 2 << 1.0 << 2.5 << 10.0 << 1.0 << 1.0 << 4.0 << 1 << true << true << true << 0.6 << 6.0;
     // Within the grain counts as delivered: 2.99 pieces of 3 at two decimals.
-    QTest::newRow("reached within the grain")
-        << 2 << 1.0 << 3.0 << 30.0 << 1.0 << 2.996 << 29.96 << 2 << true << false << true << 0.0
-        << 0.0;
+    QTest::newRow("reached within the grain") << 2 << 1.0 << 3.0 << 30.0 << 1.0 << 2.996 << 29.96
+                                              << 2 << true << false << true << 0.0 << 0.0;
     // 10.00 for a box of 3: three pieces at 3.33 leave a cent that the last piece takes.
-    QTest::newRow("cents of rounding taken up")
-        << 8 << 1.0 << 3.0 << 10.0 << 1.0 << 2.0 << 6.66 << 2 << true << true << false << 1.0
-        << 3.34;
+    QTest::newRow("cents of rounding taken up") << 8 << 1.0 << 3.0 << 10.0 << 1.0 << 2.0 << 6.66
+                                                << 2 << true << true << false << 1.0 << 3.34;
     // A piece the clerk gave away: the rest is not raised to make up for it.
-    QTest::newRow("a delivery priced otherwise")
-        << 8 << 1.0 << 3.0 << 30.0 << 1.0 << 1.0 << 0.0 << 1 << true << true << false << 2.0
-        << 20.0;
+    QTest::newRow("a delivery priced otherwise") << 8 << 1.0 << 3.0 << 30.0 << 1.0 << 1.0 << 0.0
+                                                 << 1 << true << true << false << 2.0 << 20.0;
     // A receipt keeps no discount: 5 at 3.333 less 10% is 15.00; 2 received for 5.99.
     QTest::newRow("net of a discount the line does not keep")
         << 8 << 5.0 << 1.0 << 3.333 << 0.9 << 2.0 << 5.99 << 1 << false << true << true << 3.0

@@ -622,7 +622,8 @@ private:
             l.Qty = QList<double>{1, 2, 1.5}.at(m_rnd.bounded(3));
             l.Price = p.price;
             l.Discount = m_rnd.bounded(2) ? 1.0 : 0.95;
-            l.Fund = RoundByFormat(MoneyFormat, VarToFloat(l.Qty) * p.price * VarToFloat(l.Discount));
+            l.Fund =
+                RoundByFormat(MoneyFormat, VarToFloat(l.Qty) * p.price * VarToFloat(l.Discount));
             o.Lines << l;
         }
         const QString said = save<TOrderBill>(o, "packed order");
@@ -728,8 +729,7 @@ private:
                 m_findings << u"order line %1 after its rest (%2 %3): 待发 %4"_s.arg(line)
                                   .arg(VarToFloat(l.Qty))
                                   .arg(l.UnitName, left);
-            amountsAddUp(u"order line"_s, line,
-                         u"select Fund from slorderfrmdl where dlId=:Line"_s,
+            amountsAddUp(u"order line"_s, line, u"select Fund from slorderfrmdl where dlId=:Line"_s,
                          u"select sum(sd.Fund*st.Sign) from saledl sd inner join sale sm on "
                          "sm.Id=sd.MastId inner join saletype st on st.Id=sm.TypeId where "
                          "sd.OrdlId=:Line"_s);
@@ -738,7 +738,8 @@ private:
     void amountsAddUp(const QString &what, int line, const QString &ordered,
                       const QString &delivered)
     {
-        const qint64 o = MoneyUnits(VarToFloat(m_t.db().FirstValue(ordered, {DBParam(u"Line"_s, line)})));
+        const qint64 o =
+            MoneyUnits(VarToFloat(m_t.db().FirstValue(ordered, {DBParam(u"Line"_s, line)})));
         const qint64 d =
             MoneyUnits(VarToFloat(m_t.db().FirstValue(delivered, {DBParam(u"Line"_s, line)})));
         if (o != d)
