@@ -432,6 +432,31 @@ void TestOrderWindows::receiptFromCheckedOrder()
     QCOMPARE(lines[0].OrderCode, order->HeldBill().Code);
     delete buy;
     QCOMPARE(count(t.db(), u"select count(*) from buy"_s), 0);
+
+    // 3 of the first line received: the next receipt proposes what is still open, and once
+    // everything is in, none is generated.
+    RBuy part;
+    TBuyBill2::MakeFromOrder(order->HeldBill(), part);
+    part.Lines.removeLast();
+    part.Lines[0].Qty = 3.0;
+    part.Lines[0].Fund = 6.0;
+    QString msg;
+    QVERIFY2(TBuyBill2::Save(part, msg), qPrintable(msg));
+    child<QPushButton>(order, u"btnArrive1"_s)->click();
+    buy = windows<TBuyBillFrm>().first();
+    const RBuydls rests = buy->Lines().AsDatas();
+    QCOMPARE(rests.size(), 2);
+    QCOMPARE(rests[0].Qty.toDouble(), 2.0);
+    QCOMPARE(rests[0].Fund.toDouble(), 4.0);
+    QCOMPARE(rests[1].Qty.toDouble(), 5.0);
+    delete buy;
+    RBuy rest;
+    TBuyBill2::MakeFromOrder(order->HeldBill(), rest);
+    QVERIFY2(TBuyBill2::Save(rest, msg), qPrintable(msg));
+    child<QPushButton>(order, u"btnArrive1"_s)->click();
+    QVERIFY(windows<TBuyBillFrm>().isEmpty());
+    QVERIFY(
+        messages.last().contains(u"订单%1的明细都已到齐,不再生成."_s.arg(order->HeldBill().Code)));
 }
 
 void TestOrderWindows::pickerSources()
