@@ -137,12 +137,7 @@ private slots:
     // A damaged backup, or another program's database, is refused before anything is
     // replaced: the database stays as it is, the backup file keeps every byte and gets no
     // journal beside it, and the clerk is told which file in Chinese.
-    void damagedBackupRefusedUntouched_data()
-    {
-        QTest::addColumn<QString>("kind");
-        for (const QString &kind : zdtest::damageKinds())
-            QTest::newRow(qPrintable(kind)) << kind;
-    }
+    void damagedBackupRefusedUntouched_data() { zdtest::addDamageRows(); }
     void damagedBackupRefusedUntouched()
     {
         QFETCH(QString, kind);

@@ -535,12 +535,7 @@ private slots:
     // which file, that it is unchanged and how a backup is restored; then the connection
     // dialog. An empty file is refused too, not replaced by a new database: the program never
     // leaves one, so it is what is left of the company's data.
-    void damagedDatabaseRefusedUntouched_data()
-    {
-        QTest::addColumn<QString>("kind");
-        for (const QString &kind : zdtest::damageKinds())
-            QTest::newRow(qPrintable(kind)) << kind;
-    }
+    void damagedDatabaseRefusedUntouched_data() { zdtest::addDamageRows(); }
     void damagedDatabaseRefusedUntouched()
     {
         QFETCH(QString, kind);

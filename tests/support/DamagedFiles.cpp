@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 #include <QUuid>
 #include <stdexcept>
 
@@ -61,6 +62,13 @@ QStringList damageKinds()
     return {QStringLiteral("noise over data pages"), QStringLiteral("noise over the version page"),
             QStringLiteral("cut in half"), QStringLiteral("empty"),
             QStringLiteral("another program's")};
+}
+
+void addDamageRows()
+{
+    QTest::addColumn<QString>("kind");
+    for (const QString &kind : damageKinds())
+        QTest::newRow(qPrintable(kind)) << kind;
 }
 
 void damageFile(const QString &path, const QString &kind)

@@ -11,6 +11,8 @@ namespace zdtest {
 // half-copied file leaves it), noise over the page of the version table, the file cut in
 // half, an empty file, another program's SQLite database (in WAL mode).
 QStringList damageKinds();
+// The kinds as the rows of a _data() table, in the column "kind".
+void addDamageRows();
 // Turns the SQLite database of this program at path into one of those kinds. The noise is
 // the same in every run.
 void damageFile(const QString &path, const QString &kind);
