@@ -1,7 +1,9 @@
 // Time to get a fresh test database with the full schema (ZD_FRESH_SCHEMA_DB) beside the
 // time to get an empty one (ZD_FRESH_DB), per engine. Store tests take one per test
 // function, so this is their fixed cost. Also the cost of the schema version check in
-// every open of a current database, beside an open that skips it.
+// every open of a current database, beside an open that skips it, and of the whole-file
+// check (quick_check) that every open of an SQLite file makes before it writes, alone beside
+// the open that includes it: on the schema database and on one of some 25 MB.
 //
 // PostgreSQL runs when ZD_TEST_PG_HOST (and the other ZD_TEST_PG_* variables) are set.
 
@@ -10,6 +12,8 @@
 #include "tests/support/TestDb.h"
 
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -47,6 +51,34 @@ double msOpen(const QString &connection, TDatabase::TSchema schema, int n)
            n;
 }
 
+// The whole-file check alone, on a connection of its own.
+double msQuickCheck(const QString &file, int n)
+{
+    double ms = 0;
+    ReadSQLiteFile(file, [&](QSqlDatabase &db) {
+        ms = timeMs([&] {
+                 for (int i = 0; i < n; ++i) {
+                     QSqlQuery q(db);
+                     q.exec(QStringLiteral("pragma quick_check"));
+                     q.next();
+                 }
+             }) /
+             n;
+        return true;
+    });
+    return ms;
+}
+
+void openingAndItsCheck(const QString &what, const QString &connection, int n)
+{
+    const double open = msOpen(connection, TDatabase::TSchema::Upgrade, n);
+    const double asIs = msOpen(connection, TDatabase::TSchema::AsIs, n);
+    const double check = msQuickCheck(SQLiteFileOf(connection), n);
+    printBeside(qPrintable(QStringLiteral("sqlite opening %1").arg(what)), open, asIs);
+    printBeside(qPrintable(QStringLiteral("sqlite quick_check of %1, in that open").arg(what)),
+                check, open);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -65,6 +97,22 @@ int main(int argc, char *argv[])
         const double open = msOpen(warm.connectionString(), TDatabase::TSchema::Upgrade, n);
         const double asIs = msOpen(warm.connectionString(), TDatabase::TSchema::AsIs, n);
         printBeside(qPrintable(engine + QStringLiteral(" opening a current database")), open, asIs);
+        if (engine != QLatin1String("sqlite"))
+            continue;
+        openingAndItsCheck(QStringLiteral("the schema database"), warm.connectionString(), n);
+        zdtest::TestDb large(engine, zdtest::TestDb::WithSchema);
+        insertChunked(large.db(),
+                      QStringLiteral("insert into link(GroupId, Title, lpFile, lpParameters, "
+                                     "Note) values "),
+                      100000, [](int i) {
+                          return QStringLiteral("(%1, 't%2', 'f%2', '%3', null)")
+                              .arg(i % 7)
+                              .arg(i)
+                              .arg(QString(200, QLatin1Char('p')));
+                      });
+        const QString connection = large.connectionString();
+        large.db().SetConnected(false);
+        openingAndItsCheck(QStringLiteral("a 25 MB database"), connection, 5);
     }
     return 0;
 }

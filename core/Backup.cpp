@@ -18,7 +18,6 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QUuid>
 
 namespace {
 
@@ -26,7 +25,8 @@ const QString kBackupFailed =
     QStringLiteral("备份时,复制文件失败,请检查备份路径是否正确,或者目标文件已存在.");
 const QString kRestoreCopyFailed =
     QStringLiteral("恢复时,复制文件失败,请检查数据文件是否正在使用.");
-const QString kNotABackup = QStringLiteral("恢复时,备份文件无法读取或已损坏,数据库没有改变.");
+const QString kNotABackup =
+    QStringLiteral("恢复时,备份文件 %1 无法读取或已损坏,数据库和备份文件都没有改变.");
 const QString kNotOurBackup =
     QStringLiteral("恢复时,备份文件不是本系统的数据库备份,数据库没有改变.");
 const QString kRestoredUnreadable =
@@ -102,26 +102,15 @@ bool touchesDatabaseFile(TDatabase &db, const QString &fileName)
     return live.contains(resolvedPath(fileName)) || live.contains(resolvedPath(partName(fileName)));
 }
 
-// Whether the file is a sound SQLite database that holds this program's tables.
+// Whether the file is a sound SQLite database that holds this program's tables; looking
+// leaves it as it was.
 bool isSQLiteBackup(const QString &fileName)
 {
-    if (!QFileInfo(fileName).isFile())
-        return false;
-    const QString name = QStringLiteral("zdbackupcheck_") + QUuid::createUuid().toString();
-    bool ok = false;
-    {
-        QSqlDatabase check = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        check.setDatabaseName(fileName);
-        check.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (check.open()) {
-            QSqlQuery q(check);
-            ok = q.exec(QStringLiteral("pragma integrity_check")) && q.next() &&
-                 q.value(0).toString() == QStringLiteral("ok") && keyTablesReadable(check);
-        }
-        check.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ok;
+    return ReadSQLiteFile(fileName, [](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("pragma integrity_check")) && q.next() &&
+               q.value(0).toString() == QStringLiteral("ok") && keyTablesReadable(db);
+    });
 }
 
 void backupSQLite(TDatabase &db, const QString &fileName)
@@ -143,7 +132,7 @@ void backupSQLite(TDatabase &db, const QString &fileName)
 void restoreSQLite(TDatabase &db, const QString &fileName)
 {
     if (!isSQLiteBackup(fileName))
-        throw EDatabaseError(kNotABackup);
+        throw EDatabaseError(kNotABackup.arg(QDir::toNativeSeparators(fileName)));
     const QString target = db.DataSource();
     const QString part = partName(target);
     QFile::remove(part);
@@ -313,7 +302,7 @@ void restorePostgres(TDatabase &db, const QString &fileName)
     if (!QFileInfo(fileName).isFile() ||
         !runTool(pgTool(db, QStringLiteral("pg_restore")), {QStringLiteral("-l"), fileName},
                  t.environment, &errors, &contents))
-        throw EDatabaseError(kNotABackup);
+        throw EDatabaseError(kNotABackup.arg(fileName));
     const QStringList tables = dumpedTables(contents);
     for (const QString &table : keyTables())
         if (!tables.contains(table))
@@ -325,7 +314,7 @@ void restorePostgres(TDatabase &db, const QString &fileName)
     const QString before = keep.filePath(QStringLiteral("before.bak"));
     backupPostgres(db, before);
     if (!pgRestoreFile(db, fileName, &errors))
-        throw EDatabaseError(kNotABackup + QStringLiteral("\r\n") + errors);
+        throw EDatabaseError(kNotABackup.arg(fileName) + QStringLiteral("\r\n") + errors);
     QString refusal;
     if (!keyTablesReadable(db.Db()))
         refusal = kRestoredUnreadable;

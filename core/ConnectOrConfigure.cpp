@@ -16,50 +16,16 @@
 
 namespace {
 
-// Whether the file's header says that it is an SQLite database of its full length (a copy
-// cut short keeps the header of the whole).
-bool wholeDatabaseFile(const QString &file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray h = f.read(100);
-    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return false;
-    auto number = [&h](int at, int bytes) {
-        quint32 n = 0;
-        for (int i = 0; i < bytes; ++i)
-            n = (n << 8) | quint8(h.at(at + i));
-        return n;
-    };
-    const quint32 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
-    const quint32 pages = number(28, 4);
-    // The page count is only kept up to date when both change counters agree.
-    if (pages == 0 || number(24, 4) != number(92, 4))
-        return true;
-    return f.size() >= qint64(pages) * pageSize;
-}
-
 // Whether the file holds this program's tables, read through a connection of its own that
 // writes nothing to it.
 bool isProgramDatabase(const QString &file)
 {
-    const QString name = QStringLiteral("zdprobe");
-    bool ours = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            ours = q.exec(QStringLiteral("select count(*) from sqlite_master where type='table' "
-                                         "and lower(name)='operator'")) &&
-                   q.next() && q.value(0).toInt() == 1;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return ours;
+    return ReadSQLiteFile(file, [](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("select count(*) from sqlite_master where type='table' and "
+                                     "lower(name)='operator'")) &&
+               q.next() && q.value(0).toInt() == 1;
+    });
 }
 
 // Why the connection's database file must not be opened (empty when it may be). A missing
@@ -92,10 +58,16 @@ QString refusal(const QString &connectionString)
         return QStringLiteral("数据库文件 %1 所在的文件夹不能写入,程序不能使用它.\r\n"
                               "请给该文件夹写入的权限,或者选择别的数据库文件.")
             .arg(file);
+    // The program never leaves an empty file (a new one is made under another name and
+    // renamed), so an empty file is what a failed copy or a disk fault left of the company's
+    // database: a new database in its place would hide that.
     if (info.size() == 0)
-        return QStringLiteral("数据库文件 %1 是空的,不是本程序的数据库.").arg(file);
-    if (!wholeDatabaseFile(file) || !isProgramDatabase(file))
-        return QStringLiteral("文件 %1 不是本程序的数据库,或者已经损坏.").arg(file);
+        return RefusedDatabaseText(connectionString,
+                                   QStringLiteral("是空的, 不是本程序的数据库 (可能已经损坏)."));
+    // Whether it is sound is seen as the connection opens it.
+    if (!isProgramDatabase(file))
+        return RefusedDatabaseText(connectionString,
+                                   QStringLiteral("不是本程序的数据库, 或者已经损坏."));
     return QString();
 }
 

@@ -10,6 +10,9 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <cmath>
@@ -66,7 +69,99 @@ bool duplicateKey(const SqlDialect &dialect, const QSqlError &e)
     throw EDatabaseError(driverText(e) + QStringLiteral("\r\n") + sql);
 }
 
+// What the header of an SQLite file says against it: no database at all, or a copy cut
+// short (the header keeps the length of the whole). Empty for a sound header, and for a
+// missing or empty file, which SQLite makes a new database of.
+QString headerDamage(const QString &file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
+        return QString();
+    const QByteArray h = f.read(100);
+    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return QStringLiteral("不是数据库文件, 或者已经损坏.");
+    auto number = [&h](int at, int bytes) {
+        quint32 n = 0;
+        for (int i = 0; i < bytes; ++i)
+            n = (n << 8) | quint8(h.at(at + i));
+        return n;
+    };
+    const quint32 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    const quint32 pages = number(28, 4);
+    // The page count is only kept up to date when both change counters agree.
+    if (pages == 0 || number(24, 4) != number(92, 4))
+        return QString();
+    if (f.size() < qint64(pages) * pageSize)
+        return QStringLiteral("比它应有的长度短, 已经损坏 (可能没有复制完整).");
+    return QString();
+}
+
+// Why the SQLite file open on the connection cannot be used; empty when it reads as a sound
+// database. Only reads.
+QString sqliteDamage(QSqlDatabase &db, const QString &file)
+{
+    const QString header = headerDamage(file);
+    if (!header.isEmpty())
+        return header;
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
+        return QStringLiteral("不是数据库文件, 或者已经损坏:\r\n") + driverText(q.lastError());
+    q.finish();
+    // Every page read once: damage anywhere stops the open before a step or a save could
+    // write into pages that cannot be read.
+    if (!q.exec(QStringLiteral("pragma quick_check")))
+        return QStringLiteral("已经损坏, 不能读取:\r\n") + driverText(q.lastError());
+    QStringList findings;
+    while (q.next() && findings.size() < 3)
+        findings << q.value(0).toString();
+    if (findings != QStringList{QStringLiteral("ok")})
+        return QStringLiteral("已经损坏, 不能读取:\r\n") + findings.join(QStringLiteral("\r\n"));
+    return QString();
+}
+
 } // namespace
+
+QString RefusedDatabaseText(const QString &connectionText, const QString &reason)
+{
+    const QString file = SQLiteFileOf(connectionText);
+    QString what, noun;
+    if (!file.isEmpty()) {
+        what = QStringLiteral("数据库文件 %1")
+                   .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+        noun = QStringLiteral("文件");
+    } else {
+        const auto items = ParseConnectionString(connectionText);
+        what = QStringLiteral("服务器 %1 上的数据库 %2")
+                   .arg(items.value(QStringLiteral("data source")),
+                        items.value(QStringLiteral("initial catalog")));
+        noun = QStringLiteral("数据库");
+    }
+    return what + QLatin1Char(' ') + reason +
+           QStringLiteral("\r\n程序没有向它写入任何内容, %1没有任何改变.\r\n"
+                          "可以用备份恢复: 在连接设置中另选一个数据库(例如最近一个备份文件的副本), "
+                          "以 sa 登录后在\"备份设置与恢复\"中恢复.")
+               .arg(noun);
+}
+
+bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &)> &read)
+{
+    // Never made by looking for it.
+    if (!QFileInfo(file).isFile())
+        return false;
+    const QString name =
+        QStringLiteral("zdread%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
+    bool result = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+        if (db.open())
+            result = read(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
 
 TDBParameter DBParam(const QString &name, const QVariant &value)
 {
@@ -255,8 +350,19 @@ void TDatabase::Open(const QString &connectionString, TSchema schema)
         throw EDatabaseError(msg);
     }
     try {
+        // Looked at before anything is written (the journal mode is written into the file):
+        // a damaged file, or a database that cannot serve, is refused as it was. Closing
+        // the connection then takes away the -wal and -shm files it made.
+        if (m_dialect.isSQLite()) {
+            registerFunctions();
+            const QString damage = sqliteDamage(m_db, source);
+            if (!damage.isEmpty())
+                throw EDatabaseError(RefusedDatabaseText(m_connStr, damage));
+        }
+        if (m_schema == TSchema::Upgrade)
+            CheckSchemaVersion(*this);
         if (m_dialect.isSQLite())
-            prepareSQLite(source);
+            setPragmas();
         // A database of an earlier build gets today's shape before anything reads it.
         if (m_schema == TSchema::Upgrade)
             UpgradeSchema(*this);
@@ -350,7 +456,7 @@ void zdRound(sqlite3_context *ctx, int, sqlite3_value **argv)
 
 } // namespace
 
-void TDatabase::prepareSQLite(const QString &source)
+void TDatabase::registerFunctions()
 {
     // The dialect's rounding on SQLite.
     const QVariant handle = m_db.driver()->handle();
@@ -362,12 +468,10 @@ void TDatabase::prepareSQLite(const QString &source)
                                          nullptr, zdRound, nullptr, nullptr,
                                          nullptr) != SQLITE_OK)
         throw EDatabaseError(QStringLiteral("无法在数据库连接上注册函数 zdround"));
-    // Read before anything is written: a damaged file or one that is no database at all
-    // fails here, untouched.
-    QSqlQuery probe(m_db);
-    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
-        throw EDatabaseError(QStringLiteral("文件 %1 不是数据库文件,或者已经损坏.").arg(source));
-    probe.finish();
+}
+
+void TDatabase::setPragmas()
+{
     rawExec(QStringLiteral("pragma journal_mode=wal"));
     rawExec(QStringLiteral("pragma synchronous=normal"));
     rawExec(QStringLiteral("pragma foreign_keys=on"));

@@ -49,6 +49,17 @@ QString SQLiteConnectionText(const QString &path, bool persistSecurityInfo = fal
 // The file of an SQLite connection text; empty for any other engine.
 QString SQLiteFileOf(const QString &connectionText);
 
+// The words for a database refused before anything was written to it: the file (or the
+// database and its server) of the connection text, then the reason, that nothing changed
+// and how a backup is restored.
+QString RefusedDatabaseText(const QString &connectionText, const QString &reason);
+
+// Reads an existing SQLite file through a connection of its own that writes nothing to it;
+// false when the file cannot be opened, else what read returns. The connection may write
+// all the same: SQLite takes away the -wal and -shm files it makes beside a file in WAL
+// mode only when a connection that may write closes, and a read-only one leaves them.
+bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &)> &read);
+
 // The one database connection of the process (or of a test).
 class TDatabase
 {
@@ -63,9 +74,12 @@ public:
     // What opening does to a database of this program.
     enum class TSchema {
         Upgrade, // brought to today's shape (SchemaSteps.h); a newer one is refused
-        AsIs     // left as it is: a backup's source, an old database read by a script
+        AsIs     // left as it is: a backup's source, an old database read by a script, a
+                 // server's own database, one being made
     };
-    // Like Connect, but throws EDatabaseError instead of showing a box.
+    // Like Connect, but throws EDatabaseError instead of showing a box. An SQLite file is
+    // read whole (quick_check) before anything is written to it: a damaged one is refused
+    // as it was, and so is a database whose version cannot be read (RefusedDatabaseText).
     void Open(const QString &connectionString, TSchema schema = TSchema::Upgrade);
     bool Connected() const;
     void SetConnected(bool connected);
@@ -115,7 +129,8 @@ public:
 private:
     void ensureOpen();
     void closeDb();
-    void prepareSQLite(const QString &source);
+    void registerFunctions();
+    void setPragmas();
     QSqlQuery &prepared(const QString &sql, QStringList *markers, QString *parsedSql);
     void bindAll(QSqlQuery &q, const QStringList &markers, const QString &sql,
                  const TDBParameters &params, const TxDBParameters &blobs);

@@ -260,6 +260,17 @@ QString SqlDialect::columnsQuery(const QString &table) const
         .arg(table.toLower());
 }
 
+QString SqlDialect::relationQuery(const QString &name) const
+{
+    if (isSQLite())
+        return QStringLiteral("select 1 from sqlite_master where type in ('table', 'view') and "
+                              "lower(name)='%1'")
+            .arg(name.toLower());
+    return QStringLiteral("select 1 from pg_class where relnamespace=current_schema()::regnamespace "
+                          "and relname='%1'")
+        .arg(name.toLower());
+}
+
 QString SqlDialect::indexNamesQuery() const
 {
     return isSQLite() ? QStringLiteral("select lower(name), lower(tbl_name) from sqlite_master "

@@ -64,6 +64,9 @@ public:
     // The columns of a table as rows of (name in lower case, declared type in lower case,
     // e.g. "varchar(50)"); no rows when the table is missing.
     QString columnsQuery(const QString &table) const;
+    // One row when the database has a table or view of that name, whatever the login may
+    // read of it (a missing one and one that cannot be read are different things).
+    QString relationQuery(const QString &name) const;
     // The database's named indexes: name and table, lower case, one per row.
     QString indexNamesQuery() const;
     // Changes a column's declared type in place; empty where the engine cannot (SQLite):

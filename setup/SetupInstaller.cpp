@@ -63,7 +63,8 @@ void TSetupInstaller::Connect(const TServerLogin &login)
 {
     Disconnect();
     auto db = std::make_unique<TDatabase>();
-    db->Open(ConnectionString(login, MaintenanceDatabase()));
+    // The server's own database is no database of the program's: no step may go into it.
+    db->Open(ConnectionString(login, MaintenanceDatabase()), TDatabase::TSchema::AsIs);
     m_master = std::move(db);
     m_login = login;
 }
@@ -88,7 +89,8 @@ void TSetupInstaller::Install(const QString &database, const QString &script)
     m_master->ExecScript(QStringLiteral("create database ") + quotedName(database));
     try {
         TDatabase db;
-        db.Open(ConnectionString(m_login, database));
+        // Made just now: the schema is loaded as today's, not stepped up to it.
+        db.Open(ConnectionString(m_login, database), TDatabase::TSchema::AsIs);
         Transaction tx(db);
         m_loadSchema(db);
         for (const QString &s : statements)

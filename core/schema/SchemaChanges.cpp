@@ -87,6 +87,11 @@ QHash<QString, QString> TableColumns(TDatabase &db, const QString &table)
     return columns;
 }
 
+bool HasTable(TDatabase &db, const QString &table)
+{
+    return db.OpenQuery(db.Dialect().relationQuery(table)).next();
+}
+
 QSet<QString> IndexNames(TDatabase &db)
 {
     QSet<QString> names;

@@ -14,6 +14,9 @@ class TDatabase;
 // table is missing.
 QHash<QString, QString> TableColumns(TDatabase &db, const QString &table);
 QSet<QString> IndexNames(TDatabase &db); // lower case
+// Whether the database has a table (or view) of that name; raises EDatabaseError when its
+// catalogue cannot be read.
+bool HasTable(TDatabase &db, const QString &table);
 
 // The table as today's description has it, when it is missing.
 void CreateTableIfMissing(TDatabase &db, const QString &table);

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Errors.h"
+#include "core/schema/SchemaChanges.h"
 #include "core/schema/SchemaScript.h"
 #include "core/schema/SchemaSteps.h"
 #include "core/schema/StockBalances.h"
@@ -33,8 +34,7 @@ void InstallSchema(TDatabase &db)
 
 bool HasSchema(TDatabase &db)
 {
-    const QStringList tables = db.Db().tables();
-    return tables.contains(QStringLiteral("operator"), Qt::CaseInsensitive);
+    return HasTable(db, QStringLiteral("operator"));
 }
 
 void CreateDatabaseFile(const QString &path)

@@ -82,13 +82,20 @@ TStored storedInTransaction(TDatabase &db)
     return storedRow(db);
 }
 
+// Only a missing version table means a database of this program from before versions (or
+// none of this program's). A version table that cannot be read is damage: every step would
+// be written into a database that cannot be read.
 TStored stored(TDatabase &db)
 {
+    if (!HasTable(db, u"schemaversion"_s))
+        return {HasSchema(db) ? 0 : -1, QString()};
     try {
         return storedRow(db);
-    } catch (const EDatabaseError &) {
-        // No version table: a database of this program from before versions, or none.
-        return {HasSchema(db) ? 0 : -1, QString()};
+    } catch (const ERefused &) {
+        throw; // held by another program: says so itself
+    } catch (const EDatabaseError &e) {
+        throw EDatabaseError(RefusedDatabaseText(
+            db.ConnectionString(), u"中的数据库结构版本无法读取, 可能已经损坏:\r\n"_s + e.message()));
     }
 }
 
@@ -164,6 +171,13 @@ int StoredSchemaVersion(TDatabase &db)
 void UpgradeSchema(TDatabase &db)
 {
     UpgradeSchema(db, SchemaSteps());
+}
+
+void CheckSchemaVersion(TDatabase &db)
+{
+    const int version = stored(db).version;
+    if (version > SchemaVersionOfProgram())
+        throw EDatabaseError(newerMessage(version, SchemaVersionOfProgram()));
 }
 
 void UpgradeSchema(TDatabase &db, const QList<TSchemaStep> &steps)

@@ -27,7 +27,13 @@ int SchemaVersionOfProgram();
 
 // The version stored in the database: 0 for a database of this program made before
 // versions were kept, -1 for one without this program's tables (empty, or another's).
+// A version table that cannot be read raises EDatabaseError.
 int StoredSchemaVersion(TDatabase &db);
+
+// What UpgradeSchema reads first, writing nothing: raises EDatabaseError for a database
+// newer than the program, and for one whose version cannot be read for any reason but a
+// missing version table (the message names the database and says that it is unchanged).
+void CheckSchemaVersion(TDatabase &db);
 
 // Brings a database of this program to today's shape; does nothing for one without its
 // tables. A database newer than the program is refused (EDatabaseError) before anything

@@ -1,10 +1,12 @@
 #include "core/Backup.h"
 #include "core/Errors.h"
 #include "core/SettingsKeys.h"
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -49,6 +51,17 @@ void changeData(TDatabase &db)
     db.Execute(QStringLiteral("delete from link"));
     db.Execute(QStringLiteral("update ware set Name='changed'"));
     db.Execute(QStringLiteral("insert into warehouse(Id, Name) values (2, '分仓')"));
+}
+
+// The same kinds of damage on a server's dump, which has no pages: its noise goes over
+// the same bytes.
+void damageDump(const QString &file, const QString &kind)
+{
+    if (kind != QLatin1String("noise over data pages")) {
+        zdtest::damageFile(file, kind);
+        return;
+    }
+    zdtest::writeNoise(file, 4096, 2 * 4096);
 }
 
 } // namespace
@@ -119,6 +132,46 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, RestoreDatabase(t.db(), bad));
         QVERIFY(t.db().Connected());
         QCOMPARE(snapshot(t.db()), before);
+    }
+
+    // A damaged backup, or another program's database, is refused before anything is
+    // replaced: the database stays as it is, the backup file keeps every byte and gets no
+    // journal beside it, and the clerk is told which file in Chinese.
+    void damagedBackupRefusedUntouched_data() { zdtest::addDamageRows(); }
+    void damagedBackupRefusedUntouched()
+    {
+        QFETCH(QString, kind);
+        QFETCH_GLOBAL(QString, engine);
+        ZD_REQUIRE_ENGINE(engine)
+        if (engine == QLatin1String("pg") && kind == QLatin1String("noise over the version page"))
+            QSKIP("a dump has no pages");
+        zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
+        addSomeData(t.db());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("bak20261214.bak"));
+        BackupDatabase(t.db(), file);
+        if (engine == QLatin1String("sqlite"))
+            zdtest::damageFile(file, kind);
+        else
+            damageDump(file, kind);
+        changeData(t.db());
+        const QStringList before = snapshot(t.db());
+        const QByteArray bytes = zdtest::fileBytes(file);
+        try {
+            RestoreDatabase(t.db(), file);
+            QFAIL("restored a damaged backup");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("恢复时,备份文件 ")) &&
+                         e.message().contains(QStringLiteral("数据库和备份文件都没有改变")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(t.db().Connected());
+        QCOMPARE(snapshot(t.db()), before);
+        QCOMPARE(zdtest::fileBytes(file), bytes);
+        QCOMPARE(zdtest::filesBeside(file), QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
+        if (engine == QLatin1String("sqlite"))
+            QVERIFY(!QFile::exists(t.db().DataSource() + QStringLiteral(".part")));
     }
 
     // A backup that cannot be written says so and leaves the earlier file of that name.

@@ -5,6 +5,7 @@
 #include "core/IniFile.h"
 #include "core/ScrambleText.h"
 #include "core/schema/SchemaInstaller.h"
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/ProgramFolder.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
@@ -91,6 +92,7 @@ private slots:
     void loopConnectsAfterDialog();
     void loopEndsOnCancel();
     void missingFileMadeOnlyWhenDefault();
+    void damagedFileChosenInTheDialogRefused();
 
 private:
     QString cfg() const { return m_dir->configFile(); }
@@ -447,6 +449,35 @@ void TestConfiger::missingFileMadeOnlyWhenDefault()
     QVERIFY(ConnectOrConfigure(db, settings, {}));
     QVERIFY(QFile::exists(AppPaths::DefaultDatabasePath()));
     QCOMPARE(messages.count(), 1);
+}
+
+// A damaged file that the user chose in the connection dialog is refused as the start-up's
+// own is, untouched; the next choice connects.
+void TestConfiger::damagedFileChosenInTheDialogRefused()
+{
+    zdtest::ScriptedMessages messages;
+    const QString damaged = m_dir->path() + QStringLiteral("/old.db");
+    const QString good = m_dir->path() + QStringLiteral("/good.db");
+    CreateDatabaseFile(damaged);
+    CreateDatabaseFile(good);
+    zdtest::damageFile(damaged, QStringLiteral("noise over data pages"));
+    const QByteArray before = zdtest::fileBytes(damaged);
+    TConfiger settings;
+    settings.defaultCon = false;
+    settings.jetfile = damaged;
+    QVERIFY(settings.SaveConfig());
+    TDatabase db;
+    QVERIFY(ConnectOrConfigure(db, settings, [&](TConfiger &s) {
+        s.jetfile = good;
+        return s.SaveConfig();
+    }));
+    QCOMPARE(db.DataSource(), good);
+    QCOMPARE(messages.count(), 1);
+    QVERIFY2(messages.last().contains(damaged) &&
+                 messages.last().contains(QStringLiteral("文件没有任何改变")),
+             qPrintable(messages.last()));
+    QCOMPARE(zdtest::fileBytes(damaged), before);
+    QCOMPARE(zdtest::filesBeside(damaged), QStringList());
 }
 
 void TestConfiger::loopEndsOnCancel()

@@ -4,8 +4,10 @@
 #include "core/schema/SchemaChanges.h"
 #include "core/schema/SchemaSteps.h"
 #include "core/schema/StockBalances.h"
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/TestDb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -147,6 +149,7 @@ private slots:
     void firstBuildOpensAsToday();
     void oldBackupRestoresAsToday();
     void newerDatabaseRefusedUntouched();
+    void unreadableVersionRefusedUntouched();
     void failingStepRolledBackAndNamed();
     void derivedTriggersMadeAnew();
 };
@@ -218,6 +221,41 @@ void TestSchemaSteps::newerDatabaseRefusedUntouched()
     db.Open(t.connectionString(), TDatabase::TSchema::AsIs);
     QCOMPARE(StoredSchemaVersion(db), SchemaVersionOfProgram() + 1);
     QCOMPARE(shapeOf(db), shape);
+}
+
+// A version table that is there but cannot be read (here a view whose read fails, as a
+// damaged table's or a withheld one's would) is no database from before versions: the open
+// is refused, named, and nothing is written; an open that leaves the schema as it is works.
+void TestSchemaSteps::unreadableVersionRefusedUntouched()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    TDatabase &db = t.db();
+    db.ExecSQL(u"alter table schemaversion rename to versionkept"_s);
+    db.ExecSQL(u"create view schemaversion as select abs(-9223372036854775807-1) as Version, "
+               "Ready from versionkept"_s);
+    const QStringList shape = shapeOf(db);
+    const QString file = db.Dialect().isSQLite() ? db.DataSource() : QString();
+    db.SetConnected(false);
+    const QByteArray before = file.isEmpty() ? QByteArray() : zdtest::fileBytes(file);
+
+    QString message;
+    try {
+        db.Open(t.connectionString());
+    } catch (const EDatabaseError &e) {
+        message = e.message();
+    }
+    const QString name = file.isEmpty() ? db.ConnProperty(u"Initial Catalog"_s)
+                                        : QDir::toNativeSeparators(file);
+    for (const QString &words : {name, u"数据库结构版本无法读取"_s, u"没有任何改变"_s})
+        QVERIFY2(message.contains(words), qPrintable(message));
+    QVERIFY(!db.Connected());
+    if (!file.isEmpty()) {
+        QCOMPARE(zdtest::fileBytes(file), before);
+        QCOMPARE(zdtest::filesBeside(file), QStringList());
+    }
+    db.Open(t.connectionString(), TDatabase::TSchema::AsIs);
+    QCOMPARE(shapeOf(db), shape);
+    QCOMPARE(queryInt(db, u"select Version from versionkept"_s), SchemaVersionOfProgram());
 }
 
 void TestSchemaSteps::failingStepRolledBackAndNamed()

@@ -18,6 +18,7 @@
 #include "shell/Startup.h"
 #include "shell/mainCkFrm.h"
 #include "tests/shell/ModalDriver.h"
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "ui/BugReport.h"
@@ -491,7 +492,7 @@ private slots:
         QTest::newRow("foreign") << "foreign"
                                  << "不是本程序的数据库";
         QTest::newRow("truncated") << "truncated"
-                                   << "不是本程序的数据库";
+                                   << "已经损坏";
     }
     void notOurDatabaseFile()
     {
@@ -527,6 +528,40 @@ private slots:
         QVERIFY(!g.mainWindow);
         QVERIFY(!m_db->Connected());
         QCOMPARE(readAll(path), before);
+    }
+
+    // A damaged database file at the database's place, or one that is not this program's,
+    // is refused as it is: not a byte changed, nothing left beside it, and the clerk told
+    // which file, that it is unchanged and how a backup is restored; then the connection
+    // dialog. An empty file is refused too, not replaced by a new database: the program never
+    // leaves one, so it is what is left of the company's data.
+    void damagedDatabaseRefusedUntouched_data() { zdtest::addDamageRows(); }
+    void damagedDatabaseRefusedUntouched()
+    {
+        QFETCH(QString, kind);
+        const QString path = AppPaths::DefaultDatabasePath();
+        CreateDatabaseFile(path);
+        {
+            // Used once, as every company's database has been.
+            TDatabase used;
+            used.Open(SQLiteConnectionText(path));
+        }
+        zdtest::damageFile(path, kind);
+        const QByteArray before = zdtest::fileBytes(path);
+        const GivenUp g = startAndGiveUp();
+        QVERIFY(g.ended);
+        QVERIFY(!g.mainWindow);
+        QCOMPARE(g.dialogs, QStringList{"DBConfigFrm"});
+        QCOMPARE(g.boxes.size(), 1);
+        const QString box = g.boxes.last();
+        for (const QString &words : {QDir::toNativeSeparators(path),
+                                     QStringLiteral("文件没有任何改变"),
+                                     QStringLiteral("可以用备份恢复"),
+                                     QStringLiteral("\"备份设置与恢复\"")})
+            QVERIFY2(box.contains(words), qPrintable(box));
+        QVERIFY(!m_db->Connected());
+        QCOMPARE(zdtest::fileBytes(path), before);
+        QCOMPARE(zdtest::filesBeside(path), QStringList());
     }
 
     // A program folder that cannot be written: a database beside the program is still the
