@@ -156,34 +156,6 @@ RQua checked(const RBuy &b)
     return saved<TQuaBill2>(q);
 }
 
-RInv buInvoice(const RBuy &b)
-{
-    RInv v;
-    v.InvDate = QDate(2024, 5, 6);
-    v.InvNo = u"NO-1"_s;
-    v.SupplierId = 1;
-    v.HandmanId = 1;
-    v.Billman = CurrentOperator().LoginId;
-    RInvdl l;
-    l.BuydlId = b.Lines.first().dlId;
-    v.Lines << l;
-    return saved<TbuInvBill2>(v);
-}
-
-RSlInv slInvoice(const RSale &s)
-{
-    RSlInv v;
-    v.InvDate = QDate(2024, 5, 6);
-    v.InvNo = u"NO-2"_s;
-    v.ClientId = 1;
-    v.HandmanId = 1;
-    v.Billman = CurrentOperator().LoginId;
-    RSlInvdl l;
-    l.SaledlId = s.Lines.first().dlId;
-    v.Lines << l;
-    return saved<TSlInvBill>(v);
-}
-
 // The source's first line at `qty` (the price kept) or, when `price` is given, at that
 // price; its amount follows.
 template <class L> void setLine(L &l, double qty, double price)
@@ -277,12 +249,14 @@ TTakenCase makeCase(const QString &link)
     }
     if (link == u"purchase receipt line by invoice"_s) {
         const RBuy b = buy(6);
-        const RInv v = buInvoice(b);
+        const RInv v =
+            saved<TbuInvBill2>(invoiceOf<RInv>(&RInvdl::BuydlId, b.Lines.first().dlId));
         return {{v.Code}, lowering<TBuyBill2>(b)};
     }
     if (link == u"sale line by invoice"_s) {
         const RSale s = sale(6);
-        const RSlInv v = slInvoice(s);
+        const RSlInv v =
+            saved<TSlInvBill>(invoiceOf<RSlInv>(&RSlInvdl::SaledlId, s.Lines.first().dlId));
         return {{v.Code}, lowering<TSaleBill>(s)};
     }
     qFatal("no such link");

@@ -19,6 +19,7 @@
 #include "sales/SaleQueries.h"
 #include "sales/SalesBills.h"
 #include "sales/ui/SaleBillFrms.h"
+#include "tests/finance/FinanceFixture.h"
 #include "tests/support/Children.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedMessages.h"
@@ -720,17 +721,25 @@ private:
         return said;
     }
 
+    // The clerk's document of the kind lowered (one that later documents took from, most
+    // of the time).
+    template <class Store, class R>
+    QString lowerTaken(const QString &table, const QString &taken, const char *what)
+    {
+        R doc;
+        doc.Id = takenOrAny(table, taken);
+        if (!doc.Id || !Store::Load(doc, m_db))
+            return u"no %1 to lower"_s.arg(QLatin1String(what));
+        const QString how = lower(doc.Lines);
+        return u"lowered "_s + save<Store>(doc, what) + u" ("_s + how + u")"_s;
+    }
     QString lowerSale()
     {
-        RSale s;
-        s.Id = takenOrAny(u"sale"_s,
-                          u"(exists (select 1 from receiptdl d where d.SaleCode=m.Code) or exists "
-                          "(select 1 from slinvfrmdl i inner join saledl l on l.dlId=i.SaledlId "
-                          "where l.MastId=m.Id))"_s);
-        if (!s.Id || !TSaleBill::Load(s, m_db))
-            return u"no sale to lower"_s;
-        const QString how = lower(s.Lines);
-        return save<TSaleBill>(s, "lowered sale") + u" ("_s + how + u")"_s;
+        return lowerTaken<TSaleBill, RSale>(
+            u"sale"_s,
+            u"(exists (select 1 from receiptdl d where d.SaleCode=m.Code) or exists (select 1 "
+            "from slinvfrmdl i inner join saledl l on l.dlId=i.SaledlId where l.MastId=m.Id))"_s,
+            "sale");
     }
     // A purchase receipt is checked when made: its checker unchecks it, lowers it, saves
     // and checks it again.
@@ -753,84 +762,63 @@ private:
     }
     QString lowerSalesOrder()
     {
-        ROrder o;
-        o.Id = takenOrAny(u"slorderfrm"_s,
-                          u"exists (select 1 from saledl s inner join slorderfrmdl l on "
-                          "l.dlId=s.OrdlId where l.MastId=m.Id)"_s);
-        if (!o.Id || !TOrderBill::Load(o, m_db))
-            return u"no sales order to lower"_s;
-        const QString how = lower(o.Lines);
-        return save<TOrderBill>(o, "lowered sales order") + u" ("_s + how + u")"_s;
+        return lowerTaken<TOrderBill, ROrder>(u"slorderfrm"_s,
+                                              u"exists (select 1 from saledl s inner join "
+                                              "slorderfrmdl l on l.dlId=s.OrdlId where "
+                                              "l.MastId=m.Id)"_s,
+                                              "sales order");
     }
     QString lowerPurchaseOrder()
     {
-        RbuOrder o;
-        o.Id = takenOrAny(u"buorderfrm"_s,
-                          u"exists (select 1 from buydl s inner join buorderfrmdl l on "
-                          "l.dlId=s.OrdlId where l.MastId=m.Id)"_s);
-        if (!o.Id || !TOrderBill2::Load(o, m_db))
-            return u"no purchase order to lower"_s;
-        const QString how = lower(o.Lines);
-        return save<TOrderBill2>(o, "lowered purchase order") + u" ("_s + how + u")"_s;
+        return lowerTaken<TOrderBill2, RbuOrder>(u"buorderfrm"_s,
+                                                 u"exists (select 1 from buydl s inner join "
+                                                 "buorderfrmdl l on l.dlId=s.OrdlId where "
+                                                 "l.MastId=m.Id)"_s,
+                                                 "purchase order");
     }
     QString lowerPlanned()
     {
-        if (m_rnd.bounded(2) == 0) {
-            RPlan p;
-            p.Id = takenOrAny(u"buplanfrm"_s,
-                              u"exists (select 1 from buplanfrmdl l where l.MastId=m.Id and "
-                              "(exists (select 1 from buappfrmdl x where x.PlandlId=l.dlId) or "
-                              "exists (select 1 from buydl x where x.PlandlId=l.dlId)))"_s);
-            if (!p.Id || !TPlanBill2::Load(p, m_db))
-                return u"no plan to lower"_s;
-            const QString how = lower(p.Lines);
-            return save<TPlanBill2>(p, "lowered plan") + u" ("_s + how + u")"_s;
-        }
-        RApp a;
-        a.Id = takenOrAny(u"buappfrm"_s,
-                          u"exists (select 1 from buappfrmdl l where l.MastId=m.Id and (exists "
-                          "(select 1 from buorderfrmdl x where x.AppdlId=l.dlId) or exists "
-                          "(select 1 from buydl x where x.AppdlId=l.dlId)))"_s);
-        if (!a.Id || !TAppBill2::Load(a, m_db))
-            return u"no application to lower"_s;
-        const QString how = lower(a.Lines);
-        return save<TAppBill2>(a, "lowered application") + u" ("_s + how + u")"_s;
+        if (m_rnd.bounded(2) == 0)
+            return lowerTaken<TPlanBill2, RPlan>(
+                u"buplanfrm"_s,
+                u"exists (select 1 from buplanfrmdl l where l.MastId=m.Id and (exists (select 1 "
+                "from buappfrmdl x where x.PlandlId=l.dlId) or exists (select 1 from buydl x "
+                "where x.PlandlId=l.dlId)))"_s,
+                "plan");
+        return lowerTaken<TAppBill2, RApp>(
+            u"buappfrm"_s,
+            u"exists (select 1 from buappfrmdl l where l.MastId=m.Id and (exists (select 1 from "
+            "buorderfrmdl x where x.AppdlId=l.dlId) or exists (select 1 from buydl x where "
+            "x.AppdlId=l.dlId)))"_s,
+            "application");
     }
     // A payment or receipt of the clerk loses its lines (or a new one is made without any),
     // carrying an advance payment now and then.
-    QString emptySettling()
+    template <class Store, class R>
+    QString emptied(const char *table, QVariant R::*party, const char *what)
     {
         const double advance = m_rnd.bounded(3) == 0 ? 10.0 : 0.0;
-        if (m_rnd.bounded(2) == 0) {
-            RPayment p;
-            p.Id = any(u"select Id from payment where CheckTime is null and Billman="_s + mine());
-            if (!p.Id || !TPaymentSet::Load(p, m_db)) {
-                p = RPayment();
-                p.BizDate = QDate(2024, 5, 6);
-                p.SupplierId = 1;
-                p.BankId = 1;
-                p.HandmanId = 1;
-                p.Billman = CurrentOperator().LoginId;
-            }
-            p.Lines.clear();
-            p.Prefund = advance;
-            p.OtherFund = 0.0;
-            return save<TPaymentSet>(p, "emptied payment") + u" (预付 %1)"_s.arg(advance);
+        R doc;
+        doc.Id = any(u"select Id from %1 where CheckTime is null and Billman=%2"_s.arg(
+            QLatin1String(table), mine()));
+        if (!doc.Id || !Store::Load(doc, m_db)) {
+            doc = R();
+            doc.BizDate = QDate(2024, 5, 6);
+            doc.*party = 1;
+            doc.BankId = 1;
+            doc.HandmanId = 1;
+            doc.Billman = CurrentOperator().LoginId;
         }
-        RReceipt r;
-        r.Id = any(u"select Id from receipt where CheckTime is null and Billman="_s + mine());
-        if (!r.Id || !TReceiptBill::Load(r, m_db)) {
-            r = RReceipt();
-            r.BizDate = QDate(2024, 5, 6);
-            r.ClientId = 1;
-            r.BankId = 1;
-            r.HandmanId = 1;
-            r.Billman = CurrentOperator().LoginId;
-        }
-        r.Lines.clear();
-        r.Prefund = advance;
-        r.OtherFund = 0.0;
-        return save<TReceiptBill>(r, "emptied receipt") + u" (预付 %1)"_s.arg(advance);
+        doc.Lines.clear();
+        doc.Prefund = advance;
+        doc.OtherFund = 0.0;
+        return save<Store>(doc, what) + u" (预付 %1)"_s.arg(advance);
+    }
+    QString emptySettling()
+    {
+        return m_rnd.bounded(2) == 0
+                   ? emptied<TPaymentSet>("payment", &RPayment::SupplierId, "emptied payment")
+                   : emptied<TReceiptBill>("receipt", &RReceipt::ClientId, "emptied receipt");
     }
     // An order made from an application and a receipt of part of it.
     QString receiptFromOrder()
@@ -866,15 +854,7 @@ private:
                              "slinvfrmdl i where i.SaledlId=l.dlId)"_s);
         if (!line)
             return u"no sale line to invoice"_s;
-        RSlInv v;
-        v.InvDate = QDate(2024, 5, 7);
-        v.InvNo = u"NO-2"_s;
-        v.ClientId = 1;
-        v.HandmanId = 1;
-        v.Billman = CurrentOperator().LoginId;
-        RSlInvdl l;
-        l.SaledlId = line;
-        v.Lines << l;
+        RSlInv v = fintest::invoiceOf<RSlInv>(&RSlInvdl::SaledlId, line, u"NO-2"_s);
         return save<TSlInvBill>(v, "sales invoice");
     }
 
