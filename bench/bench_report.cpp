@@ -2,13 +2,16 @@
 //   a 5,000-row list report laid out and written to PDF (target under 10 s; baseline:
 //   the same cell texts drawn straight onto a PDF writer, page by page),
 //   the first preview page of it (target under 1 s; baseline: the same texts of one page
-//   drawn straight onto an image).
+//   drawn straight onto an image),
+//   a list that shows every value whole made at print over the same rows (target under
+//   1 s; baseline: the width of every cell text measured straight with the font's metrics).
 #include "BenchSupport.h"
 #include "report/ReportData.h"
 #include "report/ReportEngine.h"
 #include "report/ReportPainter.h"
 #include "report/ReportTemplates.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
@@ -106,5 +109,19 @@ int main(int argc, char **argv)
         });
     });
     printBeside("  first preview page (target < 1000 ms)", first, bareFirst);
+
+    const double whole = best(
+        3, [&] { return timeMs([&] { WholeListTemplate(u"商品清单"_s, columns(), engine); }); });
+    const double bareWhole = best(3, [&] {
+        return timeMs([&] {
+            const QFontMetricsF fm(QFont(u"WenQuanYi Micro Hei"_s, 9));
+            double widest = 0;
+            for (int r = 0; r < kRows; ++r)
+                for (int c = 0; c < kFields.size(); ++c)
+                    widest = qMax(widest, fm.horizontalAdvance(rows.Text(r, c)));
+            return widest;
+        });
+    });
+    printBeside("  whole-value list made at print (target < 1000 ms)", whole, bareWhole);
     return 0;
 }

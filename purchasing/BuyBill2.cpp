@@ -9,6 +9,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// A receipt line keeps no discount and rounds its price.
+const RRestTarget kReceiptTakes{false, true};
+const RDeliveryTables kOrderReceipts{u"buorderfrmdl"_s, false,        u"buydl"_s,
+                                     u"buy"_s,          u"buytype"_s, u"OrdlId"_s};
+
 // The numbers of the order, application and plan a receipt line answers, over line `b`.
 QString sourceJoins(const QString &b)
 {
@@ -281,15 +286,22 @@ void TBuyBill2::MakeFromOrder(const RbuOrder &source, RBuy &doc, TDatabase *db)
     b.TotalFund = source.TotalFund;
     b.Note = source.Note;
     for (const RbuOrderdl &o : source.Lines) {
+        RLineOwed owed;
+        if (o.dlId > 0)
+            ReadLineOwed(docstore::dbOf(db), kOrderReceipts, o.dlId, owed);
+        TakeOwedFigures(owed, o, 1.0);
+        const RLineRest rest = LineRest(owed, kReceiptTakes);
+        if (!rest.open)
+            continue;
         RBuydl l;
         static_cast<RWareTexts &>(l) = o;
         l.WareId = o.WareId;
         l.WareColor = o.WareColor;
         l.WareSize = o.WareSize;
         l.WareProp = o.WareProp;
-        l.Qty = o.Qty;
-        l.Price = o.Price;
-        l.Fund = Null();
+        l.Qty = rest.qty;
+        l.Price = rest.price;
+        l.Fund = rest.amount;
         l.Tax = 0;
         l.dlNote = o.dlNote;
         l.PlanCode = o.PlanCode;
@@ -302,4 +314,12 @@ void TBuyBill2::MakeFromOrder(const RbuOrder &source, RBuy &doc, TDatabase *db)
     }
     doc = b;
     TDocStore<RBuy>::DeriveTotals(doc);
+}
+
+RLineRest ReceiptRestOfOrderLine(int ordlId, TDatabase *db)
+{
+    RLineOwed owed;
+    if (ordlId <= 0 || !ReadLineOwed(docstore::dbOf(db), kOrderReceipts, ordlId, owed))
+        return {};
+    return LineRest(owed, kReceiptTakes);
 }

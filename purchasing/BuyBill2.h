@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/docs/DocStore.h"
+#include "core/docs/LineRest.h"
 #include "purchasing/PlanRecords.h"
 #include "purchasing/PurchaseKinds.h"
 #include "purchasing/PurchaseRecords.h"
@@ -16,11 +17,16 @@ public:
     // earlier receipts); each line names the plan or application line it answers.
     static void MakeFromPlan(const RPlan &source, RBuy &doc, TDatabase *db = nullptr);
     static void MakeFromApp(const RApp &source, RBuy &doc, TDatabase *db = nullptr);
-    // A new, unsaved receipt of the whole order: each line names its order line and the
-    // plan and application lines the order line answers; nothing received before is
-    // deducted.
+    // A new, unsaved receipt of what is still open of the order, each rest closing its line
+    // (a line received in full is left out): each line names its order line and the plan and
+    // application lines the order line answers.
     static void MakeFromOrder(const RbuOrder &source, RBuy &doc, TDatabase *db = nullptr);
 };
+
+// The rest of the purchase order line `ordlId` as a receipt line proposes it: its price net
+// of the order's discount, which a receipt line does not keep. Not open when the line is
+// gone or received.
+RLineRest ReceiptRestOfOrderLine(int ordlId, TDatabase *db = nullptr);
 
 // The quality-check store (kind 8, "QA", buqualifrm/buqualifrmdl, check right 1070).
 class TQuaBill2 : public TDocStore<RQua>

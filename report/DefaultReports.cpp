@@ -5,6 +5,7 @@
 #include "report/ReportTemplates.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QList>
 #include <QSqlQuery>
 
@@ -136,6 +137,34 @@ void AddDefaultReport(int group, std::function<TReportDoc()> make)
             return;
         }
     defaults().append({group, std::move(make)});
+}
+
+namespace {
+
+QHash<int, TRecordListReport> &recordLists()
+{
+    static QHash<int, TRecordListReport> lists;
+    return lists;
+}
+
+} // namespace
+
+void AddRecordList(int group, const TRecordListReport &list)
+{
+    recordLists().insert(group, list);
+}
+
+const TRecordListReport *RecordListReport(int group)
+{
+    const auto it = recordLists().constFind(group);
+    return it == recordLists().cend() ? nullptr : &*it;
+}
+
+bool IsReadyAsShipped(TDatabase &db, int reportId, const QByteArray &content)
+{
+    QSqlQuery q = db.OpenQuery(u"select Digest from readyreport where ReportId=:ReportId"_s,
+                               {DBParam(u"ReportId"_s, reportId)});
+    return q.next() && q.value(0).toString() == digestOf(content);
 }
 
 QByteArray DefaultReportsRevision()

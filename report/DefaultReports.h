@@ -21,17 +21,31 @@ template <class Set> void AddListReport(int group, const QString &title)
         return ListTemplate(title, ColumnsOf(set));
     });
 }
+// A group that prints a master-data list: its title and the columns it renames.
+struct TRecordListReport
+{
+    QString title;
+    QHash<QString, QString> labels;
+};
+// The master-data list of a group; nullptr for the other groups.
+const TRecordListReport *RecordListReport(int group);
+void AddRecordList(int group, const TRecordListReport &list);
 // The same for a master-data list: nothing summed, columns renamed by `labels`
-// (RecordListTemplate).
+// (RecordListTemplate). While the company has not designed it, it prints as the list's
+// grid shows it (WholeListTemplate).
 template <class Set>
 void AddRecordListReport(int group, const QString &title,
                          const QHash<QString, QString> &labels = {})
 {
+    AddRecordList(group, {title, labels});
     AddDefaultReport(group, [title, labels] {
         Set set;
         return RecordListTemplate(title, set, labels);
     });
 }
+// Whether a stored template is its group's ready one as it was shipped to the database,
+// not designed by the company since.
+bool IsReadyAsShipped(TDatabase &db, int reportId, const QByteArray &content);
 // Changes whenever the added templates do.
 QByteArray DefaultReportsRevision();
 // Installs the added templates a database lacks and brings those still as shipped up to

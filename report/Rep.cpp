@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/RecordSet.h"
 #include "core/masterdata/MasterTable.h"
+#include "report/DefaultReports.h"
 #include "report/ReportData.h"
 
 #include <QFile>
@@ -132,6 +133,8 @@ void TRep::LoadTemplate(int id)
     QString error;
     if (!stream.isEmpty() && !m_report.LoadFromStream(stream, &error))
         ShowReportError(error);
+    else if (ReadyLayout && !stream.isEmpty() && IsReadyAsShipped(AppDatabase(), id, stream))
+        m_report.Report = ReadyLayout(m_report);
 }
 
 void TRep::Preview(int id)

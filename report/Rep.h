@@ -36,6 +36,9 @@ public:
     // Loads the stored template into the report; Tag := id also when there is nothing to
     // load. A stored template that fails the checks is told and leaves the report empty.
     void LoadTemplate(int id);
+    // The layout that stands for the group's ready template while the company has not
+    // designed it: made over the report's data sets when the template loads.
+    std::function<TReportDoc(const TReportEngine &)> ReadyLayout;
     virtual void Preview(int id);
     virtual void Design(int id);
 

@@ -70,6 +70,8 @@ public:
 
     TReportPages Run();
     QString Expand(const QString &text, const QString &format);
+    void SetRow(const QString &dataSet, int row) { rows[dataSet.toLower()] = row; }
+    int RowCount(const QString &dataSet) const { return rowCount(dataSet); }
 
 private:
     struct Scope
@@ -291,19 +293,21 @@ void TLayout::place(const TReportBand *band, bool header)
         p.barcodeType = o.barcodeType;
         if (o.kind == TObjectKind::Text || o.kind == TObjectKind::Barcode)
             p.text = Expand(o.text, o.format);
+        // A text that does not fit gets a smaller font rather than being cut at its box
+        // (a right-aligned number would lose its leading digits): one that does not wrap,
+        // or a word of a wrapping one that no line can hold.
+        if (o.kind == TObjectKind::Text && !p.text.isEmpty()) {
+            const double room = o.rect.width() - 2 * kTextPaddingMm;
+            const double width =
+                o.wordWrap ? UnbreakableWidth(p.text, p.font) : TextWidth(p.text, p.font);
+            if (room > 0 && width > room)
+                p.font.size = qMax(1.0, p.font.size * room / width * 0.97);
+        }
         if (o.kind == TObjectKind::Text && o.stretch) {
-            const double needed = TextHeight(p.text, o.font, o.rect.width(), o.wordWrap);
+            const double needed = TextHeight(p.text, p.font, o.rect.width(), o.wordWrap);
             if (needed > p.rect.height())
                 p.rect.setHeight(needed);
             height = qMax(height, p.rect.bottom());
-        }
-        // A text that neither wraps nor fits gets a smaller font: cut at its box, a
-        // right-aligned number would lose its leading digits.
-        if (o.kind == TObjectKind::Text && !o.wordWrap && !p.text.isEmpty()) {
-            const double room = o.rect.width() - 2 * kTextPaddingMm;
-            const double width = TextWidth(p.text, p.font);
-            if (room > 0 && width > room)
-                p.font.size = qMax(1.0, p.font.size * room / width * 0.97);
         }
         prims << p;
     }
@@ -474,4 +478,17 @@ TReportPages TReportEngine::Prepare() const
 QString TReportEngine::Evaluate(const QString &text) const
 {
     return TLayout(*this, 0).Expand(text, {});
+}
+
+QStringList TReportEngine::EvaluateRows(const QString &dataSet, const QString &text,
+                                        const QString &format) const
+{
+    TLayout layout(*this, 0);
+    QStringList texts;
+    const int n = layout.RowCount(dataSet);
+    for (int r = 0; r < n; ++r) {
+        layout.SetRow(dataSet, r);
+        texts << layout.Expand(text, format);
+    }
+    return texts;
 }

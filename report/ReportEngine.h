@@ -75,6 +75,9 @@ public:
     // The value of one text with its bracketed expressions, outside any page (tests,
     // the designer).
     QString Evaluate(const QString &text) const;
+    // The value of a text for every row of a data set, as the rows of a band over it print.
+    QStringList EvaluateRows(const QString &dataSet, const QString &text,
+                             const QString &format = {}) const;
 
 private:
     friend class TLayout;

@@ -89,13 +89,17 @@ int TextFlags(const TPagePrim &prim)
 
 namespace {
 
-// An image at 72 dpi: one pixel is one point.
+// Texts are measured on an image of this resolution: fine enough that a small font's
+// size is not rounded to whole pixels.
+constexpr double kMeasureDpi = 720;
+constexpr double kMmPerPixel = kMmPerInch / kMeasureDpi;
+
 const QImage &measuringDevice()
 {
     static QImage device = [] {
         QImage img(1, 1, QImage::Format_RGB32);
-        img.setDotsPerMeterX(qRound(72 / 0.0254));
-        img.setDotsPerMeterY(qRound(72 / 0.0254));
+        img.setDotsPerMeterX(qRound(kMeasureDpi / 0.0254));
+        img.setDotsPerMeterY(qRound(kMeasureDpi / 0.0254));
         return img;
     }();
     return device;
@@ -106,16 +110,29 @@ const QImage &measuringDevice()
 double TextWidth(const QString &text, const TReportFont &font)
 {
     const QFontMetricsF fm(ReportQFont(font), &measuringDevice());
-    return fm.boundingRect(QRectF(0, 0, 1e6, 1e6), 0, text).width() * kMmPerInch / 72;
+    return fm.boundingRect(QRectF(0, 0, 1e7, 1e7), 0, text).width() * kMmPerPixel * kTextSlack;
+}
+
+QSizeF TextSize(const QString &text, const TReportFont &font, double widthMm, bool wordWrap)
+{
+    const QFontMetricsF fm(ReportQFont(font), &measuringDevice());
+    // A width of 0 would lay the text out on one line.
+    const double room = qMax(0.01, (widthMm - 2 * kTextPaddingMm) / kTextSlack / kMmPerPixel);
+    const QRectF r =
+        fm.boundingRect(QRectF(0, 0, room, 1e7), wordWrap ? int(Qt::TextWordWrap) : 0, text);
+    // Two points above and below the lines.
+    return {r.width() * kMmPerPixel * kTextSlack, r.height() * kMmPerPixel + 2 * kMmPerInch / 72};
 }
 
 double TextHeight(const QString &text, const TReportFont &font, double widthMm, bool wordWrap)
 {
-    const QFontMetricsF fm(ReportQFont(font), &measuringDevice());
-    const double widthPt = widthMm * 72 / kMmPerInch;
-    const QRectF r =
-        fm.boundingRect(QRectF(0, 0, widthPt, 1e6), wordWrap ? int(Qt::TextWordWrap) : 0, text);
-    return (r.height() + 2) * kMmPerInch / 72;
+    return TextSize(text, font, widthMm, wordWrap).height();
+}
+
+double UnbreakableWidth(const QString &text, const TReportFont &font)
+{
+    // Laid out in no room at all, every piece that can go to a line of its own does.
+    return TextSize(text, font, 2 * kTextPaddingMm, true).width();
 }
 
 void PaintReportPage(QPainter &painter, const TReportPage &page, double dpiX, double dpiY,

@@ -2,6 +2,8 @@
 
 #include "core/DataSet.h"
 #include "core/Uncaptioned.h"
+#include "report/ReportEngine.h"
+#include "report/ReportText.h"
 
 #include <algorithm>
 
@@ -38,20 +40,55 @@ double minimumWidth(const TTemplateColumn &c)
     return c.number || c.date ? 18.0 : 12.0;
 }
 
+// Shares the printable width among the columns in proportion to their widths, none below
+// its least width: those that would fall below take it, the others share the rest.
+void spread(QList<TTemplateColumn> &columns, const QList<double> &least, double printable)
+{
+    QList<bool> fixed(columns.size(), false);
+    for (bool changed = true; changed;) {
+        changed = false;
+        double free = printable, share = 0;
+        for (int i = 0; i < columns.size(); ++i)
+            if (fixed[i])
+                free -= least[i];
+            else
+                share += columns[i].width;
+        for (int i = 0; i < columns.size(); ++i)
+            if (!fixed[i] && columns[i].width * free / share < least[i]) {
+                fixed[i] = true;
+                changed = true;
+            }
+        if (!changed)
+            for (int i = 0; i < columns.size(); ++i)
+                columns[i].width = fixed[i] ? least[i] : columns[i].width * free / share;
+    }
+}
+
+double printableWidth(const TReportDoc &doc)
+{
+    return doc.pageWidth - doc.marginLeft - doc.marginRight;
+}
+
+void turnLandscape(TReportDoc &doc)
+{
+    if (doc.pageWidth < doc.pageHeight)
+        std::swap(doc.pageWidth, doc.pageHeight);
+}
+
 // Spreads the printable width over the columns, none below its minimum; a page too
 // narrow for the minimums turns landscape. What still does not fit shrinks at print.
 void fitColumns(TReportDoc &doc, QList<TTemplateColumn> &columns)
 {
     double total = 0, least = 0;
+    QList<double> minimums;
     for (const TTemplateColumn &c : columns) {
         total += c.width;
         least += minimumWidth(c);
+        minimums << minimumWidth(c);
     }
-    double printable = doc.pageWidth - doc.marginLeft - doc.marginRight;
-    if (least > printable) {
-        std::swap(doc.pageWidth, doc.pageHeight);
-        printable = doc.pageWidth - doc.marginLeft - doc.marginRight;
-    }
+    if (least > printableWidth(doc))
+        turnLandscape(doc);
+    const double printable = printableWidth(doc);
     if (total <= 0)
         return;
     if (least >= printable) {
@@ -59,26 +96,7 @@ void fitColumns(TReportDoc &doc, QList<TTemplateColumn> &columns)
             c.width = minimumWidth(c) * printable / least;
         return;
     }
-    // Columns below their minimum take it; the others share the rest in proportion.
-    QList<bool> fixed(columns.size(), false);
-    for (bool changed = true; changed;) {
-        changed = false;
-        double free = printable, share = 0;
-        for (int i = 0; i < columns.size(); ++i)
-            if (fixed[i])
-                free -= minimumWidth(columns[i]);
-            else
-                share += columns[i].width;
-        for (int i = 0; i < columns.size(); ++i)
-            if (!fixed[i] && columns[i].width * free / share < minimumWidth(columns[i])) {
-                fixed[i] = true;
-                changed = true;
-            }
-        if (!changed)
-            for (int i = 0; i < columns.size(); ++i)
-                columns[i].width =
-                    fixed[i] ? minimumWidth(columns[i]) : columns[i].width * free / share;
-    }
+    spread(columns, minimums, printable);
 }
 
 TReportBand band(TReportDoc &doc, TBandKind kind, double height, const QString &dataSet = {})
@@ -99,6 +117,30 @@ void nameObjects(TReportDoc &doc)
                 o.name = doc.NewObjectName(o.kind);
 }
 
+// The heading of a column: a title wider than its column goes on two lines rather than
+// shrinking.
+TReportObject headingObject(const TTemplateColumn &c, double x, double bottom)
+{
+    TReportObject title = textObject(c.label, QRectF(x, bottom - kRowHeight, c.width, kRowHeight),
+                                     9, THAlign::Center, true, true);
+    title.wordWrap = title.stretch = true;
+    return title;
+}
+
+// The cell of a column in a row of the data set.
+TReportObject cellObject(const QString &dataSet, const TTemplateColumn &c, double x)
+{
+    const QString value = c.orField.isEmpty()
+                              ? u"[%1.%2]"_s.arg(dataSet, c.field)
+                              : u"[IFEMPTY(%1.%2, %1.%3)]"_s.arg(dataSet, c.field, c.orField);
+    TReportObject cell = textObject(value, QRectF(x, 0, c.width, kRowHeight), 9,
+                                    c.number ? THAlign::Right : THAlign::Left, true);
+    cell.format = c.format;
+    // A long name wraps within its column; numbers and dates stay on one line.
+    cell.wordWrap = cell.stretch = !c.number && !c.date;
+    return cell;
+}
+
 // Heading, row and sum cells of a table over one data set, into three bands.
 void tableBands(const QString &dataSet, const QList<TTemplateColumn> &columns, TReportBand &heading,
                 TReportBand &row, TReportBand &sums)
@@ -106,21 +148,8 @@ void tableBands(const QString &dataSet, const QList<TTemplateColumn> &columns, T
     double x = 0;
     bool sumLabel = false;
     for (const TTemplateColumn &c : columns) {
-        const THAlign align = c.number ? THAlign::Right : THAlign::Left;
-        TReportObject title =
-            textObject(c.label, QRectF(x, heading.height - kRowHeight, c.width, kRowHeight), 9,
-                       THAlign::Center, true, true);
-        // A title wider than its column goes on two lines rather than shrinking.
-        title.wordWrap = title.stretch = true;
-        heading.objects << title;
-        const QString value = c.orField.isEmpty()
-                                  ? u"[%1.%2]"_s.arg(dataSet, c.field)
-                                  : u"[IFEMPTY(%1.%2, %1.%3)]"_s.arg(dataSet, c.field, c.orField);
-        TReportObject cell = textObject(value, QRectF(x, 0, c.width, kRowHeight), 9, align, true);
-        cell.format = c.format;
-        // A long name wraps within its column; numbers and dates stay on one line.
-        cell.wordWrap = cell.stretch = !c.number && !c.date;
-        row.objects << cell;
+        heading.objects << headingObject(c, x, heading.height);
+        row.objects << cellObject(dataSet, c, x);
         QString total;
         if (c.sum)
             total = u"[SUM(%1.%2)]"_s.arg(dataSet, c.field);
@@ -134,6 +163,19 @@ void tableBands(const QString &dataSet, const QList<TTemplateColumn> &columns, T
         sums.objects << s;
         x += c.width;
     }
+}
+
+// The least width that shows the column's heading and every value of "d0" whole: numbers
+// and dates on one line, texts wrapped between their words.
+double wholeWidth(const TTemplateColumn &c, const TReportEngine &engine)
+{
+    const TReportObject heading = headingObject(c, 0, kRowHeight);
+    double widest = UnbreakableWidth(heading.text, heading.font);
+    const TReportObject cell = cellObject(u"d0"_s, c, 0);
+    for (const QString &text : engine.EvaluateRows(u"d0"_s, cell.text, cell.format))
+        widest = qMax(widest, cell.wordWrap ? UnbreakableWidth(text, cell.font)
+                                            : TextWidth(text, cell.font));
+    return widest + 2 * kTextPaddingMm;
 }
 
 TReportBand pageFooter(TReportDoc &doc)
@@ -341,11 +383,11 @@ QList<TTemplateColumn> LineColumnsOf(const TDataSet &lines, const QStringList &o
     return columns;
 }
 
-TReportDoc ListTemplate(const QString &title, const QList<TTemplateColumn> &input)
+namespace {
+
+// The list of columns already fitted to the page.
+TReportDoc listDoc(TReportDoc doc, const QString &title, const QList<TTemplateColumn> &columns)
 {
-    TReportDoc doc;
-    QList<TTemplateColumn> columns = input;
-    fitColumns(doc, columns);
     TReportBand heading = band(doc, TBandKind::ColumnHeader, kRowHeight);
     TReportBand row = band(doc, TBandKind::MasterData, kRowHeight, u"d0"_s);
     TReportBand sums = band(doc, TBandKind::DataFooter, kRowHeight, u"d0"_s);
@@ -359,19 +401,63 @@ TReportDoc ListTemplate(const QString &title, const QList<TTemplateColumn> &inpu
     return doc;
 }
 
-TReportDoc RecordListTemplate(const QString &title, const TDataSet &rows,
-                              const QHash<QString, QString> &labels)
+} // namespace
+
+TReportDoc ListTemplate(const QString &title, const QList<TTemplateColumn> &input)
+{
+    TReportDoc doc;
+    QList<TTemplateColumn> columns = input;
+    fitColumns(doc, columns);
+    return listDoc(doc, title, columns);
+}
+
+QList<TTemplateColumn> RecordListColumns(const TDataSet &rows,
+                                         const QHash<QString, QString> &labels)
 {
     QList<TTemplateColumn> columns;
     for (TTemplateColumn c : ColumnsOf(rows)) {
         // The grids hide what has no caption; the paper leaves it out too.
-        if (const TField *f = rows.FindField(c.field); f && IsUncaptioned(*f))
+        // nor what the window withholds for lack of a right.
+        if (const TField *f = rows.FindField(c.field); f && (IsUncaptioned(*f) || f->Withheld()))
             continue;
         c.sum = false; // stock limits and prices of a card add up to nothing
         c.label = labels.value(c.field, c.label);
         columns << c;
     }
-    return ListTemplate(title, columns);
+    return columns;
+}
+
+TReportDoc RecordListTemplate(const QString &title, const TDataSet &rows,
+                              const QHash<QString, QString> &labels)
+{
+    return ListTemplate(title, RecordListColumns(rows, labels));
+}
+
+TReportDoc WholeListTemplate(const QString &title, const QList<TTemplateColumn> &input,
+                             const TReportEngine &engine)
+{
+    TReportDoc doc;
+    QList<TTemplateColumn> columns = input;
+    QList<double> least;
+    double natural = 0, needed = 0;
+    for (const TTemplateColumn &c : columns) {
+        least << wholeWidth(c, engine);
+        natural += c.width;
+        needed += least.last();
+    }
+    if (natural > printableWidth(doc) || needed > printableWidth(doc))
+        turnLandscape(doc);
+    const double printable = printableWidth(doc);
+    // Fewer columns rather than a cut value: the last ones of the grid go.
+    while (columns.size() > 1 && needed > printable) {
+        needed -= least.takeLast();
+        columns.removeLast();
+    }
+    // A word wider than the whole page is the one thing left to shrink at print.
+    if (!least.isEmpty())
+        least.first() = qMin(least.first(), printable);
+    spread(columns, least, printable);
+    return listDoc(doc, title, columns);
 }
 
 TReportDoc FormTemplate(const QString &title, const QList<TTemplateColumn> &variables,

@@ -6,6 +6,7 @@
 #include <QList>
 
 class TDataSet;
+class TReportEngine;
 
 // The ready templates ("默认样式") that a new database holds, made from the data sets
 // that the windows print.
@@ -19,7 +20,7 @@ struct TTemplateColumn
     bool date = false; // printed whole on one line, as numbers are
     bool sum = false;
     QString orField; // printed where `field` is empty
-    QString format; // numbers: the display format of the printed value ("0.00")
+    QString format;  // numbers: the display format of the printed value ("0.00")
 };
 
 // The visible fields of a data set as columns: numbers right-aligned, quantities and
@@ -48,11 +49,23 @@ QList<TTemplateColumn> StampsOf(const QList<TTemplateColumn> &header);
 // "d0", the sums below (none when no column sums), page numbers at the foot.
 TReportDoc ListTemplate(const QString &title, const QList<TTemplateColumn> &columns);
 
-// A master-data list as its grid shows it: the data set's shown fields with their captions
-// and widths, its rows in the order and under the filter of the grid, nothing summed.
-// `labels` renames columns by field name.
+// The columns of a master-data list: the data set's shown fields that have a caption a
+// clerk reads, with their captions and widths, nothing summed. `labels` renames columns by
+// field name.
+QList<TTemplateColumn> RecordListColumns(const TDataSet &rows,
+                                         const QHash<QString, QString> &labels = {});
+// A master-data list of those columns, its rows in the order and under the filter of the
+// data set.
 TReportDoc RecordListTemplate(const QString &title, const TDataSet &rows,
                               const QHash<QString, QString> &labels = {});
+
+// A list made when it is printed, over the rows of "d0" that the engine holds, that shows
+// every value whole: the columns in their order with their widths (mm) scaled to the page,
+// landscape when they need more than a portrait page, numbers and dates on one line and
+// texts wrapped between their words in rows that grow; the last columns are left out where
+// the page cannot hold them all.
+TReportDoc WholeListTemplate(const QString &title, const QList<TTemplateColumn> &columns,
+                             const TReportEngine &engine);
 
 // A bill: header fields of the one row of "d0", the lines of "d1" with their sums, the
 // amount in capitals of the expression `capitals` ("d0.TotalFund", "SUM(d1.Fund)"; none

@@ -85,3 +85,37 @@ QString OverDeliveryQuestion(const QList<ROverDelivery> &over)
                      shown(o.ordered - o.delivered), shown(o.adding));
     return text + u"\r\n\r\n仍然保存吗?"_s;
 }
+
+namespace {
+
+const RDeliveryTables kSales{u"slorderfrmdl"_s, true,          u"saledl"_s,
+                             u"sale"_s,         u"saletype"_s, u"OrdlId"_s};
+
+} // namespace
+
+RLineRest SaleRestOfOrderLine(int ordlId, TDatabase *db)
+{
+    RLineOwed owed;
+    if (ordlId <= 0 || !ReadLineOwed(db ? *db : AppDatabase(), kSales, ordlId, owed))
+        return {};
+    return LineRest(owed, {});
+}
+
+RLineRest SaleRestOfOrderLine(const ROrderdl &line, TDatabase *db)
+{
+    RLineOwed owed;
+    if (line.dlId > 0)
+        ReadLineOwed(db ? *db : AppDatabase(), kSales, line.dlId, owed);
+    TakeOwedFigures(owed, line, line.UnitRate);
+    return LineRest(owed, {});
+}
+
+void TakeRest(RSaledl &line, const RLineRest &rest)
+{
+    line.Qty = rest.qty;
+    line.UnitRate = rest.rate;
+    if (!rest.packed)
+        line.UnitName = line.WareUnit;
+    line.Price = rest.price;
+    line.Fund = rest.amount;
+}

@@ -4,6 +4,7 @@
 // counts it (base units: quantity × unit rate, a return's sale type lowering it), so that a
 // sale delivering beyond an order is told to the clerk before it is stored.
 
+#include "core/docs/LineRest.h"
 #include "sales/SalesRecords.h"
 
 #include <QList>
@@ -25,3 +26,12 @@ struct ROverDelivery
 QList<ROverDelivery> OverDeliveries(const RSale &sale, TDatabase *db = nullptr);
 // The clerk's question: the order lines as the fulfilment shows them, then whether to save.
 QString OverDeliveryQuestion(const QList<ROverDelivery> &over);
+
+// The rest of the order line `ordlId` as a sale proposes it, counted as the fulfilment
+// counts deliveries; not open when the line is gone or delivered.
+RLineRest SaleRestOfOrderLine(int ordlId, TDatabase *db = nullptr);
+// The rest of an order line with the figures its record holds.
+RLineRest SaleRestOfOrderLine(const ROrderdl &line, TDatabase *db = nullptr);
+// A sale line delivering `rest`: its quantity, unit (the ware's base unit when the rest is
+// not kept in the order's unit), price and amount.
+void TakeRest(RSaledl &line, const RLineRest &rest);

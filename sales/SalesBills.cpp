@@ -5,6 +5,7 @@
 #include "core/Variants.h"
 #include "core/docs/DocStoreImpl.h"
 #include "core/docs/InvoiceDef.h"
+#include "sales/OrderDelivery.h"
 
 #include <QHash>
 
@@ -256,7 +257,7 @@ bool TSaleBill::Save(RSale &bill, QString &msg, const SaveCheck &onSaved, QObjec
     return TDocStore<RSale>::Save(bill, msg, onSaved, form, db);
 }
 
-void TSaleBill::MakeFromOrder(const ROrder &order, RSale &doc)
+void TSaleBill::MakeFromOrder(const ROrder &order, RSale &doc, TDatabase *db)
 {
     const QDateTime now = QDateTime::currentDateTime();
     doc.Id = 0;
@@ -272,29 +273,17 @@ void TSaleBill::MakeFromOrder(const ROrder &order, RSale &doc)
     doc.CheckTime = Null();
     doc.Lines.clear();
     for (const ROrderdl &o : order.Lines) {
-        // What is still open, in the line's unit: the order less every sale of the line.
-        const double rate = o.UnitRate > 0 ? o.UnitRate : 1.0;
-        QSqlQuery sent = AppDatabase().OpenQuery(
-            u"select sum(sd.Qty*sd.UnitRate*st.Sign) from saledl sd inner join sale sm on "
-            "sm.Id=sd.MastId left join saletype st on st.Id=sm.TypeId where sd.OrdlId=:dlId"_s,
-            {DBParam(u"dlId"_s, o.dlId)});
-        const double open = RoundByFormat(
-            QtyFormat,
-            (VarToFloat(o.Qty) * rate - (sent.next() ? sent.value(0).toDouble() : 0.0)) / rate);
-        if (open <= 0)
+        const RLineRest rest = SaleRestOfOrderLine(o, db);
+        if (!rest.open)
             continue;
         RSaledl l;
         static_cast<RSlLine &>(l) = o;
-        l.Qty = open;
         l.dlId = 0;
         l.MastId = 0;
         l.Discount = o.Discount;
-        // The amount of what is delivered, as the line rules take it.
-        l.Fund = RoundByFormat(MoneyFormat,
-                               open * VarToFloat(o.Price) *
-                                   (VarHasValue(o.Discount) ? VarToFloat(o.Discount) : 1.0));
         l.OrdlId = o.dlId;
         l.OrdCode = order.Code;
+        TakeRest(l, rest);
         doc.Lines << l;
     }
     TDocStore<RSale>::DeriveTotals(doc);

@@ -31,9 +31,10 @@ public:
     // transaction after the lines.
     static bool Save(RSale &bill, QString &msg, const SaveCheck &onSaved = {},
                      QObject *form = nullptr, TDatabase *db = nullptr);
-    // A new, unsaved sale of type 1 delivering every line of the order in full; nothing
-    // is written and the fields the order has no say in stay as `doc` held them.
-    static void MakeFromOrder(const ROrder &order, RSale &doc);
+    // A new, unsaved sale of type 1 delivering what is still open of every line of the
+    // order, each rest closing its line; nothing is written and the fields the order has no
+    // say in stay as `doc` held them.
+    static void MakeFromOrder(const ROrder &order, RSale &doc, TDatabase *db = nullptr);
 };
 
 // The sales invoice store (kind 15, "IV", slinvfrm/slinvfrmdl, check right 69). A line

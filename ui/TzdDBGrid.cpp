@@ -16,6 +16,7 @@
 #include "ui/TzdPopupMenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -200,6 +201,23 @@ int TzdDBGrid::FindColumn(const QString &fieldName) const
 int TzdDBGrid::FindColumn(const TField *field) const
 {
     return field ? FindColumn(field->FieldName()) : -1;
+}
+
+TzdDBGrid *TzdDBGrid::Showing(const TDataSet *dataSet)
+{
+    if (!dataSet)
+        return nullptr;
+    TzdDBGrid *found = nullptr;
+    for (QWidget *w : QApplication::allWidgets()) {
+        auto *grid = qobject_cast<TzdDBGrid *>(w);
+        if (!grid || grid->DataSet() != dataSet)
+            continue;
+        if (grid->window() == QApplication::activeWindow())
+            return grid;
+        if (!found || (!found->isVisible() && grid->isVisible()))
+            found = grid;
+    }
+    return found;
 }
 
 int TzdDBGrid::columnOfLogical(int logical) const

@@ -53,6 +53,9 @@ public:
     ~TzdDBGrid() override;
     // Made on parent (filling it), bound to the data set, with the layout loaded.
     static TzdDBGrid *CreateIn(QWidget *owner, int layoutId, TDataSet *dataSet, QWidget *parent);
+    // The grid through which the clerk sees the data set: the one in the active window,
+    // else a shown one, else any; nullptr when none shows it.
+    static TzdDBGrid *Showing(const TDataSet *dataSet);
 
     // --- the data ---------------------------------------------------------------
     TDataSet *DataSet() const { return m_dataSet; }

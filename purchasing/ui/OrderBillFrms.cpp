@@ -323,6 +323,11 @@ void TbuOrderBillFrm::MakeReceipt()
     }
     RBuy receipt;
     TBuyBill2::MakeFromOrder(HeldBill(), receipt);
+    // Only the rests are proposed: an order received in full has none.
+    if (!HeldBill().Lines.isEmpty() && receipt.Lines.isEmpty()) {
+        ShowInfo(u"订单%1的明细都已到齐,不再生成."_s.arg(HeldBill().Code));
+        return;
+    }
     auto *frm = new TBuyBillFrm(nullptr);
     frm->ShowBill(receipt);
     frm->ShowAt(pos() + QPoint(30, 30));

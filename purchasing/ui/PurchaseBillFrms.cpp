@@ -210,8 +210,15 @@ bool TBuyBillFrm::AddOrderLine(const RbuOrderProgress &row)
     l.WareColor = row.WareColor;
     l.WareSize = row.WareSize;
     l.WareProp = row.WareProp;
-    l.Qty = row.ResidualQty;
-    l.Price = row.Price;
+    // The rest as it stands now: another clerk may have received some since the list was
+    // read.
+    const RLineRest rest = ReceiptRestOfOrderLine(row.OrderdlId);
+    if (!rest.open) {
+        ShowInfo(u"订单%1的这条记录已经到齐."_s.arg(row.Code));
+        return false;
+    }
+    l.Qty = rest.qty;
+    l.Price = rest.price;
     l.OrderCode = row.Code;
     l.OrdlId = row.OrderdlId;
     l.PlanCode = row.PlanCode;

@@ -182,13 +182,17 @@ bool TSaleBillFrm::AddOrderLine(const ROrderProgress &row)
     l.WareColor = row.WareColor;
     l.WareSize = row.WareSize;
     l.WareProp = row.WareProp;
-    l.UnitRate = VarIsClear(row.UnitRate) ? 1.0 : row.UnitRate.toDouble();
     l.UnitName = row.UnitName;
-    l.Price = row.Price;
-    // What is open counts base units: in the line's unit it is that over the unit's rate.
-    const double rate = l.UnitRate > 0 ? l.UnitRate : 1.0;
-    l.Qty = RoundByFormat(QtyFormat, VarToFloat(row.ResidualQty) / rate);
     l.Discount = row.Discount;
+    // The rest as it stands now: another clerk may have delivered since the list was read.
+    const RLineRest rest = SaleRestOfOrderLine(row.OrderdlId);
+    if (!rest.open) {
+        ShowInfo(u"\r\n订单%1的这条记录已经发完.\t"_s.arg(row.Code));
+        if (m_salePicker)
+            m_salePicker->Reread();
+        return false;
+    }
+    TakeRest(l, rest);
     l.OrdlId = row.OrderdlId;
     l.OrdCode = row.Code;
     l.CostPrice = row.WareCostPrice;

@@ -249,6 +249,9 @@ private slots:
     void barcodes();
     void emptyReportHasOnePage();
     void longListBreaksPages();
+    void textsShowWhole_data();
+    void textsShowWhole();
+    void wholeListFitsItsValues();
 };
 
 void TestReportEngine::pagesMatchTheirGolden()
@@ -512,6 +515,81 @@ void TestReportEngine::longListBreaksPages()
         QVERIFY(pages[i].prims.last().rect.bottom() <= 50.0 + 1e-9);
     }
     QCOMPARE(pages.last().prims[pages.last().prims.size() - 2].text, u"99"_s);
+}
+
+// A text never passes its box: one that cannot wrap, or a word of a wrapping one that no
+// line can hold, prints smaller; a wrapping one in a stretching box makes its row grow.
+void TestReportEngine::textsShowWhole_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<bool>("smaller");
+    QTest::newRow("number") << u"1234567.89"_s << 12.0 << false << true;
+    QTest::newRow("telephone") << u"021-64851231"_s << 15.0 << true << true;
+    QTest::newRow("code") << u"HW-001"_s << 10.0 << true << true;
+    QTest::newRow("name") << u"十字螺丝刀套装加长型磁性批头"_s << 15.0 << true << false;
+    QTest::newRow("words") << u"PH2x150 PH2x200 PH2x250"_s << 20.0 << true << false;
+}
+
+void TestReportEngine::textsShowWhole()
+{
+    QFETCH(QString, value);
+    QFETCH(double, width);
+    QFETCH(bool, wrap);
+    QFETCH(bool, smaller);
+    TReportTable rows({u"V"_s});
+    rows.AddRow({value});
+    TReportEngine e;
+    e.AddDataSet(u"d0"_s, &rows);
+    TReportObject cell = text(u"[d0.V]"_s, 0, 0, width, 6, true);
+    cell.wordWrap = cell.stretch = wrap;
+    e.Report.bands = {band(TBandKind::MasterData, 6, {cell}, u"d0"_s)};
+    const TPagePrim p = e.Prepare().first().prims.first();
+    QCOMPARE(p.text, value);
+    QCOMPARE(p.font.size < cell.font.size, smaller);
+    const QSizeF size = TextSize(p.text, p.font, p.rect.width(), wrap);
+    QVERIFY2(size.width() <= p.rect.width() - 2 * kTextPaddingMm + 1e-6,
+             qPrintable(QString::number(size.width())));
+    QVERIFY2(size.height() <= p.rect.height() + 1e-6, qPrintable(QString::number(size.height())));
+}
+
+// A list made at print gives each column the room of its widest value: on one line for
+// numbers, between words for texts; the last columns go where the page cannot hold them.
+void TestReportEngine::wholeListFitsItsValues()
+{
+    TReportTable rows({u"Code"_s, u"Name"_s, u"Tel"_s, u"Qty"_s});
+    rows.AddRow({u"HW-001"_s, u"十字螺丝刀套装加长型磁性批头"_s, u"021-64851231"_s, 1234567.5});
+    TReportEngine e;
+    e.AddDataSet(u"d0"_s, &rows);
+    const auto column = [](const QString &field, double width, bool number = false) {
+        TTemplateColumn c;
+        c.field = field;
+        c.label = field;
+        c.width = width;
+        c.number = number;
+        return c;
+    };
+    QList<TTemplateColumn> columns{column(u"Code"_s, 5), column(u"Name"_s, 40), column(u"Tel"_s, 5),
+                                   column(u"Qty"_s, 5, true)};
+    TReportDoc doc = WholeListTemplate(u"清单"_s, columns, e);
+    QVERIFY(doc.pageWidth < doc.pageHeight); // narrow columns fit a portrait page
+    for (int i = 0; i < 30; ++i)
+        columns << column(u"Tel"_s, 5);
+    e.Report = WholeListTemplate(u"清单"_s, columns, e);
+    QVERIFY(e.Report.pageWidth > e.Report.pageHeight);
+    const QList<TReportObject> &cells = e.Report.Band(TBandKind::MasterData)->objects;
+    QVERIFY(cells.size() < columns.size());
+    QVERIFY(cells.last().rect.right() <= e.Report.pageWidth - 20 + 1e-6);
+    const TReportPages pages = e.Prepare();
+    for (const TPagePrim &p : pages.first().prims) {
+        if (p.kind != TPagePrim::Text || p.text.isEmpty())
+            continue;
+        QVERIFY2(p.font.size >= 9, qPrintable(p.text));
+        const QSizeF size = TextSize(p.text, p.font, p.rect.width(), p.wordWrap);
+        QVERIFY2(size.width() <= p.rect.width() - 2 * kTextPaddingMm + 1e-6, qPrintable(p.text));
+        QVERIFY2(size.height() <= p.rect.height() + 1e-6, qPrintable(p.text));
+    }
 }
 
 QTEST_MAIN(TestReportEngine)

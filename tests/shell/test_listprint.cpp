@@ -3,6 +3,7 @@
 // title, the grid's captions and the rows the grid shows.
 
 #include "core/Company.h"
+#include "core/DisplaySettings.h"
 #include "core/Operator.h"
 #include "core/masterdata/ClientSet.h"
 #include "core/masterdata/DictionarySets.h"
@@ -13,6 +14,8 @@
 #include "purchasing/PurchaseReports.h"
 #include "purchasing/ui/PurchaseLists.h"
 #include "report/ReportEngine.h"
+#include "report/ReportTemplates.h"
+#include "report/ReportText.h"
 #include "sales/SalesReports.h"
 #include "sales/ui/SalesLists.h"
 #include "shell/admin/InfoListFrm.h"
@@ -29,6 +32,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QtTest>
@@ -77,6 +81,130 @@ void trigger(QWidget *w, const QString &action)
     a->trigger();
 }
 
+// Runs `print` and answers the chooser with 预览; the pages previewed.
+TReportPages previewedPages(const std::function<void()> &print)
+{
+    TReportPages pages;
+    zdtest::WhenModal<TReporterFrm> chooser([&](TReporterFrm *f) {
+        zdtest::WhenModal<TReportPreviewFrm> preview(
+            [&](TReportPreviewFrm *p) { pages = p->Pages(); });
+        f->Button4Click();
+    });
+    print();
+    return pages;
+}
+
+QList<TPagePrim> textsOf(const TReportPages &pages)
+{
+    QList<TPagePrim> texts;
+    for (const TReportPage &page : pages)
+        for (const TPagePrim &p : page.prims)
+            if (p.kind == TPagePrim::Text && !p.text.isEmpty())
+                texts << p;
+    return texts;
+}
+
+// How a text passes its box by the engine's own measure; empty when it shows whole.
+QString overflow(const TPagePrim &p)
+{
+    const double room = p.rect.width() - 2 * kTextPaddingMm;
+    const QSizeF size = p.wordWrap ? TextSize(p.text, p.font, p.rect.width(), true)
+                                   : QSizeF(TextWidth(p.text, p.font),
+                                            TextHeight(p.text, p.font, p.rect.width(), false));
+    if (size.width() <= room + 0.01 && size.height() <= p.rect.height() + 0.01)
+        return {};
+    return u"\"%1\" needs %2 x %3 mm in %4 x %5"_s.arg(p.text)
+        .arg(size.width(), 0, 'f', 1)
+        .arg(size.height(), 0, 'f', 1)
+        .arg(room, 0, 'f', 1)
+        .arg(p.rect.height(), 0, 'f', 1);
+}
+
+const QStringList kWareCodes{u"HW-001"_s, u"HW-002"_s, u"HW-003"_s};
+const QStringList kWareNames{u"十字螺丝刀套装加长型磁性批头甲款"_s,
+                             u"十字螺丝刀套装加长型磁性批头乙款"_s,
+                             u"十字螺丝刀套装加长型磁性批头丙款"_s};
+const QString kTel = u"021-64851231"_s;
+
+// Wares whose codes differ only at their end, with long names and a 规格 of one word.
+void seedWares()
+{
+    for (int i = 0; i < kWareCodes.size(); ++i) {
+        RWare w = EmptyWare();
+        w.Code = kWareCodes[i];
+        w.Name = kWareNames[i];
+        w.LookId = u"LSD%1"_s.arg(i);
+        w.PartNo = u"PH2x150"_s;
+        w.Brand = u"世达"_s;
+        w.Package = u"吸塑卡装"_s;
+        w.Barcode = u"690123456789%1"_s.arg(i);
+        w.Unit = u"套"_s;
+        w.S08 = u"红色"_s;
+        w.Location = u"A-01-03"_s;
+        QVERIFY(TWareSet::Save(w));
+    }
+}
+
+void seedClients()
+{
+    RClient c{};
+    c.Name = u"上海浦东新区张江高科技园区精密五金制品有限公司"_s;
+    c.LookId = u"SHJM"_s;
+    c.Linkman = u"王建国"_s;
+    c.Tel = kTel;
+    c.Fax = u"021-64851232"_s;
+    c.Addr = u"上海市浦东新区张江路1238弄5号楼"_s;
+    c.Zip = u"201203"_s;
+    c.Url = u"www.shjm-hardware.com.cn"_s;
+    c.Email = u"purchase@shjm-hardware.com.cn"_s;
+    c.TaxId = u"91310115MA1H7XYZ3K"_s;
+    c.Bank = u"中国工商银行上海张江支行"_s;
+    c.BankId = u"1001234509876543210"_s;
+    QVERIFY(TClientSet::Save(c));
+}
+
+void seedSuppliers()
+{
+    RSupplier s{};
+    s.Name = u"宁波北仑精工紧固件制造有限公司"_s;
+    s.LookId = u"NBJG"_s;
+    s.Linkman = u"李明"_s;
+    s.Mobile = u"13912345678"_s;
+    s.Tel = kTel;
+    s.Fax = u"0574-86881234"_s;
+    s.Addr = u"浙江省宁波市北仑区新碶街道明州路88号"_s;
+    s.Url = u"www.nbjg-fastener.com"_s;
+    s.Email = u"sales@nbjg-fastener.com"_s;
+    s.BankId = u"3301040160001234567"_s;
+    s.Supplies = u"螺丝、螺母、垫片"_s;
+    QVERIFY(TSupplierSet::Save(s));
+}
+
+TInfoListFrm *openWares()
+{
+    return new TWareListFrm(std::make_unique<TWareList4Ck>());
+}
+TInfoListFrm *openClients()
+{
+    return new TClientListFrm;
+}
+TInfoListFrm *openSuppliers()
+{
+    return new TSupplierListFrm;
+}
+
+// The list window's 打印 after `arrange` had its way with the grid.
+std::function<void()> printFrom(std::function<TInfoListFrm *()> open, QString action,
+                                std::function<void(TzdDBGrid *)> arrange = {})
+{
+    return [=] {
+        std::unique_ptr<TInfoListFrm> frm(open());
+        if (arrange)
+            arrange(frm->DBGrid1());
+        trigger(frm.get(), action);
+    };
+}
+
 // The window's 打印 after an optional search text.
 std::function<void()> windowPrint(std::function<TInfoListFrm *()> open, QString action,
                                   QString search = {})
@@ -104,6 +232,8 @@ template <class List> std::function<void()> listPrint()
 
 using TPrint = std::function<void()>;
 Q_DECLARE_METATYPE(TPrint)
+using TArrange = std::function<void(TzdDBGrid *)>;
+Q_DECLARE_METATYPE(TArrange)
 
 class TestListPrint : public QObject
 {
@@ -127,10 +257,19 @@ private slots:
         CurrentOperator().LoginId = u"clerk"_s;
         CurrentOperator().Rights = u",10002,"_s;
     }
-    void cleanup() { ResetCurrentOperator(); }
+    void cleanup()
+    {
+        ResetCurrentOperator();
+        ResetDisplaySettings();
+    }
 
     void printsTheRowsShown_data();
     void printsTheRowsShown();
+    void printsEveryValueWhole_data();
+    void printsEveryValueWhole();
+    void printsAsTheGridShows_data();
+    void printsAsTheGridShows();
+    void designedTemplatePrintsAsDesigned();
 };
 
 void TestListPrint::printsTheRowsShown_data()
@@ -216,6 +355,148 @@ void TestListPrint::printsTheRowsShown()
     if (!filtered.isEmpty())
         QVERIFY2(!texts.contains(filtered), qPrintable(texts.join(u'|')));
     QVERIFY(!texts.contains(u"合计"_s)); // a card list sums nothing
+}
+
+// Long codes, names and telephone numbers: every printed text fits its box by the engine's
+// own measure, at the full size, and each of them prints whole.
+void TestListPrint::printsEveryValueWhole_data()
+{
+    QTest::addColumn<std::function<void()>>("seedRows");
+    QTest::addColumn<TPrint>("print");
+    QTest::addColumn<QStringList>("whole");
+    QTest::newRow("wares") << std::function<void()>(seedWares) << printFrom(openWares, u"Action6"_s)
+                           << kWareCodes + kWareNames + QStringList{u"PH2x150"_s};
+    QTest::newRow("clients") << std::function<void()>(seedClients)
+                             << printFrom(openClients, u"Action8"_s)
+                             << QStringList{kTel, u"021-64851232"_s, u"王建国"_s};
+    QTest::newRow("suppliers") << std::function<void()>(seedSuppliers)
+                               << printFrom(openSuppliers, u"Action6"_s)
+                               << QStringList{kTel, u"13912345678"_s, u"李明"_s};
+    QTest::newRow("wareGrid") << std::function<void()>(seedWares) << TPrint([] {
+        TWareGrid grid;
+        grid.PrintClick();
+    }) << kWareCodes + QStringList{u"PH2x150"_s};
+}
+
+void TestListPrint::printsEveryValueWhole()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(std::function<void()>, seedRows);
+    QFETCH(TPrint, print);
+    QFETCH(QStringList, whole);
+    seedRows();
+    zdtest::ScriptedMessages msgs;
+    const QList<TPagePrim> texts = textsOf(previewedPages(print));
+    QStringList printed;
+    for (const TPagePrim &p : texts) {
+        printed << p.text;
+        const QString cut = overflow(p);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        QVERIFY2(p.font.size >= 9, qPrintable(u"%1 at %2pt"_s.arg(p.text).arg(p.font.size)));
+    }
+    for (const QString &value : whole)
+        QVERIFY2(printed.contains(value), qPrintable(value + u": "_s + printed.join(u'|')));
+}
+
+// The columns the grid shows, in its order, with the captions the company gave after the
+// database was opened.
+void TestListPrint::printsAsTheGridShows_data()
+{
+    QTest::addColumn<std::function<void()>>("seedRows");
+    QTest::addColumn<std::function<void()>>("captions");
+    QTest::addColumn<std::function<TInfoListFrm *()>>("open");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<TArrange>("arrange");
+    QTest::addColumn<QStringList>("headings"); // left to right
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+
+    const auto hide = [](const QString &field) {
+        return TArrange(
+            [field](TzdDBGrid *g) { g->SetColumnVisible(g->FindColumn(field), false); });
+    };
+    const std::function<void()> none = [] {};
+    QTest::newRow("renamedName") << std::function<void()>(seedWares)
+                                 << std::function<void()>([] { LblWareS02 = u"货品名称"_s; })
+                                 << std::function(openWares) << u"Action6"_s << TArrange()
+                                 << QStringList{u"货号"_s, u"货品名称"_s}
+                                 << QStringList{kWareNames[0]} << QStringList{u"品名"_s};
+    QTest::newRow("companyField") << std::function<void()>(seedWares)
+                                  << std::function<void()>([] { LblWareS08 = u"颜色"_s; })
+                                  << std::function(openWares) << u"Action6"_s << TArrange()
+                                  << QStringList{u"颜色"_s} << QStringList{u"红色"_s}
+                                  << QStringList{u"vWareS08"_s};
+    QTest::newRow("hiddenPartNo") << std::function<void()>(seedWares) << none
+                                  << std::function(openWares) << u"Action6"_s << hide(u"PartNo"_s)
+                                  << QStringList{u"货号"_s, u"品名"_s} << QStringList{u"HW-001"_s}
+                                  << QStringList{u"规格"_s, u"PH2x150"_s};
+    QTest::newRow("partNoFirst") << std::function<void()>(seedWares) << none
+                                 << std::function(openWares) << u"Action6"_s
+                                 << TArrange([](TzdDBGrid *g) {
+                                        QHeaderView *h = g->horizontalHeader();
+                                        const int logical =
+                                            g->Column(g->FindColumn(u"PartNo"_s)).logical;
+                                        h->moveSection(h->visualIndex(logical), 0);
+                                    })
+                                 << QStringList{u"规格"_s, u"货号"_s, u"品名"_s}
+                                 << QStringList{u"PH2x150"_s} << QStringList();
+    QTest::newRow("hiddenTel") << std::function<void()>(seedSuppliers) << none
+                               << std::function(openSuppliers) << u"Action6"_s << hide(u"Tel"_s)
+                               << QStringList{u"供应商名称"_s, u"手机"_s}
+                               << QStringList{u"13912345678"_s} << QStringList{u"联系电话"_s, kTel};
+    QTest::newRow("hiddenClientName")
+        << std::function<void()>(seedClients) << none << std::function(openClients) << u"Action8"_s
+        << hide(u"Name"_s) << QStringList{u"联系人"_s, u"联系电话"_s} << QStringList{kTel}
+        << QStringList{u"客户名称"_s};
+}
+
+void TestListPrint::printsAsTheGridShows()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(std::function<void()>, seedRows);
+    QFETCH(std::function<void()>, captions);
+    QFETCH(std::function<TInfoListFrm *()>, open);
+    QFETCH(QString, action);
+    QFETCH(TArrange, arrange);
+    QFETCH(QStringList, headings);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    seedRows();
+    // The company's captions arrive after the database opened, as at start-up.
+    captions();
+    zdtest::ScriptedMessages msgs;
+    const QList<TPagePrim> texts = textsOf(previewedPages(printFrom(open, action, arrange)));
+    QStringList printed;
+    for (const TPagePrim &p : texts)
+        printed << p.text;
+    double left = -1;
+    for (const QString &text : headings) {
+        const auto it = std::find_if(texts.begin(), texts.end(),
+                                     [&](const TPagePrim &p) { return p.text == text; });
+        QVERIFY2(it != texts.end(), qPrintable(text + u": "_s + printed.join(u'|')));
+        QVERIFY2(it->rect.left() > left, qPrintable(text));
+        left = it->rect.left();
+    }
+    for (const QString &text : present)
+        QVERIFY2(printed.contains(text), qPrintable(text + u": "_s + printed.join(u'|')));
+    for (const QString &text : absent)
+        QVERIFY2(!printed.contains(text), qPrintable(text + u": "_s + printed.join(u'|')));
+}
+
+// The company's own layout of a list is not replaced by the grid's.
+void TestListPrint::designedTemplatePrintsAsDesigned()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    seedWares();
+    TReportDoc designed = ListTemplate(u"公司的货物清单"_s, {});
+    AppDatabase().Execute(u"update report set Fr3File=:Fr3File where GrpId=1027"_s, {},
+                          {xDBParam(u"Fr3File"_s, SaveReportDoc(designed))});
+    zdtest::ScriptedMessages msgs;
+    QStringList printed;
+    for (const TPagePrim &p : textsOf(previewedPages(printFrom(openWares, u"Action6"_s))))
+        printed << p.text;
+    QVERIFY2(printed.contains(u"公司的货物清单"_s), qPrintable(printed.join(u'|')));
+    QVERIFY2(!printed.contains(kWareCodes[0]), qPrintable(printed.join(u'|')));
 }
 
 QTEST_MAIN(TestListPrint)

@@ -5,6 +5,8 @@
 #include "core/Variants.h"
 #include "core/docs/DocRecord.h"
 #include "report/DefaultReports.h"
+#include "report/ReportTemplates.h"
+#include "ui/TzdDBGrid.h"
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
@@ -53,10 +55,47 @@ TProjRep::TProjRep()
     AddVariable(u"u_Operator"_s, CurrentOperator().LoginId);
 }
 
+namespace {
+
+// The columns of a master-data list as the clerk sees them: those the grid that shows the
+// rows shows, in its order, with its captions and widths; without a grid, the rows' own.
+QList<TTemplateColumn> shownColumns(const TDataSet &rows, const TRecordListReport &list)
+{
+    const QList<TTemplateColumn> all = RecordListColumns(rows, list.labels);
+    const TzdDBGrid *grid = TzdDBGrid::Showing(&rows);
+    if (!grid)
+        return all;
+    const double mmPerPixel = 25.4 / grid->logicalDpiX();
+    QList<TTemplateColumn> columns;
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        const TColumnEh &shown = grid->Column(i);
+        const auto it = std::find_if(all.begin(), all.end(), [&](const TTemplateColumn &c) {
+            return c.field.compare(shown.fieldName, Qt::CaseInsensitive) == 0;
+        });
+        if (!shown.visible || it == all.end())
+            continue;
+        TTemplateColumn c = *it;
+        // A title the grid shows on two lines ("组|列") prints on two lines too.
+        c.label = list.labels.value(c.field, QString(shown.title).replace(u'|', u'\n'));
+        c.width = shown.width * mmPerPixel;
+        columns << c;
+    }
+    return columns;
+}
+
+} // namespace
+
 void TProjRep::PrintDataSets(const QList<TDataSet *> &dataSets, int groupId)
 {
     CheckRight(Right::Print);
     TProjRep rep;
+    // A master-data list prints as its grid shows it now, with the company's captions,
+    // unless the company designed its own layout.
+    if (const TRecordListReport *list = RecordListReport(groupId); list && !dataSets.isEmpty())
+        rep.ReadyLayout = [title = list->title, columns = shownColumns(*dataSets.first(), *list)](
+                              const TReportEngine &engine) {
+            return WholeListTemplate(title, columns, engine);
+        };
     TReporterFrm frm(QApplication::activeWindow());
     frm.SetCanDesign(HasRight(Right::DesignReport));
     rep.AddDataSets(dataSets);

@@ -6,6 +6,7 @@
 // twice, every link names a line that exists, and no sale or receipt is settled beyond
 // its amount.
 
+#include "core/DisplaySettings.h"
 #include "core/Field.h"
 #include "core/FormatFloat.h"
 #include "core/Operator.h"
@@ -15,10 +16,13 @@
 #include "purchasing/BuyBill2.h"
 #include "purchasing/InvBill2.h"
 #include "purchasing/OrderBill2.h"
+#include "purchasing/OrderQueries.h"
 #include "purchasing/PlanBill2.h"
 #include "sales/SaleQueries.h"
 #include "sales/SalesBills.h"
+#include "sales/SalesQueries.h"
 #include "sales/ui/SaleBillFrms.h"
+#include "sales/ui/SaleFinders.h"
 #include "tests/finance/FinanceFixture.h"
 #include "tests/support/Children.h"
 #include "tests/support/GridTyping.h"
@@ -28,9 +32,12 @@
 #include "ui/lists/LookupCombo.h"
 
 #include <QAction>
+#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QtTest>
+#include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -165,6 +172,63 @@ QStringList brokenBonds(TDatabase &db)
     }
     return broken;
 }
+
+// Every order line shows as open exactly while what was delivered of it falls short of
+// what was ordered by a quantity grain or more, sales (in base units) and purchases alike.
+QStringList misreadFulfilment(TDatabase &db)
+{
+    QStringList broken;
+    auto check = [&broken](const char *what, int line, double left, double shown, bool done) {
+        const double rest = RoundByFormat(QtyFormat, left);
+        if ((shown > 0) != (rest > 0) || done != (rest <= 0))
+            broken << u"%1 line %2: %3 left, shown %4%5"_s.arg(QLatin1String(what))
+                          .arg(line)
+                          .arg(rest)
+                          .arg(shown)
+                          .arg(done ? u" done"_s : u" open"_s);
+    };
+    const QHash<int, double> sold = figures(
+        db, u"select d.dlId, d.Qty*d.UnitRate-coalesce((select sum(sd.Qty*sd.UnitRate*st.Sign) "
+            "from saledl sd inner join sale sm on sm.Id=sd.MastId inner join saletype st on "
+            "st.Id=sm.TypeId where sd.OrdlId=d.dlId),0) from slorderfrmdl d"_s);
+    TOrderWhere where;
+    TOrderProgress sales;
+    sales.Execute(where);
+    for (sales.First(); !sales.Eof(); sales.Next()) {
+        const int line = sales.FieldByName(u"OrderdlId"_s)->AsInteger();
+        check("sales order", line, sold.value(line), sales.FieldByName(u"ResidualQty"_s)->AsFloat(),
+              sales.FieldByName(u"ComFlag"_s)->AsString() == u"√"_s);
+    }
+    const QHash<int, double> received = figures(
+        db, u"select d.dlId, d.Qty-coalesce((select sum(b.Qty*t.Sign) from buydl b inner join "
+            "buy m on m.Id=b.MastId inner join buytype t on t.Id=m.TypeId where "
+            "b.OrdlId=d.dlId),0) from buorderfrmdl d"_s);
+    TbuOrderProgress purchases;
+    purchases.Execute();
+    for (purchases.First(); !purchases.Eof(); purchases.Next()) {
+        const int line = purchases.Fld("OrderdlId")->AsInteger();
+        check("purchase order", line, received.value(line), purchases.Fld("ResidualQty")->AsFloat(),
+              purchases.Fld("ComFlag")->AsString() == u"√"_s);
+    }
+    return broken;
+}
+
+// Moves a fulfilment's rows to the order line's; false when it has none.
+bool onLine(TDataSet &rows, int line)
+{
+    for (rows.First(); !rows.Eof(); rows.Next())
+        if (rows.FieldByName(u"OrderdlId"_s)->AsInteger() == line)
+            return true;
+    return false;
+}
+
+// Packing units of the orders: name, base units in one, and a price of one.
+struct TPack
+{
+    const char16_t *name;
+    double rate, price;
+};
+const TPack kPacks[] = {{u"箱", 3, 30.0}, {u"打", 12, 7.77}, {u"包", 2.5, 10.0}};
 
 // What later documents took of a line (or of a document) as a snapshot of its own figure:
 // a statement giving (key, value) and one giving (key, taken); a taker that takes the whole
@@ -355,6 +419,35 @@ public:
             return resaveSale();
         }
     }
+
+    // One random step of the work with packing units: an order in packing units, a part of
+    // one delivered in base units, the rest of one through a generation or a pick, the same
+    // for a purchase order with a discount; or a step of the other work in between.
+    QString unitStep()
+    {
+        const int op = m_rnd.bounded(10);
+        const bool a = m_rnd.bounded(2) == 0;
+        loginAs(a ? kClerkA : kClerkB);
+        m_db = a ? &m_t.db() : m_second.get();
+        switch (op) {
+        case 0:
+            return packedOrder();
+        case 1:
+        case 2:
+            return baseDelivery();
+        case 3:
+        case 4:
+            return a ? restPickedInWindow() : restGenerated();
+        case 5:
+            return discountedPurchase();
+        case 6:
+            return purchaseRest();
+        default:
+            return step();
+        }
+    }
+    // What the last rests delivered left wrong; emptied by reading.
+    QStringList takeFindings() { return std::exchange(m_findings, {}); }
 
     // A step of the work above, or one that lowers, empties or extends what later documents
     // settled, delivered, checked or invoiced.
@@ -687,6 +780,222 @@ private:
         return save<TSaleBill>(s, "changed sale");
     }
 
+    // A checked sales order of one or two wares in packing units.
+    QString packedOrder()
+    {
+        ROrder o;
+        o.BizDate = QDate(2024, 5, 1);
+        o.DeptId = 1;
+        o.ClientId = 1;
+        o.SalemanId = 1;
+        o.TypeId = 1;
+        o.Billman = CurrentOperator().LoginId;
+        for (int i = 0, n = 1 + m_rnd.bounded(2); i < n; ++i) {
+            const TPack &p = kPacks[m_rnd.bounded(3)];
+            ROrderdl l;
+            l.WareId = 1 + i;
+            l.UnitName = QString::fromUtf16(p.name);
+            l.UnitRate = p.rate;
+            l.Qty = QList<double>{1, 2, 1.5}.at(m_rnd.bounded(3));
+            l.Price = p.price;
+            l.Discount = m_rnd.bounded(2) ? 1.0 : 0.95;
+            l.Fund =
+                RoundByFormat(MoneyFormat, VarToFloat(l.Qty) * p.price * VarToFloat(l.Discount));
+            o.Lines << l;
+        }
+        const QString said = save<TOrderBill>(o, "packed order");
+        if (o.Id > 0)
+            TOrderBill::ToggleCheck(o, m_db);
+        return said;
+    }
+    // Some pieces of an open order line in packing units, fewer than are open, delivered in
+    // the base unit at the base unit's price.
+    QString baseDelivery()
+    {
+        QSqlQuery q = m_db->OpenQuery(
+            u"select d.dlId, d.WareId, d.Qty*d.UnitRate-coalesce((select sum(sd.Qty*sd.UnitRate*"
+            "st.Sign) from saledl sd inner join sale sm on sm.Id=sd.MastId inner join saletype "
+            "st on st.Id=sm.TypeId where sd.OrdlId=d.dlId),0), d.Price/d.UnitRate, d.Discount "
+            "from slorderfrmdl d where d.UnitRate<>1 order by d.dlId"_s);
+        QList<QList<QVariant>> open;
+        while (q.next())
+            if (q.value(2).toDouble() > 1.0)
+                open << QList<QVariant>{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4)};
+        if (open.isEmpty())
+            return u"no packed line open"_s;
+        const QList<QVariant> &line = open.at(m_rnd.bounded(int(open.size())));
+        const double left = line.at(2).toDouble();
+        const int pieces = 1 + m_rnd.bounded(qMax(1, int(std::ceil(left)) - 2));
+        RSale s;
+        s.BizDate = QDate(2024, 5, 2);
+        s.DeptId = 1;
+        s.ClientId = 1;
+        s.SalemanId = 1;
+        s.TypeId = 1;
+        s.Billman = CurrentOperator().LoginId;
+        RSaledl l;
+        l.WareId = line.at(1).toInt();
+        l.UnitName = u"个"_s;
+        l.UnitRate = 1;
+        l.Qty = double(pieces);
+        l.Price = RoundByFormat(PriceFormat, line.at(3).toDouble());
+        l.Discount = line.at(4);
+        l.Fund = RoundByFormat(MoneyFormat, pieces * VarToFloat(l.Price) * VarToFloat(l.Discount));
+        l.OrdlId = line.at(0);
+        s.Lines << l;
+        s.TotalFund = VarToFloat(l.Fund);
+        return save<TSaleBill>(s, "pieces");
+    }
+    // 生成发货 of an order with a line in packing units, saved as proposed.
+    QString restGenerated()
+    {
+        ROrder o;
+        o.Id = any(u"select distinct MastId from slorderfrmdl where UnitRate<>1"_s);
+        if (!o.Id || !TOrderBill::Load(o, m_db))
+            return u"no packed order"_s;
+        RSale s;
+        TSaleBill::MakeFromOrder(o, s, m_db);
+        if (s.Lines.isEmpty())
+            return u"order delivered"_s;
+        const QString said = save<TSaleBill>(s, "generated rest");
+        if (s.Id > 0)
+            restsDelivered(s.Lines);
+        return said;
+    }
+    // 甲 picks an open order line on the 订单发货 page and saves the sale as proposed: no
+    // question about delivering too much.
+    QString restPickedInWindow()
+    {
+        auto *frm = new TSaleBillFrm(nullptr);
+        frm->setAttribute(Qt::WA_DeleteOnClose);
+        frm->show();
+        frm->NewAction1Execute();
+        zdtest::child<TComboBox>(frm, u"lkpClient1"_s)->SelectClient(1);
+        for (const char *c : {"lkpDept1", "lkpSaleman1"})
+            zdtest::child<TComboBox>(frm, QLatin1String(c))->setCurrentIndex(0);
+        frm->DetailsAddAction1Execute();
+        TSalePickerFrm *picker = frm->Picker();
+        zdtest::child<QRadioButton>(picker, u"RadioButton2"_s)->click();
+        TOrderProgress &rows = picker->Orders();
+        QString said = u"picked rest: nothing open"_s;
+        if (rows.RecordCount() > 0) {
+            rows.First();
+            for (int k = m_rnd.bounded(rows.RecordCount()); k > 0; --k)
+                rows.Next();
+            picker->PickCurrent();
+            zdtest::child<QAction>(frm, u"SaveAction1"_s)->trigger();
+            said = u"picked rest"_s;
+            if (frm->BillState() == bsBrowse)
+                restsDelivered(frm->HeldBill().Lines);
+        }
+        return closed(frm, said);
+    }
+    // The sale lines just saved deliver what was open of their order lines: each line is
+    // done now, nothing open nor beyond, and its sales add up to its amount to the cent.
+    void restsDelivered(const RSaledls &lines)
+    {
+        TOrderWhere where;
+        TOrderProgress rows;
+        rows.Execute(where);
+        for (const RSaledl &l : lines) {
+            const int line = VarToInt(l.OrdlId);
+            const bool found = onLine(rows, line);
+            const QString left = rows.FieldByName(u"ResidualQty"_s)->AsString();
+            if (!found || rows.FieldByName(u"ResidualQty"_s)->AsFloat() != 0 ||
+                rows.FieldByName(u"ComFlag"_s)->AsString() != u"√"_s)
+                m_findings << u"order line %1 after its rest (%2 %3): 待发 %4"_s.arg(line)
+                                  .arg(VarToFloat(l.Qty))
+                                  .arg(l.UnitName, left);
+            amountsAddUp(u"order line"_s, line, u"select Fund from slorderfrmdl where dlId=:Line"_s,
+                         u"select sum(sd.Fund*st.Sign) from saledl sd inner join sale sm on "
+                         "sm.Id=sd.MastId inner join saletype st on st.Id=sm.TypeId where "
+                         "sd.OrdlId=:Line"_s);
+        }
+    }
+    void amountsAddUp(const QString &what, int line, const QString &ordered,
+                      const QString &delivered)
+    {
+        const qint64 o =
+            MoneyUnits(VarToFloat(m_t.db().FirstValue(ordered, {DBParam(u"Line"_s, line)})));
+        const qint64 d =
+            MoneyUnits(VarToFloat(m_t.db().FirstValue(delivered, {DBParam(u"Line"_s, line)})));
+        if (o != d)
+            m_findings << u"%1 %2: delivered %3 of %4"_s.arg(what)
+                              .arg(line)
+                              .arg(FromMoneyUnits(d))
+                              .arg(FromMoneyUnits(o));
+    }
+    // A checked purchase order of one ware with a discount, and a receipt of part of it
+    // at the net price.
+    QString discountedPurchase()
+    {
+        RbuOrder o;
+        o.BizDate = QDate(2024, 5, 1);
+        o.DeptId = 1;
+        o.SupplierId = 1;
+        o.BuymanId = 1;
+        o.Billman = CurrentOperator().LoginId;
+        RbuOrderdl l;
+        l.WareId = 1 + m_rnd.bounded(2);
+        l.Qty = double(3 + m_rnd.bounded(4));
+        l.Price = 3.333;
+        l.Discount = 0.9;
+        l.Fund = RoundByFormat(MoneyFormat, VarToFloat(l.Qty) * 3.333 * 0.9);
+        o.Lines << l;
+        o.TotalFund = l.Fund;
+        QString said = save<TOrderBill2>(o, "purchase order");
+        if (o.Id <= 0)
+            return said;
+        TOrderBill2::ToggleCheck(o, m_db);
+        RBuy b;
+        b.BizDate = QDate(2024, 5, 2);
+        b.TypeId = 1;
+        b.DeptId = 1;
+        b.SupplierId = 1;
+        b.BuymanId = 1;
+        b.Billman = CurrentOperator().LoginId;
+        RBuydl r;
+        r.WareId = l.WareId;
+        r.Qty = 1.0 + m_rnd.bounded(2);
+        r.Price = RoundByFormat(PriceFormat, 3.333 * 0.9);
+        r.Fund = RoundByFormat(MoneyFormat, VarToFloat(r.Qty) * VarToFloat(r.Price));
+        r.Tax = 0;
+        r.OrdlId = o.Lines.at(0).dlId;
+        b.Lines << r;
+        return said + u", "_s + save<TBuyBill2>(b, "part received");
+    }
+    // 生成到货 of a purchase order, saved as proposed.
+    QString purchaseRest()
+    {
+        RbuOrder o;
+        o.Id = any(u"select Id from buorderfrm"_s);
+        if (!o.Id || !TOrderBill2::Load(o, m_db))
+            return u"no purchase order"_s;
+        RBuy b;
+        TBuyBill2::MakeFromOrder(o, b, m_db);
+        if (b.Lines.isEmpty())
+            return u"purchase order received"_s;
+        const QString said = save<TBuyBill2>(b, "received rest");
+        if (b.Id <= 0)
+            return said;
+        TbuOrderProgress rows;
+        rows.Execute();
+        for (const RBuydl &l : b.Lines) {
+            const int line = VarToInt(l.OrdlId);
+            const bool found = onLine(rows, line);
+            if (!found || rows.Fld("ResidualQty")->AsFloat() != 0 ||
+                rows.Fld("ComFlag")->AsString() != u"√"_s)
+                m_findings << u"purchase order line %1 after its rest: 未到 %2"_s.arg(line).arg(
+                    rows.Fld("ResidualQty")->AsString());
+            amountsAddUp(u"purchase order line"_s, line,
+                         u"select Fund from buorderfrmdl where dlId=:Line"_s,
+                         u"select sum(b.Fund*t.Sign) from buydl b inner join buy m on "
+                         "m.Id=b.MastId inner join buytype t on t.Id=m.TypeId where "
+                         "b.OrdlId=:Line"_s);
+        }
+        return said;
+    }
+
     // The clerk's unchecked document of the statement, one that later documents took from
     // when there is one (most of the time).
     int takenOrAny(const QString &table, const QString &taken)
@@ -876,6 +1185,7 @@ private:
     TDatabase *m_db = nullptr;
     RQua m_heldCheck;
     RPayment m_heldPay;
+    QStringList m_findings;
 };
 
 } // namespace
@@ -890,6 +1200,8 @@ private slots:
     void bondsHoldOverRandomWork();
     void takenFiguresHoldOverRandomWork_data();
     void takenFiguresHoldOverRandomWork();
+    void restsCloseTheirLines_data();
+    void restsCloseTheirLines();
 };
 
 void TestDocumentInvariants::bondsHoldOverRandomWork_data()
@@ -911,6 +1223,45 @@ void TestDocumentInvariants::bondsHoldOverRandomWork()
         done << clerks.step();
         loginAs(kClerkA);
         const QStringList broken = brokenBonds(t.db());
+        if (!broken.isEmpty())
+            QFAIL(qPrintable(u"after step %1 (%2):\n%3\nsteps: %4"_s.arg(i + 1).arg(
+                done.last(), broken.join(u"\n"_s), done.join(u" | "_s))));
+    }
+}
+
+// Order lines in packing units (rates 3, 12 and 2.5) delivered partly in pieces, then the
+// rest through 生成发货, a pick on the 订单发货 page or 生成到货, in a coarse and a fine
+// quantity grain: each rest closes its line exactly and the line's deliveries add up to its
+// amount to the cent.
+void TestDocumentInvariants::restsCloseTheirLines_data()
+{
+    QTest::addColumn<quint32>("seed");
+    QTest::addColumn<int>("decimals");
+    for (const int decimals : {2, 8})
+        for (const quint32 seed : {60u, 1060u})
+            QTest::newRow(qPrintable(u"seed %1, %2 decimals"_s.arg(seed).arg(decimals)))
+                << seed << decimals;
+}
+
+void TestDocumentInvariants::restsCloseTheirLines()
+{
+    QFETCH(quint32, seed);
+    QFETCH(int, decimals);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    struct Grain
+    {
+        explicit Grain(int decimals) { QtyFormat = DecimalFormat(decimals); }
+        ~Grain() { QtyFormat = DecimalFormat(DefaultDecimals); }
+    } grain(decimals);
+    zdtest::ScriptedMessages messages;
+    TClerks clerks(t, messages, seed);
+    QStringList done;
+    for (int i = 0; i < 80; ++i) {
+        done << clerks.unitStep();
+        loginAs(kClerkA);
+        const QStringList broken =
+            clerks.takeFindings() + brokenBonds(t.db()) + misreadFulfilment(t.db());
         if (!broken.isEmpty())
             QFAIL(qPrintable(u"after step %1 (%2):\n%3\nsteps: %4"_s.arg(i + 1).arg(
                 done.last(), broken.join(u"\n"_s), done.join(u" | "_s))));

@@ -432,6 +432,31 @@ void TestOrderWindows::receiptFromCheckedOrder()
     QCOMPARE(lines[0].OrderCode, order->HeldBill().Code);
     delete buy;
     QCOMPARE(count(t.db(), u"select count(*) from buy"_s), 0);
+
+    // 3 of the first line received: the next receipt proposes what is still open, and once
+    // everything is in, none is generated.
+    RBuy part;
+    TBuyBill2::MakeFromOrder(order->HeldBill(), part);
+    part.Lines.removeLast();
+    part.Lines[0].Qty = 3.0;
+    part.Lines[0].Fund = 6.0;
+    QString msg;
+    QVERIFY2(TBuyBill2::Save(part, msg), qPrintable(msg));
+    child<QPushButton>(order, u"btnArrive1"_s)->click();
+    buy = windows<TBuyBillFrm>().first();
+    const RBuydls rests = buy->Lines().AsDatas();
+    QCOMPARE(rests.size(), 2);
+    QCOMPARE(rests[0].Qty.toDouble(), 2.0);
+    QCOMPARE(rests[0].Fund.toDouble(), 4.0);
+    QCOMPARE(rests[1].Qty.toDouble(), 5.0);
+    delete buy;
+    RBuy rest;
+    TBuyBill2::MakeFromOrder(order->HeldBill(), rest);
+    QVERIFY2(TBuyBill2::Save(rest, msg), qPrintable(msg));
+    child<QPushButton>(order, u"btnArrive1"_s)->click();
+    QVERIFY(windows<TBuyBillFrm>().isEmpty());
+    QVERIFY(
+        messages.last().contains(u"订单%1的明细都已到齐,不再生成."_s.arg(order->HeldBill().Code)));
 }
 
 void TestOrderWindows::pickerSources()
@@ -505,6 +530,31 @@ void TestOrderWindows::receiptPicksOrderLines()
     child<TComboBox>(buy, u"lkpSupplier1"_s)->setCurrentIndex(1);
     buy->DetailsAddAction1Execute();
     QCOMPARE(rows.RecordCount(), 0);
+
+    // 3 of the first line received since: a pick proposes the 2 still open, and nothing once
+    // the rest came in meanwhile.
+    RBuy part;
+    TBuyBill2::MakeFromOrder(held, part);
+    part.Lines.removeLast();
+    part.Lines[0].Qty = 3.0;
+    part.Lines[0].Fund = 6.0;
+    QString msg;
+    QVERIFY2(TBuyBill2::Save(part, msg), qPrintable(msg));
+    child<TComboBox>(buy, u"lkpSupplier1"_s)->setCurrentIndex(0);
+    buy->DetailsAddAction1Execute();
+    QCOMPARE(rows.RecordCount(), 2);
+    rows.First();
+    picker->PickCurrent();
+    QCOMPARE(buy->Lines().RecordCount(), 2);
+    QCOMPARE(buy->Lines().AsDatas().at(1).Qty.toDouble(), 2.0);
+    QCOMPARE(buy->Lines().AsDatas().at(1).Fund.toDouble(), 4.0);
+    RBuy rest;
+    TBuyBill2::MakeFromOrder(held, rest);
+    rest.Lines.removeLast();
+    QVERIFY2(TBuyBill2::Save(rest, msg), qPrintable(msg));
+    picker->PickCurrent();
+    QCOMPARE(buy->Lines().RecordCount(), 2);
+    QVERIFY(messages.last().contains(u"订单%1的这条记录已经到齐."_s.arg(held.Code)));
 }
 
 // A receipt saved with order lines: the picker beside it offers what is still open.

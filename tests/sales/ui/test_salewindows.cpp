@@ -147,6 +147,8 @@ private slots:
     void orderLineOfTheClient_data();
     void orderLineOfTheClient();
     void openQuantityInTheLineUnit();
+    void restOfABoxInPieces_data();
+    void restOfABoxInPieces();
     void salePickerTreeAndTyping();
     void priceRight_data();
     void priceRight();
@@ -333,6 +335,76 @@ void TestSaleWindows::openQuantityInTheLineUnit()
     QCOMPARE(picker->Page(), int(TSalePickerFrm::WarePage));
     picker->PickCurrent();
     QCOMPARE(frm->Lines().RecordCount(), 2);
+}
+
+// A box of 3 at 30.00 of which pieces went out at 10.00: the pick proposes the pieces still
+// owed at 10.00 each, saving asks nothing and the line is done, in a coarse and the default
+// quantity grain. A line delivered meanwhile by someone else is not picked.
+void TestSaleWindows::restOfABoxInPieces_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("pieces");
+    for (const int decimals : {2, 8})
+        for (const double pieces : {1.0, 2.0})
+            QTest::newRow(qPrintable(u"%1 delivered, %2 decimals"_s.arg(pieces).arg(decimals)))
+                << decimals << pieces;
+}
+
+void TestSaleWindows::restOfABoxInPieces()
+{
+    QFETCH(int, decimals);
+    QFETCH(double, pieces);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    QtyFormat = DecimalFormat(decimals);
+    struct Back
+    {
+        ~Back() { QtyFormat = DecimalFormat(DefaultDecimals); }
+    } back;
+    ROrder o = slDoc<ROrder>({1}, 1, {2024, 3, 5});
+    o.TypeId = 1;
+    o.Lines[0] = slLine<ROrderdl>(1, 1, 30, 3);
+    o.Lines[0].Discount = 1.0;
+    o.TotalFund = 30;
+    QString msg;
+    QVERIFY(TOrderBill::Save(o, msg));
+    addSale(t.db(), 1, 1, {2024, 3, 6}, o.Lines.at(0).dlId, pieces, 1);
+    t.db().ExecSQL(u"update saledl set Price=10, Discount=1, Fund=:Fund"_s,
+                   {DBParam(u"Fund"_s, pieces * 10)});
+    auto *frm = newSale(1);
+    frm->DetailsAddAction1Execute();
+    TSalePickerFrm *picker = frm->Picker();
+    child<QRadioButton>(picker, u"RadioButton2"_s)->click();
+    QCOMPARE(picker->Orders().RecordCount(), 1);
+    picker->PickCurrent();
+    const RSaledl l = frm->Lines().AsDatas().value(0);
+    QCOMPARE(l.UnitName, u"个"_s);
+    QCOMPARE(l.UnitRate, 1.0);
+    QCOMPARE(l.Qty.toDouble(), 3 - pieces);
+    QCOMPARE(l.Fund.toDouble(), 30 - pieces * 10);
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(messages.count(), 0);
+    QCOMPARE(picker->Orders().RecordCount(), 0);
+    TOrderWhere all;
+    TOrderProgress progress;
+    progress.Execute(all);
+    QCOMPARE(progress.FieldByName(u"ResidualQty"_s)->AsFloat(), 0.0);
+    QCOMPARE(progress.FieldByName(u"ComFlag"_s)->AsString(), u"√"_s);
+
+    // The same line open again in a picker read before another clerk delivers it.
+    t.db().ExecSQL(u"delete from saledl where MastId=:Id"_s,
+                   {DBParam(u"Id"_s, frm->HeldBill().Id)});
+    auto *late = newSale(1);
+    late->DetailsAddAction1Execute();
+    child<QRadioButton>(late->Picker(), u"RadioButton2"_s)->click();
+    QCOMPARE(late->Picker()->Orders().RecordCount(), 1);
+    addSale(t.db(), 9, 1, {2024, 3, 7}, o.Lines.at(0).dlId, 3 - pieces, 1);
+    late->Picker()->PickCurrent();
+    QCOMPARE(late->Lines().RecordCount(), 0);
+    QVERIFY(messages.last().contains(u"订单%1的这条记录已经发完."_s.arg(o.Code)));
+    QCOMPARE(late->Picker()->Orders().RecordCount(), 0);
 }
 
 // The sale picker shows or hides its category tree from its own check box, and a character
