@@ -159,6 +159,16 @@ QString OverSettled(TDatabase &db, const QList<L> &lines, QString L::*code, cons
     return msg;
 }
 
+// A bill without lines carries money only as an advance or other money; one that carries
+// none of them records nothing paid.
+template <class R> QString CarriesNothing(const R &doc, const QString &caption)
+{
+    if (!doc.Lines.isEmpty() || RoundByFormat(MoneyFormat, VarToFloat(doc.Prefund)) != 0 ||
+        RoundByFormat(MoneyFormat, VarToFloat(doc.OtherFund)) != 0)
+        return {};
+    return u"%1没有明细,预付和其他款也都为零,不能保存."_s.arg(caption);
+}
+
 // The settled amounts a payment or a receipt stores are its lines' sums.
 template <class R> void settlingTotals(TDocDef<R> &d)
 {
@@ -225,10 +235,12 @@ template <> const TDocDef<RPayment> &TDocStore<RPayment>::Def()
         d.lineJoins = u" left join buy b on d.BuyId=b.Id left join employee e on e.Id=b.BuymanId"_s;
         d.afterLoad = [](R &p) { p.TotalFund = SettledTotal(p.PayFund, p.Prefund, p.OtherFund); };
         settlingTotals(d);
+        d.namesByCode = true;
         d.refuseSave = [](TDatabase &db, const R &doc) {
-            return OverSettled(
-                db, doc.Lines, &RPaymentdl::BuyCode,
-                {u"buy"_s, u"buytype"_s, u"收货单"_s, u"payment"_s, u"paymentdl"_s, u"BuyCode"_s});
+            return CarriesNothing(doc, u"付款单"_s) +
+                   OverSettled(db, doc.Lines, &RPaymentdl::BuyCode,
+                               {u"buy"_s, u"buytype"_s, u"收货单"_s, u"payment"_s, u"paymentdl"_s,
+                                u"BuyCode"_s});
         };
         return d;
     }();
@@ -264,8 +276,10 @@ template <> const TDocDef<RReceipt> &TDocStore<RReceipt>::Def()
                 l.RecpFund = 0.0;
         };
         settlingTotals(d);
+        d.namesByCode = true;
         d.refuseSave = [](TDatabase &db, const R &doc) {
-            return OverSettled(db, doc.Lines, &RReceiptdl::SaleCode,
+            return CarriesNothing(doc, u"收款单"_s) +
+                   OverSettled(db, doc.Lines, &RReceiptdl::SaleCode,
                                {u"sale"_s, u"saletype"_s, u"销货单"_s, u"receipt"_s, u"receiptdl"_s,
                                 u"SaleCode"_s});
         };

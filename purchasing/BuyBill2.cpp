@@ -86,6 +86,15 @@ template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
                      {u"AppdlId"_s, u"buappfrmdl"_s, u"申请单"_s}};
         d.lineReferrers = {{u"buqualifrm"_s, u"buqualifrmdl"_s, u"BuydlId"_s, u"质检单"_s},
                            {u"buinvfrm"_s, u"buinvfrmdl"_s, u"BuydlId"_s, u"发票单"_s}};
+        // A check and an invoice take the whole line as it stands; payments settle the
+        // receipt's amount.
+        const QList<TDocDef<RBuy>::Taker> wholeLine{
+            {u"质检单"_s, u"buqualifrm"_s, u"buqualifrmdl"_s, u"BuydlId"_s, {}, {}},
+            {u"发票单"_s, u"buinvfrm"_s, u"buinvfrmdl"_s, u"BuydlId"_s, {}, {}}};
+        d.held = {HeldQuantity<RBuy>(u"d.Qty"_s, wholeLine),
+                  HeldAmount<RBuy>(u"d.Fund"_s, wholeLine),
+                  HeldSettled<RBuy>(u"buytype"_s, SettlingTaker<RBuy>(u"付款单"_s, u"payment"_s,
+                                                                      u"paymentdl"_s, u"BuyCode"_s))};
         d.referrers = {
             // A payment names the receipt by its number: a receipt reusing the number
             // would inherit the payment.

@@ -105,6 +105,7 @@ template <> const TDocDef<RbuOrder> &TDocStore<RbuOrder>::Def()
         d.lineJoins = kSourcedJoins;
         sourcedDoc(d);
         d.lineReferrers = {{u"buy"_s, u"buydl"_s, u"OrdlId"_s, u"收货单"_s}};
+        d.held = {HeldQuantity<R>(u"d.Qty"_s, {ReceiptQtyTaker<R>(u"OrdlId"_s)})};
         d.refuseSave = [](TDatabase &, const R &doc) { return EmptyOrderRefusal(doc.Lines); };
         d.referrers = {{u"select bm.Code from buorderfrmdl o inner join buydl b on "
                         "o.dlId=b.OrdlId inner join buy bm on bm.Id=b.MastId where o.MastId=:Id"_s,

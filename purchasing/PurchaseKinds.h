@@ -24,5 +24,17 @@ template <class L> TRecordFields<L> WareTextColumns()
     return cols;
 }
 
+// Purchase receipts as later documents of a line they name by `column`: each takes its
+// quantity in the direction of its type.
+template <class R> typename TDocDef<R>::Taker ReceiptQtyTaker(const QString &column)
+{
+    return {QStringLiteral("收货单"),
+            QStringLiteral("buy"),
+            QStringLiteral("buydl"),
+            column,
+            QStringLiteral("o.Qty*st.Sign"),
+            QStringLiteral(" left join buytype st on st.Id=m.TypeId")};
+}
+
 // The ware columns of a line query: "w.Code as WareS01, ...".
 QString WareTextsSql();

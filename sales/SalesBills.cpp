@@ -96,6 +96,12 @@ template <> const TDocDef<ROrder> &TDocStore<ROrder>::Def()
                                        &ROrder::TypeId, &ROrder::TypeName,   true};
         d.lines << DocColumn<ROrderdl>(u"Discount"_s, &ROrderdl::Discount, TFieldType::Float);
         d.lineReferrers = {{u"sale"_s, u"saledl"_s, u"OrdlId"_s, u"发货单"_s}};
+        // Sales deliver the ordered quantity in base units, a return's taking back.
+        d.held = {HeldQuantity<ROrder>(
+            u"d.Qty*d.UnitRate"_s,
+            {{u"发货单"_s, u"sale"_s, u"saledl"_s, u"OrdlId"_s, u"o.Qty*o.UnitRate*st.Sign"_s,
+              u" left join saletype st on st.Id=m.TypeId"_s}},
+            u"d.UnitRate"_s)};
         d.refuseSave = [](TDatabase &, const ROrder &doc) { return EmptyOrderRefusal(doc.Lines); };
         d.referrers = {{u"select sm.Code from slorderfrmdl d inner join saledl sd on "
                         "sd.OrdlId=d.dlId inner join sale sm on sm.Id=sd.MastId "
@@ -132,6 +138,14 @@ template <> const TDocDef<RSale> &TDocStore<RSale>::Def()
         };
         d.sources = {{u"OrdlId"_s, u"slorderfrmdl"_s, u"销售订单"_s}};
         d.lineReferrers = {{u"slinvfrm"_s, u"slinvfrmdl"_s, u"SaledlId"_s, u"发票单"_s}};
+        // An invoice takes the whole line as it stands; receipts settle the sale's amount.
+        const QList<TDocDef<RSale>::Taker> invoiced{
+            {u"发票单"_s, u"slinvfrm"_s, u"slinvfrmdl"_s, u"SaledlId"_s, {}, {}}};
+        d.held = {HeldQuantity<RSale>(u"d.Qty"_s, invoiced),
+                  HeldAmount<RSale>(u"d.Fund"_s, invoiced),
+                  HeldSettled<RSale>(u"saletype"_s, SettlingTaker<RSale>(u"收款单"_s, u"receipt"_s,
+                                                                        u"receiptdl"_s,
+                                                                        u"SaleCode"_s))};
         // A receipt names the sale by its Id or by its number, and a deleted sale's number
         // is issued again: a later sale would inherit the settlement. Every receipt is
         // named, as each has to go before the sale can.

@@ -115,8 +115,44 @@ template <class R> struct TDocDef : TDocKind
     };
     QList<Source> sources;
 
+    // A later kind that takes part of a figure of this one: its lines (`lineTable`, alias o,
+    // of documents `table`, alias m) name the line by `column`, or the document by its number
+    // for a Held `byCode`; one of its lines takes `taken` (over o, m and `joins`), or the
+    // whole figure as it stood when `taken` is empty. `caption` names it: 发货单.
+    struct Taker
+    {
+        QString caption;
+        QString table;
+        QString lineTable;
+        QString column;
+        QString taken;
+        QString joins;
+    };
+    // A figure of each line (of the document, when `byCode`) that later kinds take: a save
+    // may not lower it below what one of them took, nor, where they took more than it held,
+    // below what it held. `value` is read over the line d (the head p) and `joins`, in the
+    // terms of the takers; the refusal shows it divided by `rate` (the line's unit) and
+    // rounded by `shown`; figures compare rounded by `format`.
+    struct Held
+    {
+        QString caption; // 数量
+        QString value;
+        QString joins;
+        QString rate;
+        const QString *format = nullptr;
+        const QString *shown = nullptr;
+        bool byCode = false;
+        QList<Taker> takers;
+    };
+    QList<Held> held;
+    // Its lines name documents of other kinds by number (settle them).
+    bool namesByCode = false;
+
     // Saves and deletes that could break a link between lines run one at a time.
-    bool linked() const { return !lineReferrers.isEmpty() || !sources.isEmpty(); }
+    bool linked() const
+    {
+        return !lineReferrers.isEmpty() || !sources.isEmpty() || !held.isEmpty() || namesByCode;
+    }
     // Completes a loaded record (values the lines take from the header).
     std::function<void(R &doc)> afterLoad;
 
@@ -181,6 +217,12 @@ private:
     static QString namedLines(TDatabase &db, const QHash<int, QString> &leaving);
     // The lines of the saved document whose source line is gone.
     static QString goneSources(TDatabase &db, const R &bill);
+    // The held figures as stored, by Held and then by line (0: the document), before a save
+    // writes; and the refusal of the save once it wrote, naming what the takers took.
+    using HeldFigures = QList<QHash<int, double>>;
+    static HeldFigures heldFigures(TDatabase &db, int id, QString *code = nullptr);
+    static QString lowered(TDatabase &db, const R &bill, const QString &code,
+                           const HeldFigures &before);
     static QString diagnoseUpdate(TDatabase &db, int id);
     static QString diagnoseDelete(TDatabase &db, int id);
     static QString diagnoseCheck(TDatabase &db, int id, bool checking);
@@ -201,6 +243,10 @@ inline const QString NotChecker = QStringLiteral("不能反审核该单据,因�
 inline const QString CheckFailed = QStringLiteral("\r\n主表审核失败\t");
 inline const QString NotChecked = QStringLiteral("单据已经被反审核.");
 inline const QString SourceGone = QStringLiteral("明细第 %1 行引用的%2明细已经不存在.\r\n");
+inline const QString LineTaken =
+    QStringLiteral("明细第 %1 行(货品%2)的%3不能少于%4,%5%6已经引用了%7,除非先修改相应的%5记录.\r\n");
+inline const QString DocTaken =
+    QStringLiteral("本单的%1不能少于%2,%3%4已经引用了%5,除非先修改相应的%3记录.\r\n");
 inline const QString LineNamed =
     QStringLiteral("%1%2已经引用本单的明细(货品%3),不允许删除该明细,除非先删除相应的%1记录.\r\n");
 } // namespace DocMsg

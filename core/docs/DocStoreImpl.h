@@ -7,6 +7,7 @@
 #include "core/docs/DocStore.h"
 
 #include "core/Database.h"
+#include "core/DisplaySettings.h"
 #include "core/DocNumbering.h"
 #include "core/Errors.h"
 #include "core/FormatFloat.h"
@@ -144,7 +145,55 @@ inline void lockLinks(TDatabase &db)
         db.OpenQuery(lock);
 }
 
+// Quantities compare in their column's decimals and show without trailing zeros; settled
+// amounts compare in the settlement's grain (1/10000) and show as money.
+inline const QString SettledGrain = QStringLiteral("0.0000");
+inline const QString QtyShown = QStringLiteral("0.########");
+
 } // namespace docstore
+
+// A held quantity of the lines (`value` over line d, in the takers' terms).
+template <class R>
+typename TDocDef<R>::Held HeldQuantity(const QString &value,
+                                       const QList<typename TDocDef<R>::Taker> &takers,
+                                       const QString &rate = {})
+{
+    return {QStringLiteral("数量"), value, {},  rate, &QtyFormat, &docstore::QtyShown,
+            false,                  takers};
+}
+// A held amount of the lines, in the column's decimals.
+template <class R>
+typename TDocDef<R>::Held HeldAmount(const QString &value,
+                                     const QList<typename TDocDef<R>::Taker> &takers)
+{
+    return {QStringLiteral("金额"), value, {}, {}, &MoneyFormat, &MoneyFormat, false, takers};
+}
+// The document's amount that settling kinds settle by its number: its total turned by the
+// sign of its type (`typeTable`), as the open balance counts it.
+template <class R>
+typename TDocDef<R>::Held HeldSettled(const QString &typeTable,
+                                      const typename TDocDef<R>::Taker &settler)
+{
+    return {QStringLiteral("金额"),
+            QStringLiteral("coalesce(t.Sign,0)*p.TotalFund"),
+            QStringLiteral(" left join %1 t on t.Id=p.TypeId").arg(typeTable),
+            {},
+            &docstore::SettledGrain,
+            &MoneyFormat,
+            true,
+            {settler}};
+}
+// A settling kind (lines `lineTable` of `table`, naming the document by `codeColumn`): what
+// each line settles and allows, with its bill's direction, in the settlement's grain.
+template <class R>
+typename TDocDef<R>::Taker SettlingTaker(const QString &caption, const QString &table,
+                                         const QString &lineTable, const QString &codeColumn)
+{
+    return {caption, table, lineTable, codeColumn,
+            QStringLiteral("m.Sign*(round(coalesce(o.dlPayFund,0)*10000)+"
+                           "round(coalesce(o.dlDisFund,0)*10000))/10000.0"),
+            {}};
+}
 
 template <class R> QString TDocDef<R>::refNames() const
 {
@@ -213,6 +262,11 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
                 bill.Lines[i].dlId = lineIds.at(i);
         return false;
     };
+    // The figures later documents took from, as they stood before this save.
+    QString storedCode;
+    HeldFigures before;
+    if (id > 0 && !def.held.isEmpty())
+        before = heldFigures(d, id, &storedCode);
     bool ok = SaveMaster(d, bill, msg);
     if constexpr (DocHasLines<R>) {
         // The lines the save removes, asked about once they are gone: a later line that
@@ -235,6 +289,11 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
     }
     if (ok)
         storeTotals(d, bill);
+    if (ok && !before.isEmpty()) {
+        msg = lowered(d, bill, storedCode, before);
+        if (!msg.isEmpty())
+            return refused();
+    }
     if (ok && def.refuseSave) {
         msg = def.refuseSave(d, bill);
         if (!msg.isEmpty())
@@ -327,6 +386,132 @@ QString TDocStore<R>::namedLines(TDatabase &db, const QHash<int, QString> &leavi
         if (q.next())
             msg += DocMsg::LineNamed.arg(r.caption, q.value(1).toString(),
                                          leaving.value(q.value(0).toInt()).trimmed());
+    }
+    return msg;
+}
+
+template <class R>
+typename TDocStore<R>::HeldFigures TDocStore<R>::heldFigures(TDatabase &db, int id, QString *code)
+{
+    const TDocDef<R> &def = Def();
+    const TDBParameters params{DBParam(QStringLiteral("Id"), id)};
+    if (code)
+        *code = db.FirstValue(QStringLiteral("select Code from %1 where Id=:Id").arg(def.table),
+                              params)
+                    .toString();
+    HeldFigures figures;
+    for (const auto &h : def.held) {
+        QHash<int, double> values;
+        const QString sql =
+            h.byCode ? QStringLiteral("select 0, %1 from %2 p%3 where p.Id=:Id")
+                           .arg(h.value, def.table, h.joins)
+                     : QStringLiteral("select d.dlId, %1 from %2 d%3 where d.MastId=:Id")
+                           .arg(h.value, def.lineTable(), h.joins);
+        db.ReadQuery(sql, params, [&values](QSqlQuery &q) {
+            while (q.next())
+                values.insert(q.value(0).toInt(), VarToFloat(q.value(1)));
+        });
+        figures << values;
+    }
+    return figures;
+}
+
+template <class R>
+QString TDocStore<R>::lowered(TDatabase &db, const R &bill, const QString &code,
+                              const HeldFigures &before)
+{
+    const TDocDef<R> &def = Def();
+    const HeldFigures now = heldFigures(db, bill.Id);
+    const TDBParameters byId{DBParam(QStringLiteral("Id"), bill.Id)};
+    // The lines in the document's order (the document alone is key 0).
+    QList<int> order{0};
+    if constexpr (DocHasLines<R>) {
+        order.clear();
+        for (const Line &l : bill.Lines)
+            order << l.dlId;
+    }
+    QString msg;
+    for (qsizetype i = 0; i < def.held.size(); ++i) {
+        const auto &h = def.held.at(i);
+        const QString &format = *h.format;
+        // The lines' wares and rates, read for a refusal only.
+        QHash<int, std::pair<QString, double>> lines;
+        bool linesRead = false;
+        const auto lineOf = [&](int key) {
+            if (!linesRead)
+                db.ReadQuery(QStringLiteral("select d.dlId, w.Code, w.Name, %1 from %2 d left "
+                                            "join ware w on w.Id=d.WareId where d.MastId=:Id")
+                                 .arg(h.rate.isEmpty() ? QStringLiteral("1") : h.rate,
+                                      def.lineTable()),
+                             byId, [&lines](QSqlQuery &q) {
+                                 while (q.next()) {
+                                     const double rate = VarToFloat(q.value(3));
+                                     lines.insert(q.value(0).toInt(),
+                                                  {QStringLiteral("%1 %2")
+                                                       .arg(q.value(1).toString(),
+                                                            q.value(2).toString())
+                                                       .trimmed(),
+                                                   rate > 0 ? rate : 1.0});
+                                 }
+                             });
+            linesRead = true;
+            return lines.value(key, {QString(), 1.0});
+        };
+        for (const auto &t : h.takers) {
+            QHash<int, double> took;
+            QHash<int, QStringList> takers;
+            const QString sql =
+                QStringLiteral("select o.%1, m.Code, %2 from %3 o inner join %4 m on "
+                               "m.Id=o.MastId%5 where ")
+                    .arg(t.column, t.taken.isEmpty() ? QStringLiteral("0") : t.taken,
+                         t.lineTable, t.table, t.joins) +
+                (h.byCode ? QStringLiteral("o.%1=:Code order by m.Id, o.dlId").arg(t.column)
+                          : QStringLiteral("o.%1 in (select dlId from %2 where MastId=:Id) "
+                                           "order by m.Id, o.dlId")
+                                .arg(t.column, def.lineTable()));
+            db.ReadQuery(sql,
+                         {h.byCode ? DBParam(QStringLiteral("Code"), code)
+                                   : DBParam(QStringLiteral("Id"), bill.Id)},
+                         [&](QSqlQuery &q) {
+                             while (q.next()) {
+                                 const int key = h.byCode ? 0 : q.value(0).toInt();
+                                 took[key] += VarToFloat(q.value(2));
+                                 QStringList &codes = takers[key];
+                                 if (!codes.contains(q.value(1).toString()))
+                                     codes << q.value(1).toString();
+                             }
+                         });
+            const QList<int> keys = h.byCode ? QList<int>{0} : order;
+            for (qsizetype n = 0; n < keys.size(); ++n) {
+                const int key = keys.at(n);
+                if (!takers.contains(key) || !before.at(i).contains(key) ||
+                    !now.at(i).contains(key))
+                    continue;
+                // Figures count in the direction the document held them (a return's are
+                // negative); what the takers took back counts for nothing.
+                const double old = before.at(i).value(key);
+                const double sign = RoundByFormat(format, old) < 0 ? -1.0 : 1.0;
+                const double taken = sign * (t.taken.isEmpty() ? old : took.value(key));
+                if (RoundByFormat(format, taken) <= 0)
+                    continue;
+                const double floor = RoundByFormat(format, qMin(taken, sign * old));
+                if (RoundByFormat(format, sign * now.at(i).value(key)) >= floor)
+                    continue;
+                const QString codes = takers.value(key).join(QStringLiteral(", "));
+                // Shown as the clerk typed them: a return's without its sign, a line's in
+                // its own unit.
+                if (h.byCode) {
+                    msg += DocMsg::DocTaken.arg(h.caption, FormatFloat(*h.shown, floor), t.caption,
+                                                codes, FormatFloat(*h.shown, taken));
+                } else {
+                    const auto [ware, rate] = lineOf(key);
+                    msg += DocMsg::LineTaken.arg(n + 1).arg(
+                        ware, h.caption, FormatFloat(*h.shown, RoundByFormat(format, floor / rate)),
+                        t.caption, codes,
+                        FormatFloat(*h.shown, RoundByFormat(format, taken / rate)));
+                }
+            }
+        }
     }
     return msg;
 }

@@ -102,4 +102,23 @@ inline RShldout shldout(double fund, const QDate &date = {2024, 4, 1})
     return b;
 }
 
+// An invoice (RInv of supplier 1, RSlInv of client 1) with one line naming source line
+// `line` through `source`.
+template <class R, class L> R invoiceOf(int L::*source, int line, const QString &no = u"NO-1"_s)
+{
+    R v;
+    v.InvDate = QDate(2024, 5, 6);
+    v.InvNo = no;
+    if constexpr (requires { v.SupplierId; })
+        v.SupplierId = 1;
+    else
+        v.ClientId = 1;
+    v.HandmanId = 1;
+    v.Billman = CurrentOperator().LoginId;
+    L l;
+    l.*source = line;
+    v.Lines << l;
+    return v;
+}
+
 } // namespace fintest

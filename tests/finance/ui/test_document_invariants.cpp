@@ -23,6 +23,7 @@
 #include "sales/SalesQueries.h"
 #include "sales/ui/SaleBillFrms.h"
 #include "sales/ui/SaleFinders.h"
+#include "tests/finance/FinanceFixture.h"
 #include "tests/support/Children.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedMessages.h"
@@ -229,6 +230,153 @@ struct TPack
 };
 const TPack kPacks[] = {{u"箱", 3, 30.0}, {u"打", 12, 7.77}, {u"包", 2.5, 10.0}};
 
+// What later documents took of a line (or of a document) as a snapshot of its own figure:
+// a statement giving (key, value) and one giving (key, taken); a taker that takes the whole
+// line gives (key, anything), and what it took is the value it found.
+struct TFloorLink
+{
+    const char *what, *values, *taken;
+    bool whole;
+    const char *format;
+};
+
+const TFloorLink kFloorLinks[] = {
+    {"slorderfrmdl by sales", "select dlId, Qty*UnitRate from slorderfrmdl",
+     "select o.OrdlId, sum(o.Qty*o.UnitRate*st.Sign) from saledl o inner join sale m on "
+     "m.Id=o.MastId left join saletype st on st.Id=m.TypeId where o.OrdlId>0 group by o.OrdlId",
+     false, "0.00000000"},
+    {"buorderfrmdl by receipts", "select dlId, Qty from buorderfrmdl",
+     "select o.OrdlId, sum(o.Qty*st.Sign) from buydl o inner join buy m on m.Id=o.MastId left "
+     "join buytype st on st.Id=m.TypeId where o.OrdlId>0 group by o.OrdlId",
+     false, "0.00000000"},
+    {"buplanfrmdl by applications", "select dlId, Qty from buplanfrmdl",
+     "select PlandlId, sum(Qty) from buappfrmdl where PlandlId>0 group by PlandlId", false,
+     "0.00000000"},
+    {"buplanfrmdl by orders", "select dlId, Qty from buplanfrmdl",
+     "select PlandlId, sum(Qty) from buorderfrmdl where PlandlId>0 group by PlandlId", false,
+     "0.00000000"},
+    {"buplanfrmdl by receipts", "select dlId, Qty from buplanfrmdl",
+     "select o.PlandlId, sum(o.Qty*st.Sign) from buydl o inner join buy m on m.Id=o.MastId left "
+     "join buytype st on st.Id=m.TypeId where o.PlandlId>0 group by o.PlandlId",
+     false, "0.00000000"},
+    {"buappfrmdl by orders", "select dlId, Qty from buappfrmdl",
+     "select AppdlId, sum(Qty) from buorderfrmdl where AppdlId>0 group by AppdlId", false,
+     "0.00000000"},
+    {"buappfrmdl by receipts", "select dlId, Qty from buappfrmdl",
+     "select o.AppdlId, sum(o.Qty*st.Sign) from buydl o inner join buy m on m.Id=o.MastId left "
+     "join buytype st on st.Id=m.TypeId where o.AppdlId>0 group by o.AppdlId",
+     false, "0.00000000"},
+    {"buydl quantity by checks and invoices", "select dlId, Qty from buydl",
+     "select BuydlId, 0 from buqualifrmdl union select BuydlId, 0 from buinvfrmdl", true,
+     "0.00000000"},
+    {"buydl amount by checks and invoices", "select dlId, Fund from buydl",
+     "select BuydlId, 0 from buqualifrmdl union select BuydlId, 0 from buinvfrmdl", true, "0.00"},
+    {"saledl quantity by invoices", "select dlId, Qty from saledl",
+     "select SaledlId, 0 from slinvfrmdl", true, "0.00000000"},
+    {"saledl amount by invoices", "select dlId, Fund from saledl",
+     "select SaledlId, 0 from slinvfrmdl", true, "0.00"},
+    {"sale by receipts", "select s.Id, coalesce(t.Sign,0)*s.TotalFund from sale s left join "
+                         "saletype t on t.Id=s.TypeId",
+     "select s.Id, sum(m.Sign*(d.dlPayFund+coalesce(d.dlDisFund,0))) from receiptdl d inner "
+     "join receipt m on m.Id=d.MastId inner join sale s on s.Code=d.SaleCode group by s.Id",
+     false, "0.0000"},
+    {"buy by payments", "select b.Id, coalesce(t.Sign,0)*b.TotalFund from buy b left join "
+                        "buytype t on t.Id=b.TypeId",
+     "select b.Id, sum(m.Sign*(d.dlPayFund+coalesce(d.dlDisFund,0))) from paymentdl d inner "
+     "join payment m on m.Id=d.MastId inner join buy b on b.Code=d.BuyCode group by b.Id",
+     false, "0.0000"}};
+
+using TFloorSnapshot = QList<QHash<int, double>>;
+
+TFloorSnapshot floorSnapshot(TDatabase &db)
+{
+    TFloorSnapshot s;
+    for (const TFloorLink &l : kFloorLinks)
+        s << figures(db, QLatin1String(l.values));
+    return s;
+}
+
+// The figures a step lowered below what later documents had taken of them (below what they
+// held, when the later documents took more): a later document would settle, deliver or
+// invoice beyond what stands.
+QStringList loweredBelowTaken(TDatabase &db, const TFloorSnapshot &before)
+{
+    QStringList broken;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const TFloorLink &l = kFloorLinks[i];
+        const QString format = QLatin1String(l.format);
+        const QHash<int, double> now = figures(db, QLatin1String(l.values));
+        const QHash<int, double> taken = figures(db, QLatin1String(l.taken));
+        for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+            if (!before.at(i).contains(it.key()) || !now.contains(it.key()))
+                continue;
+            const double old = before.at(i).value(it.key());
+            const double sign = old < 0 ? -1 : 1;
+            const double took = sign * (l.whole ? old : it.value());
+            if (RoundByFormat(format, took) <= 0)
+                continue;
+            const double floor = RoundByFormat(format, qMin(took, sign * old));
+            if (RoundByFormat(format, sign * now.value(it.key())) < floor)
+                broken << u"%1 %2: %3 lowered to %4 below %5 taken"_s.arg(QLatin1String(l.what))
+                              .arg(it.key())
+                              .arg(old)
+                              .arg(now.value(it.key()))
+                              .arg(sign * took);
+        }
+    }
+    return broken;
+}
+
+// Payments and receipts that carry nothing: no line, no advance, no other money.
+QStringList emptySettlings(TDatabase &db)
+{
+    QStringList broken;
+    for (const char *table : {"payment", "receipt"})
+        for (const int id :
+             ids(db, u"select m.Id from %1 m where not exists (select 1 from %1dl d where "
+                     "d.MastId=m.Id) and round(coalesce(m.Prefund,0)*100)=0 and "
+                     "round(coalesce(m.OtherFund,0)*100)=0"_s.arg(QLatin1String(table))))
+            broken << u"%1 %2 carries nothing"_s.arg(QLatin1String(table)).arg(id);
+    return broken;
+}
+
+// Saves every unchecked document of the kind again, unchanged, as its maker, and rolls it
+// back at the end of the save: each must get as far as the commit.
+template <class Store, class R>
+QStringList refusedAgain(TDatabase &db, const char *table, const char *what)
+{
+    QStringList refused;
+    QSqlQuery q = db.OpenQuery(
+        u"select Id, Billman from %1 where CheckTime is null"_s.arg(QLatin1String(table)));
+    QList<std::pair<int, QString>> docs;
+    while (q.next())
+        docs << std::pair{q.value(0).toInt(), q.value(1).toString()};
+    q = QSqlQuery();
+    for (const auto &[id, maker] : docs) {
+        CurrentOperator().LoginId = maker;
+        R doc;
+        doc.Id = id;
+        if (!Store::Load(doc, &db))
+            continue;
+        QString msg;
+        Store::Save(doc, msg, [](QObject *, const R &) { return false; }, nullptr, &db);
+        if (!msg.isEmpty())
+            refused << u"%1 %2 cannot be saved again: %3"_s.arg(QLatin1String(what)).arg(id).arg(msg);
+    }
+    return refused;
+}
+
+QStringList settlingRefusedAgain(TDatabase &db)
+{
+    const QString me = CurrentOperator().LoginId;
+    QStringList refused = refusedAgain<TPaymentSet, RPayment>(db, "payment", "payment");
+    refused << refusedAgain<TReceiptBill, RReceipt>(db, "receipt", "receipt")
+            << refusedAgain<TSaleBill, RSale>(db, "sale", "sale")
+            << refusedAgain<TBuyBill2, RBuy>(db, "buy", "purchase receipt");
+    CurrentOperator().LoginId = me;
+    return refused;
+}
+
 class TClerks
 {
 public:
@@ -300,6 +448,35 @@ public:
     }
     // What the last rests delivered left wrong; emptied by reading.
     QStringList takeFindings() { return std::exchange(m_findings, {}); }
+
+    // A step of the work above, or one that lowers, empties or extends what later documents
+    // settled, delivered, checked or invoiced.
+    QString linkStep()
+    {
+        if (m_rnd.bounded(3) != 0)
+            return step();
+        const bool a = m_rnd.bounded(2) == 0;
+        loginAs(a ? kClerkA : kClerkB);
+        m_db = a ? &m_t.db() : m_second.get();
+        switch (m_rnd.bounded(8)) {
+        case 0:
+            return lowerSale();
+        case 1:
+            return lowerReceipt();
+        case 2:
+            return lowerSalesOrder();
+        case 3:
+            return lowerPurchaseOrder();
+        case 4:
+            return lowerPlanned();
+        case 5:
+            return emptySettling();
+        case 6:
+            return receiptFromOrder();
+        default:
+            return invoiceSale();
+        }
+    }
 
 private:
     int any(const QString &sql)
@@ -819,6 +996,177 @@ private:
         return said;
     }
 
+    // The clerk's unchecked document of the statement, one that later documents took from
+    // when there is one (most of the time).
+    int takenOrAny(const QString &table, const QString &taken)
+    {
+        const QString own = u"select m.Id from %1 m where m.CheckTime is null and m.Billman=%2"_s
+                                .arg(table, mine());
+        const int id = m_rnd.bounded(4) != 0 ? any(own + u" and "_s + taken) : 0;
+        return id ? id : any(own);
+    }
+    // Lowers a quantity or a price of a random line (the amount with it), or removes every
+    // line.
+    template <class L> QString lower(QList<L> &lines)
+    {
+        if (lines.isEmpty() || m_rnd.bounded(4) == 0) {
+            lines.clear();
+            return u"emptied"_s;
+        }
+        L &l = lines[m_rnd.bounded(int(lines.size()))];
+        const double qty = VarToFloat(l.Qty), price = VarToFloat(l.Price);
+        QString said;
+        if (m_rnd.bounded(2) == 0) {
+            l.Qty = qMax(0.0, qty - 1 - m_rnd.bounded(3));
+            said = u"quantity %1 to %2"_s.arg(qty).arg(VarToFloat(l.Qty));
+        } else {
+            l.Price = price / 2;
+            said = u"price %1 to %2"_s.arg(price).arg(price / 2);
+        }
+        double discount = 1.0;
+        if constexpr (requires(L x) { x.Discount; })
+            discount = VarHasValue(l.Discount) ? VarToFloat(l.Discount) : 1.0;
+        l.Fund = RoundByFormat(u"0.00"_s, VarToFloat(l.Qty) * VarToFloat(l.Price) * discount);
+        return said;
+    }
+
+    // The clerk's document of the kind lowered (one that later documents took from, most
+    // of the time).
+    template <class Store, class R>
+    QString lowerTaken(const QString &table, const QString &taken, const char *what)
+    {
+        R doc;
+        doc.Id = takenOrAny(table, taken);
+        if (!doc.Id || !Store::Load(doc, m_db))
+            return u"no %1 to lower"_s.arg(QLatin1String(what));
+        const QString how = lower(doc.Lines);
+        return u"lowered "_s + save<Store>(doc, what) + u" ("_s + how + u")"_s;
+    }
+    QString lowerSale()
+    {
+        return lowerTaken<TSaleBill, RSale>(
+            u"sale"_s,
+            u"(exists (select 1 from receiptdl d where d.SaleCode=m.Code) or exists (select 1 "
+            "from slinvfrmdl i inner join saledl l on l.dlId=i.SaledlId where l.MastId=m.Id))"_s,
+            "sale");
+    }
+    // A purchase receipt is checked when made: its checker unchecks it, lowers it, saves
+    // and checks it again.
+    QString lowerReceipt()
+    {
+        RBuy b;
+        b.Id = any(u"select m.Id from buy m where m.Billman=%1 and (m.Checkman is null or "
+                   "m.Checkman='' or m.Checkman=%1)"_s.arg(mine()));
+        if (!b.Id || !TBuyBill2::Load(b, m_db))
+            return u"no purchase receipt to lower"_s;
+        if (!b.Checkman.isEmpty() && !TBuyBill2::ToggleCheck(b, m_db))
+            return u"purchase receipt not unchecked"_s;
+        const QString how = lower(b.Lines);
+        const QString said = save<TBuyBill2>(b, "lowered purchase receipt");
+        RBuy stored;
+        stored.Id = b.Id;
+        if (TBuyBill2::Load(stored, m_db))
+            TBuyBill2::ToggleCheck(stored, m_db);
+        return said + u" ("_s + how + u")"_s;
+    }
+    QString lowerSalesOrder()
+    {
+        return lowerTaken<TOrderBill, ROrder>(u"slorderfrm"_s,
+                                              u"exists (select 1 from saledl s inner join "
+                                              "slorderfrmdl l on l.dlId=s.OrdlId where "
+                                              "l.MastId=m.Id)"_s,
+                                              "sales order");
+    }
+    QString lowerPurchaseOrder()
+    {
+        return lowerTaken<TOrderBill2, RbuOrder>(u"buorderfrm"_s,
+                                                 u"exists (select 1 from buydl s inner join "
+                                                 "buorderfrmdl l on l.dlId=s.OrdlId where "
+                                                 "l.MastId=m.Id)"_s,
+                                                 "purchase order");
+    }
+    QString lowerPlanned()
+    {
+        if (m_rnd.bounded(2) == 0)
+            return lowerTaken<TPlanBill2, RPlan>(
+                u"buplanfrm"_s,
+                u"exists (select 1 from buplanfrmdl l where l.MastId=m.Id and (exists (select 1 "
+                "from buappfrmdl x where x.PlandlId=l.dlId) or exists (select 1 from buydl x "
+                "where x.PlandlId=l.dlId)))"_s,
+                "plan");
+        return lowerTaken<TAppBill2, RApp>(
+            u"buappfrm"_s,
+            u"exists (select 1 from buappfrmdl l where l.MastId=m.Id and (exists (select 1 from "
+            "buorderfrmdl x where x.AppdlId=l.dlId) or exists (select 1 from buydl x where "
+            "x.AppdlId=l.dlId)))"_s,
+            "application");
+    }
+    // A payment or receipt of the clerk loses its lines (or a new one is made without any),
+    // carrying an advance payment now and then.
+    template <class Store, class R>
+    QString emptied(const char *table, QVariant R::*party, const char *what)
+    {
+        const double advance = m_rnd.bounded(3) == 0 ? 10.0 : 0.0;
+        R doc;
+        doc.Id = any(u"select Id from %1 where CheckTime is null and Billman=%2"_s.arg(
+            QLatin1String(table), mine()));
+        if (!doc.Id || !Store::Load(doc, m_db)) {
+            doc = R();
+            doc.BizDate = QDate(2024, 5, 6);
+            doc.*party = 1;
+            doc.BankId = 1;
+            doc.HandmanId = 1;
+            doc.Billman = CurrentOperator().LoginId;
+        }
+        doc.Lines.clear();
+        doc.Prefund = advance;
+        doc.OtherFund = 0.0;
+        return save<Store>(doc, what) + u" (预付 %1)"_s.arg(advance);
+    }
+    QString emptySettling()
+    {
+        return m_rnd.bounded(2) == 0
+                   ? emptied<TPaymentSet>("payment", &RPayment::SupplierId, "emptied payment")
+                   : emptied<TReceiptBill>("receipt", &RReceipt::ClientId, "emptied receipt");
+    }
+    // An order made from an application and a receipt of part of it.
+    QString receiptFromOrder()
+    {
+        RApp a;
+        a.Id = any(u"select Id from buappfrm"_s);
+        if (!a.Id || !TAppBill2::Load(a, m_db))
+            return u"no application to order"_s;
+        RbuOrder o;
+        TOrderBill2::MakeFromApp(a, o, m_db);
+        o.TypeId = -1; // no order types here
+        o.SupplierId = 1;
+        o.BuymanId = 1;
+        for (RbuOrderdl &l : o.Lines) {
+            l.Price = 10.0;
+            l.Discount = 1.0;
+            l.Fund = RoundByFormat(u"0.00"_s, VarToFloat(l.Qty) * 10.0);
+        }
+        const QString said = save<TOrderBill2>(o, "purchase order");
+        if (o.Id <= 0 || !said.endsWith(u"saved"_s))
+            return said;
+        RBuy b;
+        TBuyBill2::MakeFromOrder(o, b, m_db);
+        for (RBuydl &l : b.Lines) {
+            l.Qty = qMax(1.0, VarToFloat(l.Qty) - 1);
+            l.Fund = RoundByFormat(u"0.00"_s, VarToFloat(l.Qty) * VarToFloat(l.Price));
+        }
+        return said + u", "_s + save<TBuyBill2>(b, "receipt of the order");
+    }
+    QString invoiceSale()
+    {
+        const int line = any(u"select l.dlId from saledl l where not exists (select 1 from "
+                             "slinvfrmdl i where i.SaledlId=l.dlId)"_s);
+        if (!line)
+            return u"no sale line to invoice"_s;
+        RSlInv v = fintest::invoiceOf<RSlInv>(&RSlInvdl::SaledlId, line, u"NO-2"_s);
+        return save<TSlInvBill>(v, "sales invoice");
+    }
+
     // Closes a bill window; one left modified (a refused save) is closed without saving.
     QString closed(TBillFrm *frm, const QString &said)
     {
@@ -850,6 +1198,8 @@ private slots:
     void initTestCase_data() { zdtest::addEngineRows(); }
     void bondsHoldOverRandomWork_data();
     void bondsHoldOverRandomWork();
+    void takenFiguresHoldOverRandomWork_data();
+    void takenFiguresHoldOverRandomWork();
     void restsCloseTheirLines_data();
     void restsCloseTheirLines();
 };
@@ -912,6 +1262,40 @@ void TestDocumentInvariants::restsCloseTheirLines()
         loginAs(kClerkA);
         const QStringList broken =
             clerks.takeFindings() + brokenBonds(t.db()) + misreadFulfilment(t.db());
+        if (!broken.isEmpty())
+            QFAIL(qPrintable(u"after step %1 (%2):\n%3\nsteps: %4"_s.arg(i + 1).arg(
+                done.last(), broken.join(u"\n"_s), done.join(u" | "_s))));
+    }
+}
+
+void TestDocumentInvariants::takenFiguresHoldOverRandomWork_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : {60u, 1060u, 2060u})
+        QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed;
+}
+
+// The same work mixed with edits that lower or empty documents others took from: nothing
+// may end below what was taken, and every settling or delivering document saves again.
+void TestDocumentInvariants::takenFiguresHoldOverRandomWork()
+{
+    QFETCH(quint32, seed);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TClerks clerks(t, messages, seed);
+    QStringList done;
+    for (int i = 0; i < 100; ++i) {
+        const TFloorSnapshot before = floorSnapshot(t.db());
+        try {
+            done << clerks.linkStep();
+        } catch (const std::exception &e) {
+            QFAIL(qPrintable(u"step %1 failed: %2\nsteps: %3"_s.arg(i + 1).arg(
+                QString::fromStdString(e.what()), done.join(u" | "_s))));
+        }
+        loginAs(kClerkA);
+        const QStringList broken = brokenBonds(t.db()) + loweredBelowTaken(t.db(), before) +
+                                   emptySettlings(t.db()) + settlingRefusedAgain(t.db());
         if (!broken.isEmpty())
             QFAIL(qPrintable(u"after step %1 (%2):\n%3\nsteps: %4"_s.arg(i + 1).arg(
                 done.last(), broken.join(u"\n"_s), done.join(u" | "_s))));

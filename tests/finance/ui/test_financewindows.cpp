@@ -134,6 +134,8 @@ private slots:
     void receiptFinderShowsNewest();
     void pickedLineTakesTypedFigure_data();
     void pickedLineTakesTypedFigure();
+    void nothingCarriedIsRefused_data();
+    void nothingCarriedIsRefused();
 };
 
 void TestFinanceWindows::newRightAndRequired_data()
@@ -513,6 +515,7 @@ void TestFinanceWindows::findersAndSteps()
         QVERIFY(TOutlayBill::Save(b, msg));
         ids << b.Id;
         RPayment p = payment(1, {}, d);
+        p.Prefund = 1.0; // one without lines carries an advance
         QVERIFY(TPaymentSet::Save(p, msg));
         RShldin s = shldin(1, d);
         QVERIFY(TShldinBill::Save(s, msg));
@@ -643,6 +646,45 @@ void TestFinanceWindows::pickedLineTakesTypedFigure()
     QCOMPARE(zdtest::queryInt(t.db(), payment ? u"select dlPayFund from paymentdl"_s
                                               : u"select dlPayFund from receiptdl"_s),
              7);
+}
+
+void TestFinanceWindows::nothingCarriedIsRefused_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("payment") << 2 << u"payment"_s << u"付款单"_s;
+    QTest::newRow("receipt") << 11 << u"receipt"_s << u"收款单"_s;
+}
+
+// 保存 of a bill without lines, advance or other money says why nothing is stored; the same
+// bill with an advance saves.
+void TestFinanceWindows::nothingCarriedIsRefused()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, table);
+    QFETCH(QString, caption);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    Tmall::OpenBill(kind, nullptr, 0);
+    TBillFrm *frm = openedWindow();
+    trigger(frm, "NewAction1");
+    for (TComboBox *c : frm->findChildren<TComboBox *>())
+        c->setCurrentIndex(0);
+    trigger(frm, "SaveAction1");
+    QVERIFY(messages.last().startsWith(u"\r\n对不起,保存操作失败"_s));
+    QVERIFY2(messages.last().contains(caption + u"没有明细,预付和其他款也都为零,不能保存."_s),
+             qPrintable(messages.last()));
+    QCOMPARE(frm->BillState(), int(bsNew));
+    QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from %1"_s.arg(table)), 0);
+
+    child<TzdEdit>(frm, u"edtPrefund1"_s)->setText(u"0.5"_s);
+    trigger(frm, "SaveAction1");
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from %1 where Prefund=0.5"_s.arg(table)),
+             1);
+    frm->close();
 }
 
 QTEST_MAIN(TestFinanceWindows)
