@@ -9,6 +9,7 @@
 #include "purchasing/SuppwareSet.h"
 #include "shell/admin/SupplierEditorFrm.h"
 #include "tests/shell/ModalDriver.h"
+#include "tests/support/GridColumns.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "ui/FormBase.h"
@@ -42,6 +43,16 @@ TzdEdit *edit(QWidget *w, const char *name)
 bool enabled(QWidget *w, const char *name)
 {
     return w->findChild<QPushButton *>(QLatin1String(name))->isEnabled();
+}
+
+// A file of the bytes under the name in the folder; its path.
+QString writtenFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
 }
 
 int storedSupplier(const QString &name)
@@ -130,11 +141,7 @@ private slots:
         ZD_FRESH_SCHEMA_DB(t);
         const int id = storedSupplier(u"甲"_s);
         QTemporaryDir dir;
-        const QString source = dir.filePath(u"合同.doc"_s);
-        QFile f(source);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("contract");
-        f.close();
+        const QString source = writtenFile(dir, u"合同.doc"_s, "contract");
         TSupDocsEditorFrm::FileChooser() = [source](QWidget *) { return source; };
         QStringList opened;
         TSupplierEditorFrm::DocumentOpener() = [&opened](const QString &p) { opened << p; };
@@ -222,11 +229,8 @@ private slots:
         const int id = storedSupplier(u"丙"_s);
         QTemporaryDir dir;
         const QString longName = u"供货合同"_s.repeated(14) + u"_scan.pdf"_s;
-        const QString source = dir.filePath(longName);
-        QFile f(source);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("%PDF-1.4\n1 0 obj\n<<>>\nendobj\n%%EOF\n");
-        f.close();
+        const QString source =
+            writtenFile(dir, longName, "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n%%EOF\n");
         TSupDocsEditorFrm::FileChooser() = [source](QWidget *) { return source; };
         QStringList opened;
         TSupplierEditorFrm::DocumentOpener() = [&opened](const QString &p) { opened << p; };
@@ -296,11 +300,7 @@ private slots:
         QVERIFY(TSupplierSet::Load(id, s));
         frm.SetSupplier(s);
         frm.btnAddSuppware1Click();
-        TDBGrid *grid = frm.Picker()->DBGrid1();
-        QStringList shown;
-        for (int i = 0; i < grid->ColumnCount(); ++i)
-            if (grid->Column(i).logical >= 0 && !grid->isColumnHidden(grid->Column(i).logical))
-                shown << grid->Column(i).title;
+        const QStringList shown = ShownColumnTitles(frm.Picker()->DBGrid1());
         QVERIFY(shown.contains(LblWareS02));
         QVERIFY2(!shown.contains(u"ID"_s), qPrintable(shown.join(u',')));
         for (const QString &title : shown)

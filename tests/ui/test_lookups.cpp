@@ -2,6 +2,7 @@
 #include "core/Errors.h"
 #include "core/Operator.h"
 #include "core/masterdata/MasterTable.h"
+#include "tests/support/GridColumns.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/ui/PickerDriver.h"
@@ -290,12 +291,7 @@ void TestLookups::warePickerShowsNamedColumns()
     TEdit e;
     QStringList shown;
     {
-        WhenPicker driver([&shown](TPickerFrm *f) {
-            TDBGrid *g = f->DBGrid1();
-            for (int i = 0; i < g->ColumnCount(); ++i)
-                if (g->Column(i).logical >= 0 && !g->isColumnHidden(g->Column(i).logical))
-                    shown << g->Column(i).title;
-        });
+        WhenPicker driver([&shown](TPickerFrm *f) { shown = ShownColumnTitles(f->DBGrid1()); });
         e.PickWare();
         QVERIFY(driver.seen());
     }
