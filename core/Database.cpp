@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <cmath>
@@ -55,6 +56,28 @@ bool duplicateKey(const SqlDialect &dialect, const QSqlError &e)
     return code == QLatin1String("2067") || code == QLatin1String("1555");
 }
 
+// The server's text of a refused statement without PostgreSQL's quote of the statement's
+// line ("LINE 1: ..." with a caret under it): the whole statement follows the text, and a
+// clerk would read it twice.
+QString serverMessage(const SqlDialect &dialect, const QString &text)
+{
+    if (!dialect.isPostgres())
+        return text;
+    static const QRegularExpression quote(QStringLiteral("^LINE \\d+: "));
+    static const QRegularExpression caret(QStringLiteral("^\\s*\\^\\s*$"));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QStringList kept;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (!quote.match(lines.at(i)).hasMatch()) {
+            kept << lines.at(i);
+            continue;
+        }
+        if (i + 1 < lines.size() && caret.match(lines.at(i + 1)).hasMatch())
+            ++i;
+    }
+    return kept.join(QLatin1Char('\n')).trimmed();
+}
+
 [[noreturn]] void raiseError(const SqlDialect &dialect, const QSqlError &e, const QString &sql)
 {
     if (lockTimedOut(dialect, e))
@@ -66,7 +89,7 @@ bool duplicateKey(const SqlDialect &dialect, const QSqlError &e)
         throw ERefused(
             QStringLiteral("要保存的记录与已有的记录编号相同(可能另一个用户刚刚同时保存了),"
                            "本次没有保存任何内容.\r\n请刷新后再试一次."));
-    throw EDatabaseError(driverText(e) + QStringLiteral("\r\n") + sql);
+    throw EDatabaseError(serverMessage(dialect, driverText(e)) + QStringLiteral("\r\n") + sql);
 }
 
 // What the header of an SQLite file says against it: no database at all, or a copy cut

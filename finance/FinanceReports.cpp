@@ -43,11 +43,12 @@ void RegisterFinanceReports()
                             ColumnsOf(lines), StampVariables(), u"TotalFund"_s);
     });
     AddDefaultReport(1006, [labels] {
-        return FormTemplate(FinanceKind(BillKindShldout).caption,
-                            VariableColumns({u"Code"_s, u"BizDate"_s, u"Supplier"_s, u"Item"_s,
-                                             u"Fund"_s, u"Sign"_s, u"Handman"_s, u"Note"_s},
-                                            labels),
-                            {}, StampVariables(), u"Fund"_s);
+        return FormTemplate(
+            FinanceKind(BillKindShldout).caption,
+            VariableColumns({u"Code"_s, u"BizDate"_s, u"Supplier"_s, u"Item"_s, u"Dept"_s,
+                             u"Fund"_s, u"Sign"_s, u"Handman"_s, u"Note"_s},
+                            labels),
+            {}, StampVariables(), u"Fund"_s);
     });
     AddDefaultReport(5, [] {
         TReceiptSet head;

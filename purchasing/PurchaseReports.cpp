@@ -21,7 +21,8 @@ void addPurchase(int group, int kind, const QList<TTemplateColumn> &head,
 {
     AddDefaultReport(group, [=] {
         Lines lines;
-        return FormTemplate(PurchaseKind(kind).caption, head, LineColumnsOf(lines, own),
+        // Titled as the operators know the kind: 采购发票 rather than a bare 发票.
+        return FormTemplate(PurchaseKind(kind).rightsCaption(), head, LineColumnsOf(lines, own),
                             StampVariables(), capitals ? u"TotalFund"_s : QString());
     });
 }

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/schema/SchemaSteps.h"
+#include "report/EarlierReadyReports.h"
 #include "report/ReportTemplates.h"
 
 #include <QCryptographicHash>
@@ -14,9 +15,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kTitle = u"默认样式"_s;
-// A template of a database from before the record of what was shipped, kept beside the
-// new one when it differs: the company may have designed it.
-const QString kEarlierTitle = u"默认样式(原)"_s;
 
 QList<std::pair<int, std::function<TReportDoc()>>> &defaults()
 {
@@ -105,6 +103,9 @@ void refreshShipped(TDatabase &db, const TShipped &s, int id, const QString &shi
 }
 
 // A group without a record: new to this database, or a database from before the record.
+// Its template is the program's when it is as this build or an earlier one shipped it, and
+// then brought up to date in place; any other the company designed, and it stays the
+// group's template as it is.
 void installNew(TDatabase &db, const TShipped &s)
 {
     QSqlQuery q = db.OpenQuery(
@@ -118,11 +119,8 @@ void installNew(TDatabase &db, const TShipped &s)
     const int id = q.value(0).toInt();
     const QByteArray old = q.value(1).toByteArray();
     q.finish();
-    if (old != s.content) {
-        if (!old.isEmpty())
-            insertTemplate(db, s.group, kEarlierTitle, old);
+    if (old != s.content && (old.isEmpty() || ShippedEarlier(s.group, old)))
         setContent(db, id, s.content);
-    }
     record(db, s, id, false);
 }
 

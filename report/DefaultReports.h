@@ -48,8 +48,9 @@ void AddRecordListReport(int group, const QString &title,
 bool IsReadyAsShipped(TDatabase &db, int reportId, const QByteArray &content);
 // Changes whenever the added templates do.
 QByteArray DefaultReportsRevision();
-// Installs the added templates a database lacks and brings those still as shipped up to
-// date; a template the company designed since it was shipped, or deleted, stays as it is.
+// Installs the added templates a database lacks and brings those still as shipped (by this
+// build or an earlier one) up to date; a template the company designed, or deleted, stays
+// as it is.
 void RefreshDefaultReports(TDatabase &db);
 // Makes every database the program creates or opens get them.
 void InstallDefaultReports();

@@ -21,7 +21,8 @@ void addSales(int group, int kind, const QStringList &head, const QStringList &o
         Head header;
         Lines lines;
         const QList<TTemplateColumn> all = ColumnsOf(header);
-        return BillTemplate(SalesKind(kind).caption, PickColumns(all, head),
+        // Titled as the operators know the kind: 销售发票 rather than a bare 发票.
+        return BillTemplate(SalesKind(kind).rightsCaption(), PickColumns(all, head),
                             LineColumnsOf(lines, own), StampsOf(all), u"SUM(d1.Fund)"_s);
     });
 }

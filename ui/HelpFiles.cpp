@@ -48,6 +48,8 @@ const QList<THelpTopic> &HelpTopics()
         {u"IotypeList"_s, u"出入库类型"_s},
         {u"SupplierEditor"_s, u"供应商卡片"_s},
         {u"SuppwarePick"_s, u"选择供应的货物"_s},
+        {u"SupDocsEditor"_s, u"供应商文档"_s},
+        {u"SuppwareEdit"_s, u"供货信息"_s},
         {u"WarecataEdit"_s, u"货物分类"_s},
         {u"WarecataPicker"_s, u"选择货物分类"_s},
         {u"DistrictEdit"_s, u"区域"_s},

@@ -10,7 +10,17 @@ class TzdMemo : public QPlainTextEdit
 public:
     explicit TzdMemo(QWidget *parent = nullptr);
 
+    // The most characters it holds, as a line edit's (0: no limit): what is typed or pasted
+    // beyond it is dropped where it went in.
+    void SetMaxLength(int length);
+    int MaxLength() const { return m_maxLength; }
+
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void clip();
+
+    int m_maxLength = 0;
 };

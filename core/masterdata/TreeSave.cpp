@@ -150,12 +150,13 @@ int FindTreeNode(const QString &table, const QString &text, const QString &what,
         }
         return names.join(u'\\');
     };
+    // A path is written as the trees show it, a backslash between the names; any other
+    // character, "/" included, belongs to a name.
     QString wanted = text.trimmed();
-    while (wanted.startsWith(u'\\') || wanted.startsWith(u'/'))
+    while (wanted.startsWith(u'\\'))
         wanted.remove(0, 1);
-    while (wanted.endsWith(u'\\') || wanted.endsWith(u'/'))
+    while (wanted.endsWith(u'\\'))
         wanted.chop(1);
-    wanted.replace(u'/', u'\\');
     QList<const Node *> byCode, byName, byPath;
     for (const Node &n : nodes) {
         if (n.code == wanted)

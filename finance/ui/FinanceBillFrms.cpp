@@ -949,6 +949,7 @@ void TShldoutBillFrm::printHeld()
     const std::pair<QString, QString> vars[] = {{u"Sign"_s, m_sign->currentText()},
                                                 {u"BizDate"_s, text(b.BizDate)},
                                                 {u"Item"_s, b.ItemName},
+                                                {u"Dept"_s, b.DeptName},
                                                 {u"Fund"_s, text(b.Fund)},
                                                 {u"Handman"_s, b.HandmanName},
                                                 {u"Note"_s, b.Note}};

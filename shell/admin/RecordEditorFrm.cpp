@@ -94,9 +94,12 @@ QWidget *TRecordEditorFrm::makeControl(const TEditorControlDef &def)
         control = edit;
         break;
     }
-    case TEditorControl::Memo:
-        control = new TzdMemo;
+    case TEditorControl::Memo: {
+        auto *memo = new TzdMemo;
+        memo->SetMaxLength(def.maxLength);
+        control = memo;
         break;
+    }
     case TEditorControl::Combo: {
         auto *combo = new TComboBox;
         combo->addItems(def.items);

@@ -38,7 +38,7 @@ struct TEditorControlDef
     TEditorControl control = TEditorControl::Text;
     QStringList items; // Combo: its items
     int pickList = 0;  // EditCombo: the option list
-    int maxLength = 0; // Text and EditCombo: the stored width, 0 for none
+    int maxLength = 0; // Text, Memo and EditCombo: the stored width, 0 for none
 };
 
 // A field that must be filled before the save: checked in order, the first missing one is

@@ -3,11 +3,13 @@
 #include "core/DisplaySettings.h"
 #include "core/Errors.h"
 #include "core/Field.h"
+#include "core/FileNames.h"
 #include "core/KeyValue.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/PickList.h"
 #include "core/Rights.h"
+#include "core/masterdata/Kinds.h"
 #include "core/masterdata/SupplierDocsSet.h"
 #include "core/masterdata/SupplierSet.h"
 #include "core/schema/SchemaModel.h"
@@ -74,6 +76,13 @@ const QList<TSupplierEditDef> &supplierEdits()
         {"edtBankId1", u"银行帐号"_s, &RSupplier::BankId},
         {"edtTaxId1", u"税号"_s, &RSupplier::TaxId}};
     return edits;
+}
+
+// The stored width of the supplier column an edit writes.
+int supplierWidth(QString RSupplier::*member)
+{
+    return StoredTextWidth<RSupplier>(
+        SupplierKind(), [member](RSupplier &r, const QVariant &v) { r.*member = v.toString(); });
 }
 
 // A stored name may hold folders (or "..") of whoever stored it: only its last part is
@@ -146,6 +155,7 @@ void TSupplierEditorFrm::buildBase(QWidget *page)
     for (const TSupplierEditDef &d : supplierEdits()) {
         auto *e = new TzdEdit;
         e->setObjectName(QLatin1String(d.name));
+        e->setMaxLength(supplierWidth(d.member));
         connect(e, &QLineEdit::textChanged, this, changed);
         grid->addWidget(new QLabel(d.label), row / 2, row % 2 * 2);
         grid->addWidget(e, row / 2, row % 2 * 2 + 1);
@@ -154,6 +164,7 @@ void TSupplierEditorFrm::buildBase(QWidget *page)
     m_credits = new QComboBox;
     m_credits->setObjectName(u"cmbCredits1"_s);
     m_credits->setEditable(true);
+    m_credits->lineEdit()->setMaxLength(supplierWidth(&RSupplier::Credits));
     m_credits->addItems(TPickList::GetList(2)
                             .split(u'\n', Qt::SkipEmptyParts)
                             .replaceInStrings(u"\r"_s, QString()));
@@ -402,8 +413,10 @@ void TSupplierEditorFrm::btnDocOpen1Click()
     QByteArray data;
     if (!TSupplierDocsSet::LoadDocData(m_docs->dlIdFld()->AsInteger(), data))
         return;
+    // A name cut before its extension was kept still opens by what the file is.
     const QString path =
-        QDir(documentFolder()).filePath(plainFileName(m_docs->DocNameFld()->AsString()));
+        QDir(documentFolder())
+            .filePath(FileNameForContent(plainFileName(m_docs->DocNameFld()->AsString()), data));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(data) != data.size())
         throw EDatabaseError(u"无法创建文件 %1."_s.arg(QDir::toNativeSeparators(path)));
@@ -461,7 +474,7 @@ bool TSupplierEditorFrm::SaveSuppware(RSuppware &r)
 
 // --- document dialog --------------------------------------------------------------------
 
-TSupDocsEditorFrm::TSupDocsEditorFrm(QWidget *owner) : QDialog(owner)
+TSupDocsEditorFrm::TSupDocsEditorFrm(QWidget *owner) : QDialog(owner), TFormBase(this)
 {
     setObjectName(u"SupDocsEditorFrm"_s);
     setWindowTitle(u"供应商文档"_s);
@@ -478,7 +491,6 @@ TSupDocsEditorFrm::TSupDocsEditorFrm(QWidget *owner) : QDialog(owner)
         e->setObjectName(name);
         return e;
     };
-    // A name taken from a long file name is cut to what the document table keeps.
     m_name = line(u"Edit1"_s);
     m_name->setMaxLength(SchemaTextWidth(u"supplierdocs"_s, u"DocName"_s));
     m_date = new TzdDateTimePicker;
@@ -488,6 +500,7 @@ TSupDocsEditorFrm::TSupDocsEditorFrm(QWidget *owner) : QDialog(owner)
     m_notes = new TzdMemo;
     m_notes->setObjectName(u"Memo1"_s);
     m_billman = line(u"Edit4"_s);
+    m_billman->setMaxLength(SchemaTextWidth(u"supplierdocs"_s, u"Billman"_s));
     m_billTime = line(u"Edit5"_s);
     grid->addWidget(m_label, 0, 0, 1, 2);
     grid->addWidget(m_choose, 0, 3);
@@ -556,7 +569,8 @@ void TSupDocsEditorFrm::Button1Click()
     if (path.isEmpty())
         return;
     m_file->setText(QDir::toNativeSeparators(path));
-    m_name->setText(QFileInfo(path).fileName());
+    // A long file name is cut to what the document table keeps, its extension kept.
+    m_name->setText(ShortenFileName(QFileInfo(path).fileName(), m_name->maxLength()));
 }
 
 void TSupDocsEditorFrm::Button2Click()
@@ -577,7 +591,7 @@ void TSupDocsEditorFrm::Button2Click()
 
 // --- supplied-ware dialog ---------------------------------------------------------------
 
-TSuppwareEditFrm::TSuppwareEditFrm(QWidget *owner) : QDialog(owner)
+TSuppwareEditFrm::TSuppwareEditFrm(QWidget *owner) : QDialog(owner), TFormBase(this)
 {
     setObjectName(u"SuppwareEditFrm"_s);
     resize(320, 330);
@@ -607,6 +621,7 @@ TSuppwareEditFrm::TSuppwareEditFrm(QWidget *owner) : QDialog(owner)
     m_taxPrice = number(u"Edit8"_s);
     m_notes = new QLineEdit;
     m_notes->setObjectName(u"Edit9"_s);
+    m_notes->setMaxLength(SchemaTextWidth(u"suppwares"_s, u"Notes"_s));
     grid->addWidget(new QLabel(u"单价"_s), 6, 0);
     grid->addWidget(m_price, 6, 1);
     grid->addWidget(new QLabel(u"含税价"_s), 7, 0);
@@ -685,6 +700,7 @@ TSuppwarePickFrm::TSuppwarePickFrm(QWidget *owner)
     m_grid = new TDBGrid;
     m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->SetReadOnly(true);
+    m_grid->HideUncaptionedColumns();
     m_grid->SetDataSet(&m_list->Rows());
     m_grid->SetTag(1289);
     m_grid->LoadLayout(1289);

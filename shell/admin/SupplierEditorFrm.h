@@ -5,6 +5,7 @@
 
 #include "core/masterdata/Records.h"
 #include "purchasing/SuppwareSet.h"
+#include "ui/FormBase.h"
 #include "ui/ModalWindow.h"
 
 #include <QDialog>
@@ -103,7 +104,7 @@ private:
     TSuppwarePickFrm *m_picker = nullptr;
 };
 
-class TSupDocsEditorFrm : public QDialog
+class TSupDocsEditorFrm : public QDialog, public TFormBase
 {
     Q_OBJECT
 
@@ -129,7 +130,7 @@ private:
     TzdMemo *m_notes;
 };
 
-class TSuppwareEditFrm : public QDialog
+class TSuppwareEditFrm : public QDialog, public TFormBase
 {
     Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/Rights.h"
+#include "core/schema/SchemaModel.h"
 #include "ui/DialogButtons.h"
 #include "ui/Mall.h"
 #include "ui/TzdEdit.h"
@@ -53,8 +54,11 @@ TTreeEditFrm::TTreeEditFrm(const TTreeEditKind &kind, QWidget *owner)
     m_parent->setReadOnly(true);
     m_name = new TzdEdit;
     m_name->setObjectName(u"edtName1"_s);
+    if (const int width = SchemaTextWidth(kind.table, u"Name"_s); width > 0)
+        m_name->setMaxLength(width);
     m_memo = new TzdMemo;
     m_memo->setObjectName(u"edtMemo1"_s);
+    m_memo->SetMaxLength(SchemaTextWidth(kind.table, u"Note"_s));
     grid->addWidget(new QLabel(u"上下关系"_s), 0, 0);
     grid->addWidget(m_parent, 1, 0);
     grid->addWidget(new QLabel(kind.nameLabel), 2, 0);
@@ -241,13 +245,15 @@ void TTreePickerFrm::edtBtn1Click()
 
 TTreeEditKind WarecataEditKind()
 {
-    return {
-        u"WarecataEditFrm"_s, u"分类"_s, u"分类名称"_s, Right::Wares, 36, [] { return new TWarecataTree; }};
+    return {u"WarecataEditFrm"_s, u"分类"_s, u"分类名称"_s,
+            Right::Wares,         36,        [] { return new TWarecataTree; },
+            u"wareclass"_s};
 }
 
 TTreeEditKind DistrictEditKind()
 {
-    return {u"DistrictEditFrm"_s, u"区域"_s, u"区域名称"_s, Right::Clients, 24, [] { return new TDistTree; }};
+    return {u"DistrictEditFrm"_s,         u"区域"_s,     u"区域名称"_s, Right::Clients, 24,
+            [] { return new TDistTree; }, u"districts"_s};
 }
 
 namespace {

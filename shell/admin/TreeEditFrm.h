@@ -23,6 +23,7 @@ struct TTreeEditKind
     int right = 0;
     int lastNodeKey = 0; // keyvalue of the node selected when the editor last closed
     std::function<TOutlineView *()> makeTree;
+    QString table; // where the tree is kept: the widths of its name and note
 };
 
 class TTreeEditFrm : public TModalWindow

@@ -105,13 +105,12 @@ private slots:
                 QVERIFY(messages.shown()[i].endsWith(parts[1]));
             } else
                 QCOMPARE(messages.shown()[i], want);
-            // The failing statement is named once, after its marker, not also before it.
+            // The failing statement is named once, after its marker: neither the program nor
+            // the server's text (PostgreSQL quotes the statement's line) names it before.
             const QString box = messages.shown()[i];
             const int at = box.indexOf(QStringLiteral("附当时语句是:"));
             if (at >= 0)
-                QVERIFY2(!box.left(at).endsWith(QStringLiteral("\r\n") + box.mid(at + 7) +
-                                                QStringLiteral("\r\n")),
-                         qPrintable(box));
+                QVERIFY2(box.count(box.mid(at + 7).trimmed()) == 1, qPrintable(box));
         }
         if (ok && lines > 1)
             QCOMPARE(last, lines - 1);

@@ -64,6 +64,7 @@ template <class Set> Names namesOf()
 const QString kCode = u"DOC-0001"_s;
 const QString kDate = u"2026-12-01"_s;
 const QString kPartner = u"甲乙贸易有限公司"_s;
+const QString kDept = u"售后服务部"_s;
 const QString kMaker = u"张三"_s;
 const double kTotal = 1963.5;
 
@@ -76,6 +77,8 @@ QVariant headerValue(const QString &name, bool asText)
                                                  {u"supplier"_s, kPartner},
                                                  {u"suppliername"_s, kPartner},
                                                  {u"clientname"_s, kPartner},
+                                                 {u"dept"_s, kDept},
+                                                 {u"deptname"_s, kDept},
                                                  {u"totalfund"_s, kTotal},
                                                  {u"totalfundcalc"_s, kTotal},
                                                  {u"fund"_s, kTotal},
@@ -266,15 +269,16 @@ void TestReadyReports::eachKindPrintsItsDocument_data()
         namesOf<TbuOrderdlSet>(), true, true);
     row("inquiry", 1055, PurchaseKind(BillKindInquiry).caption, Shape::Form, {},
         namesOf<TInquirydlSet>(), true, true);
-    row("purchase invoice", 1068, PurchaseKind(BillKindInv).caption, Shape::Form, {},
-        namesOf<TbuInvdlSet>(), true, true);
+    // The invoices are titled as their windows: 采购发票 and 销售发票, not a bare 发票.
+    row("purchase invoice", 1068, u"采购发票"_s, Shape::Form, {}, namesOf<TbuInvdlSet>(), true,
+        true);
     row("quotation", 55, SalesKind(BillKindQuot).caption, Shape::Bill, namesOf<TQuotSet>(),
         namesOf<TQuotdlSet>(), true, true);
     row("sales order", 48, SalesKind(BillKindOrder).caption, Shape::Bill, namesOf<TOrderSet>(),
         namesOf<TOrderdlSet>(), true, true);
     row("delivery", 1, SalesKind(BillKindSale).caption, Shape::Bill, namesOf<TSaleSet>(),
         namesOf<TSaledlSet>(), true, true);
-    row("sales invoice", 66, SalesKind(BillKindSlInv).caption, Shape::Bill, namesOf<TSlInvSet>(),
+    row("sales invoice", 66, u"销售发票"_s, Shape::Bill, namesOf<TSlInvSet>(),
         namesOf<TSlInvdlSet>(), true, true);
     row("payment", 1005, FinanceKind(BillKindPayment).caption, Shape::Form, {},
         namesOf<TPaymentdlSet>(), true, true);
@@ -314,6 +318,9 @@ void TestReadyReports::eachKindPrintsItsDocument()
         QVERIFY2(out.has(kMaker), "no maker");
         if (partner)
             QVERIFY2(out.has(kPartner), "no partner");
+        // The other payable prints its department, as its window shows it.
+        if (group == 1006)
+            QVERIFY2(out.has(kDept), "no department");
     }
     if (lines) {
         const QStringList fields = lines();

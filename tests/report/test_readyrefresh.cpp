@@ -3,7 +3,9 @@
 #include "report/DefaultReports.h"
 #include "report/ReportDoc.h"
 #include "tests/support/TestDb.h"
+#include "warehouse/WhReports.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -74,6 +76,8 @@ private slots:
     void companyChangesKept_data();
     void companyChangesKept();
     void addedTemplateAppearsWithoutStep();
+    void earlierBuildsLayout_data();
+    void earlierBuildsLayout();
 };
 
 void TestReadyRefresh::companyChangesKept_data()
@@ -83,9 +87,9 @@ void TestReadyRefresh::companyChangesKept_data()
     QTest::newRow("nothing") << u"nothing"_s << QStringList{u"默认样式:B"_s};
     QTest::newRow("designed") << u"designed"_s << QStringList{u"默认样式:theirs"_s};
     QTest::newRow("deleted") << u"deleted"_s << QStringList{};
-    // A database from before the record of what was shipped: its template may be theirs.
-    QTest::newRow("before record")
-        << u"before record"_s << QStringList{u"默认样式:B"_s, u"默认样式(原):theirs"_s};
+    // A database from before the record of what was shipped: a template no build shipped is
+    // the company's and stays the one printed, with no twin beside it.
+    QTest::newRow("before record") << u"before record"_s << QStringList{u"默认样式:theirs"_s};
     QTest::newRow("before record, as today")
         << u"before record, as today"_s << QStringList{u"默认样式:B"_s};
 }
@@ -117,11 +121,11 @@ void TestReadyRefresh::companyChangesKept()
     QCOMPARE(templatesOf(db, kOther), QStringList{u"默认样式:B"_s});
     QCOMPARE(StoredSchemaVersion(db), version);
 
-    // Build C: a template still as B shipped it follows again; theirs stays theirs.
+    // Build C: theirs stays theirs.
     if (change == u"before record"_s) {
         ship(u"C"_s);
         db.Open(t.connectionString());
-        QCOMPARE(templatesOf(db, kGroup), (QStringList{u"默认样式:C"_s, u"默认样式(原):theirs"_s}));
+        QCOMPARE(templatesOf(db, kGroup), QStringList{u"默认样式:theirs"_s});
     }
 }
 
@@ -137,6 +141,63 @@ void TestReadyRefresh::addedTemplateAppearsWithoutStep()
     t.db().Open(t.connectionString());
     QCOMPARE(templatesOf(t.db(), added), QStringList{u"默认样式:A"_s});
     QCOMPARE(StoredSchemaVersion(t.db()), SchemaVersionOfProgram());
+}
+
+void TestReadyRefresh::earlierBuildsLayout_data()
+{
+    QTest::addColumn<bool>("designed"); // the company changed the earlier layout
+    QTest::newRow("as shipped") << false;
+    QTest::newRow("designed") << true;
+}
+
+// A database of a build from before the record of what was shipped holds the list of
+// stock-in bills as that build shipped it (a fixture made by it): it follows today's
+// layout in place; the same layout changed by the company stays the one printed. Neither
+// gets a twin.
+void TestReadyRefresh::earlierBuildsLayout()
+{
+    QFETCH_GLOBAL(QString, engine);
+    ZD_REQUIRE_ENGINE(engine)
+    QFETCH(bool, designed);
+    const int group = 2302;
+    RegisterWarehouseReports();
+    QFile fixture(QStringLiteral(ZD_FIXTURE_DIR "/ready-2302-earlier.rep"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QByteArray earlier = fixture.readAll();
+    if (designed) {
+        TReportDoc doc;
+        QVERIFY(LoadReportDoc(earlier, doc, nullptr));
+        doc.bands.first().objects.first().text += u"(本公司)"_s;
+        earlier = SaveReportDoc(doc);
+    }
+    zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
+    TDatabase &db = t.db();
+    const auto stored = [&db, group] {
+        QList<std::pair<QString, QByteArray>> rows;
+        QSqlQuery q =
+            db.OpenQuery(u"select Title, Fr3File from report where GrpId=:G order by Id"_s,
+                         {DBParam(u"G"_s, group)});
+        while (q.next())
+            rows.append({q.value(0).toString(), q.value(1).toByteArray()});
+        return rows;
+    };
+    const QByteArray today = stored().value(0).second;
+    QVERIFY(!today.isEmpty() && today != earlier);
+    // What the earlier build left: its template, no record, another revision of the registry.
+    db.ExecSQL(u"delete from readyreport"_s);
+    db.ExecSQL(u"update schemaversion set Ready=''"_s);
+    db.Execute(u"update report set Fr3File=:F where GrpId=:G"_s, {DBParam(u"G"_s, group)},
+               {xDBParam(u"F"_s, earlier)});
+
+    db.Open(t.connectionString());
+    const QList<std::pair<QString, QByteArray>> after = stored();
+    QCOMPARE(after.size(), 1);
+    QCOMPARE(after.first().first, u"默认样式"_s);
+    QVERIFY(after.first().second == (designed ? earlier : today));
+    // The next build leaves the company's layout alone as well.
+    db.ExecSQL(u"update schemaversion set Ready=''"_s);
+    db.Open(t.connectionString());
+    QVERIFY(stored().first().second == (designed ? earlier : today));
 }
 
 QTEST_GUILESS_MAIN(TestReadyRefresh)

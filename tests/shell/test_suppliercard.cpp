@@ -9,12 +9,16 @@
 #include "purchasing/SuppwareSet.h"
 #include "shell/admin/SupplierEditorFrm.h"
 #include "tests/shell/ModalDriver.h"
+#include "tests/support/GridColumns.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "ui/FormBase.h"
 #include "ui/TzdEdit.h"
+#include "ui/lists/Grids.h"
 #include "ui/lists/Lists.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
@@ -39,6 +43,16 @@ TzdEdit *edit(QWidget *w, const char *name)
 bool enabled(QWidget *w, const char *name)
 {
     return w->findChild<QPushButton *>(QLatin1String(name))->isEnabled();
+}
+
+// A file of the bytes under the name in the folder; its path.
+QString writtenFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
 }
 
 int storedSupplier(const QString &name)
@@ -127,11 +141,7 @@ private slots:
         ZD_FRESH_SCHEMA_DB(t);
         const int id = storedSupplier(u"甲"_s);
         QTemporaryDir dir;
-        const QString source = dir.filePath(u"合同.doc"_s);
-        QFile f(source);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("contract");
-        f.close();
+        const QString source = writtenFile(dir, u"合同.doc"_s, "contract");
         TSupDocsEditorFrm::FileChooser() = [source](QWidget *) { return source; };
         QStringList opened;
         TSupplierEditorFrm::DocumentOpener() = [&opened](const QString &p) { opened << p; };
@@ -181,6 +191,121 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), QByteArray("contract"));
         TSupDocsEditorFrm::FileChooser() = {};
+    }
+
+    // What a clerk types into the card stops at the width the table keeps.
+    void editWidths_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("width");
+        QTest::newRow("zip") << u"edtZip1"_s << 6;
+        QTest::newRow("look-up code") << u"edtLookId1"_s << 20;
+        QTest::newRow("name") << u"edtName1"_s << 50;
+        QTest::newRow("credit rating") << u"cmbCredits1"_s << 30;
+    }
+    void editWidths()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        QFETCH(QString, control);
+        QFETCH(int, width);
+        TSupplierEditorFrm frm;
+        frm.SetSupplier(EmptySupplier());
+        QLineEdit *e = nullptr;
+        if (auto *combo = frm.findChild<QComboBox *>(control))
+            e = combo->lineEdit();
+        else
+            e = frm.findChild<QLineEdit *>(control);
+        QVERIFY(e);
+        QTest::keyClicks(e, QString(width + 10, u'7'));
+        QCOMPARE(e->text(), QString(width, u'7'));
+    }
+
+    // A file whose name is longer than the document table keeps is stored under a name cut
+    // before its extension, and opens by its type; a name stored cut before this (its
+    // extension lost) opens by what the file is.
+    void longDocumentName()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        const int id = storedSupplier(u"丙"_s);
+        QTemporaryDir dir;
+        const QString longName = u"供货合同"_s.repeated(14) + u"_scan.pdf"_s;
+        const QString source =
+            writtenFile(dir, longName, "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n%%EOF\n");
+        TSupDocsEditorFrm::FileChooser() = [source](QWidget *) { return source; };
+        QStringList opened;
+        TSupplierEditorFrm::DocumentOpener() = [&opened](const QString &p) { opened << p; };
+        TSupplierEditorFrm frm;
+        RSupplier s;
+        QVERIFY(TSupplierSet::Load(id, s));
+        frm.SetSupplier(s);
+        QString named;
+        {
+            ModalDriver driver([&named](QDialog *d, int) {
+                click(d, "Button1");
+                named = d->findChild<QLineEdit *>(u"Edit1"_s)->text();
+                click(d, "Button2");
+            });
+            frm.btnDocAdd1Click();
+        }
+        QCOMPARE(named, u"供货合同"_s.repeated(11) + u"供货.pdf"_s);
+        QCOMPARE(frm.Docs()->DocNameFld()->AsString(), named);
+        frm.btnDocOpen1Click();
+
+        RSupplierDoc cut;
+        cut.SupplierId = id;
+        cut.DocName = longName.left(50);
+        cut.DocFrom = source;
+        QVERIFY(TSupplierDocsSet::Save(cut));
+        frm.SetSupplier(s);
+        frm.Docs()->Last();
+        frm.btnDocOpen1Click();
+        TSupDocsEditorFrm::FileChooser() = {};
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(QFileInfo(opened.at(0)).fileName(), named);
+        QCOMPARE(QFileInfo(opened.at(1)).fileName(), longName.left(50) + u".pdf"_s);
+    }
+
+    // F1 in the card's two dialogs opens their pages.
+    void dialogsHaveHelp()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        QStringList pages;
+        const HelpOpener old = SetHelpOpener([&](const QUrl &u) { pages << u.fileName(); });
+        const auto pressF1 = [](QDialog *d, int) {
+            QApplication::setActiveWindow(d);
+            QVERIFY(QTest::qWaitForWindowActive(d));
+            QTest::keyClick(d->findChild<QLineEdit *>(u"Edit1"_s), Qt::Key_F1);
+            d->reject();
+        };
+        TSupplierEditorFrm frm;
+        {
+            ModalDriver driver(pressF1);
+            TSupDocsEditorFrm::Execute(&frm, RSupplierDoc{}, {});
+        }
+        {
+            ModalDriver driver(pressF1);
+            TSuppwareEditFrm::Execute(RSuppware{}, {});
+        }
+        SetHelpOpener(old);
+        QCOMPARE(pages, (QStringList{u"SupDocsEditor.htm"_s, u"SuppwareEdit.htm"_s}));
+    }
+
+    // The card's ware picker shows no keys and no user fields the company never named.
+    void pickerShowsNamedColumns()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        const int id = storedSupplier(u"丁"_s);
+        TSupplierEditorFrm frm;
+        RSupplier s;
+        QVERIFY(TSupplierSet::Load(id, s));
+        frm.SetSupplier(s);
+        frm.btnAddSuppware1Click();
+        const QStringList shown = ShownColumnTitles(frm.Picker()->DBGrid1());
+        QVERIFY(shown.contains(LblWareS02));
+        QVERIFY2(!shown.contains(u"ID"_s), qPrintable(shown.join(u',')));
+        for (const QString &title : shown)
+            QVERIFY2(!IsPlaceholderCaption(title), qPrintable(title));
+        frm.Picker()->hide();
     }
 
     // A ware picked in the card's picker becomes a supplied-ware row with its price;

@@ -136,6 +136,34 @@ private slots:
 
     // A blank name keeps the window open; the stale tree is refused; the last node is
     // selected again next time.
+    // A name or note typed or pasted longer than the table keeps stops at its width, so the
+    // whole tree saves.
+    void widthsOfTheTable_data()
+    {
+        QTest::addColumn<bool>("districts");
+        QTest::newRow("categories") << false;
+        QTest::newRow("districts") << true;
+    }
+    void widthsOfTheTable()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        QFETCH(bool, districts);
+        const QString table = districts ? u"districts"_s : u"wareclass"_s;
+        addRow(table, 1, 0, u"A"_s);
+        TTreeEditFrm frm(districts ? DistrictEditKind() : WarecataEditKind());
+        frm.Button1Click();
+        frm.edtName1()->selectAll();
+        QTest::keyClicks(frm.edtName1(), QString(40, u'n'));
+        QCOMPARE(frm.edtName1()->text(), QString(30, u'n'));
+        frm.edtMemo1()->setFocus();
+        QTest::keyClicks(frm.edtMemo1(), QString(45, u'm'));
+        frm.edtMemo1()->insertPlainText(QString(10, u'贴'));
+        QCOMPARE(frm.edtMemo1()->toPlainText(), QString(45, u'm') + QString(5, u'贴'));
+        frm.Button2Click();
+        QCOMPARE(frm.ModalResult(), int(TModalWindow::mrOk));
+        QCOMPARE(storedNames(table), (QStringList{u"A"_s, QString(30, u'n')}));
+    }
+
     void refusalsAndLastNode()
     {
         ZD_FRESH_SCHEMA_DB(t);

@@ -1,3 +1,4 @@
+#include "core/DisplaySettings.h"
 #include "core/Errors.h"
 #include "core/Operator.h"
 #include "core/exchange/Workbook.h"
@@ -105,7 +106,11 @@ class TestDataImport : public QObject
 private slots:
     void initTestCase_data() { addEngineRows(); }
     void init() { CurrentOperator().LoginId = u"sa"_s; }
-    void cleanup() { ResetCurrentOperator(); }
+    void cleanup()
+    {
+        ResetCurrentOperator();
+        ResetDisplaySettings();
+    }
 
     void roundTrip_data();
     void roundTrip();
@@ -155,6 +160,8 @@ void TestDataImport::roundTrip()
     QFETCH(QString, kind);
     QFETCH(QString, suffix);
     QFETCH(QList<TValues>, rows);
+    // A user field is imported once the company has named it.
+    LblWareF01 = u"单价"_s;
     std::unique_ptr<IRecordImport> import = importOf(kind);
     const QString path = makeWorkbook(sheetText(*import, rows), suffix);
     QVERIFY(!path.isEmpty());
@@ -262,6 +269,7 @@ void TestDataImport::deleteAndBack()
 void TestDataImport::convertErrorThenNextReadsOnce()
 {
     ZD_FRESH_SCHEMA_DB(t);
+    LblWareF01 = u"单价"_s;
     std::unique_ptr<IRecordImport> import = NewWareImport();
     const QList<TValues> rows = {
         {{u"Code"_s, u"A-01"_s}, {u"Name"_s, u"螺丝"_s}, {u"F01"_s, u"1.5"_s}},
@@ -272,7 +280,10 @@ void TestDataImport::convertErrorThenNextReadsOnce()
     TDataImportFrm frm;
     frm.SetImport(import.get());
     QVERIFY_THROWS_EXCEPTION(EDatabaseError, runWizard(frm, path));
-    const int f01 = import->Fields().indexOf(import->Rows().FindField(u"F01"_s));
+    int f01 = -1;
+    for (int i = 0; i < frm.ValueListEditor1()->rowCount(); ++i)
+        if (frm.ValueListEditor1()->item(i, 0)->text() == LblWareF01)
+            f01 = i;
     QVERIFY(f01 >= 0);
     frm.SetSourceOf(f01, QString());
     frm.Button9Click();
@@ -346,6 +357,11 @@ void TestDataImport::wareCategoryByName_data()
     QTest::newRow("shared name") << u"螺丝"_s << QString()
                                  << QStringList{u"五金\\螺丝"_s, u"工具\\螺丝"_s, u"路径"_s};
     QTest::newRow("unknown") << u"木材"_s << QString() << QStringList{u"找不到类别\"木材\""_s};
+    // "/" belongs to a name; only a backslash separates the names of a path.
+    QTest::newRow("name with slash") << u"螺丝/螺母"_s << u"5"_s << QStringList();
+    QTest::newRow("path with slash") << u"五金\\螺丝/螺母"_s << u"5"_s << QStringList();
+    QTest::newRow("slash is no separator")
+        << u"五金/螺丝"_s << QString() << QStringList{u"找不到类别\"五金/螺丝\""_s};
 }
 
 void TestDataImport::wareCategoryByName()
@@ -358,7 +374,8 @@ void TestDataImport::wareCategoryByName()
     AppDatabase().ExecSQL(u"delete from wareclass"_s);
     AppDatabase().Execute(u"insert into wareclass(Id, Code, Name, SlfId, PrtId) values "
                           "(1, '1.', '五金', 1, 0), (2, '1.2.', '螺丝', 2, 1), "
-                          "(3, '3.', '工具', 3, 0), (4, '3.4.', '螺丝', 4, 3)"_s);
+                          "(3, '3.', '工具', 3, 0), (4, '3.4.', '螺丝', 4, 3), "
+                          "(5, '1.5.', '螺丝/螺母', 5, 1)"_s);
     std::unique_ptr<IRecordImport> import = NewWareImport();
     QCOMPARE(import->Rows().FindField(u"CataName"_s)->DisplayLabel(), u"类别"_s);
     const QList<TValues> rows = {
@@ -370,6 +387,10 @@ void TestDataImport::wareCategoryByName()
     TDataImportFrm frm;
     frm.SetImport(import.get());
     QVERIFY(runWizard(frm, path));
+    // The mapping offers only fields with a caption a clerk reads.
+    for (int i = 0; i < frm.ValueListEditor1()->rowCount(); ++i)
+        QVERIFY2(!IsPlaceholderCaption(frm.ValueListEditor1()->item(i, 0)->text()),
+                 qPrintable(frm.ValueListEditor1()->item(i, 0)->text()));
     frm.Button6Click();
     const QList<QStringList> wares = storedRows(u"ware"_s, {u"Code"_s});
     const QVariant classValue =
@@ -379,6 +400,8 @@ void TestDataImport::wareCategoryByName()
     QCOMPARE(wares.size(), saved ? 1 : 0);
     if (saved) {
         QCOMPARE(classId, stored);
+        // A workbook names no costing method: the ware has the one it is costed by.
+        QCOMPARE(AppDatabase().FirstValue(u"select CostId from ware"_s, {}).toString(), u"0"_s);
         return;
     }
     QVERIFY2(msgs.last().contains(u"第 1 行"_s), qPrintable(msgs.last()));

@@ -124,9 +124,8 @@ void TestHelp::everyWindowOfTheSourceHasATopic()
     // Names that are no window with F1: bases renamed by every subclass, plain dialogs
     // outside the form base, the setup wizard, registry keys and a window title.
     const QSet<QString> notTopics{
-        u"BillFrm"_s,      u"PubFrm"_s,           u"SplashFrm"_s,       u"TblFrm"_s,
-        u"mainFrm"_s,      u"xVisibleFrm"_s,      u"SortFrm"_s,         u"DBConfigFrm"_s,
-        u"DBUpgradeFrm"_s, u"SupDocsEditorFrm"_s, u"SuppwareEditFrm"_s, u"TbuWareEditorFrm"_s};
+        u"BillFrm"_s,     u"PubFrm"_s,  u"SplashFrm"_s,   u"TblFrm"_s,       u"mainFrm"_s,
+        u"xVisibleFrm"_s, u"SortFrm"_s, u"DBConfigFrm"_s, u"DBUpgradeFrm"_s, u"TbuWareEditorFrm"_s};
     static const QRegularExpression name(u"\"([A-Za-z]\\w*Frm|Frm\\w+)\""_s);
     QStringList missing;
     int seen = 0;

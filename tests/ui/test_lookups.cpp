@@ -1,6 +1,8 @@
+#include "core/DisplaySettings.h"
 #include "core/Errors.h"
 #include "core/Operator.h"
 #include "core/masterdata/MasterTable.h"
+#include "tests/support/GridColumns.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/ui/PickerDriver.h"
@@ -82,6 +84,7 @@ private slots:
     void valueCombos();
     void pickSelectsAndTells();
     void wareEditText();
+    void warePickerShowsNamedColumns();
     void cataTree();
     void distTree();
     void renumber();
@@ -275,6 +278,28 @@ void TestLookups::wareEditText()
     RWareCata c;
     e.GetWareCata(c);
     QVERIFY(c.Code.isEmpty());
+}
+
+// The ware picker shows no key and none of the user fields the company never named.
+void TestLookups::warePickerShowsNamedColumns()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    RWare w = EmptyWare();
+    w.Code = u"A1"_s;
+    w.Name = u"螺丝"_s;
+    QVERIFY(TWareSet::Save(w));
+    TEdit e;
+    QStringList shown;
+    {
+        WhenPicker driver([&shown](TPickerFrm *f) { shown = ShownColumnTitles(f->DBGrid1()); });
+        e.PickWare();
+        QVERIFY(driver.seen());
+    }
+    QVERIFY(shown.contains(LblWareS01));
+    QVERIFY(shown.contains(LblWareS02));
+    QVERIFY2(!shown.contains(u"ID"_s), qPrintable(shown.join(u',')));
+    for (const QString &title : shown)
+        QVERIFY2(!IsPlaceholderCaption(title), qPrintable(title));
 }
 
 void TestLookups::cataTree()

@@ -2,6 +2,7 @@
 
 #include "core/ClientDataSet.h"
 #include "core/Messages.h"
+#include "core/Uncaptioned.h"
 #include "core/exchange/RecordImport.h"
 #include "ui/CursorGuard.h"
 #include "ui/HelpFiles.h"
@@ -186,6 +187,7 @@ QWidget *TDataImportFrm::pageDone()
     m_rowsGrid = new TzdDBGrid(p);
     m_rowsGrid->setObjectName(u"DBGrid1"_s);
     m_rowsGrid->SetMultiSelect(true);
+    m_rowsGrid->HideUncaptionedColumns();
     m_rowsGrid->PopupMenuZd()->AddItem(u"删除"_s, true, [this] { N2Click(); });
     p->layout()->addWidget(m_rowsGrid);
     m_progress2 = new QProgressBar(p);
@@ -286,11 +288,21 @@ void TDataImportFrm::SetSourceOf(int row, const QString &column)
         combo->setCurrentIndex(std::max(0, combo->findText(column)));
 }
 
+QList<TField *> TDataImportFrm::targetFields() const
+{
+    QList<TField *> fields;
+    if (m_import)
+        for (TField *f : m_import->Fields())
+            if (!IsUncaptioned(*f))
+                fields << f;
+    return fields;
+}
+
 void TDataImportFrm::NxtBtn1Click()
 {
     if (!m_import)
         return;
-    const QList<TField *> fields = m_import->Fields();
+    const QList<TField *> fields = targetFields();
     const QStringList columns = Sheet() ? Sheet()->columns : QStringList();
     m_mapping->setRowCount(0);
     m_mapping->setRowCount(int(fields.size()));
@@ -313,7 +325,7 @@ void TDataImportFrm::Button9Click()
     const TSheet *sheet = Sheet();
     if (!m_import || !sheet)
         return;
-    const QList<TField *> fields = m_import->Fields();
+    const QList<TField *> fields = targetFields();
     QList<QPair<TField *, int>> map; // target field, sheet column
     for (int i = 0; i < fields.size(); ++i) {
         const int c = sheet->columns.indexOf(SourceOf(i));

@@ -16,6 +16,7 @@ class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 class TDBGrid;
+class TField;
 class TZdClientDataSet;
 class TzdDBGrid;
 
@@ -52,6 +53,8 @@ public:
     void SetSourceOf(int row, const QString &column);
 
 private:
+    // The import's fields a clerk can map: those captioned in words.
+    QList<TField *> targetFields() const;
     QWidget *pageExcel();
     QWidget *pageTable();
     QWidget *pageFields();

@@ -66,11 +66,15 @@ bool treeNode(const QString &table, const QString &what, const QString &text, QV
 
 std::unique_ptr<IRecordImport> NewWareImport()
 {
-    // The category comes as its code, name or path and is stored as its Id.
-    auto category = [](RWare &r, QString &reason) {
+    // The category comes as its code, name or path and is stored as its Id. A workbook names
+    // no costing method: the ware gets the one a ware without any is costed by (method 0),
+    // so that its editor has one chosen.
+    auto complete = [](RWare &r, QString &reason) {
+        if (r.CostId.isNull())
+            r.CostId = 0;
         return treeNode(u"wareclass"_s, u"类别"_s, r.CataName, r.ClassId, reason);
     };
-    return std::make_unique<TRecordImport<TWareSet>>(wareFields, category);
+    return std::make_unique<TRecordImport<TWareSet>>(wareFields, complete);
 }
 
 std::unique_ptr<IRecordImport> NewEmployeeImport()

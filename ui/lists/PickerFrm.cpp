@@ -41,6 +41,8 @@ TPickerFrm::TPickerFrm(QWidget *owner) : TModalWindow(owner)
     m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->SetReadOnly(true);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Keys and user fields never captioned mean nothing to the clerk picking.
+    m_grid->HideUncaptionedColumns();
     main->addWidget(m_grid, 1);
 
     auto *bottom = new QWidget(this);

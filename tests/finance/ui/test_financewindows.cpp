@@ -10,6 +10,7 @@
 #include "finance/ui/FinanceWindows.h"
 #include "purchasing/BuyQueries.h"
 #include "report/DefaultReports.h"
+#include "report/Rep.h"
 #include "sales/SaleQueries.h"
 #include "tests/finance/FinanceFixture.h"
 #include "tests/support/Children.h"
@@ -412,6 +413,18 @@ void TestFinanceWindows::oneRowBills()
     const auto [printedGroup, templates] = printed(frm);
     QCOMPARE(printedGroup, group);
     QCOMPARE(templates, 1);
+    if (table == u"shouldout"_s) {
+        // Its department prints with the rest of it.
+        QString dept;
+        zdtest::WhenModal<TReporterFrm> chooser([&dept](TReporterFrm *f) {
+            QVariant v;
+            f->Reper()->ReportGetValue(u"Dept"_s, v);
+            dept = v.toString();
+        });
+        trigger(frm, "PrintAction1");
+        QVERIFY(!dept.isEmpty());
+        QCOMPARE(dept, child<TComboBox>(frm, u"lkpDept1"_s)->currentText());
+    }
 
     // Only the maker deletes.
     loginAs(u"lee"_s);

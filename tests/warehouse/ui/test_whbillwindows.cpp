@@ -147,6 +147,7 @@ private slots:
     void transferAsksOutFirst();
     void partyPickerFillsTheField_data();
     void partyPickerFillsTheField();
+    void shortageShowsTheWare();
 };
 
 // Each kind opens through the facade; with no bill yet it starts a new one, without a box.
@@ -593,6 +594,33 @@ void TestWhBillWindows::partyPickerFillsTheField()
     child<QAction>(frm, u"SaveAction1"_s)->trigger();
     QCOMPARE(frm->BillState(), int(bsBrowse));
     QCOMPARE(scalar(t.db(), stored).toInt(), 2);
+}
+
+// The shortage window after a save that leaves stock below zero names each short ware with
+// its unit.
+void TestWhBillWindows::shortageShowsTheWare()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    NegativeStockPolicy = 1;
+    ScriptedMessages msgs;
+    QStringList shown;
+    WhenModal<TStockNotEnoughDlgFrm> shortage([&shown](TStockNotEnoughDlgFrm *d) {
+        TzdDBGrid *g = d->DBGrid1();
+        const QModelIndex at =
+            g->model()->index(0, g->Column(g->FindColumn(u"WareUnit"_s)).logical);
+        shown << g->DataSet()->FieldByName(u"WareCode"_s)->AsString()
+              << g->DataSet()->FieldByName(u"WareUnit"_s)->AsString()
+              << g->model()->data(at).toString();
+        d->CloseWith(TModalWindow::mrOk);
+    });
+    RWare w;
+    QVERIFY(TWareSet::Load(1, w));
+    TBillFrm *frm = newBill(18);
+    QVERIFY(static_cast<TTakeoutBillFrm *>(frm)->AddWareLine(w));
+    QVERIFY(typeIntoCell(frm->Grid(), u"Qty"_s, u"3"_s));
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(shown, (QStringList{u"W1"_s, u"个"_s, u"个"_s}));
 }
 
 QTEST_MAIN(TestWhBillWindows)

@@ -1,0 +1,49 @@
+#include "core/FileNames.h"
+
+#include "core/InputCheck.h"
+
+#include <QMimeDatabase>
+
+namespace {
+
+// The first n characters, a character outside the basic plane counted as one.
+QString leftChars(const QString &text, int n)
+{
+    qsizetype i = 0;
+    for (int taken = 0; i < text.size() && taken < n; ++i, ++taken)
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    return text.left(i);
+}
+
+} // namespace
+
+QString ShortenFileName(const QString &name, int width)
+{
+    if (width <= 0 || TextLength(name) <= width)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString suffix = dot > 0 ? name.mid(dot) : QString();
+    const int room = width - TextLength(suffix);
+    if (suffix.size() < 2 || room < 1)
+        return leftChars(name, width);
+    return leftChars(name.left(dot), room) + suffix;
+}
+
+QString FileNameForContent(const QString &name, const QByteArray &data)
+{
+    const QMimeDatabase mimes;
+    const QMimeType content = mimes.mimeTypeForData(data);
+    const QString suffix = content.preferredSuffix();
+    if (content.isDefault() || suffix.isEmpty())
+        return name;
+    const QList<QMimeType> named = mimes.mimeTypesForFileName(name);
+    // Bytes that only look like text say less than any extension the name has.
+    if (content.name() == QLatin1String("text/plain") &&
+        (!named.isEmpty() || name.lastIndexOf(QLatin1Char('.')) > 0))
+        return name;
+    for (const QMimeType &type : named)
+        if (type.inherits(content.name()) || content.inherits(type.name()))
+            return name;
+    return name + QLatin1Char('.') + suffix;
+}

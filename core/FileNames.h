@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A file name cut to `width` characters (as the engines count them) keeping its extension,
+// which tells the desktop how to open the file: "..._scan.pdf" stays "..._s.pdf" rather
+// than "..._s". A name without one, or whose extension alone would not leave room, loses
+// its end. Names that fit come back as they are; width 0 or less means no limit.
+QString ShortenFileName(const QString &name, int width);
+
+// The name under which stored bytes open by their own type: a name whose extension names
+// another type than the bytes are (a name cut before its extension was kept) gets the
+// extension of what the bytes are; any other comes back as it is.
+QString FileNameForContent(const QString &name, const QByteArray &data);

@@ -1,0 +1,66 @@
+#include "core/FileNames.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+class TestFileNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shorten_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("shortened");
+        QTest::newRow("fits") << u"合同.pdf"_s << 6 << u"合同.pdf"_s;
+        QTest::newRow("extension kept") << u"ab_scan.pdf"_s << 8 << u"ab_s.pdf"_s;
+        QTest::newRow("last extension kept") << u"data.tar.gz"_s << 6 << u"dat.gz"_s;
+        QTest::newRow("no extension") << u"abcdefgh"_s << 5 << u"abcde"_s;
+        QTest::newRow("leading dot is no extension") << u".profile"_s << 4 << u".pro"_s;
+        QTest::newRow("extension leaves no room") << u"a.verylong"_s << 6 << u"a.very"_s;
+        // A character outside the basic plane counts once and is never split.
+        QTest::newRow("wide characters") << u"𠀀𠀀𠀀.txt"_s << 6 << u"𠀀𠀀.txt"_s;
+        QTest::newRow("no limit") << u"abcdef.txt"_s << 0 << u"abcdef.txt"_s;
+    }
+    void shorten()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, width);
+        QFETCH(QString, shortened);
+        QCOMPARE(ShortenFileName(name, width), shortened);
+    }
+
+    // Bytes named for another type, or for none, get the extension of what they are.
+    void nameForContent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QString>("opened");
+        const QByteArray pdf("%PDF-1.4\n1 0 obj\n<<>>\nendobj\n%%EOF\n");
+        const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+        QTest::newRow("own extension") << u"报价.pdf"_s << pdf << u"报价.pdf"_s;
+        QTest::newRow("extension cut off") << u"报价_s"_s << pdf << u"报价_s.pdf"_s;
+        QTest::newRow("cut to another type") << u"报价.p"_s << pdf << u"报价.p.pdf"_s;
+        QTest::newRow("picture") << u"照片"_s << png << u"照片.png"_s;
+        QTest::newRow("text as csv") << u"清单.csv"_s << QByteArray("a,b\n1,2\n") << u"清单.csv"_s;
+        QTest::newRow("name says more than text") << u"合同.doc"_s << QByteArray("contract")
+                                                  << u"合同.doc"_s;
+        QTest::newRow("text of an extension unknown here") << u"启动.bat"_s << QByteArray("echo")
+                                                           << u"启动.bat"_s;
+        QTest::newRow("text without a name's type") << u"说明_s"_s << QByteArray("contract")
+                                                    << u"说明_s.txt"_s;
+        QTest::newRow("empty file") << u"空"_s << QByteArray() << u"空"_s;
+    }
+    void nameForContent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, data);
+        QFETCH(QString, opened);
+        QCOMPARE(FileNameForContent(name, data), opened);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileNames)
+#include "test_filenames.moc"
