@@ -8,9 +8,9 @@
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
+#include "ui/WindowStacking.h"
 #include "core/Rights.h"
 
-#include <QApplication>
 #include <QFileDialog>
 
 using namespace Qt::StringLiterals;
@@ -29,7 +29,7 @@ QString qtFilter(const QString &filter)
 
 QString askFile(bool save, const QString &filter, const QString &suffix)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(ModalOwner());
     dialog.setObjectName(save ? u"SaveDialog1"_s : u"OpenDialog1"_s);
     dialog.setNameFilter(qtFilter(filter));
     dialog.setDefaultSuffix(suffix);
@@ -57,7 +57,7 @@ void TProjRep::PrintDataSets(const QList<TDataSet *> &dataSets, int groupId)
 {
     CheckRight(Right::Print);
     TProjRep rep;
-    TReporterFrm frm(QApplication::activeWindow());
+    TReporterFrm frm(ModalOwner());
     frm.SetCanDesign(HasRight(Right::DesignReport));
     rep.AddDataSets(dataSets);
     frm.SetGroupId(groupId);
@@ -68,7 +68,7 @@ void TProjRep::PrintDataSets(const QList<TDataSet *> &dataSets, int groupId)
 void TProjRep::ShowReports(TRep *rep, int groupId)
 {
     CheckRight(Right::Print);
-    TReporterFrm frm(QApplication::activeWindow());
+    TReporterFrm frm(ModalOwner());
     frm.SetCanDesign(HasRight(Right::DesignReport));
     frm.SetGroupId(groupId);
     frm.SetReper(rep);
@@ -88,11 +88,11 @@ void InstallReportPrinting()
 {
     TRep::THooks &hooks = TRep::Hooks();
     hooks.preview = [](TRep &rep) {
-        TReportPreviewFrm preview(rep.Report().Prepare(), QApplication::activeWindow());
+        TReportPreviewFrm preview(rep.Report().Prepare(), ModalOwner());
         preview.exec();
     };
     hooks.design = [](TRep &rep) {
-        TReportDesignerFrm designer(rep, QApplication::activeWindow());
+        TReportDesignerFrm designer(rep, ModalOwner());
         designer.exec();
     };
     hooks.openFileName = [](const QString &filter, const QString &suffix) {
