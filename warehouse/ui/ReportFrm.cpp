@@ -7,6 +7,7 @@
 #include "core/Operator.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdPopupMenu.h"
+#include "ui/WindowStacking.h"
 #include "ui/lists/LookupEdit.h"
 #include "ui/report/ProjRep.h"
 #include "core/Rights.h"
@@ -129,7 +130,7 @@ void TTblFrm::showEvent(QShowEvent *event)
 {
     TaFrm::showEvent(event);
     if (!event->spontaneous())
-        setWindowState(windowState() | Qt::WindowMaximized);
+        MaximiseInWorkArea(this);
 }
 
 TWhReportFrm::TWhReportFrm(QWidget *owner, const TReportKind &kind) : TTblFrm(owner), m_kind(kind)
@@ -146,6 +147,8 @@ TWhReportFrm::TWhReportFrm(QWidget *owner, const TReportKind &kind) : TTblFrm(ow
     panelRow->addStretch(1);
     m_time = new QLabel(m_panel);
     m_time->setObjectName(u"FTimeLabel"_s);
+    // Room for the time from the start: the criteria keep their width when it shows.
+    m_time->setMinimumWidth(m_time->fontMetrics().horizontalAdvance(u"用时 000.000000 秒"_s));
     panelRow->addWidget(m_time);
     auto *find = new QPushButton(u"查询"_s, m_panel);
     find->setObjectName(u"btnFind1"_s);
