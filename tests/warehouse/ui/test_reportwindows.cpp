@@ -633,7 +633,7 @@ void TestReportWindows::criteriaKeepTheirWidth_data()
 }
 
 // The time a query took shows beside the buttons without taking room from the criteria,
-// in a window just wide enough for them.
+// in a row just wide enough for them.
 void TestReportWindows::criteriaKeepTheirWidth()
 {
     QFETCH(int, window);
@@ -643,8 +643,8 @@ void TestReportWindows::criteriaKeepTheirWidth()
     QVERIFY(Tmall::Open(TMallWindow(window)));
     TWhReportFrm *frm = ShownReport(name);
     QVERIFY(frm);
-    frm->setWindowState(Qt::WindowNoState);
-    frm->resize(frm->sizeHint().width(), 500);
+    // The row just as wide as it asks to be, whatever the window manager makes of the window.
+    frm->Panel1()->setFixedWidth(frm->Panel1()->sizeHint().width());
     auto widths = [frm] {
         frm->layout()->activate();
         frm->Panel1()->layout()->activate();
