@@ -145,11 +145,10 @@ TWhReportFrm::TWhReportFrm(QWidget *owner, const TReportKind &kind) : TTblFrm(ow
     m_panel->setObjectName(u"Panel1"_s);
     auto *panelRow = new QHBoxLayout(m_panel);
     panelRow->addStretch(1);
-    m_time = new QLabel(m_panel);
+    // The query time goes to the status row: in the criteria row it took their room.
+    m_time = new QLabel(m_status);
     m_time->setObjectName(u"FTimeLabel"_s);
-    // Room for the time from the start: the criteria keep their width when it shows.
-    m_time->setMinimumWidth(m_time->fontMetrics().horizontalAdvance(u"用时 000.000000 秒"_s));
-    panelRow->addWidget(m_time);
+    static_cast<QHBoxLayout *>(m_status->layout())->insertWidget(0, m_time);
     auto *find = new QPushButton(u"查询"_s, m_panel);
     find->setObjectName(u"btnFind1"_s);
     connect(find, &QPushButton::clicked, this, &TWhReportFrm::Find);
@@ -181,7 +180,7 @@ void TWhReportFrm::switchKind(const TReportKind &kind)
 QLabel *TWhReportFrm::addCriterion(const QString &label, QWidget *control)
 {
     auto *row = static_cast<QHBoxLayout *>(m_panel->layout());
-    const int at = row->count() - 4; // before the stretch, time and buttons
+    const int at = row->count() - 3; // before the stretch and the buttons
     QLabel *made = label.isEmpty() ? nullptr : new QLabel(label, m_panel);
     if (made) {
         made->setBuddy(control);
@@ -216,6 +215,7 @@ TWareCriteriaEdits TWhReportFrm::addWareCriteria()
     addCriterion(u"分类"_s, w.cata);
     auto *pick = new QPushButton(u"..."_s, m_panel);
     pick->setObjectName(u"btnWareClass1"_s);
+    pick->setMaximumWidth(28); // as beside the other pickers' edits
     connect(pick, &QPushButton::clicked, this, [w] { w.PickCata(); });
     addCriterion({}, pick);
     auto edit = [this](const QString &name, const QString &label, const QString &labelName) {

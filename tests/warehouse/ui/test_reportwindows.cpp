@@ -632,8 +632,8 @@ void TestReportWindows::criteriaKeepTheirWidth_data()
     QTest::newRow("分仓库存") << int(TMallWindow::StockH) << u"WareStockReportHFrm"_s;
 }
 
-// The time a query took shows beside the buttons without taking room from the criteria,
-// in a row just wide enough for them.
+// The time a query took shows without taking room from the criteria, in a row just wide
+// enough for them.
 void TestReportWindows::criteriaKeepTheirWidth()
 {
     QFETCH(int, window);
