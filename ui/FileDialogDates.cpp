@@ -1,9 +1,11 @@
 #include "ui/FileDialogDates.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
 #include <QTreeView>
 
@@ -24,9 +26,18 @@ protected:
         auto *dialog = qobject_cast<QFileDialog *>(object);
         if (!dialog)
             return false;
-        for (QTreeView *list : dialog->findChildren<QTreeView *>())
-            if (!dynamic_cast<TFileDates *>(list->itemDelegateForColumn(kDateColumn)))
-                list->setItemDelegateForColumn(kDateColumn, new TFileDates(list));
+        for (QTreeView *list : dialog->findChildren<QTreeView *>()) {
+            if (dynamic_cast<TFileDates *>(list->itemDelegateForColumn(kDateColumn)))
+                continue;
+            list->setItemDelegateForColumn(kDateColumn, new TFileDates(list));
+            // Room for a whole date and time.
+            const QString widest =
+                QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)),
+                                   QLocale::ShortFormat);
+            const int width = list->fontMetrics().horizontalAdvance(widest) + 24;
+            if (list->header()->sectionSize(kDateColumn) < width)
+                list->header()->resizeSection(kDateColumn, width);
+        }
         return false;
     }
 };
