@@ -3,8 +3,8 @@
 #include "core/Company.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdMemo.h"
+#include "ui/WindowStacking.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -22,7 +22,7 @@ TzdEdit *makeEdit(const char *name)
 class CompanyDialog : public ICompanyDialog
 {
 public:
-    CompanyDialog() : m_frm(QApplication::activeWindow()) {}
+    CompanyDialog() : m_frm(ModalOwner()) {}
 
     void SetOkEnabled(bool enabled) override { m_frm.OkBtn1()->setEnabled(enabled); }
     void SetValues(const Values &v) override

@@ -39,12 +39,18 @@ TShellPrompts realPrompts()
             value = text;
         return ok;
     };
+    p.startProgram = [](const QString &program) { return QProcess::startDetached(program, {}); };
     p.restart = [] {
-        // The main window's close steps run first (desktop, settings, automatic backup).
+        // The main window's close steps run first (desktop, settings, automatic backup); they
+        // close every other window, so that nothing is left to keep this process going, and
+        // free those that free themselves: the list of windows is not walked on after it.
+        TmainCkFrm *main = nullptr;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *main = qobject_cast<TmainCkFrm *>(w))
-                main->close();
-        QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+            if (auto *m = qobject_cast<TmainCkFrm *>(w))
+                main = m;
+        if (main)
+            main->close();
+        ShellPrompts().startProgram(QCoreApplication::applicationFilePath());
         QCoreApplication::quit();
     };
     return p;

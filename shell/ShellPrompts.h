@@ -19,6 +19,8 @@ struct TShellPrompts
         inputQuery;
     // Ends the program and starts it again (after a restore, an upgrade or a clearing).
     std::function<void()> restart;
+    // Starts the program file as a new process (the restart's); false when it could not.
+    std::function<bool(const QString &program)> startProgram;
 };
 
 // The process-wide prompts (the real dialogs until a test replaces them).

@@ -1,6 +1,7 @@
 #include "shell/TipsFrm.h"
 
 #include "core/KeyValue.h"
+#include "ui/DialogButtons.h"
 #include "ui/TzdMemo.h"
 
 #include <QCheckBox>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QShowEvent>
 
 TTipsFrm::TTipsFrm(QWidget *owner) : QDialog(owner), TFormBase(this)
 {
@@ -59,6 +61,13 @@ QString TTipsFrm::Tip() const
 void TTipsFrm::CheckBox1Click()
 {
     AppKeyValue2().SetDailyTipPrompt(m_prompt->isChecked());
+}
+
+void TTipsFrm::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        FixDialogSize(this);
+    QDialog::showEvent(event);
 }
 
 void TTipsFrm::Execute(QWidget *owner, const QStringList &tips)

@@ -24,6 +24,10 @@ public:
     // Menu "每日一贴": the program's tips, one drawn, modal.
     static void Execute(QWidget *owner, const QStringList &tips);
 
+protected:
+    // Shown at the size it opens with, as the other small dialogs.
+    void showEvent(QShowEvent *event) override;
+
 private:
     QStringList m_tips;
     TzdMemo *m_memo;

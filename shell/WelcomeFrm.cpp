@@ -2,12 +2,14 @@
 
 #include "core/KeyValue.h"
 #include "core/SettingsKeys.h"
+#include "ui/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 
 TWelcomeFrm::TWelcomeFrm(QWidget *owner) : QDialog(owner), TFormBase(this)
 {
@@ -53,6 +55,13 @@ TWelcomeFrm::TWelcomeFrm(QWidget *owner) : QDialog(owner), TFormBase(this)
 void TWelcomeFrm::CheckBox1Click()
 {
     TKeyValue::SetValue(SettingsKey::StartPrompt, !m_check->isChecked());
+}
+
+void TWelcomeFrm::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        FixDialogSize(this);
+    QDialog::showEvent(event);
 }
 
 void TWelcomeFrm::Execute(QWidget *owner)

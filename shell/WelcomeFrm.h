@@ -20,6 +20,10 @@ public:
     // Menu "首次使用": the page, modal.
     static void Execute(QWidget *owner);
 
+protected:
+    // Shown at the size it opens with, as the other small dialogs.
+    void showEvent(QShowEvent *event) override;
+
 private:
     QCheckBox *m_check;
 };

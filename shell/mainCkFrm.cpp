@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -242,12 +243,17 @@ void TmainCkFrm::showCompany()
 
 void TmainCkFrm::closeOtherWindows()
 {
-    // From the last created to the first: the window list keeps the order of creation.
-    const QWidgetList widgets = QApplication::topLevelWidgets();
-    const QList<QWindow *> windows = QGuiApplication::topLevelWindows();
+    // From the last created to the first: the window list keeps the order of creation. A
+    // window closed may free others with it.
+    QList<QPointer<QWidget>> widgets;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        widgets << w;
+    QList<QPointer<QWindow>> windows;
+    for (QWindow *w : QGuiApplication::topLevelWindows())
+        windows << w;
     for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        for (QWidget *w : widgets) {
-            if (w != this && w->windowHandle() == *it && w->isVisible())
+        for (const QPointer<QWidget> &w : widgets) {
+            if (*it && w && w != this && w->windowHandle() == *it && w->isVisible())
                 w->close();
         }
     }

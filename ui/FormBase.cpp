@@ -7,7 +7,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QMainWindow>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
@@ -106,20 +105,6 @@ Qt::Edges edgesOf(THitTest hit)
 
 const char kFormProperty[] = "zdForm";
 
-// The main window's work area in screen coordinates, below its menu and tool bars and above
-// its status bar; empty while no main window is shown.
-QRect mainWorkArea(const QWidget *except)
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *main = qobject_cast<QMainWindow *>(w);
-        if (!main || main == except || !main->isVisible() || main->isMinimized())
-            continue;
-        const QWidget *area = main->centralWidget() ? main->centralWidget() : main;
-        return QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
-    }
-    return {};
-}
-
 } // namespace
 
 HelpOpener SetHelpOpener(HelpOpener opener)
@@ -162,7 +147,7 @@ void TFormBase::PlaceAtCursor()
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = mainWorkArea(m_window);
+    const QRect area = MainWorkArea(m_window);
     if (!area.isEmpty()) {
         m_window->move(PlaceAtCursorIn(cursor, m_window->size(), area));
         return;

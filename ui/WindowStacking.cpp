@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QMargins>
 #include <QMainWindow>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -18,17 +20,74 @@ namespace {
 
 constexpr char kWorkWindow[] = "zdWorkWindow";
 
-QPointer<QWidget> &lastActive()
+// The windows in the order the user activated them, the latest last.
+QList<QPointer<QWidget>> &activations()
 {
-    static QPointer<QWidget> w;
-    return w;
+    static QList<QPointer<QWidget>> list;
+    return list;
+}
+
+void noteActivation(QWidget *w)
+{
+    QList<QPointer<QWidget>> &list = activations();
+    list.removeIf([w](const QPointer<QWidget> &p) { return !p || p == w; });
+    list.append(w);
+}
+
+// Whether the user can be working in the window: it is shown, not minimised, and not a
+// progress window (that only says how long to wait, and goes again at once).
+bool canOwn(const QWidget *w, const QWidget *except)
+{
+    if (!w || w == except || !w->isWindow() || !w->isVisible() || w->isMinimized())
+        return false;
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        break;
+    }
+    return !qobject_cast<const QProgressDialog *>(w);
+}
+
+bool isWorkWindow(const QWidget *w)
+{
+    return w->property(kWorkWindow).toBool();
 }
 
 // The work window the user was in last: the window manager stacks it above the others.
-QPointer<QWidget> &lastWorkWindow()
+QWidget *frontWorkWindow(const QWidget *except)
 {
-    static QPointer<QWidget> w;
-    return w;
+    const QList<QPointer<QWidget>> &list = activations();
+    for (auto it = list.crbegin(); it != list.crend(); ++it)
+        if (canOwn(*it, except) && isWorkWindow(*it))
+            return *it;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (canOwn(w, except) && isWorkWindow(w))
+            return w;
+    return nullptr;
+}
+
+QWidget *mainWindow(const QWidget *except)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow *>(w) && canOwn(w, except))
+            return w;
+    return nullptr;
+}
+
+// The work windows stay above the main window and all that is transient for it, so a modal
+// window of the main window (or of another plain window) would open behind them: it belongs
+// to the work window in front instead. A modal window is where the user works.
+QWidget *inFront(QWidget *owner, const QWidget *except)
+{
+    if (owner->windowType() != Qt::Window || isWorkWindow(owner) ||
+        owner->windowModality() != Qt::NonModal)
+        return owner;
+    QWidget *front = frontWorkWindow(except);
+    return front ? front : owner;
 }
 
 bool staysOnTop(const QWidget *w)
@@ -94,14 +153,12 @@ protected:
             return false;
         }
         if (event->type() == QEvent::WindowActivate) {
-            lastActive() = w;
-            if (w->property(kWorkWindow).toBool())
-                lastWorkWindow() = w;
+            noteActivation(w);
             return false;
         }
         if (w->windowModality() != Qt::NonModal)
             placeModal(w);
-        else if (w->property(kWorkWindow).toBool())
+        else if (isWorkWindow(w))
             placeWorkWindow(w);
         return false;
     }
@@ -152,19 +209,9 @@ private:
         QWindow *native = w->windowHandle();
         if (!native)
             return;
-        QWidget *owner = w->parentWidget() ? w->parentWidget()->window() : ModalOwner();
-        if (owner == w)
-            owner = nullptr;
-        // The work windows stay above the main window and all that is transient for it, so a
-        // modal window of the main window would open behind them: it belongs to the work
-        // window in front instead.
-        if (owner && owner->windowType() == Qt::Window && !owner->property(kWorkWindow).toBool()) {
-            QWidget *front = lastWorkWindow();
-            if (front && front != w && front->isVisible() && !front->isMinimized()) {
-                owner = front;
-                native->setTransientParent(front->windowHandle());
-            }
-        }
+        // Its parent, while the user can be working there; else the window he works in.
+        QWidget *parent = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+        QWidget *owner = canOwn(parent, w) ? inFront(parent, w) : ModalOwner(w);
         Qt::WindowFlags flags = native->flags();
         // A plain window is no dialog to the window manager: it would not keep it above
         // its owner.
@@ -174,7 +221,7 @@ private:
             flags |= Qt::WindowStaysOnTopHint;
         if (flags != native->flags())
             native->setFlags(flags);
-        if (owner && owner->windowHandle() && !native->transientParent())
+        if (owner && owner->windowHandle() && native->transientParent() != owner->windowHandle())
             native->setTransientParent(owner->windowHandle());
         QPointer<QWidget> shown(w);
         QTimer::singleShot(0, w, [shown] {
@@ -186,14 +233,88 @@ private:
     }
 };
 
+// Puts the window's frame on `area`. The window manager's frame is known once the window is
+// mapped: it is fitted again at its first exposure.
+class TAreaFit : public QObject
+{
+public:
+    TAreaFit(QWidget *window, const QRect &area) : QObject(window), m_window(window), m_area(area)
+    {
+        fit();
+        QWindow *native = window->windowHandle();
+        if (native && !native->isExposed())
+            native->installEventFilter(this);
+        else
+            deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && m_window->windowHandle()->isExposed()) {
+            fit();
+            m_window->windowHandle()->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    void fit()
+    {
+        const QMargins frame = m_window->windowHandle() ? m_window->windowHandle()->frameMargins()
+                                                        : QMargins();
+        m_window->setGeometry(m_area.marginsRemoved(frame));
+    }
+
+    QWidget *m_window;
+    QRect m_area;
+};
+
 } // namespace
 
-QWidget *ModalOwner()
+QWidget *ModalOwner(const QWidget *except)
 {
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    QWidget *last = lastActive();
-    return last && last->isVisible() ? last : nullptr;
+    // Just after a dialog has closed the window manager has activated nothing yet: the
+    // modal window still open, else the window the user was in before, is the one.
+    QWidget *owner = nullptr;
+    if (canOwn(QApplication::activeWindow(), except))
+        owner = QApplication::activeWindow();
+    else if (canOwn(QApplication::activeModalWidget(), except))
+        owner = QApplication::activeModalWidget();
+    else
+        for (auto it = activations().crbegin(); it != activations().crend() && !owner; ++it)
+            if (canOwn(*it, except))
+                owner = *it;
+    if (owner)
+        return inFront(owner, except);
+    if (QWidget *front = frontWorkWindow(except))
+        return front;
+    return mainWindow(except);
+}
+
+QRect MainWorkArea(const QWidget *except)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *main = qobject_cast<QMainWindow *>(w);
+        if (!main || main == except || !main->isVisible() || main->isMinimized())
+            continue;
+        const QWidget *area = main->centralWidget() ? main->centralWidget() : main;
+        return QRect(area->mapToGlobal(QPoint(0, 0)), area->size());
+    }
+    return {};
+}
+
+void MaximiseInWorkArea(QWidget *window)
+{
+    const QRect area = MainWorkArea(window);
+    if (area.isEmpty()) {
+        window->setWindowState(window->windowState() | Qt::WindowMaximized);
+        return;
+    }
+    window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
+    window->winId(); // the native window, to learn of its exposure
+    new TAreaFit(window, area);
 }
 
 void KeepAboveMainWindow(QWidget *window, bool keep)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+
 class QWidget;
 
 // How the program's windows stack, in one place.
@@ -11,9 +13,9 @@ class QWidget;
 // bill stays above that bill instead.
 //
 // A modal window or message box must never open behind the window it came from, or the
-// program looks frozen. So every modal window is owned by the window the user worked in
-// (its own parent, else the active window), shown as a dialog above it and given the focus;
-// should a window still stay on top of the desktop, the modal window does too.
+// program looks frozen. So every modal window is owned by the window the user works in (its
+// own parent while he can work there, else ModalOwner), shown as a dialog above it and given
+// the focus; should a window still stay on top of the desktop, the modal window does too.
 //
 // Installed once on the application (both programs do it at start-up).
 void InstallWindowStacking();
@@ -21,6 +23,17 @@ void InstallWindowStacking();
 // Makes a window a work window (or a plain one again). Called before it is first shown.
 void KeepAboveMainWindow(QWidget *window, bool keep = true);
 
-// The window a modal window opened now belongs to: the active window, else the window that
-// was active last and is still shown (nullptr when none).
-QWidget *ModalOwner();
+// The window a modal window opened now belongs to: the window the user works in (the active
+// one, else the modal window still open, else the one he was in before) or, when that is the
+// main window, the work window in front of it; with none of them, the work window in front or
+// the main window. Never a hidden or minimised window, a progress window, or `except`.
+// nullptr only while no window of the program is shown.
+QWidget *ModalOwner(const QWidget *except = nullptr);
+
+// The main window's work area in screen coordinates, below its menu and tool bars and above
+// its status bar; empty while no main window is shown.
+QRect MainWorkArea(const QWidget *except = nullptr);
+
+// Maximises the window within the main window's work area, frame and all, so that the menu
+// and tool bars stay within reach; on the whole screen while no main window is shown.
+void MaximiseInWorkArea(QWidget *window);

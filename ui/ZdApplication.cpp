@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Heap.h"
 #include "core/Messages.h"
+#include "ui/FileDialogDates.h"
 #include "ui/WindowStacking.h"
 
 #include <QHash>
@@ -87,6 +88,10 @@ bool ZdApplication::LoadQtChinese()
     QLocale chinese(QLocale::Chinese, QLocale::China);
     chinese.setNumberOptions(QLocale::OmitGroupSeparator);
     QLocale::setDefault(chinese);
+    // The file dialogs are Qt's own, not the desktop's, which would speak the system's
+    // language; their dates follow the program's locale.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    InstallFileDialogDates();
     static TMissingQtTexts *missing = nullptr;
     if (!missing) {
         missing = new TMissingQtTexts(qApp);

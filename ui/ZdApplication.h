@@ -15,7 +15,8 @@ class ZdApplication : public QApplication
 public:
     // Qt's own texts in Chinese, and the stacking rule of the windows.
     ZdApplication(int &argc, char **argv);
-    // Installs Qt's Chinese translations; false when they are not installed.
+    // The program's Chinese locale and Qt's Chinese translations (file dialogs included);
+    // false when the translations are not installed.
     static bool LoadQtChinese();
 
     bool notify(QObject *receiver, QEvent *event) override;

@@ -109,7 +109,10 @@ TbuPlanBillFrm::TbuPlanBillFrm(QWidget *owner)
 
 bool TbuPlanBillFrm::OpenBill(QWidget *owner, int id)
 {
-    return ShowBillWindow<TPlanBill2>(new TbuPlanBillFrm(owner), id, TWhenNone::Closed);
+    // The newest plan, or none: either way the window stands as asked.
+    const bool loaded =
+        ShowBillWindow<TPlanBill2>(new TbuPlanBillFrm(owner), id, TWhenNone::Closed);
+    return loaded || id <= 0;
 }
 
 void TbuPlanBillFrm::writeHeader(const RPlan &b)

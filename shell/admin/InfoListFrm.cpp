@@ -320,7 +320,11 @@ TWareListFrm::TWareListFrm(std::unique_ptr<TWareList> list, QWidget *owner)
     m_tree = new TWarecataTree;
     m_tree->setObjectName(u"TreeView1"_s);
     m_tree->LoadTree();
-    m_tree->OnCataChange = [this](const RWareCata &c) { m_wareList->FilterByCata(c.Code); };
+    m_tree->OnCataChange = [this](const RWareCata &c) {
+        m_wareList->FilterByCata(c.Code);
+        // A ware added now starts in the category chosen (in none under the tree's roots).
+        m_wareList->DefaultCata = c.Id > 0 ? c : RWareCata{};
+    };
     auto *edit = button("tbCataEdit1", u"分类设置..."_s);
     auto *refresh = button("tbCataFresh1", u"刷新"_s);
     connect(edit, &QPushButton::clicked, this, [this] {

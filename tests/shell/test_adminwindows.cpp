@@ -34,6 +34,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -383,6 +384,28 @@ private slots:
         QCOMPARE(VariantToBool(TKeyValue::GetValue(SettingsKey::StartPrompt), true), false);
         TWelcomeFrm again;
         QVERIFY(again.CheckBox1()->isChecked());
+    }
+
+    // The two pages keep the size they open with: the window manager offers no resize strip.
+    void smallPagesFixed_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("首次使用") << QStringLiteral("welcome");
+        QTest::newRow("每日一贴") << QStringLiteral("tips");
+    }
+    void smallPagesFixed()
+    {
+        QFETCH(QString, page);
+        ZD_FRESH_SCHEMA_DB(t);
+        std::unique_ptr<QDialog> frm;
+        if (page == QLatin1String("welcome"))
+            frm = std::make_unique<TWelcomeFrm>();
+        else
+            frm = std::make_unique<TTipsFrm>();
+        frm->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frm.get()));
+        QCOMPARE(frm->minimumSize(), frm->size());
+        QCOMPARE(frm->maximumSize(), frm->size());
     }
 
     // A new web link (https too) stores the browser marker and the address; problems are

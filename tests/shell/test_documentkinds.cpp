@@ -114,6 +114,36 @@ QString label(TBillFrm *frm, const QString &name)
     return frm->findChild<QLabel *>(name)->text();
 }
 
+// What the bills of cancelledFinderKeepsBrowsing_data refer to.
+void insertMasters(TDatabase &db)
+{
+    for (const QString &sql : {u"insert into client(Id, Name) values (1, '甲客')"_s,
+                               u"insert into supplier(Id, Name) values (1, '乙商')"_s,
+                               u"insert into ware(Id, Code, Name) values (1, 'W1', '电阻')"_s,
+                               u"insert into warehouse(Id, Name) values (1, '一库')"_s,
+                               u"insert into warehouse(Id, Name) values (2, '二库')"_s,
+                               u"insert into putintype(Id, Name) values (1, '采购入库')"_s,
+                               u"insert into takeoutype(Id, Name) values (1, '销售出库')"_s})
+        db.ExecSQL(sql);
+}
+
+// The opening class function of each kind's window.
+TBillOpener openerOf(int kind)
+{
+    static const QHash<int, TBillOpener> openers{
+        {BillKindPutin, &TPutinBillFrm::OpenBill},     {BillKindTakeout, &TTakeoutBillFrm::OpenBill},
+        {BillKindMove, &TMoveBillFrm::OpenBill},       {BillKindRegulate, &TRegulateBillFrm::OpenBill},
+        {BillKindPlan, &TbuPlanBillFrm::OpenBill},     {BillKindApp, &TAppBillFrm::OpenBill},
+        {BillKindInquiry, &TInquiryBillFrm::OpenBill}, {BillKindBuOrder, &TbuOrderBillFrm::OpenBill},
+        {BillKindBuy, &TBuyBillFrm::OpenBill},         {BillKindQua, &TbuQualiBillFrm::OpenBill},
+        {BillKindInv, &TbuInvBillFrm::OpenBill},       {BillKindQuot, &TQuotationBillFrm::OpenBill},
+        {BillKindOrder, &TOrderBillFrm::OpenBill},     {BillKindSale, &TSaleBillFrm::OpenBill},
+        {BillKindSlInv, &TSlInvBillFrm::OpenBill},     {BillKindPayment, &TPayBillFrm::OpenBill},
+        {BillKindShldout, &TShldoutBillFrm::OpenBill}, {BillKindReceipt, &TReceiptBillFrm::OpenBill},
+        {BillKindShldin, &TShldinBillFrm::OpenBill},   {BillKindOutlay, &TOutlayBillFrm::OpenBill}};
+    return openers.value(kind);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TMakeFrm)
@@ -140,6 +170,8 @@ private slots:
     void copies();
     void cancelledFinderKeepsBrowsing_data();
     void cancelledFinderKeepsBrowsing();
+    void openersTellWhatTheyLoaded_data() { cancelledFinderKeepsBrowsing_data(); }
+    void openersTellWhatTheyLoaded();
     void missingFieldGetsTheFocus_data();
     void missingFieldGetsTheFocus();
     void typedLinesAreStored_data();
@@ -330,14 +362,7 @@ void TestDocumentKinds::cancelledFinderKeepsBrowsing()
     QFETCH(QStringList, bill);
     ZD_FRESH_SCHEMA_DB(t);
     CurrentOperator().LoginId = u"sa"_s;
-    for (const QString &sql : {u"insert into client(Id, Name) values (1, '甲客')"_s,
-                               u"insert into supplier(Id, Name) values (1, '乙商')"_s,
-                               u"insert into ware(Id, Code, Name) values (1, 'W1', '电阻')"_s,
-                               u"insert into warehouse(Id, Name) values (1, '一库')"_s,
-                               u"insert into warehouse(Id, Name) values (2, '二库')"_s,
-                               u"insert into putintype(Id, Name) values (1, '采购入库')"_s,
-                               u"insert into takeoutype(Id, Name) values (1, '销售出库')"_s})
-        t.db().ExecSQL(sql);
+    insertMasters(t.db());
     for (int id = 1; id <= 3; ++id)
         for (const QString &sql : bill)
             t.db().ExecSQL(sql.arg(id));
@@ -365,6 +390,28 @@ void TestDocumentKinds::cancelledFinderKeepsBrowsing()
     frm->PriorAction1Execute();
     QCOMPARE(label(frm, u"txtCode1"_s).right(1), u"1"_s);
     QCOMPARE(messages.count(), 0);
+}
+
+// An opener answers whether it loaded a bill, the newest one or the one asked for; an empty
+// window is no bill. The plan's opener answers yes for the newest plan, even with none.
+void TestDocumentKinds::openersTellWhatTheyLoaded()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, bill);
+    ZD_FRESH_SCHEMA_DB(t);
+    CurrentOperator().LoginId = u"sa"_s;
+    insertMasters(t.db());
+    zdtest::ScriptedMessages messages;
+    messages.autoOkInformation(true); // 找不到单据
+    const TBillOpener open = openerOf(kind);
+    QVERIFY(open);
+    QCOMPARE(open(nullptr, 0), kind == BillKindPlan);
+    QCOMPARE(open(nullptr, 2), false);
+    for (const QString &sql : bill)
+        t.db().ExecSQL(sql.arg(2));
+    QCOMPARE(open(nullptr, 0), true);
+    QCOMPARE(open(nullptr, 2), true);
+    QCOMPARE(open(nullptr, 3), false);
 }
 
 void TestDocumentKinds::missingFieldGetsTheFocus_data()

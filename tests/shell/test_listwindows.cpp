@@ -110,6 +110,31 @@ private slots:
         QCOMPARE(names(rows).size(), 3);
     }
 
+    // 添加 starts the new ware in the category chosen in the tree; under the tree's own
+    // roots in none.
+    void wareAddTakesTheCategory()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        RWareCatas cs{cata(u"1."_s, u"五金"_s, 1)};
+        QVERIFY(TWareCataSet::SaveAll(cs));
+        QList<RWare> opened;
+        SetRecordEditor<RWare>(ListEditors::Ware,
+                               [&](RWare &w, const TSaveRecord<RWare> &,
+                                   const std::function<bool(int)> &) { opened << w; });
+        TWareListFrm frm(std::make_unique<TWareList>());
+        QAction *add = frm.findChild<QAction *>(u"Action1"_s);
+        QVERIFY(frm.TreeView1()->SelectId(cs[0].Id));
+        add->trigger();
+        frm.TreeView1()->setCurrentItem(frm.TreeView1()->topLevelItem(0)); // 全部
+        add->trigger();
+        RecordEditors<RWare>().clear();
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[0].ClassId.toInt(), cs[0].Id);
+        QCOMPARE(opened[0].CataPath, u"五金"_s);
+        QVERIFY(opened[1].ClassId.toInt() <= 0);
+        QCOMPARE(opened[1].CataPath, QString());
+    }
+
     // "设置" of the ware and supplier windows drops the column choice, the layout save and
     // the two exports, not the grid's whole menu.
     void settingsMenu()

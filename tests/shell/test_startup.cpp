@@ -14,7 +14,9 @@
 #include "shell/ActionListView.h"
 #include "shell/LoginFrm.h"
 #include "shell/ProductTexts.h"
+#include "shell/ShellPrompts.h"
 #include "shell/SplashFrm.h"
+#include "shell/UpgradeFrm.h"
 #include "shell/Startup.h"
 #include "shell/mainCkFrm.h"
 #include "tests/shell/ModalDriver.h"
@@ -36,6 +38,7 @@
 #include "warehouse/ui/WarePropFrm.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -455,6 +458,45 @@ private slots:
         QVERIFY(!m_db->Connected());
         QVERIFY(CurrentOperator().LoginId.isEmpty());
         QCOMPARE(messages.count(), 0);
+    }
+
+    // After an upgrade the program starts again: the main window's close steps run, closing
+    // every window, and the program file starts as a new process; nothing of the old one
+    // is left shown to keep it going.
+    void upgradeRestartsTheProgram()
+    {
+        zdtest::ScriptedMessages messages; // the script's message and the success, told
+        TStartup startup(kSaArguments);
+        zdtest::ModalDriver driver([](QDialog *dialog, int) {
+            if (auto *upgrade = qobject_cast<TDBUpgradeFrm *>(dialog)) {
+                upgrade->findChild<QComboBox *>(QStringLiteral("cbVers1"))->setCurrentIndex(0);
+                upgrade->UpgradeAction1Execute();
+            } else {
+                answerDialogs(dialog, 0);
+            }
+        });
+        TmainCkFrm *main = startup.Run();
+        QVERIFY(main);
+        QList<RUpgrade> scripts{{0, QStringLiteral("v1"),
+                                 QStringLiteral("zdstore\nmsg:旧版数据已导入\n"
+                                                "update warehouse set Name=Name")}};
+        SaveUpgrades(*m_db, scripts, {});
+        QStringList started;
+        ShellPrompts().startProgram = [&started](const QString &program) {
+            started << program;
+            return true;
+        };
+        QVERIFY(Tmall::Open(TMallWindow::Wares, {main, {}}));
+        QVERIFY(Tmall::Open(TMallWindow::Upgrade, {main, {}}));
+        ResetShellPrompts();
+        QCOMPARE(messages.shown(),
+                 (QStringList{QStringLiteral("\r\n旧版数据已导入"),
+                              QStringLiteral("\r\n恭喜! 数据库升级成功,软件将重新启动!")}));
+        QCOMPARE(started, QStringList{QCoreApplication::applicationFilePath()});
+        QVERIFY(main->IsShutDown());
+        QVERIFY(!m_db->Connected());
+        for (QWidget *w : QApplication::topLevelWidgets())
+            QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
     }
 
     // A connection that fails and a connection dialog that is cancelled end the program

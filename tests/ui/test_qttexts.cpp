@@ -2,6 +2,7 @@
 // the labels and buttons of the file dialogs.
 
 #include "core/Messages.h"
+#include "ui/FileDialogDates.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ZdApplication.h"
 
@@ -10,7 +11,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +29,7 @@ private slots:
     void messageBoxButtons();
     void fileDialogTexts_data();
     void fileDialogTexts();
+    void fileDialogDates();
 };
 
 void TestQtTexts::messageBoxButtons_data()
@@ -83,6 +87,40 @@ void TestQtTexts::fileDialogTexts()
     static const QRegularExpression latinWord(u"[A-Za-z]{2,}"_s);
     for (const QString &t : texts)
         QVERIFY2(!t.contains(latinWord), qPrintable(t));
+}
+
+// The file list's dates are written as in China whatever the system's locale (here the
+// machine's, which writes "14 Dec 2026").
+void TestQtTexts::fileDialogDates()
+{
+    QVERIFY2(ZdApplication::LoadQtChinese(), "Qt's Chinese translations are not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"库存.xlsx"_s);
+    const QDateTime stamp(QDate(2026, 12, 14), QTime(9, 30));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+    }
+    QFileDialog dlg(nullptr, u"另存为"_s, dir.path());
+    dlg.setViewMode(QFileDialog::Detail);
+    dlg.show();
+    auto *list = dlg.findChild<QTreeView *>(u"treeView"_s);
+    QVERIFY(list);
+    QModelIndex row;
+    QTRY_VERIFY([&] {
+        const QModelIndex root = list->rootIndex();
+        for (int r = 0; r < list->model()->rowCount(root); ++r)
+            if (list->model()->index(r, 0, root).data().toString() == u"库存.xlsx"_s)
+                row = list->model()->index(r, 3, root);
+        return row.isValid();
+    }());
+    auto *dates = dynamic_cast<TFileDates *>(list->itemDelegateForColumn(3));
+    QVERIFY(dates);
+    const QString shown = dates->DateText(row);
+    QCOMPARE(shown, QLocale(QLocale::Chinese, QLocale::China).toString(stamp, QLocale::ShortFormat));
+    static const QRegularExpression latinWord(u"[A-Za-z]{2,}"_s);
+    QVERIFY2(!shown.contains(latinWord), qPrintable(shown));
 }
 
 QTEST_MAIN(TestQtTexts)

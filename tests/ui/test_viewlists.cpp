@@ -406,6 +406,7 @@ void TestViewLists::wareDefaults()
     list.Add();
     QCOMPARE(opened.ClassId.toInt(), 7);
     QCOMPARE(opened.CataName, u"五金"_s);
+    QCOMPARE(opened.CataPath, u"五金"_s); // what the editor's 类别 shows
     QStringList search;
     list.EnumSearchFields([&](TField *f) { search << f->FieldName(); });
     QCOMPARE(search, (QStringList{u"LookId"_s, u"Code"_s, u"Name"_s, u"PartNo"_s, u"Barcode"_s}));

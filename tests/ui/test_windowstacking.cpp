@@ -45,6 +45,7 @@ private slots:
     void minimisedModalLeavesProgram_data();
     void minimisedModalLeavesProgram();
     void workWindowsLeaveMenusReachable();
+    void maximisedWithinTheWorkArea();
     void windowShownAtItsPlace();
 };
 
@@ -290,6 +291,28 @@ void TestWindowStacking::workWindowsLeaveMenusReachable()
     QTRY_VERIFY(w.frameGeometry().top() >= central->mapToGlobal(QPoint(0, 0)).y());
     // Nothing of the work window lies over the menu bar or the tool bar: the X server finds
     // the main window there.
+    for (const QPoint &p : {menu, main.findChild<QToolBar *>()->mapToGlobal(QPoint(30, 10))})
+        QCOMPARE(QApplication::widgetAt(p) ? QApplication::widgetAt(p)->window() : nullptr,
+                 static_cast<QWidget *>(&main));
+}
+
+// A report maximised fills the main window's work area, its frame included, and leaves the
+// menu and tool bars within reach.
+void TestWindowStacking::maximisedWithinTheWorkArea()
+{
+    TMainWindow main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowActive(&main));
+    TWinFrm w(&main);
+    w.setAttribute(Qt::WA_DeleteOnClose, false);
+    w.resize(400, 300);
+    w.show();
+    MaximiseInWorkArea(&w);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QWidget *central = main.centralWidget();
+    const QRect area(central->mapToGlobal(QPoint(0, 0)), central->size());
+    QTRY_COMPARE(w.frameGeometry(), area);
+    const QPoint menu = main.menuBar()->mapToGlobal(QPoint(20, main.menuBar()->height() / 2));
     for (const QPoint &p : {menu, main.findChild<QToolBar *>()->mapToGlobal(QPoint(30, 10))})
         QCOMPARE(QApplication::widgetAt(p) ? QApplication::widgetAt(p)->window() : nullptr,
                  static_cast<QWidget *>(&main));

@@ -59,7 +59,7 @@ enum class TWhenNone {
 };
 
 // Shows the window on the bill (0 or less: the newest of the store); a bill that cannot be
-// read leaves it empty. True when a bill was loaded, or a new one begun.
+// read leaves it empty. True when a bill was loaded.
 template <class Store>
 bool ShowBillWindow(TBillFrm *frm, int id, TWhenNone whenNone = TWhenNone::New)
 {
@@ -68,7 +68,7 @@ bool ShowBillWindow(TBillFrm *frm, int id, TWhenNone whenNone = TWhenNone::New)
         frm->show();
         if (whenNone == TWhenNone::New)
             frm->NewAction1Execute();
-        return whenNone == TWhenNone::New;
+        return false;
     }
     const bool loaded = frm->LoadBill(id);
     if (!loaded)

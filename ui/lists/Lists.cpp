@@ -60,6 +60,8 @@ RWare TWareList::BlankRecord() const
     w.ClassId = DefaultCata.Id;
     w.CataCode = DefaultCata.Code;
     w.CataName = DefaultCata.Name;
+    // What the editor's 类别 shows: the name, as for a stored ware.
+    w.CataPath = DefaultCata.Name;
     return w;
 }
 

@@ -10,9 +10,9 @@
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
+#include "ui/WindowStacking.h"
 #include "core/Rights.h"
 
-#include <QApplication>
 #include <QFileDialog>
 
 using namespace Qt::StringLiterals;
@@ -31,7 +31,7 @@ QString qtFilter(const QString &filter)
 
 QString askFile(bool save, const QString &filter, const QString &suffix)
 {
-    QFileDialog dialog(QApplication::activeWindow());
+    QFileDialog dialog(ModalOwner());
     dialog.setObjectName(save ? u"SaveDialog1"_s : u"OpenDialog1"_s);
     dialog.setNameFilter(qtFilter(filter));
     dialog.setDefaultSuffix(suffix);
@@ -96,7 +96,7 @@ void TProjRep::PrintDataSets(const QList<TDataSet *> &dataSets, int groupId)
                               const TReportEngine &engine) {
             return WholeListTemplate(title, columns, engine);
         };
-    TReporterFrm frm(QApplication::activeWindow());
+    TReporterFrm frm(ModalOwner());
     frm.SetCanDesign(HasRight(Right::DesignReport));
     rep.AddDataSets(dataSets);
     frm.SetGroupId(groupId);
@@ -107,7 +107,7 @@ void TProjRep::PrintDataSets(const QList<TDataSet *> &dataSets, int groupId)
 void TProjRep::ShowReports(TRep *rep, int groupId)
 {
     CheckRight(Right::Print);
-    TReporterFrm frm(QApplication::activeWindow());
+    TReporterFrm frm(ModalOwner());
     frm.SetCanDesign(HasRight(Right::DesignReport));
     frm.SetGroupId(groupId);
     frm.SetReper(rep);
@@ -127,11 +127,11 @@ void InstallReportPrinting()
 {
     TRep::THooks &hooks = TRep::Hooks();
     hooks.preview = [](TRep &rep) {
-        TReportPreviewFrm preview(rep.Report().Prepare(), QApplication::activeWindow());
+        TReportPreviewFrm preview(rep.Report().Prepare(), ModalOwner());
         preview.exec();
     };
     hooks.design = [](TRep &rep) {
-        TReportDesignerFrm designer(rep, QApplication::activeWindow());
+        TReportDesignerFrm designer(rep, ModalOwner());
         designer.exec();
     };
     hooks.openFileName = [](const QString &filter, const QString &suffix) {

@@ -4,9 +4,9 @@
 #include "report/Rep.h"
 #include "report/RepSet.h"
 #include "ui/DialogButtons.h"
+#include "ui/WindowStacking.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QInputDialog>
@@ -47,7 +47,7 @@ TReporterFrm::TInputQuery &TReporterFrm::InputQuery()
 {
     static TInputQuery query = [](const QString &caption, const QString &prompt, QString &value) {
         bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), caption, prompt,
+        const QString text = QInputDialog::getText(ModalOwner(), caption, prompt,
                                                    QLineEdit::Normal, value, &ok);
         if (ok)
             value = text;

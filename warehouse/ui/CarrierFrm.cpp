@@ -96,8 +96,13 @@ void TCarrierFrm::CalcProgress(int count, int position)
 {
     if (position == count) {
         m_progress->setValue(0);
+        m_painted.Reset();
         return;
     }
     m_progress->setMaximum(count);
-    m_progress->setValue(position);
+    m_progress->setValue(count - position);
+    // The run holds the event loop: the window is painted here, where the question box
+    // stood too, without letting any input through inside the transaction.
+    if (position == 0 || m_painted.Due())
+        repaint();
 }

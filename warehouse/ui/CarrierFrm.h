@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/ModalWindow.h"
+#include "ui/RepaintThrottle.h"
 
 #include <memory>
 
@@ -24,7 +25,8 @@ public:
     // Asks, runs the carry-forward to the chosen date, tells and closes. An error of the
     // run goes on to the application's error handling; the window stays open.
     void Button1Click();
-    // (Count, Position): the bar shows the wares still to do; at the end it empties.
+    // (Count, Position: the wares still to do): the bar fills with the wares done, full
+    // when the run is through.
     void CalcProgress(int count, int position);
 
     TStockCarrier &Carrier() const { return *m_carrier; }
@@ -40,4 +42,5 @@ private:
     TzdDateTimePicker *m_date;
     QProgressBar *m_progress;
     QPushButton *m_run, *m_cancel;
+    TRepaintThrottle m_painted;
 };

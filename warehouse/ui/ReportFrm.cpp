@@ -7,6 +7,7 @@
 #include "core/Operator.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdPopupMenu.h"
+#include "ui/WindowStacking.h"
 #include "ui/lists/LookupEdit.h"
 #include "ui/report/ProjRep.h"
 #include "core/Rights.h"
@@ -129,7 +130,7 @@ void TTblFrm::showEvent(QShowEvent *event)
 {
     TaFrm::showEvent(event);
     if (!event->spontaneous())
-        setWindowState(windowState() | Qt::WindowMaximized);
+        MaximiseInWorkArea(this);
 }
 
 TWhReportFrm::TWhReportFrm(QWidget *owner, const TReportKind &kind) : TTblFrm(owner), m_kind(kind)
@@ -144,9 +145,10 @@ TWhReportFrm::TWhReportFrm(QWidget *owner, const TReportKind &kind) : TTblFrm(ow
     m_panel->setObjectName(u"Panel1"_s);
     auto *panelRow = new QHBoxLayout(m_panel);
     panelRow->addStretch(1);
-    m_time = new QLabel(m_panel);
+    // The query time goes to the status row: in the criteria row it took their room.
+    m_time = new QLabel(m_status);
     m_time->setObjectName(u"FTimeLabel"_s);
-    panelRow->addWidget(m_time);
+    static_cast<QHBoxLayout *>(m_status->layout())->insertWidget(0, m_time);
     auto *find = new QPushButton(u"查询"_s, m_panel);
     find->setObjectName(u"btnFind1"_s);
     connect(find, &QPushButton::clicked, this, &TWhReportFrm::Find);
@@ -178,7 +180,7 @@ void TWhReportFrm::switchKind(const TReportKind &kind)
 QLabel *TWhReportFrm::addCriterion(const QString &label, QWidget *control)
 {
     auto *row = static_cast<QHBoxLayout *>(m_panel->layout());
-    const int at = row->count() - 4; // before the stretch, time and buttons
+    const int at = row->count() - 3; // before the stretch and the buttons
     QLabel *made = label.isEmpty() ? nullptr : new QLabel(label, m_panel);
     if (made) {
         made->setBuddy(control);
@@ -213,6 +215,7 @@ TWareCriteriaEdits TWhReportFrm::addWareCriteria()
     addCriterion(u"分类"_s, w.cata);
     auto *pick = new QPushButton(u"..."_s, m_panel);
     pick->setObjectName(u"btnWareClass1"_s);
+    pick->setMaximumWidth(28); // as beside the other pickers' edits
     connect(pick, &QPushButton::clicked, this, [w] { w.PickCata(); });
     addCriterion({}, pick);
     auto edit = [this](const QString &name, const QString &label, const QString &labelName) {

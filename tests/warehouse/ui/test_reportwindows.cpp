@@ -30,6 +30,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -179,6 +180,8 @@ private slots:
     void ledgerNeedsItsRightOnEveryPath();
     void wareLedgerOpeningRowOpensNothing();
     void progressDialogFollowsTheSet();
+    void criteriaKeepTheirWidth_data();
+    void criteriaKeepTheirWidth();
     void anotherHouseEmptiesTheTotals_data();
     void anotherHouseEmptiesTheTotals();
     void wareTotalsOpenOnTheFirstHouse_data();
@@ -619,6 +622,42 @@ void TestReportWindows::progressDialogFollowsTheSet()
     frm->ShowProgress(10, 10);
     QVERIFY(!dlg->isVisible());
     QVERIFY(!frm->ProgressBar1()->isVisible());
+}
+
+void TestReportWindows::criteriaKeepTheirWidth_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("库存一览表") << int(TMallWindow::StockAll) << u"WareStockReportFrm"_s;
+    QTest::newRow("分仓库存") << int(TMallWindow::StockH) << u"WareStockReportHFrm"_s;
+}
+
+// The time a query took shows without taking room from the criteria, in a row just wide
+// enough for them.
+void TestReportWindows::criteriaKeepTheirWidth()
+{
+    QFETCH(int, window);
+    QFETCH(QString, name);
+    ZD_FRESH_SCHEMA_DB(t);
+    Data data(t.db());
+    QVERIFY(Tmall::Open(TMallWindow(window)));
+    TWhReportFrm *frm = ShownReport(name);
+    QVERIFY(frm);
+    // The row just as wide as it asks to be, whatever the window manager makes of the window.
+    frm->Panel1()->setFixedWidth(frm->Panel1()->sizeHint().width());
+    auto widths = [frm] {
+        frm->layout()->activate();
+        frm->Panel1()->layout()->activate();
+        QStringList w;
+        for (QWidget *c : frm->Panel1()->findChildren<QWidget *>())
+            if (c->parentWidget() == frm->Panel1() && !qobject_cast<QLabel *>(c))
+                w << u"%1 %2"_s.arg(c->objectName()).arg(c->width());
+        return w;
+    };
+    const QStringList before = widths();
+    frm->findChild<QPushButton *>(u"btnFind1"_s)->click();
+    QVERIFY(frm->findChild<QLabel *>(u"FTimeLabel"_s)->text().startsWith(u"用时"_s));
+    QCOMPARE(widths(), before);
 }
 
 QTEST_MAIN(TestReportWindows)

@@ -165,6 +165,8 @@ void TestStockWindows::carrierRun()
     if (confirm) {
         QCOMPARE(boxes.last(), QStringLiteral("\r\n结转操作成功!\t"));
         QCOMPARE(frm.ModalResult(), int(TModalWindow::mrOk));
+        // The bar stands full, not back at nothing, when the success is told.
+        QCOMPARE(frm.ProgressBar1()->value(), frm.ProgressBar1()->maximum());
     }
 }
 
@@ -172,9 +174,12 @@ void TestStockWindows::carrierProgress()
 {
     ZD_FRESH_SCHEMA_DB(t);
     TCarrierFrm frm;
+    // 30 wares still to do of 40: a quarter done; none left: full.
     frm.CalcProgress(40, 30);
     QCOMPARE(frm.ProgressBar1()->maximum(), 40);
-    QCOMPARE(frm.ProgressBar1()->value(), 30);
+    QCOMPARE(frm.ProgressBar1()->value(), 10);
+    frm.CalcProgress(40, 0);
+    QCOMPARE(frm.ProgressBar1()->value(), 40);
     frm.CalcProgress(40, 40);
     QCOMPARE(frm.ProgressBar1()->value(), 0);
 
