@@ -94,6 +94,33 @@ void TBillFrm::FocusGrid()
     });
 }
 
+bool TBillFrm::TypeIntoEntry(const QString &text)
+{
+    if (!m_grid || !isVisible())
+        return false;
+    auto *delegate = qobject_cast<TGridDelegate *>(m_grid->itemDelegate());
+    auto editorOnEntry = [&]() -> QLineEdit * {
+        auto *editor = delegate ? qobject_cast<QLineEdit *>(delegate->OpenEditor()) : nullptr;
+        return m_grid->EditorOpen() &&
+                       m_grid->SelectedIndex() == m_grid->FindColumn(m_kind.entryField)
+                   ? editor
+                   : nullptr;
+    };
+    // The first figure opens the cell (its text selected, so typing replaces it); the
+    // figures typed before the window is in front follow it.
+    if (m_entryPending)
+        openLineEntry();
+    else if (!editorOnEntry())
+        return false;
+    QLineEdit *editor = editorOnEntry();
+    if (!editor)
+        return false;
+    editor->insert(text);
+    raise();
+    activateWindow();
+    return true;
+}
+
 void TBillFrm::openEntryInFront()
 {
     // A click that brought the window to the front elsewhere than the grid wins.
