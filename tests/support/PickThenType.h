@@ -8,6 +8,7 @@
 // over from the picker left open.
 
 #include "tests/support/Children.h"
+#include "ui/GridDelegate.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/bill/BillFrm.h"
@@ -137,8 +138,14 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
         for (const QChar c : road.typed)
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
         QCOMPARE(picker->edtValue1()->text(), road.search);
-        QTRY_VERIFY(entryReady(grid));
+        // The bill asks to come to the front; whether the window manager lets it before
+        // the next key, the figure stands in the cell.
+        QTRY_VERIFY(grid->EditorOpen());
         QVERIFY(currentCellShown(grid, road.entryField));
+        auto *delegate = qobject_cast<TGridDelegate *>(grid->itemDelegate());
+        auto *editor = delegate ? qobject_cast<QLineEdit *>(delegate->OpenEditor()) : nullptr;
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), road.typed);
     } else {
         if (picker && picker->isVisible() && !road.autoHide)
             picker->close();

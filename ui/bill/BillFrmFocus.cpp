@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -94,7 +95,7 @@ void TBillFrm::FocusGrid()
     });
 }
 
-bool TBillFrm::TypeIntoEntry(const QString &text)
+bool TBillFrm::TypeIntoEntry(const QKeyEvent &key)
 {
     if (!m_grid || !isVisible())
         return false;
@@ -115,7 +116,8 @@ bool TBillFrm::TypeIntoEntry(const QString &text)
     QLineEdit *editor = editorOnEntry();
     if (!editor)
         return false;
-    editor->insert(text);
+    QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
+    QCoreApplication::sendEvent(editor, &copy);
     raise();
     activateWindow();
     return true;

@@ -21,7 +21,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include <utility>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -348,6 +348,7 @@ void TLinePickerFrm::PickCurrent()
     }
     // Still in front: the figure typed next belongs to the line just added.
     m_typingToBill = taken && isVisible();
+    m_typedToBill = false;
 }
 
 bool TLinePickerFrm::typeIntoBill(const QKeyEvent *event)
@@ -358,9 +359,17 @@ bool TLinePickerFrm::typeIntoBill(const QKeyEvent *event)
     const bool figure = typed.size() == 1 &&
                         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
                         (typed.at(0).isDigit() || typed.at(0) == u'.' || typed.at(0) == u'-');
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // Until the bill window is in front the rest of the figure follows it there, and
+    // Enter ends it.
+    const bool follows = m_typedToBill && (enter || key == Qt::Key_Backspace);
     auto *bill = qobject_cast<TBillFrm *>(parentWidget());
-    if (figure && bill && bill->TypeIntoEntry(typed))
+    if ((figure || follows) && bill && bill->TypeIntoEntry(*event)) {
+        m_typedToBill = true;
+        m_typingToBill = !enter;
         return true;
+    }
     // Any other key is the picker's own again.
     m_typingToBill = false;
     return false;
@@ -394,9 +403,8 @@ void TLinePickerFrm::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     resize(width(), kHeight);
+    m_placedFrame = -1;
     place();
-    // The window manager's frame is known only once it framed the window.
-    m_placePending = true;
 }
 
 void TLinePickerFrm::place()
@@ -406,8 +414,21 @@ void TLinePickerFrm::place()
     int left = frameGeometry().x();
     if (QWidget *owner = parentWidget())
         left = owner->window()->frameGeometry().x() + 150;
-    const int frame = frameGeometry().height() - height();
+    // The frame's title bar and borders, once the window manager reported them.
+    const int frame = std::max(frameGeometry().height() - height(), 0);
+    m_placedFrame = frame;
     move(left, area.y() + area.height() - height() - frame - 30);
+}
+
+void TLinePickerFrm::placeAgainFramed()
+{
+    // The window manager reports its frame some time after the window was shown: until the
+    // picker comes to the front, placed without it (or with part of it), it goes where it
+    // belongs once the frame is known.
+    if (m_placedFrame < 0 || !isVisible() || !m_keys.beside || isMaximized())
+        return;
+    if (std::max(frameGeometry().height() - height(), 0) != m_placedFrame)
+        place();
 }
 
 void TLinePickerFrm::hideEvent(QHideEvent *event)
@@ -422,9 +443,11 @@ void TLinePickerFrm::hideEvent(QHideEvent *event)
 bool TLinePickerFrm::event(QEvent *event)
 {
     const bool done = TModalWindow::event(event);
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        placeAgainFramed();
     if (event->type() == QEvent::WindowActivate) {
-        if (std::exchange(m_placePending, false))
-            place();
+        placeAgainFramed();
+        m_placedFrame = -1; // from here on where it stands is the clerk's
         focusEntry();
     } else if (event->type() == QEvent::WindowDeactivate) {
         m_typingToBill = false;

@@ -126,6 +126,7 @@ private:
     // window; true when it went there.
     bool typeIntoBill(const QKeyEvent *event);
     void place();
+    void placeAgainFramed();
 
     struct TPage
     {
@@ -146,7 +147,9 @@ private:
     QPushButton *m_menu;
     QPushButton *m_filter = nullptr;
     bool m_typingToBill = false;
-    bool m_placePending = false;
+    bool m_typedToBill = false; // a figure went over: Backspace and Enter follow it
+    // The frame's height the picker was placed with as it was shown; -1: placed for good.
+    int m_placedFrame = -1;
     QComboBox *m_item;
     QLineEdit *m_value;
     TzdDBGrid *m_grid = nullptr;

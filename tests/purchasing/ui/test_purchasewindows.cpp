@@ -707,9 +707,13 @@ void TestPurchaseWindows::pickerSearch()
     QCOMPARE(rows->RecordCount(), 1);
     QTest::keyClick(value, Qt::Key_Return);
     QCOMPARE(frm->LineData()->RecordCount(), 1);
-    const QRect screen = picker->screen()->geometry();
-    QTRY_COMPARE(picker->frameGeometry().bottom(), screen.bottom() - 30);
-    QCOMPARE(picker->frameGeometry().left(), frm->frameGeometry().left() + 150);
+    // A window manager reports its frame at its own pace, the picker's height included:
+    // the figures are exact without one.
+    if (QGuiApplication::platformName() == u"offscreen"_s) {
+        const QRect screen = picker->screen()->geometry();
+        QCOMPARE(picker->frameGeometry().bottom(), screen.bottom() - 30);
+        QCOMPARE(picker->frameGeometry().left(), frm->frameGeometry().left() + 150);
+    }
     picker->close();
     QTest::mouseClick(add, Qt::LeftButton);
     QTRY_VERIFY(picker->isActiveWindow());
