@@ -8,6 +8,7 @@
 #include "core/Messages.h"
 #include "core/Uncaptioned.h"
 #include "core/Variants.h"
+#include "core/masterdata/RowFilter.h"
 #include "ui/GridDelegate.h"
 #include "ui/GridFooter.h"
 #include "ui/GridHeader.h"
@@ -586,8 +587,7 @@ void TzdDBGrid::FilterByText(const QString &text)
     // Any typed character, a wild card's too, is only searched for.
     QStringList clauses;
     for (const TField *f : m_dataSet->Fields())
-        if (!f->IsCalculated() &&
-            (f->DataType() == TFieldType::String || f->DataType() == TFieldType::WideString))
+        if (IsTextField(*f))
             clauses << TDataSet::FilterContains(f->FieldName(), text);
     m_dataSet->SetFilter(clauses.join(QStringLiteral(" or ")));
     m_dataSet->SetFiltered(true);

@@ -24,6 +24,28 @@ void TRowFilter::contains(const TField *f, const QString &text)
     m_conds.push_back([f, text] { return f->AsString().contains(text, Qt::CaseInsensitive); });
 }
 
+bool IsTextField(const TField &f)
+{
+    return !f.IsCalculated() &&
+           (f.DataType() == TFieldType::String || f.DataType() == TFieldType::WideString);
+}
+
+void TRowFilter::anyTextContains(const TDataSet &rows, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    std::vector<const TField *> fields;
+    for (const TField *f : rows.Fields())
+        if (IsTextField(*f))
+            fields.push_back(f);
+    m_conds.push_back([fields, text] {
+        for (const TField *f : fields)
+            if (f->AsString().contains(text, Qt::CaseInsensitive))
+                return true;
+        return false;
+    });
+}
+
 void TRowFilter::treeScope(const QString &code, const TField *refField, const TField *codeField)
 {
     if (code.isEmpty() || code == SysAll)

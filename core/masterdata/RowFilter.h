@@ -10,6 +10,9 @@
 #include <functional>
 #include <vector>
 
+// A field searched by a typed text: a stored string.
+bool IsTextField(const TField &f);
+
 class TRowFilter
 {
 public:
@@ -17,6 +20,8 @@ public:
     void notNull(const TField *f);
     void startsWith(const TField *f, const QString &prefix);
     void contains(const TField *f, const QString &text); // case-insensitive
+    // Any of the set's text fields contains the text (nothing added for an empty text).
+    void anyTextContains(const TDataSet &rows, const QString &text);
     // The outline-code scope of the tree selector codes: "sys-all" and empty add nothing,
     // "sys-classed" / "sys-nulled" test the reference, another code keeps the node and
     // every node below it.

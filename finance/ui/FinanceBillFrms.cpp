@@ -775,8 +775,8 @@ bool TReceiptPickerFrm::pickCurrent()
     // Settles exactly: sign × the open balance clears it (a return into 收入 is negative).
     l.dlPayFund = SettlingAmount(sign, m_rows->FieldByName(u"BalanceFund"_s)->AsVariant());
     l.dlDisFund = 0.0;
-    OnPick(l);
-    return false; // the picker stays for further picks
+    // Without 自动隐藏 the picker stays for further picks whatever the answer.
+    return OnPick(l);
 }
 
 int TReceiptBillFrm::HeldSign() const

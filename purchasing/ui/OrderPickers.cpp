@@ -10,9 +10,9 @@
 #include "purchasing/OrderQueries.h"
 #include "purchasing/PlanQueries.h"
 #include "purchasing/PurchaseTypeSets.h"
+#include "purchasing/ui/WareCriteria.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdDateTimePicker.h"
-#include "purchasing/ui/WareCriteria.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/LookupEdit.h"
@@ -183,26 +183,19 @@ void TInquiryPage::Refresh()
     w.SupplierIdFld()->SetAsInteger(std::max(supplier.Id, 0));
     w.Post();
     m_rows->Query();
-    ApplyFilter(m_cata, m_searchItem, m_value);
+    ApplyFilter(m_cata, m_value);
 }
 
-QStringList TInquiryPage::SearchItems() const
-{
-    return {LblWareS01, LblWareS02, LblWareS03, u"编号"_s};
-}
-
-void TInquiryPage::ApplyFilter(const QString &cataCode, int searchItem, const QString &value)
+void TInquiryPage::ApplyFilter(const QString &cataCode, const QString &value)
 {
     m_cata = cataCode;
-    m_searchItem = searchItem;
     m_value = value;
     TInquiryDetails &r = *m_rows;
     if (!r.Active())
         return;
     TRowFilter f;
     f.treeScope(cataCode, r.FieldByName(u"CataCode"_s), r.FieldByName(u"CataCode"_s));
-    AddSearchCondition(f, r, {u"WareS01"_s, u"WareS02"_s, u"WareS03"_s, u"Code"_s}, searchItem,
-                       value);
+    f.anyTextContains(r, value);
     f.applyTo(r);
 }
 
@@ -249,7 +242,8 @@ void TbuOrderPickerFrm::Open(const RSupplier &supplier)
     ShowPicker();
 }
 
-TInquiryPickerFrm::TInquiryPickerFrm(QWidget *owner) : TPagedPickerFrm(owner, u"InquiryPickerFrm"_s)
+TInquiryPickerFrm::TInquiryPickerFrm(QWidget *owner)
+    : TPagedPickerFrm(owner, u"InquiryPickerFrm"_s, u"搜索(&F)"_s)
 {
     auto plan = std::make_unique<TPlanProgressPage>();
     // Every line of checked plans.

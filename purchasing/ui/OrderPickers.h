@@ -68,8 +68,7 @@ public:
 
     QWidget *Build(QWidget *parent) override;
     TzdDBGrid *Grid() const override { return m_grid; }
-    QStringList SearchItems() const override;
-    void ApplyFilter(const QString &cataCode, int searchItem, const QString &value) override;
+    void ApplyFilter(const QString &cataCode, const QString &value) override;
     bool Pick() override;
     // 刷新: the lines of the supplier in the edit (every supplier when none).
     void Refresh();
@@ -85,7 +84,6 @@ private:
     TzdDBGrid *m_grid = nullptr;
     TEdit *m_supplier = nullptr;
     QString m_cata, m_value;
-    int m_searchItem = -1;
 };
 
 // Order lines (订单到货) of the receipt's supplier, layout 1255.

@@ -3,12 +3,13 @@
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
 #include "core/SettingsKeys.h"
+#include "core/masterdata/RowFilter.h"
 #include "purchasing/BuyQueries.h"
 #include "purchasing/PlanQueries.h"
 #include "purchasing/PurchaseTypeSets.h"
 #include "purchasing/QuaQueries.h"
-#include "ui/TzdDBGrid.h"
 #include "purchasing/ui/WareCriteria.h"
+#include "ui/TzdDBGrid.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/LookupEdit.h"
@@ -201,7 +202,10 @@ void TAppFinderFrm::openList(bool fromControls, int)
 // --- arrival lines -------------------------------------------------------------------------
 
 TReceiptLinePickerFrm::TReceiptLinePickerFrm(QWidget *owner, const QString &name, int layout)
-    : TLinePickerFrm(owner, name, {0, 0, SettingsKey::PickerAutoHide}),
+    : TLinePickerFrm(owner, name,
+                     {.autoHide = SettingsKey::PickerAutoHide,
+                      .quickSearch = u"搜索(&L)"_s,
+                      .hideWhatever = true}),
       m_lines(std::make_unique<TBuyDetails>())
 {
     setWindowTitle(u"选择"_s);
@@ -210,8 +214,7 @@ TReceiptLinePickerFrm::TReceiptLinePickerFrm(QWidget *owner, const QString &name
     m_grid->SetDataSet(m_lines.get());
     m_grid->SetTag(layout);
     m_grid->LoadLayout(layout);
-    InitPicker(nullptr, m_grid, u"到货记录"_s,
-               {LblWareS01, LblWareS02, LblWareS03, u"供应商"_s, u"编号"_s});
+    InitPicker(nullptr, m_grid, u"到货记录"_s, {});
 }
 
 TReceiptLinePickerFrm::~TReceiptLinePickerFrm() = default;
@@ -224,17 +227,21 @@ void TReceiptLinePickerFrm::Reopen()
     ShowPicker();
 }
 
-void TReceiptLinePickerFrm::applyFilter(int searchItem, const QString &value)
+void TReceiptLinePickerFrm::Reread()
 {
     if (!m_lines->Active())
         return;
-    static const char *const fields[] = {"WareS01", "WareS02", "WareS03", "SupplierName", "Code"};
-    if (searchItem < 0 || searchItem >= int(std::size(fields)) || value.isEmpty()) {
-        m_lines->SetFiltered(false);
+    m_lines->Execute();
+    ApplyFilter();
+}
+
+void TReceiptLinePickerFrm::applyFilter(int, const QString &value)
+{
+    if (!m_lines->Active())
         return;
-    }
-    m_lines->SetFilter(TDataSet::FilterContains(QLatin1String(fields[searchItem]), value));
-    m_lines->SetFiltered(true);
+    TRowFilter f;
+    f.anyTextContains(*m_lines, value);
+    f.applyTo(*m_lines);
 }
 
 bool TReceiptLinePickerFrm::pickCurrent()
@@ -287,10 +294,4 @@ void TbuQualiPickerFrm::supplierChanged()
         Lines().Execute();
         ApplyFilter();
     }
-}
-
-bool TbuQualiPickerFrm::pickCurrent()
-{
-    TReceiptLinePickerFrm::pickCurrent();
-    return true;
 }

@@ -103,6 +103,8 @@ public:
     std::function<bool(const RBuyDetail &)> OnPick;
 
     TBuyDetails &Lines() const { return *m_lines; }
+    // After a save of the window: the lines it took are no longer offered.
+    void Reread() override;
 
 protected:
     TReceiptLinePickerFrm(QWidget *owner, const QString &name, int layout);
@@ -126,10 +128,6 @@ public:
     explicit TbuQualiPickerFrm(QWidget *owner);
     void Open();
     TComboBox *lkpSupplier1() const { return m_supplier; }
-
-protected:
-    // Whatever the bill window answers (a checked check takes nothing), 自动隐藏 hides.
-    bool pickCurrent() override;
 
 private:
     void supplierChanged();

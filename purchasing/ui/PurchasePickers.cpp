@@ -91,7 +91,7 @@ void TProgressPage::Refresh()
     w.Post();
     rows().OnProgress = [this](int count, int position) { ShowProgress(count, position); };
     execute();
-    ApplyFilter(m_cata, m_searchItem, m_value);
+    ApplyFilter(m_cata, m_value);
 }
 
 void TProgressPage::ShowProgress(int count, int position)
@@ -108,23 +108,16 @@ void TProgressPage::ShowProgress(int count, int position)
     m_progress->repaint();
 }
 
-QStringList TProgressPage::SearchItems() const
-{
-    return {LblWareS01, LblWareS02, LblWareS03, u"编号"_s};
-}
-
-void TProgressPage::ApplyFilter(const QString &cataCode, int searchItem, const QString &value)
+void TProgressPage::ApplyFilter(const QString &cataCode, const QString &value)
 {
     m_cata = cataCode;
-    m_searchItem = searchItem;
     m_value = value;
     TLineProgress &r = rows();
     if (!r.Active())
         return;
     TRowFilter f;
     f.treeScope(cataCode, r.Fld("CataCode"), r.Fld("CataCode"));
-    AddSearchCondition(f, r, {u"WareS01"_s, u"WareS02"_s, u"WareS03"_s, u"Code"_s}, searchItem,
-                       value);
+    f.anyTextContains(r, value);
     f.applyTo(r);
 }
 
@@ -217,7 +210,8 @@ void TBuyPickerFrm::Open(const RSupplier &supplier, const RDept &dept)
 // --- plan wares ----------------------------------------------------------------------------
 
 TbuPlanPickerFrm::TbuPlanPickerFrm(QWidget *owner)
-    : TLinePickerFrm(owner, u"buPlanPickerFrm"_s, {0, 0, SettingsKey::PickerAutoHide}),
+    : TLinePickerFrm(owner, u"buPlanPickerFrm"_s,
+                     {.autoHide = SettingsKey::PickerAutoHide, .quickSearch = u"快速搜索(F3)"_s}),
       m_aprices(std::make_unique<TBuyAprice>())
 {
     m_tree = new TWarecataTree(this);
@@ -244,7 +238,7 @@ TbuPlanPickerFrm::TbuPlanPickerFrm(QWidget *owner)
         edtValue1()->clear();
         ApplyFilter();
     });
-    InitPicker(m_tree, m_grid, u"货物资料"_s, {LblWareS01, LblWareS02, LblWareS03, LblWareS04});
+    InitPicker(m_tree, m_grid, u"货物资料"_s, {});
 }
 
 TbuPlanPickerFrm::~TbuPlanPickerFrm()
@@ -282,7 +276,7 @@ void TbuPlanPickerFrm::ShowProgress(int count, int position)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TbuPlanPickerFrm::applyFilter(int searchItem, const QString &value)
+void TbuPlanPickerFrm::applyFilter(int, const QString &value)
 {
     if (!m_aprices->Active())
         return;
@@ -291,8 +285,7 @@ void TbuPlanPickerFrm::applyFilter(int searchItem, const QString &value)
     TRowFilter f;
     f.treeScope(m_tree->currentItem() ? cata.Code : QString(), m_aprices->FieldByName(u"CataId"_s),
                 m_aprices->FieldByName(u"CataCode"_s));
-    AddSearchCondition(f, *m_aprices, {u"WareS01"_s, u"WareS02"_s, u"WareS03"_s, u"WareS04"_s},
-                       searchItem, value);
+    f.anyTextContains(*m_aprices, value);
     f.applyTo(*m_aprices);
 }
 

@@ -35,8 +35,7 @@ public:
 
     QWidget *Build(QWidget *parent) override;
     TzdDBGrid *Grid() const override { return m_grid; }
-    QStringList SearchItems() const override;
-    void ApplyFilter(const QString &cataCode, int searchItem, const QString &value) override;
+    void ApplyFilter(const QString &cataCode, const QString &value) override;
     // 刷新: criteria anew, then the tracker runs.
     void Refresh();
     void Reread() override { Refresh(); }
@@ -64,7 +63,6 @@ private:
     QLabel *m_progress = nullptr;
     TRepaintThrottle m_shown;
     QString m_cata, m_value;
-    int m_searchItem = -1;
 };
 
 // Plan lines (来自计划), layout 1275.

@@ -16,6 +16,7 @@
 #include "ui/lists/LookupEdit.h"
 #include "ui/lists/Trees.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyleOptionViewItem>
@@ -185,6 +186,8 @@ TSalePickerFrm::TSalePickerFrm(QWidget *owner)
     AddPage(u"RadioButton2"_s, u"订单发货"_s, m_orderGrid,
             {LblWareS01, LblWareS02, LblWareS04, LblWareS05, u"编号"_s});
     AddTreeToggle(m_tree, u"CheckBox3"_s, u"显示货物分类"_s, 2);
+    // The box that shows or hides the search bar.
+    CheckBox1()->setText(u"搜索栏"_s);
     m_where->UnFinishedFld()->SetAsBoolean(true);
     m_where->Post();
     auto *refresh = new QPushButton(u"刷新"_s, this);
@@ -279,8 +282,10 @@ bool TSalePickerFrm::pickCurrent()
 
 TSlInvPickerFrm::TSlInvPickerFrm(QWidget *owner)
     : TLinePickerFrm(owner, u"SlInvPickerFrm"_s,
-                     {SettingsKey::SlInvPickerSearchItem, SettingsKey::SlInvAdvancedSearch,
-                      SettingsKey::PickerAutoHide}),
+                     {.searchItem = SettingsKey::SlInvPickerSearchItem,
+                      .searchRow = SettingsKey::SlInvAdvancedSearch,
+                      .autoHide = SettingsKey::PickerAutoHide,
+                      .hideWhatever = true}),
       m_lines(std::make_unique<TSaleDetails>())
 {
     setWindowTitle(u"选择"_s);

@@ -116,18 +116,6 @@ void TWarePickerFrm::ShowReferenceClick()
     AppKeyValue2().SetBool(SettingsKey::ReferencePanelShown, m_showReference->isChecked());
 }
 
-bool TWarePickerFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == edtValue1() && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            edtValue1()->selectAll();
-            return true;
-        }
-    }
-    return TLinePickerFrm::eventFilter(watched, event);
-}
-
 bool TWarePickerFrm::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)

@@ -40,7 +40,6 @@ public:
 protected:
     void applyFilter(int searchItem, const QString &value) override;
     bool pickCurrent() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
 
 private:

@@ -1,11 +1,14 @@
 #pragma once
 
 // A clerk adding a line through the bill's picker (window tests only): 增加明细 clicked, a
-// row picked with Enter in the picker, which hides itself or is closed, the figure typed
-// straight away into whatever has the focus, then 保存 on the tool bar. The typing lands in
-// the kind's entry cell only when the bill gave it the focus, open and scrolled into view.
+// row picked with Enter in the picker (in its grid, or in its search box after typing a
+// search), which hides itself, is closed or is left open, the figure typed straight away
+// into whatever has the focus, then 保存 on the tool bar. The typing lands in the kind's
+// entry cell only when the bill gave it the focus, open and scrolled into view, or took it
+// over from the picker left open.
 
 #include "tests/support/Children.h"
+#include "ui/GridDelegate.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/bill/BillFrm.h"
@@ -37,8 +40,10 @@ inline bool currentCellShown(TzdBillGrid *grid, const QString &field)
 struct TPickRoad
 {
     QString entryField = QStringLiteral("Qty"); // the cell the figure goes to
-    QString source;       // the picker's radio button of the rows' source; empty: as it opens
-    bool autoHide = true; // 自动隐藏 ticked where the picker has it; else the clerk closes it
+    QString source;         // the picker's radio button of the rows' source; empty: as it opens
+    bool autoHide = true;   // 自动隐藏 ticked where the picker has it; else the clerk closes it
+    bool leaveOpen = false; // not closed by the clerk: the figure is typed into the picker
+    QString search;         // typed into the picker's search box, where Enter then picks
     QString typed = QStringLiteral("7");
 };
 
@@ -48,6 +53,14 @@ inline bool entryReady(TzdBillGrid *grid)
 {
     QWidget *focus = QApplication::focusWidget();
     return grid->isActiveWindow() && grid->EditorOpen() && focus && grid->isAncestorOf(focus);
+}
+
+// Typing as from the keyboard, any character (a Chinese one too, as the input method
+// hands it over).
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
 // Every choice of the bill's header left empty takes its first item.
@@ -96,25 +109,51 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     TzdDBGrid *rows = picker->Grid();
     QVERIFY(rows && rows->DataSet() && rows->DataSet()->Active());
     QVERIFY2(!rows->DataSet()->IsEmpty(), "the picker offers no row");
-    // A click on the current row (the first one, as the picker opens) puts the keys into
-    // the grid.
-    QModelIndex at = rows->currentIndex();
-    if (!at.isValid())
-        for (int c = 0; c < rows->model()->columnCount() && !at.isValid(); ++c)
-            if (!rows->isColumnHidden(c))
-                at = rows->model()->index(0, c);
-    rows->scrollTo(at);
-    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(at).center());
     const int before = frm->LineData()->RecordCount();
-    QTest::keyClick(rows, Qt::Key_Return);
+    if (!road.search.isEmpty()) {
+        QLineEdit *value = picker->edtValue1();
+        QTest::mouseClick(value, Qt::LeftButton);
+        QVERIFY(value->hasFocus());
+        typeText(value, road.search);
+        QVERIFY2(!rows->DataSet()->IsEmpty(), "the search finds nothing");
+        QTest::keyClick(value, Qt::Key_Return);
+    } else {
+        // A click on the current row (the first one, as the picker opens) puts the keys
+        // into the grid.
+        QModelIndex at = rows->currentIndex();
+        if (!at.isValid())
+            for (int c = 0; c < rows->model()->columnCount() && !at.isValid(); ++c)
+                if (!rows->isColumnHidden(c))
+                    at = rows->model()->index(0, c);
+        rows->scrollTo(at);
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(at).center());
+        QTest::keyClick(rows, Qt::Key_Return);
+    }
     QCOMPARE(frm->LineData()->RecordCount(), before + 1);
-    if (picker && picker->isVisible() && !road.autoHide)
-        picker->close();
-    QTRY_VERIFY(!picker || !picker->isVisible());
     TzdBillGrid *grid = frm->Grid();
-    QTRY_VERIFY(entryReady(grid));
-    QVERIFY(currentCellShown(grid, road.entryField));
-    QTest::keyClicks(QApplication::focusWidget(), road.typed);
+    if (road.leaveOpen) {
+        QVERIFY2(picker && picker->isVisible(), "the picker did not stay open");
+        // Each key into the focus as it is then: the picker's at first, the bill's once it
+        // took the typing over.
+        for (const QChar c : road.typed)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        QCOMPARE(picker->edtValue1()->text(), road.search);
+        // The bill asks to come to the front; whether the window manager lets it before
+        // the next key, the figure stands in the cell.
+        QTRY_VERIFY(grid->EditorOpen());
+        QVERIFY(currentCellShown(grid, road.entryField));
+        auto *delegate = qobject_cast<TGridDelegate *>(grid->itemDelegate());
+        auto *editor = delegate ? qobject_cast<QLineEdit *>(delegate->OpenEditor()) : nullptr;
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), road.typed);
+    } else {
+        if (picker && picker->isVisible() && !road.autoHide)
+            picker->close();
+        QTRY_VERIFY(!picker || !picker->isVisible());
+        QTRY_VERIFY(entryReady(grid));
+        QVERIFY(currentCellShown(grid, road.entryField));
+        QTest::keyClicks(QApplication::focusWidget(), road.typed);
+    }
     auto *toolBar = child<QToolBar>(frm, QStringLiteral("ToolBar1"));
     QWidget *save = toolBar->widgetForAction(child<QAction>(frm, QStringLiteral("SaveAction1")));
     QVERIFY(save);
@@ -123,6 +162,11 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     // The stored bill shows again without the grid scrolling back to the ware's code.
     QTest::qWait(50);
     QVERIFY(currentCellShown(grid, road.entryField));
+    if (road.leaveOpen) {
+        // Still open beside the bill; its search ended with the save.
+        QVERIFY(picker && picker->isVisible());
+        QVERIFY(picker->edtValue1()->text().isEmpty());
+    }
 }
 
 // The bill's picker as the keyboard meets it, opened with 增加明细 on the source's page: a

@@ -607,9 +607,12 @@ void TBillFrm::SaveAction1Execute()
         // The stored bill again: its number and line ids, so a second save updates it.
         displayHeldKeepingPlace();
         SetBillState(bsBrowse);
-        // What the pickers offer may have been taken by this save.
-        for (TLinePickerFrm *picker : findChildren<TLinePickerFrm *>())
+        // What the pickers offer may have been taken by this save; their searches end
+        // with it.
+        for (TLinePickerFrm *picker : findChildren<TLinePickerFrm *>()) {
+            picker->ClearSearch();
             picker->Reread();
+        }
     } else if (!msg.isEmpty()) {
         ShowMessage({MsgKind::Error,
                      MsgButtons::Ok,

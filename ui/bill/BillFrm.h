@@ -110,6 +110,10 @@ public:
     void DetailsDeleteAction1Execute();
     void DetailsPropAction1Execute();
     void EditCtrlChanged();
+    // A key typed in a picker that stayed in front after its pick: into the entry cell of
+    // the line just picked, and the window comes to the front for the rest of it. False
+    // when no such line waits for it.
+    bool TypeIntoEntry(const QKeyEvent &key);
 
 protected:
     // Typing goes next into the kind's entry cell of the current line (a line just picked):

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -92,6 +93,34 @@ void TBillFrm::FocusGrid()
             });
         }
     });
+}
+
+bool TBillFrm::TypeIntoEntry(const QKeyEvent &key)
+{
+    if (!m_grid || !isVisible())
+        return false;
+    auto *delegate = qobject_cast<TGridDelegate *>(m_grid->itemDelegate());
+    auto editorOnEntry = [&]() -> QLineEdit * {
+        auto *editor = delegate ? qobject_cast<QLineEdit *>(delegate->OpenEditor()) : nullptr;
+        return m_grid->EditorOpen() &&
+                       m_grid->SelectedIndex() == m_grid->FindColumn(m_kind.entryField)
+                   ? editor
+                   : nullptr;
+    };
+    // The first figure opens the cell (its text selected, so typing replaces it); the
+    // figures typed before the window is in front follow it.
+    if (m_entryPending)
+        openLineEntry();
+    else if (!editorOnEntry())
+        return false;
+    QLineEdit *editor = editorOnEntry();
+    if (!editor)
+        return false;
+    QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
+    QCoreApplication::sendEvent(editor, &copy);
+    raise();
+    activateWindow();
+    return true;
 }
 
 void TBillFrm::openEntryInFront()

@@ -4,6 +4,7 @@
 #include "core/KeyValue.h"
 #include "core/SettingsKeys.h"
 #include "ui/TzdDBGrid.h"
+#include "ui/bill/BillFrm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,6 +20,8 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -75,6 +78,21 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
     p2->addWidget(m_item);
     p2->addWidget(valueLabel);
     p2->addWidget(m_value, 1);
+    if (!m_keys.quickSearch.isEmpty()) {
+        // One box over every text column: no field to choose, the row always there.
+        m_keys.searchAlways = true;
+        itemLabel->hide();
+        m_item->hide();
+        valueLabel->setText(m_keys.quickSearch);
+        m_filter = new QPushButton(u"..."_s, m_panel2);
+        m_filter->setObjectName(u"btnFilter1"_s);
+        m_filter->setFixedWidth(24);
+        p2->addWidget(m_filter);
+        connect(m_filter, &QPushButton::clicked, this, [this] {
+            if (m_grid)
+                m_grid->FilterClick();
+        });
+    }
     p1->addWidget(m_panel2);
     m_splitter->addWidget(panel1);
 
@@ -219,6 +237,10 @@ void TLinePickerFrm::hookGrid(TzdDBGrid *grid)
     connect(grid, &QAbstractItemView::doubleClicked, this, &TLinePickerFrm::PickCurrent);
     // Enter picks; a printable character typed in the grid starts a search with it.
     grid->OnKeyDown = [this](QKeyEvent *e) {
+        if (typeIntoBill(e)) {
+            e->accept();
+            return;
+        }
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             PickCurrent();
             e->accept();
@@ -236,8 +258,8 @@ void TLinePickerFrm::hookGrid(TzdDBGrid *grid)
     };
 }
 
-QCheckBox *TLinePickerFrm::AddTreeToggle(QWidget *tree, const QString &name,
-                                         const QString &caption, int position)
+QCheckBox *TLinePickerFrm::AddTreeToggle(QWidget *tree, const QString &name, const QString &caption,
+                                         int position)
 {
     auto *box = new QCheckBox(caption, this);
     box->setObjectName(name);
@@ -290,8 +312,21 @@ void TLinePickerFrm::ChoosePage(int page)
 
 void TLinePickerFrm::ApplyFilter()
 {
+    if (!m_keys.quickSearch.isEmpty()) {
+        applyFilter(-1, m_value->text());
+        return;
+    }
     const int item = m_item->currentIndex();
     applyFilter(item, item >= 0 ? m_value->text() : QString());
+}
+
+void TLinePickerFrm::ClearSearch()
+{
+    {
+        const QSignalBlocker quiet(m_value);
+        m_value->clear();
+    }
+    ApplyFilter();
 }
 
 void TLinePickerFrm::CheckBox1Click()
@@ -306,8 +341,38 @@ void TLinePickerFrm::PickCurrent()
     TDataSet *rows = m_grid ? m_grid->DataSet() : nullptr;
     if (!rows || !rows->Active() || rows->IsEmpty())
         return;
-    if (pickCurrent() && m_autoHide && m_autoHide->isChecked())
+    const bool taken = pickCurrent();
+    if (m_autoHide && m_autoHide->isChecked() && (taken || m_keys.hideWhatever)) {
         hide();
+        return;
+    }
+    // Still in front: the figure typed next belongs to the line just added.
+    m_typingToBill = taken && isVisible();
+    m_typedToBill = false;
+}
+
+bool TLinePickerFrm::typeIntoBill(const QKeyEvent *event)
+{
+    if (!m_typingToBill)
+        return false;
+    const QString typed = event->text();
+    const bool figure = typed.size() == 1 &&
+                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                        (typed.at(0).isDigit() || typed.at(0) == u'.' || typed.at(0) == u'-');
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // Until the bill window is in front the rest of the figure follows it there, and
+    // Enter ends it.
+    const bool follows = m_typedToBill && (enter || key == Qt::Key_Backspace);
+    auto *bill = qobject_cast<TBillFrm *>(parentWidget());
+    if ((figure || follows) && bill && bill->TypeIntoEntry(*event)) {
+        m_typedToBill = true;
+        m_typingToBill = !enter;
+        return true;
+    }
+    // Any other key is the picker's own again.
+    m_typingToBill = false;
+    return false;
 }
 
 void TLinePickerFrm::ShowPicker()
@@ -337,20 +402,56 @@ void TLinePickerFrm::showEvent(QShowEvent *event)
     TaFrm::showEvent(event);
     if (event->spontaneous())
         return;
-    // Low on the screen, beside its bill window; the height from before is what places it.
-    const QRect area = screen() ? screen()->geometry() : QRect(0, 0, 1280, 800);
-    int left = x();
-    if (QWidget *owner = parentWidget())
-        left = owner->window()->x() + 150;
-    move(left, area.height() - height() - 60);
     resize(width(), kHeight);
+    m_placedFrame = -1;
+    place();
+}
+
+void TLinePickerFrm::place()
+{
+    // Low on the screen, its frame 30 pixels above the bottom, beside its bill window.
+    const QRect area = screen() ? screen()->geometry() : QRect(0, 0, 1280, 800);
+    int left = frameGeometry().x();
+    if (QWidget *owner = parentWidget())
+        left = owner->window()->frameGeometry().x() + 150;
+    // The frame's title bar and borders, once the window manager reported them.
+    const int frame = std::max(frameGeometry().height() - height(), 0);
+    m_placedFrame = frame;
+    move(left, area.y() + area.height() - height() - frame - 30);
+}
+
+void TLinePickerFrm::placeAgainFramed()
+{
+    // The window manager reports its frame some time after the window was shown: until the
+    // picker comes to the front, placed without it (or with part of it), it goes where it
+    // belongs once the frame is known.
+    if (m_placedFrame < 0 || !isVisible() || !m_keys.beside || isMaximized())
+        return;
+    if (std::max(frameGeometry().height() - height(), 0) != m_placedFrame)
+        place();
+}
+
+void TLinePickerFrm::hideEvent(QHideEvent *event)
+{
+    TModalWindow::hideEvent(event);
+    if (event->spontaneous() || !m_keys.beside)
+        return; // minimised: the search is still the clerk's
+    m_typingToBill = false;
+    ClearSearch();
 }
 
 bool TLinePickerFrm::event(QEvent *event)
 {
     const bool done = TModalWindow::event(event);
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        placeAgainFramed();
+    if (event->type() == QEvent::WindowActivate) {
+        placeAgainFramed();
+        m_placedFrame = -1; // from here on where it stands is the clerk's
         focusEntry();
+    } else if (event->type() == QEvent::WindowDeactivate) {
+        m_typingToBill = false;
+    }
     return done;
 }
 
@@ -358,13 +459,23 @@ bool TLinePickerFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_value || event->type() != QEvent::KeyPress)
         return TModalWindow::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent *>(event)->key();
-    if (key == Qt::Key_Down && m_grid && m_grid->DataSet() && !m_grid->DataSet()->IsEmpty()) {
+    auto *keyEvent = static_cast<QKeyEvent *>(event);
+    if (typeIntoBill(keyEvent))
+        return true;
+    const int key = keyEvent->key();
+    const bool rows =
+        m_grid && m_grid->DataSet() && m_grid->DataSet()->Active() && !m_grid->DataSet()->IsEmpty();
+    if (key == Qt::Key_Down && rows) {
         m_grid->setFocus();
         return true;
     }
+    // Enter picks as the hint says, from the search too; with nothing to pick it keeps
+    // the text for typing over.
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        m_value->selectAll();
+        if (rows && m_keys.beside)
+            PickCurrent();
+        else
+            m_value->selectAll();
         return true;
     }
     return TModalWindow::eventFilter(watched, event);

@@ -30,6 +30,11 @@ struct TPickerKeys
     bool beside = true; // shown low on the screen beside its bill window (not modal)
     // The search row always shown, without "高级搜索" to hide it.
     bool searchAlways = false;
+    // The caption of one search box over every text column of the grid, always shown,
+    // with "..." for the one-field filter; empty: a field to search and its value.
+    QString quickSearch;
+    // With 自动隐藏 ticked a pick hides the picker whatever the bill window answered.
+    bool hideWhatever = false;
 };
 
 class TLinePickerFrm : public TModalWindow
@@ -43,6 +48,7 @@ public:
     QLineEdit *edtValue1() const { return m_value; }
     QCheckBox *CheckBox1() const { return m_searchRow; }
     QCheckBox *CheckBox2() const { return m_autoHide; }
+    QPushButton *btnFilter1() const { return m_filter; }
     TzdDBGrid *Grid() const { return m_grid; }
 
     // Shows the picker beside its bill window and gives it the focus.
@@ -51,6 +57,9 @@ public:
     virtual void PickCurrent();
     // Rebuilds the filter from the tree, the search field and the value.
     void ApplyFilter();
+    // Empties the search and drops the one-field filter: no search outlives the picker's
+    // closing or its bill window's save.
+    void ClearSearch();
     // Reads again the rows that change with the owner's saves (open quantities, lines not
     // yet taken); the owner calls it after each save.
     virtual void Reread() {}
@@ -81,8 +90,8 @@ protected:
     // The grid that picks, searches and drops its menu, with its search fields.
     void SetCurrentGrid(TzdDBGrid *grid, const QStringList &searchItems);
 
-    // The filter of the kind: its tree's selection, and the search field (-1: none) with
-    // the value (not empty).
+    // The filter of the kind: its tree's selection, and the search field (-1: none, or
+    // every text column with a quick search) with the value.
     virtual void applyFilter(int searchItem, const QString &value) = 0;
     // Hands the current row over; true when the bill window took it. Not called on an
     // empty grid.
@@ -99,6 +108,7 @@ protected:
     QSplitter *Splitter() const { return m_splitter; }
 
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -112,6 +122,11 @@ private:
     void placeBody(QWidget *tree, QWidget *body);
     void initChoices();
     void hookGrid(TzdDBGrid *grid);
+    // A figure typed while the line just picked waits for it goes to that line in the bill
+    // window; true when it went there.
+    bool typeIntoBill(const QKeyEvent *event);
+    void place();
+    void placeAgainFramed();
 
     struct TPage
     {
@@ -130,6 +145,11 @@ private:
     QCheckBox *m_searchRow;
     QCheckBox *m_autoHide = nullptr;
     QPushButton *m_menu;
+    QPushButton *m_filter = nullptr;
+    bool m_typingToBill = false;
+    bool m_typedToBill = false; // a figure went over: Backspace and Enter follow it
+    // The frame's height the picker was placed with as it was shown; -1: placed for good.
+    int m_placedFrame = -1;
     QComboBox *m_item;
     QLineEdit *m_value;
     TzdDBGrid *m_grid = nullptr;

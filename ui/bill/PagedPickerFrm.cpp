@@ -12,8 +12,10 @@
 
 using namespace Qt::StringLiterals;
 
-TPagedPickerFrm::TPagedPickerFrm(QWidget *owner, const QString &name)
-    : TLinePickerFrm(owner, name, {0, 0, SettingsKey::PickerAutoHide})
+TPagedPickerFrm::TPagedPickerFrm(QWidget *owner, const QString &name, const QString &search)
+    : TLinePickerFrm(
+          owner, name,
+          {.autoHide = SettingsKey::PickerAutoHide, .quickSearch = search, .hideWhatever = true})
 {
     m_tree = new TWarecataTree(this);
     m_tree->setObjectName(u"TreeView1"_s);
@@ -92,31 +94,22 @@ void TPagedPickerFrm::ShowPage(int page)
     m_current = page;
     s.radio->setChecked(true);
     m_stack->setCurrentWidget(s.panel);
-    SetCurrentGrid(s.page->Grid(), s.page->SearchItems());
+    SetCurrentGrid(s.page->Grid(), {});
 }
 
-void TPagedPickerFrm::applyFilter(int searchItem, const QString &value)
+void TPagedPickerFrm::applyFilter(int, const QString &value)
 {
     if (m_current < 0)
         return;
     RWareCata cata;
     m_tree->GetRecord(cata);
     m_pages.at(size_t(m_current))
-        .page->ApplyFilter(m_tree->currentItem() ? cata.Code : QString(), searchItem, value);
+        .page->ApplyFilter(m_tree->currentItem() ? cata.Code : QString(), value);
 }
 
 bool TPagedPickerFrm::pickCurrent()
 {
     return m_current >= 0 && m_pages.at(size_t(m_current)).page->Pick();
-}
-
-void AddSearchCondition(TRowFilter &filter, const TDataSet &rows, const QStringList &fields,
-                        int searchItem, const QString &value)
-{
-    if (searchItem < 0 || searchItem >= fields.size() || value.isEmpty())
-        return;
-    if (TField *f = rows.FindField(fields.at(searchItem)))
-        filter.contains(f, value);
 }
 
 // --- wares ---------------------------------------------------------------------------------
@@ -136,19 +129,13 @@ QWidget *TWarePage::Build(QWidget *parent)
     return m_grid;
 }
 
-QStringList TWarePage::SearchItems() const
-{
-    return {LblWareS01, LblWareS02, LblWareS03, LblWareS04, LblWareS05};
-}
-
-void TWarePage::ApplyFilter(const QString &cataCode, int searchItem, const QString &value)
+void TWarePage::ApplyFilter(const QString &cataCode, const QString &value)
 {
     if (!m_wares->Active())
         return;
     TRowFilter f;
     f.treeScope(cataCode, m_wares->ClassIdFld(), m_wares->CataCodeFld());
-    AddSearchCondition(f, *m_wares, {u"Code"_s, u"Name"_s, u"LookId"_s, u"PartNo"_s, u"Brand"_s},
-                       searchItem, value);
+    f.anyTextContains(*m_wares, value);
     f.applyTo(*m_wares);
 }
 

@@ -13,8 +13,6 @@
 #include <vector>
 
 class QStackedWidget;
-class TDataSet;
-class TRowFilter;
 class TWareList;
 class TWarecataTree;
 
@@ -25,10 +23,9 @@ public:
     // Makes the page's panel (its own controls over its grid) and fills its rows.
     virtual QWidget *Build(QWidget *parent) = 0;
     virtual TzdDBGrid *Grid() const = 0;
-    virtual QStringList SearchItems() const = 0;
-    // The tree's category code (empty: none chosen) and the search field (-1: none) with
-    // its value.
-    virtual void ApplyFilter(const QString &cataCode, int searchItem, const QString &value) = 0;
+    // The tree's category code (empty: none chosen) and the text searched in every text
+    // column.
+    virtual void ApplyFilter(const QString &cataCode, const QString &value) = 0;
     // Hands the current row over; true when the bill window took it. Not called on an
     // empty grid.
     virtual bool Pick() = 0;
@@ -55,7 +52,8 @@ public:
     void Reread() override;
 
 protected:
-    TPagedPickerFrm(QWidget *owner, const QString &name);
+    TPagedPickerFrm(QWidget *owner, const QString &name,
+                    const QString &search = QStringLiteral("搜索(&L)"));
     // Before InitPages; `radioName` is the radio button's object name.
     void AddPage(std::unique_ptr<TPickerPage> page, const QString &caption,
                  const QString &radioName);
@@ -92,8 +90,7 @@ public:
 
     QWidget *Build(QWidget *parent) override;
     TzdDBGrid *Grid() const override { return m_grid; }
-    QStringList SearchItems() const override;
-    void ApplyFilter(const QString &cataCode, int searchItem, const QString &value) override;
+    void ApplyFilter(const QString &cataCode, const QString &value) override;
     bool Pick() override;
     TWareList &Wares() const { return *m_wares; }
 
@@ -101,7 +98,3 @@ private:
     std::unique_ptr<TWareList> m_wares;
     TzdDBGrid *m_grid = nullptr;
 };
-
-// The text condition of a search row: `fields[searchItem]` contains `value`.
-void AddSearchCondition(TRowFilter &filter, const TDataSet &rows, const QStringList &fields,
-                        int searchItem, const QString &value);

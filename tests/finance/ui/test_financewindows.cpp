@@ -25,12 +25,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <QtTest>
 #include <tuple>
 
@@ -115,10 +115,7 @@ private slots:
         Tmall::ClearOpeners();
         RegisterFinanceWindows();
     }
-    void cleanup()
-    {
-        zdtest::deleteWindows<TBillFrm>();
-    }
+    void cleanup() { zdtest::deleteWindows<TBillFrm>(); }
 
     void newRightAndRequired_data();
     void newRightAndRequired();
@@ -155,8 +152,7 @@ void TestFinanceWindows::newRightAndRequired_data()
                              << QStringList{u"单位"_s, u"帐户"_s, u"经手人"_s};
     QTest::newRow("other receivables") << 12 << u"其他应收"_s << 23 << u"项目, 单位, 经手人"_s
                                        << QStringList{u"项目"_s, u"单位"_s, u"经手人"_s};
-    QTest::newRow("expense") << 16 << u"费用开支"_s << 63
-                             << u"项目, 相关客户, 帐户, 经手人, 方向"_s
+    QTest::newRow("expense") << 16 << u"费用开支"_s << 63 << u"项目, 相关客户, 帐户, 经手人, 方向"_s
                              << QStringList{u"项目"_s, u"相关客户"_s, u"帐户"_s, u"经手人"_s};
 }
 
@@ -331,8 +327,8 @@ void TestFinanceWindows::receiptPicksOpenSales()
 }
 
 // The picker as the keyboard meets it: the number search always there and focused on
-// activation, typing in the grid starts it, Enter in it selects its text, F3 comes back to
-// it, Esc closes the picker.
+// activation, typing in the grid starts it, Enter in it picks (with nothing found it selects
+// its text), F3 comes back to it, Esc closes the picker, which opens again unfiltered.
 void TestFinanceWindows::pickerKeys()
 {
     ZD_FRESH_SCHEMA_DB(t);
@@ -358,7 +354,15 @@ void TestFinanceWindows::pickerKeys()
     QTest::keyClicks(value, u"2"_s); // the numbers end 0001 and 0002
     QCOMPARE(picker->Rows().RecordCount(), 1);
     QTest::keyClick(value, Qt::Key_Return);
-    QCOMPARE(value->selectedText(), u"02"_s);
+    QCOMPARE(frm->LineData()->RecordCount(), 1);
+    QVERIFY(picker->isVisible());
+    QTest::keyClicks(value, u"x"_s);
+    QCOMPARE(picker->Rows().RecordCount(), 0);
+    QTest::keyClick(value, Qt::Key_Return);
+    QCOMPARE(value->selectedText(), u"02x"_s);
+    QCOMPARE(frm->LineData()->RecordCount(), 1);
+    QTest::keyClicks(value, u"02"_s);
+    QCOMPARE(picker->Rows().RecordCount(), 1);
 
     QTest::keyClick(value, Qt::Key_Down);
     QVERIFY(picker->Grid()->hasFocus());
@@ -369,6 +373,10 @@ void TestFinanceWindows::pickerKeys()
     QTest::keyClick(picker->Grid(), Qt::Key_Escape);
     QVERIFY(!picker->isVisible());
     QVERIFY(frm->isVisible());
+    trigger(frm, "DetailsAddAction1");
+    QVERIFY(picker->isVisible());
+    QVERIFY(value->text().isEmpty());
+    QCOMPARE(picker->Rows().RecordCount(), 2);
 }
 
 void TestFinanceWindows::oneRowBills_data()
@@ -629,14 +637,20 @@ void TestFinanceWindows::pickedLineTakesTypedFigure_data()
 {
     QTest::addColumn<bool>("payment");
     QTest::addColumn<bool>("autoHide");
-    QTest::newRow("payment") << true << true;
-    QTest::newRow("receipt") << false << false;
+    QTest::addColumn<bool>("leaveOpen");
+    QTest::addColumn<QString>("search"); // typed into the picker's search, where Enter picks
+    QTest::newRow("payment") << true << true << false << QString();
+    QTest::newRow("payment, Enter in the search") << true << true << false << u"AR"_s;
+    QTest::newRow("receipt") << false << false << false << QString();
+    QTest::newRow("receipt, picker left open") << false << false << true << u"0001"_s;
 }
 
 void TestFinanceWindows::pickedLineTakesTypedFigure()
 {
     QFETCH(bool, payment);
     QFETCH(bool, autoHide);
+    QFETCH(bool, leaveOpen);
+    QFETCH(QString, search);
     ZD_FRESH_SCHEMA_DB(t);
     addRows(t.db());
     zdtest::ScriptedMessages messages;
@@ -651,6 +665,8 @@ void TestFinanceWindows::pickedLineTakesTypedFigure()
     zdtest::chooseEveryHeaderChoice(frm);
     zdtest::TPickRoad road;
     road.autoHide = autoHide;
+    road.leaveOpen = leaveOpen;
+    road.search = search;
     road.entryField = u"dlPayFund"_s;
     zdtest::pickThenTypeAndSave(frm, road);
     if (QTest::currentTestFailed())

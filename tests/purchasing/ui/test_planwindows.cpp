@@ -310,7 +310,6 @@ void TestPlanWindows::applicationPicker()
     QCOMPARE(plans.Fld("WareId")->AsInteger(), 3);
     tree->setCurrentItem(nullptr);
     QCOMPARE(plans.RecordCount(), 2);
-    child<QComboBox>(picker, u"cmbItem1"_s)->setCurrentIndex(0);
     child<QLineEdit>(picker, u"edtValue1"_s)->setText(u"w1"_s);
     QCOMPARE(plans.RecordCount(), 1);
 
@@ -323,13 +322,14 @@ void TestPlanWindows::applicationPicker()
     QCOMPARE(lines.at(0).PlandlId, QVariant(checked->HeldBill().Lines.at(0).dlId));
     QCOMPARE(lines.at(0).Qty.toDouble(), 5.0);
 
-    // The ware page is built when first chosen, with every ware; the search row follows it.
+    // The ware page is built when first chosen, with every ware; the search ended when the
+    // picker hid itself.
     frm->DetailsAddAction1Execute();
     wareRadio->click();
     QVERIFY(picker->Built(TAppPickerFrm::WarePage));
     TWareList &wares = picker->WarePage1().Wares();
-    QCOMPARE(wares.RecordCount(), 1); // "w1" still in the search row, on the ware code
-    QCOMPARE(wares.AsData().Id, 1);
+    QVERIFY(child<QLineEdit>(picker, u"edtValue1"_s)->text().isEmpty());
+    QCOMPARE(wares.RecordCount(), 3);
     child<QLineEdit>(picker, u"edtValue1"_s)->setText(u"W2"_s);
     QCOMPARE(wares.RecordCount(), 1);
     picker->PickCurrent();

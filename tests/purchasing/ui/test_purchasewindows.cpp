@@ -16,7 +16,9 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/PickThenType.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
 #include "ui/Mall.h"
+#include "ui/TFltrDlgFrm.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
 
@@ -24,8 +26,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -113,10 +118,7 @@ private slots:
         Tmall::ClearOpeners();
         RegisterPurchaseWindows();
     }
-    void cleanup()
-    {
-        zdtest::deleteWindows<TBillFrm>();
-    }
+    void cleanup() { zdtest::deleteWindows<TBillFrm>(); }
 
     void emptyTableOpensNew_data();
     void emptyTableOpensNew();
@@ -137,6 +139,8 @@ private slots:
     void pickedLineTakesTypedFigure();
     void pickerKeys_data();
     void pickerKeys();
+    void pickerSearch_data();
+    void pickerSearch();
 };
 
 void TestPurchaseWindows::emptyTableOpensNew_data()
@@ -483,34 +487,59 @@ void TestPurchaseWindows::finders()
     QCOMPARE(quas.List().FieldByName(u"Code"_s)->AsString(), q.Code);
 }
 
-// The clerk clicks 增加明细, picks with Enter in the picker, which hides itself (自动隐藏)
-// or is closed, and types the figure straight away: it lands in the kind's entry cell of
-// the new line, which shows, and stays there after 保存.
+// The clerk clicks 增加明细, picks with Enter in the picker, which hides itself (自动隐藏),
+// is closed or is left open, and types the figure straight away: it lands in the kind's
+// entry cell of the new line, which shows, and stays there after 保存. A picker left open
+// re-reads what it offers with the save; on the bill then checked, a pick adds nothing and
+// 自动隐藏 hides the picker where the bill's answer does not count.
 void TestPurchaseWindows::pickedLineTakesTypedFigure_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("source");
     QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<bool>("leaveOpen");
+    QTest::addColumn<QString>("search");
     QTest::addColumn<QString>("entryField");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("receipt, picker hides")
-        << u"receipt"_s << u"RadioButton3"_s << true << u"Qty"_s << u"select Qty from buydl"_s;
-    QTest::newRow("receipt, picker closed")
-        << u"receipt"_s << u"RadioButton3"_s << false << u"Qty"_s << u"select Qty from buydl"_s;
-    QTest::newRow("return") << u"return"_s << u"RadioButton3"_s << true << u"Qty"_s
-                            << u"select Qty from buydl"_s;
-    QTest::newRow("plan") << u"plan"_s << QString() << true << u"Qty"_s
-                          << u"select Qty from buplanfrmdl"_s;
-    QTest::newRow("application") << u"application"_s << u"RadioButton2"_s << false << u"Qty"_s
-                                 << u"select Qty from buappfrmdl"_s;
-    QTest::newRow("inquiry") << u"inquiry"_s << u"RadioButton3"_s << true << u"Qty"_s
-                             << u"select Qty from buinquiryfrmdl"_s;
-    QTest::newRow("order") << u"order"_s << u"RadioButton4"_s << false << u"Qty"_s
-                           << u"select Qty from buorderfrmdl"_s;
-    QTest::newRow("quality check")
-        << u"check"_s << QString() << true << u"dlNote"_s << u"select dlNote from buqualifrmdl"_s;
-    QTest::newRow("invoice") << u"invoice"_s << QString() << false << u"dlNote"_s
-                             << u"select dlNote from buinvfrmdl"_s;
+    QTest::addColumn<int>("offeredAfter"); // rows the picker left open offers after 保存
+    const QString receipt = u"select Qty from buydl"_s;
+    QTest::newRow("receipt, picker hides") << u"receipt"_s << u"RadioButton3"_s << true << false
+                                           << QString() << u"Qty"_s << receipt << -1;
+    QTest::newRow("receipt, picker closed") << u"receipt"_s << u"RadioButton3"_s << false << false
+                                            << QString() << u"Qty"_s << receipt << -1;
+    QTest::newRow("receipt, picker left open") << u"receipt"_s << u"RadioButton3"_s << false << true
+                                               << u"螺"_s << u"Qty"_s << receipt << 3;
+    QTest::newRow("return") << u"return"_s << u"RadioButton3"_s << true << false << QString()
+                            << u"Qty"_s << receipt << -1;
+    QTest::newRow("plan") << u"plan"_s << QString() << true << false << QString() << u"Qty"_s
+                          << u"select Qty from buplanfrmdl"_s << -1;
+    QTest::newRow("plan, picker left open") << u"plan"_s << QString() << false << true << u"螺"_s
+                                            << u"Qty"_s << u"select Qty from buplanfrmdl"_s << 3;
+    QTest::newRow("application") << u"application"_s << u"RadioButton2"_s << false << false
+                                 << QString() << u"Qty"_s << u"select Qty from buappfrmdl"_s << -1;
+    QTest::newRow("application, picker left open")
+        << u"application"_s << u"RadioButton2"_s << false << true << u"螺"_s << u"Qty"_s
+        << u"select Qty from buappfrmdl"_s << 3;
+    QTest::newRow("inquiry") << u"inquiry"_s << u"RadioButton3"_s << true << false << QString()
+                             << u"Qty"_s << u"select Qty from buinquiryfrmdl"_s << -1;
+    QTest::newRow("inquiry, picker left open")
+        << u"inquiry"_s << u"RadioButton3"_s << false << true << u"螺"_s << u"Qty"_s
+        << u"select Qty from buinquiryfrmdl"_s << 3;
+    QTest::newRow("order") << u"order"_s << u"RadioButton4"_s << false << false << QString()
+                           << u"Qty"_s << u"select Qty from buorderfrmdl"_s << -1;
+    QTest::newRow("order, picker left open")
+        << u"order"_s << u"RadioButton4"_s << false << true << u"螺"_s << u"Qty"_s
+        << u"select Qty from buorderfrmdl"_s << 3;
+    QTest::newRow("quality check") << u"check"_s << QString() << true << false << QString()
+                                   << u"dlNote"_s << u"select dlNote from buqualifrmdl"_s << -1;
+    QTest::newRow("quality check, picker left open")
+        << u"check"_s << QString() << false << true << u"电阻"_s << u"dlNote"_s
+        << u"select dlNote from buqualifrmdl"_s << 0;
+    QTest::newRow("invoice") << u"invoice"_s << QString() << false << false << QString()
+                             << u"dlNote"_s << u"select dlNote from buinvfrmdl"_s << -1;
+    QTest::newRow("invoice, picker left open")
+        << u"invoice"_s << QString() << false << true << u"电阻"_s << u"dlNote"_s
+        << u"select dlNote from buinvfrmdl"_s << 0;
 }
 
 void TestPurchaseWindows::pickedLineTakesTypedFigure()
@@ -518,8 +547,11 @@ void TestPurchaseWindows::pickedLineTakesTypedFigure()
     QFETCH(QString, kind);
     QFETCH(QString, source);
     QFETCH(bool, autoHide);
+    QFETCH(bool, leaveOpen);
+    QFETCH(QString, search);
     QFETCH(QString, entryField);
     QFETCH(QString, stored);
+    QFETCH(int, offeredAfter);
     ZD_FRESH_SCHEMA_DB(t);
     addMasterRows(t.db());
     zdtest::ScriptedMessages messages;
@@ -537,12 +569,35 @@ void TestPurchaseWindows::pickedLineTakesTypedFigure()
     zdtest::TPickRoad road;
     road.source = source;
     road.autoHide = autoHide;
+    road.leaveOpen = leaveOpen;
+    road.search = search;
     road.entryField = entryField;
+    // Two figures: the second may reach the picker before the bill is in front.
+    road.typed = leaveOpen ? u"17"_s : u"7"_s;
     zdtest::pickThenTypeAndSave(frm, road);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(messages.unscripted(), false);
-    QCOMPARE(count(t.db(), stored), 7);
+    QCOMPARE(count(t.db(), stored), road.typed.toInt());
+    if (!leaveOpen)
+        return;
+    TLinePickerFrm *picker = zdtest::shownPicker(frm);
+    QVERIFY(picker);
+    QCOMPARE(picker->Grid()->DataSet()->RecordCount(), offeredAfter);
+    if (offeredAfter == 0)
+        return;
+    CurrentOperator().Rights = u",1017,1056,1058,1064,%1,"_s.arg(RightCheckOrders);
+    trigger(frm, "CheckAction1");
+    QCOMPARE(frm->BillState(), int(bsChecked));
+    QTest::mouseClick(picker->CheckBox2(), Qt::LeftButton, {},
+                      QPoint(4, picker->CheckBox2()->height() / 2));
+    QVERIFY(picker->CheckBox2()->isChecked());
+    picker->activateWindow();
+    QTRY_VERIFY(picker->isActiveWindow());
+    QTest::keyClick(picker->Grid(), Qt::Key_Return);
+    QCOMPARE(frm->LineData()->RecordCount(), 1);
+    // The plan's picker hides only on a line taken.
+    QCOMPARE(picker->isVisible(), kind == u"plan"_s);
 }
 
 // The keys of each kind of picker (the paged ones on their ware page).
@@ -553,6 +608,9 @@ void TestPurchaseWindows::pickerKeys_data()
     QTest::newRow("receipt") << u"receipt"_s << u"RadioButton3"_s;
     QTest::newRow("plan") << u"plan"_s << QString();
     QTest::newRow("quality check") << u"check"_s << QString();
+    QTest::newRow("application") << u"application"_s << u"RadioButton2"_s;
+    QTest::newRow("inquiry") << u"inquiry"_s << u"RadioButton3"_s;
+    QTest::newRow("order") << u"order"_s << u"RadioButton4"_s;
 }
 
 void TestPurchaseWindows::pickerKeys()
@@ -564,6 +622,104 @@ void TestPurchaseWindows::pickerKeys()
     zdtest::ScriptedMessages messages;
     zdtest::pickerKeys(newBill(kind), source);
     QCOMPARE(messages.count(), 0);
+}
+
+// The search of each purchasing picker as the clerk meets it: one box, always there, over
+// every text column, a part of a name finding the ware; "..." filters one field; Enter in
+// the box picks; the picker stands 30 pixels above the screen's bottom; closed and opened
+// again, it offers every row with its box empty.
+void TestPurchaseWindows::pickerSearch_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("oneField"); // "..." on 名称 with "电" first
+    QTest::newRow("receipt, name")
+        << u"receipt"_s << u"RadioButton3"_s << u"搜索(&L)"_s << u"螺"_s << true;
+    QTest::newRow("receipt, lookup code")
+        << u"receipt"_s << u"RadioButton3"_s << u"搜索(&L)"_s << u"dz"_s << false;
+    QTest::newRow("plan") << u"plan"_s << QString() << u"快速搜索(F3)"_s << u"螺"_s << false;
+    QTest::newRow("application") << u"application"_s << u"RadioButton2"_s << u"搜索(&L)"_s
+                                 << u"螺"_s << false;
+    QTest::newRow("inquiry") << u"inquiry"_s << u"RadioButton3"_s << u"搜索(&F)"_s << u"螺"_s
+                             << false;
+    QTest::newRow("order") << u"order"_s << u"RadioButton4"_s << u"搜索(&L)"_s << u"螺"_s << false;
+    QTest::newRow("quality check")
+        << u"check"_s << QString() << u"搜索(&L)"_s << u"电容"_s << false;
+    QTest::newRow("invoice") << u"invoice"_s << QString() << u"搜索(&L)"_s << u"电容"_s << false;
+}
+
+void TestPurchaseWindows::pickerSearch()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, source);
+    QFETCH(QString, caption);
+    QFETCH(QString, typed);
+    QFETCH(bool, oneField);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    if (kind == u"check"_s || kind == u"invoice"_s)
+        savedReceipt({1, 2});
+    TBillFrm *frm = newBill(kind);
+    frm->show();
+    frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frm));
+    auto *add = child<QPushButton>(frm, u"btnAddLine1"_s);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QPointer<TLinePickerFrm> picker = zdtest::shownPicker(frm);
+    QVERIFY(picker);
+    QTRY_VERIFY(picker->isActiveWindow());
+    if (!source.isEmpty())
+        QTest::mouseClick(child<QRadioButton>(picker, source), Qt::LeftButton);
+    if (picker->CheckBox2()->isChecked()) // stays open after the pick
+        QTest::mouseClick(picker->CheckBox2(), Qt::LeftButton, {},
+                          QPoint(4, picker->CheckBox2()->height() / 2));
+    QLineEdit *value = picker->edtValue1();
+    TDataSet *rows = picker->Grid()->DataSet();
+    const int all = rows->RecordCount();
+    QVERIFY(all > 1);
+    QVERIFY(value->isVisible());
+    QVERIFY(!picker->CheckBox1()->isVisible()); // no 高级搜索
+    QVERIFY(!picker->cmbItem1()->isVisible());  // no field to choose
+    bool captioned = false;
+    for (QLabel *l : picker->findChildren<QLabel *>())
+        captioned |= l->isVisible() && l->text() == caption && l->buddy() == value;
+    QVERIFY2(captioned, qPrintable(caption));
+    QVERIFY(picker->btnFilter1() && picker->btnFilter1()->isVisible());
+    if (oneField) {
+        zdtest::WhenModal<TFltrDlgFrm> filter([](TFltrDlgFrm *d) {
+            auto *fields = d->findChild<QListWidget *>(u"ListBox1"_s);
+            for (int i = 0; i < fields->count(); ++i)
+                if (fields->item(i)->data(Qt::UserRole).toString() == u"Name"_s)
+                    fields->setCurrentRow(i);
+            d->Button1Click();
+            d->findChild<TzdEdit *>(u"Edit1"_s)->setText(u"电"_s);
+            d->Button3Click();
+        });
+        QTest::mouseClick(picker->btnFilter1(), Qt::LeftButton);
+        QVERIFY(filter.seen());
+        QCOMPARE(rows->RecordCount(), 2);
+    }
+    QTest::mouseClick(value, Qt::LeftButton);
+    zdtest::typeText(value, typed);
+    QCOMPARE(rows->RecordCount(), 1);
+    QTest::keyClick(value, Qt::Key_Return);
+    QCOMPARE(frm->LineData()->RecordCount(), 1);
+    // A window manager reports its frame at its own pace, the picker's height included:
+    // the figures are exact without one.
+    if (QGuiApplication::platformName() == u"offscreen"_s) {
+        const QRect screen = picker->screen()->geometry();
+        QCOMPARE(picker->frameGeometry().bottom(), screen.bottom() - 30);
+        QCOMPARE(picker->frameGeometry().left(), frm->frameGeometry().left() + 150);
+    }
+    picker->close();
+    QTest::mouseClick(add, Qt::LeftButton);
+    QTRY_VERIFY(picker->isActiveWindow());
+    QVERIFY(value->text().isEmpty());
+    QCOMPARE(rows->RecordCount(), all);
+    QCOMPARE(messages.unscripted(), false);
 }
 
 QTEST_MAIN(TestPurchaseWindows)

@@ -435,6 +435,7 @@ void TestSaleWindows::salePickerTreeAndTyping()
     auto *orders = child<TzdDBGrid>(picker, u"DBGrid2"_s);
     QApplication::setActiveWindow(picker);
     orders->setFocus();
+    QCOMPARE(picker->CheckBox1()->text(), u"搜索栏"_s);
     QVERIFY(!picker->CheckBox1()->isChecked());
     QTest::keyClicks(orders, u"x"_s);
     QVERIFY(picker->CheckBox1()->isChecked());
@@ -717,31 +718,42 @@ void TestSaleWindows::pickedLineThenCloseAsks()
     QCOMPARE(frm->Lines().RecordCount(), 2);
 }
 
-// The clerk clicks 增加明细, picks with Enter in the picker, which hides itself (自动隐藏)
-// or is closed, and types the figure straight away: it lands in the kind's entry cell of
-// the new line, which shows, and stays there after 保存. An order line comes with its open
-// quantity, which the typing replaces.
+// The clerk clicks 增加明细, picks with Enter in the picker, which hides itself (自动隐藏),
+// is closed or is left open, and types the figure straight away: it lands in the kind's
+// entry cell of the new line, which shows, and stays there after 保存. An order line comes
+// with its open quantity, which the typing replaces.
 void TestSaleWindows::pickedLineTakesTypedFigure_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("source");
     QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<bool>("leaveOpen");
     QTest::addColumn<QString>("entryField");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("quotation") << u"quotation"_s << QString() << false << u"Qty"_s << u"7"_s
-                               << u"select Qty from slquotfrmdl"_s;
-    QTest::newRow("order") << u"order"_s << QString() << false << u"Qty"_s << u"7"_s
-                           << u"select Qty from slorderfrmdl"_s;
-    QTest::newRow("sale, ware") << u"sale"_s << QString() << false << u"Qty"_s << u"7"_s
-                                << u"select Qty from saledl"_s;
-    // 2 open on the order line.
-    QTest::newRow("sale, order line") << u"sale"_s << u"RadioButton2"_s << false << u"Qty"_s
-                                      << u"1"_s << u"select Qty from saledl"_s;
-    QTest::newRow("invoice, picker hides") << u"invoice"_s << QString() << true << u"dlNote"_s
-                                           << u"7"_s << u"select dlNote from slinvfrmdl"_s;
-    QTest::newRow("invoice, picker closed") << u"invoice"_s << QString() << false << u"dlNote"_s
-                                            << u"7"_s << u"select dlNote from slinvfrmdl"_s;
+    for (const bool open : {false, true}) {
+        const char *const closed = open ? ", picker left open" : "";
+        QTest::addRow("quotation%s", closed)
+            << u"quotation"_s << QString() << false << open << u"Qty"_s << u"17"_s
+            << u"select Qty from slquotfrmdl"_s;
+        QTest::addRow("order%s", closed) << u"order"_s << QString() << false << open << u"Qty"_s
+                                         << u"17"_s << u"select Qty from slorderfrmdl"_s;
+        QTest::addRow("sale, ware%s", closed) << u"sale"_s << QString() << false << open << u"Qty"_s
+                                              << u"17"_s << u"select Qty from saledl"_s;
+        // 2 open on the order line.
+        QTest::addRow("sale, order line%s", closed)
+            << u"sale"_s << u"RadioButton2"_s << false << open << u"Qty"_s << u"1"_s
+            << u"select Qty from saledl"_s;
+    }
+    QTest::newRow("invoice, picker hides")
+        << u"invoice"_s << QString() << true << false << u"dlNote"_s << u"7"_s
+        << u"select dlNote from slinvfrmdl"_s;
+    QTest::newRow("invoice, picker closed")
+        << u"invoice"_s << QString() << false << false << u"dlNote"_s << u"7"_s
+        << u"select dlNote from slinvfrmdl"_s;
+    QTest::newRow("invoice, picker left open")
+        << u"invoice"_s << QString() << false << true << u"dlNote"_s << u"7"_s
+        << u"select dlNote from slinvfrmdl"_s;
 }
 
 void TestSaleWindows::pickedLineTakesTypedFigure()
@@ -749,6 +761,7 @@ void TestSaleWindows::pickedLineTakesTypedFigure()
     QFETCH(QString, kind);
     QFETCH(QString, source);
     QFETCH(bool, autoHide);
+    QFETCH(bool, leaveOpen);
     QFETCH(QString, entryField);
     QFETCH(QString, typed);
     QFETCH(QString, stored);
@@ -763,6 +776,7 @@ void TestSaleWindows::pickedLineTakesTypedFigure()
     zdtest::TPickRoad road;
     road.source = source;
     road.autoHide = autoHide;
+    road.leaveOpen = leaveOpen;
     road.entryField = entryField;
     road.typed = typed;
     zdtest::pickThenTypeAndSave(frm, road);
