@@ -56,7 +56,7 @@ TBuyFinderFrm::TBuyFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"BuyFinder
     InitFinder(m_list, 1212);
 }
 
-void TBuyFinderFrm::openList(bool fromControls, int)
+void TBuyFinderFrm::openList(bool fromControls, int top)
 {
     TBuyWhere &w = m_list->Where();
     w.Reset();
@@ -79,7 +79,7 @@ void TBuyFinderFrm::openList(bool fromControls, int)
         SetWareCriteria(w, m_ware, m_cata, m_wareS01, m_wareS02, m_wareS03);
     }
     w.Post();
-    m_list->Execute();
+    m_list->Execute(top);
 }
 
 // --- quality checks ------------------------------------------------------------------------
@@ -100,7 +100,7 @@ TbuQualiFinderFrm::TbuQualiFinderFrm(QWidget *owner)
 
 TbuQualiFinderFrm::~TbuQualiFinderFrm() = default;
 
-void TbuQualiFinderFrm::openList(bool fromControls, int)
+void TbuQualiFinderFrm::openList(bool fromControls, int top)
 {
     m_where->Reset();
     if (fromControls) {
@@ -115,7 +115,7 @@ void TbuQualiFinderFrm::openList(bool fromControls, int)
         m_where->ChecksFld()->SetValue(m_checks->GetCheckType());
     }
     m_where->Post();
-    m_list->Query(*m_where);
+    m_list->Query(*m_where, top);
 }
 
 // --- plans -------------------------------------------------------------------------------
@@ -138,7 +138,7 @@ TbuPlanFinderFrm::TbuPlanFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"buP
     InitFinder(m_list, 1260);
 }
 
-void TbuPlanFinderFrm::openList(bool fromControls, int)
+void TbuPlanFinderFrm::openList(bool fromControls, int top)
 {
     TPlanWhere &w = m_list->Where();
     w.Reset();
@@ -163,7 +163,7 @@ void TbuPlanFinderFrm::openList(bool fromControls, int)
         w.Fld("Checked")->SetValue(m_checks->GetCheckType());
     }
     w.Post();
-    m_list->Query();
+    m_list->Query(top);
 }
 
 // --- applications --------------------------------------------------------------------------
@@ -182,7 +182,7 @@ TAppFinderFrm::TAppFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"AppFinder
     InitFinder(m_list, 1279);
 }
 
-void TAppFinderFrm::openList(bool fromControls, int)
+void TAppFinderFrm::openList(bool fromControls, int top)
 {
     TAppWhere &w = m_list->Where();
     w.Reset();
@@ -195,7 +195,7 @@ void TAppFinderFrm::openList(bool fromControls, int)
         w.Fld("Checks")->SetValue(m_checks->GetCheckType());
     }
     w.Post();
-    m_list->Query();
+    m_list->Query(top);
 }
 
 // --- arrival lines -------------------------------------------------------------------------
