@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -83,8 +84,15 @@ void TbuOrderFinderFrm::openList(bool fromControls, int)
 void TbuOrderFinderFrm::showEvent(QShowEvent *event)
 {
     TBillFinderFrm::showEvent(event);
-    if (!event->spontaneous() && parentWidget())
-        move(parentWidget()->window()->pos() + QPoint(20, 20));
+    if (event->spontaneous() || !parentWidget())
+        return;
+    const QPoint at = parentWidget()->window()->pos() + QPoint(20, 20);
+    move(at);
+    // A window manager places a dialog over its owner as it maps it: asked again once up.
+    QTimer::singleShot(0, this, [this, at] {
+        if (isVisible() && pos() != at)
+            move(at);
+    });
 }
 
 // --- inquiry finder ------------------------------------------------------------------------

@@ -291,17 +291,17 @@ void TestOrderWindows::finderBesideItsWindow()
     frm->show();
     frm->move(140, 90);
     QVERIFY(QTest::qWaitForWindowExposed(frm));
-    QPoint at, from;
     for (int time = 0; time < 2; ++time) {
         if (time == 1)
             frm->move(220, 130);
+        bool placed = false;
         zdtest::WhenModal<TbuOrderFinderFrm> finder([&](TbuOrderFinderFrm *f) {
-            at = f->pos();
-            from = frm->pos();
+            QTRY_COMPARE(f->pos(), frm->pos() + QPoint(20, 20));
+            placed = true;
         });
         frm->FindAction1Execute();
         QVERIFY(finder.seen());
-        QCOMPARE(at, from + QPoint(20, 20));
+        QVERIFY(placed);
     }
 }
 
