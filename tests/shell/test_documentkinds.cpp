@@ -271,14 +271,6 @@ QStringList billRows(const QString &table, const QString &header = {}, const QSt
     return sql;
 }
 
-// Writes bills 1 to `count` of the statements.
-void writeBills(TDatabase &db, const QStringList &bill, int count)
-{
-    for (int id = 1; id <= count; ++id)
-        for (const QString &sql : bill)
-            db.ExecSQL(sql.arg(id, 2, 10, QLatin1Char('0')));
-}
-
 const QString kFinderRows[] = {u"insert into client(Id, Name) values (1, '甲客')"_s,
                                u"insert into supplier(Id, Name) values (1, '乙商')"_s,
                                u"insert into ware(Id, Code, Name) values (1, 'W1', '电阻')"_s,
@@ -286,6 +278,22 @@ const QString kFinderRows[] = {u"insert into client(Id, Name) values (1, '甲客
                                u"insert into warehouse(Id, Name) values (2, '二库')"_s,
                                u"insert into putintype(Id, Name) values (1, '采购入库')"_s,
                                u"insert into takeoutype(Id, Name) values (1, '销售出库')"_s};
+
+// The window of the kind, opened by the operator sa on bill `id` among bills 1 to `count`
+// written by the statements.
+TBillFrm *openedAmong(TDatabase &db, int kind, const QStringList &bill, int count, int id)
+{
+    CurrentOperator().LoginId = u"sa"_s;
+    for (const QString &sql : kFinderRows)
+        db.ExecSQL(sql);
+    for (int n = 1; n <= count; ++n)
+        for (const QString &sql : bill)
+            db.ExecSQL(sql.arg(n, 2, 10, QLatin1Char('0')));
+    Tmall::ClearOpeners();
+    RegisterWindowOpeners();
+    Tmall::OpenBill(kind, nullptr, id);
+    return shownBill();
+}
 
 // One row (kind, statements writing bill %1 with one line) per document kind with a window,
 // or only the kinds of `only`.
@@ -361,15 +369,8 @@ void TestDocumentKinds::cancelledFinderKeepsBrowsing()
     QFETCH(int, kind);
     QFETCH(QStringList, bill);
     ZD_FRESH_SCHEMA_DB(t);
-    CurrentOperator().LoginId = u"sa"_s;
-    for (const QString &sql : kFinderRows)
-        t.db().ExecSQL(sql);
-    writeBills(t.db(), bill, 3);
     zdtest::ScriptedMessages messages;
-    Tmall::ClearOpeners();
-    RegisterWindowOpeners();
-    Tmall::OpenBill(kind, nullptr, 2);
-    TBillFrm *frm = shownBill();
+    TBillFrm *frm = openedAmong(t.db(), kind, bill, 3, 2);
     QVERIFY(frm);
     QCOMPARE(label(frm, u"txtCode1"_s).right(1), u"2"_s);
     {
@@ -407,15 +408,8 @@ void TestDocumentKinds::finderForOneSearch()
     QFETCH(int, kind);
     QFETCH(QStringList, bill);
     ZD_FRESH_SCHEMA_DB(t);
-    CurrentOperator().LoginId = u"sa"_s;
-    for (const QString &sql : kFinderRows)
-        t.db().ExecSQL(sql);
-    writeBills(t.db(), bill, 12);
     zdtest::ScriptedMessages messages;
-    Tmall::ClearOpeners();
-    RegisterWindowOpeners();
-    Tmall::OpenBill(kind, nullptr, 3);
-    TBillFrm *frm = shownBill();
+    TBillFrm *frm = openedAmong(t.db(), kind, bill, 12, 3);
     QVERIFY(frm);
     const auto shown = [frm] { return label(frm, u"txtCode1"_s).right(2).toInt(); };
     const auto listed = [](TModalWindow *f) {
