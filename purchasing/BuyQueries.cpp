@@ -4,6 +4,7 @@
 #include "core/DisplaySettings.h"
 #include "core/FormatFloat.h"
 #include "core/Variants.h"
+#include "core/docs/DocList.h"
 #include "core/masterdata/SqlCriteria.h"
 #include "core/masterdata/WareSet.h"
 #include "purchasing/PurchaseKinds.h"
@@ -200,7 +201,7 @@ TBuyBillSums::TBuyBillSums()
     FieldByName(u"Fund"_s)->SetDisplayFormat(u"#.00"_s);
 }
 
-void TBuyBillSums::Execute()
+void TBuyBillSums::Execute(int newest)
 {
     TSqlCriteria c(Database().Dialect());
     m_where.Conditions(c, Database().Dialect(), false);
@@ -212,7 +213,8 @@ void TBuyBillSums::Execute()
             "departments h on m.DeptId=h.Id left join supplier p on m.SupplierId=p.Id left join "
             "employee e on m.BuymanId=e.Id%1 group by m.Id, m.Code, m.OldCode, m.BizDate, "
             "m.DeptId, h.Name, m.SupplierId, p.Name, m.BuymanId, e.Name, m.TypeId, t.Name, "
-            "t.Sign, m.TotalFund, m.Note order by m.Id"_s.arg(c.whereText()),
+            "t.Sign, m.TotalFund, m.Note%2"_s.arg(c.whereText(),
+                                                  ListOrder(u"m.Id"_s, u"m.Id"_s, newest)),
             c.params());
 }
 

@@ -50,7 +50,8 @@ class TBuyBillSums : public TQuerySet
 public:
     TBuyBillSums();
     TBuyWhere &Where() { return m_where; }
-    void Execute();
+    // In Id order; newest > 0: only the newest receipts, newest first.
+    void Execute(int newest = 0);
 
 private:
     TBuyWhere m_where;

@@ -1,5 +1,6 @@
 #include "purchasing/InvBill2.h"
 
+#include "core/docs/DocList.h"
 #include "core/docs/DocStoreImpl.h"
 #include "core/docs/InvoiceDef.h"
 #include "core/masterdata/SqlCriteria.h"
@@ -70,7 +71,7 @@ TbuInvSet::TbuInvSet()
     AddField(T::DateTime, u"CheckTime"_s, u"审核时间"_s, true);
 }
 
-void TbuInvSet::Query(const RInvWhere &w)
+void TbuInvSet::Query(const RInvWhere &w, int newest)
 {
     TSqlCriteria c(Database().Dialect());
     if (VarHasValue(w.BeginDate))
@@ -89,7 +90,7 @@ void TbuInvSet::Query(const RInvWhere &w)
     OpenSql(u"select m.Id, m.Code, m.InvCode, m.InvNo, m.InvDate, m.SupplierId, h.Name as "
             "SupplierName, m.TotalFund, m.HandmanId, e.Name as HandmanName, m.Note, m.Billman, "
             "m.BillTime, m.Checkman, m.CheckTime from buinvfrm m left join supplier h on "
-            "m.SupplierId=h.Id left join employee e on m.HandmanId=e.Id%1 order by m.Id"_s.arg(
-                c.whereText()),
+            "m.SupplierId=h.Id left join employee e on m.HandmanId=e.Id%1%2"_s.arg(
+                c.whereText(), ListOrder(u"m.Id"_s, u"m.Id"_s, newest)),
             c.params());
 }

@@ -30,8 +30,9 @@ class TbuInvSet : public TQuerySet
 {
 public:
     TbuInvSet();
-    // The invoices under the criteria, in Id order.
-    void Query(const RInvWhere &where);
+    // The invoices under the criteria, in Id order (newest > 0: only the newest invoices,
+    // newest first).
+    void Query(const RInvWhere &where, int newest = 0);
 };
 
 template <> const TDocDef<RInv> &TDocStore<RInv>::Def();

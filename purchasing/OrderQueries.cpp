@@ -4,6 +4,7 @@
 #include "core/DisplaySettings.h"
 #include "core/Labels.h"
 #include "core/Variants.h"
+#include "core/docs/DocList.h"
 #include "core/masterdata/SqlCriteria.h"
 #include "purchasing/BuyQueries.h"
 #include "purchasing/PurchaseKinds.h"
@@ -371,7 +372,7 @@ TInquirySet::TInquirySet()
                         {T::WideString, "Note", label(labels, "InquiryNote"), true, 50}});
 }
 
-void TInquirySet::Query(const RInquiryWhere &w)
+void TInquirySet::Query(const RInquiryWhere &w, int newest)
 {
     TSqlCriteria c(Database().Dialect());
     dateIfSet(c, w.BeginDate, u"m.BizDate>="_s);
@@ -394,14 +395,15 @@ void TInquirySet::Query(const RInquiryWhere &w)
     if (!wares.isEmpty())
         c.add(u"m.Id in (select dl.MastId from buinquiryfrmdl dl inner join ware w on "
               "dl.WareId=w.Id where %1)"_s.arg(wares.join(u" and "_s)));
-    OpenSql(u"select m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
-            "m.SupplierId, p.Name as SupplierName, p.Addr as SupplierAddr, p.Linkman as "
-            "SupplierLinkman, p.Tel as SupplierTel, p.Fax as SupplierFax, m.BuymanId, e.Name as "
-            "BuymanName, m.TaxRate, m.TotalFund, m.TimeLimit, m.Billman, m.BillTime, m.Checkman, "
-            "m.CheckTime, m.Note from buinquiryfrm m left join departments h on m.DeptId=h.Id "
-            "left join employee e on m.BuymanId=e.Id left join supplier p on m.SupplierId=p.Id%1 "
-            "order by m.BizDate, m.Id"_s.arg(c.whereText()),
-            c.params());
+    OpenSql(
+        u"select m.Id, m.Code, m.OldCode, m.BizDate, m.DeptId, h.Name as DeptName, "
+        "m.SupplierId, p.Name as SupplierName, p.Addr as SupplierAddr, p.Linkman as "
+        "SupplierLinkman, p.Tel as SupplierTel, p.Fax as SupplierFax, m.BuymanId, e.Name as "
+        "BuymanName, m.TaxRate, m.TotalFund, m.TimeLimit, m.Billman, m.BillTime, m.Checkman, "
+        "m.CheckTime, m.Note from buinquiryfrm m left join departments h on m.DeptId=h.Id "
+        "left join employee e on m.BuymanId=e.Id left join supplier p on m.SupplierId=p.Id%1%2"_s
+            .arg(c.whereText(), ListOrder(u"m.BizDate, m.Id"_s, u"m.Id"_s, newest)),
+        c.params());
 }
 
 TInquiryDetailWhere::TInquiryDetailWhere()

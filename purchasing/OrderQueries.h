@@ -67,7 +67,8 @@ class TInquirySet : public TQuerySet
 {
 public:
     TInquirySet(); // captions from the stored labels, read now
-    void Query(const RInquiryWhere &where);
+    // newest > 0: only the newest inquiries, newest first.
+    void Query(const RInquiryWhere &where, int newest = 0);
 };
 
 class TInquiryDetailWhere : public TPurchaseWhere

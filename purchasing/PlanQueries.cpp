@@ -185,7 +185,7 @@ TPlanSet::TPlanSet()
                         {T::WideString, "Note", u"备注"_s, true, 50}});
 }
 
-void TPlanSet::Query()
+void TPlanSet::Query(int newest)
 {
     TSqlCriteria c(Database().Dialect());
     rangeConditions(c, m_where, u"p.BizDate"_s);
@@ -204,8 +204,8 @@ void TPlanSet::Query()
     OpenSql(u"select p.Id, p.Code, p.PlanName, p.BizDate, p.BatchNo, p.DeptId, h.Name as "
             "DeptName, p.TypeId, t.Name as TypeName, p.TimeLimit, p.Billman, p.BillTime, "
             "p.Checkman, p.CheckTime, p.Note from buplanfrm p left join departments h on "
-            "p.DeptId=h.Id left join buplantype t on p.TypeId=t.Id%1 order by p.Id"_s.arg(
-                c.whereText()),
+            "p.DeptId=h.Id left join buplantype t on p.TypeId=t.Id%1%2"_s.arg(
+                c.whereText(), ListOrder(u"p.Id"_s, u"p.Id"_s, newest)),
             c.params());
 }
 
@@ -244,7 +244,7 @@ TAppSet::TAppSet()
                         {T::WideString, "Note", u"备注"_s, true, 50}});
 }
 
-void TAppSet::Query()
+void TAppSet::Query(int newest)
 {
     TSqlCriteria c(Database().Dialect());
     rangeConditions(c, m_where, u"p.BizDate"_s);
@@ -256,8 +256,8 @@ void TAppSet::Query()
     OpenSql(u"select p.Id, p.Code, p.AppName, p.BizDate, p.AppCode, p.DeptId, h.Name as "
             "DeptName, p.TimeLimit, p.AppmanId, e.Name as AppmanName, p.Billman, p.BillTime, "
             "p.Checkman, p.CheckTime, p.Note from buappfrm p left join departments h on "
-            "p.DeptId=h.Id left join employee e on p.AppmanId=e.Id%1 order by p.Id"_s.arg(
-                c.whereText()),
+            "p.DeptId=h.Id left join employee e on p.AppmanId=e.Id%1%2"_s.arg(
+                c.whereText(), ListOrder(u"p.Id"_s, u"p.Id"_s, newest)),
             c.params());
 }
 

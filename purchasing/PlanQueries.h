@@ -34,7 +34,8 @@ class TPlanSet : public TQuerySet
 public:
     TPlanSet();
     TPlanWhere &Where() { return m_where; }
-    void Query();
+    // In Id order; newest > 0: only the newest plans, newest first.
+    void Query(int newest = 0);
 
 private:
     TPlanWhere m_where;
@@ -52,7 +53,8 @@ class TAppSet : public TQuerySet
 public:
     TAppSet();
     TAppWhere &Where() { return m_where; }
-    void Query();
+    // In Id order; newest > 0: only the newest applications, newest first.
+    void Query(int newest = 0);
 
 private:
     TAppWhere m_where;

@@ -1,6 +1,7 @@
 #include "purchasing/QuaQueries.h"
 
 #include "core/Variants.h"
+#include "core/docs/DocList.h"
 #include "core/masterdata/SqlCriteria.h"
 
 using namespace Qt::StringLiterals;
@@ -34,7 +35,7 @@ TQuaSet::TQuaSet()
     AddField(TFieldType::DateTime, u"CheckTime"_s, u"审核时间"_s, true);
 }
 
-void TQuaSet::Query(const TQuaWhere &w)
+void TQuaSet::Query(const TQuaWhere &w, int newest)
 {
     TSqlCriteria c(Database().Dialect());
     const QVariant begin = w.BeginDateFld()->AsVariant(), end = w.EndDateFld()->AsVariant();
@@ -60,7 +61,7 @@ void TQuaSet::Query(const TQuaWhere &w)
         c.add(checks.toBool() ? u"(not m.CheckTime is null)"_s : u"m.CheckTime is null"_s);
     OpenSql(u"select m.Id, m.Code, m.UserCode, m.BizDate, m.TotalFund, m.HandmanId, e.Name as "
             "HandmanName, m.Notes, m.Billman, m.BillTime, m.Checkman, m.CheckTime from "
-            "buqualifrm m left join employee e on m.HandmanId=e.Id%1 order by m.Id"_s.arg(
-                c.whereText()),
+            "buqualifrm m left join employee e on m.HandmanId=e.Id%1%2"_s.arg(
+                c.whereText(), ListOrder(u"m.Id"_s, u"m.Id"_s, newest)),
             c.params());
 }

@@ -23,7 +23,8 @@ class TQuaSet : public TQuerySet
 {
 public:
     TQuaSet();
-    // The checks under the criteria, in Id order. A supplier selects the checks with a
-    // line of that supplier's receipts; a handler, the checks he handled.
-    void Query(const TQuaWhere &where);
+    // The checks under the criteria, in Id order (newest > 0: only the newest checks,
+    // newest first). A supplier selects the checks with a line of that supplier's receipts;
+    // a handler, the checks he handled.
+    void Query(const TQuaWhere &where, int newest = 0);
 };

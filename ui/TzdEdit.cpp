@@ -1,12 +1,16 @@
 #include "ui/TzdEdit.h"
 
+#include "core/Messages.h"
 #include "ui/ConvertError.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <functional>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +70,44 @@ QDateTime toDateTime(const QString &text)
 bool isNull(const QVariant &v)
 {
     return !v.isValid() || v.isNull();
+}
+
+// What the integer and amount columns hold.
+constexpr double kIntegerMax = std::numeric_limits<qint32>::max();
+constexpr double kAmountMax = 999999999999.99;
+
+// The characters of a number type, and a value within the edit's maximum.
+class TNumberValidator : public QRegularExpressionValidator
+{
+public:
+    TNumberValidator(const QString &pattern, const std::function<bool(const QString &)> &within,
+                     QObject *parent)
+        : QRegularExpressionValidator(QRegularExpression(pattern), parent), m_within(within)
+    {
+    }
+    State validate(QString &input, int &pos) const override
+    {
+        const State s = QRegularExpressionValidator::validate(input, pos);
+        return s == Invalid || m_within(input) ? s : Invalid;
+    }
+
+private:
+    std::function<bool(const QString &)> m_within;
+};
+
+// The caption of the label that names the edit, without its accelerator and colon.
+QString captionOf(const QWidget *edit)
+{
+    const QWidget *parent = edit->parentWidget();
+    if (parent)
+        for (const QLabel *l : parent->findChildren<QLabel *>())
+            if (l->buddy() == edit) {
+                QString t = l->text().remove(QLatin1Char('&')).trimmed();
+                while (t.endsWith(QLatin1Char(':')) || t.endsWith(u'：'))
+                    t.chop(1);
+                return t;
+            }
+    return QStringLiteral("数值");
 }
 
 } // namespace
@@ -145,18 +187,35 @@ TzdEdit::TzdEdit(QWidget *parent)
 void TzdEdit::SetEditType(TEditType type)
 {
     m_editType = type;
+    const auto within = [this](const QString &text) { return withinMax(text); };
     switch (type) {
     case TEditType::etFree:
         setValidator(nullptr);
+        m_maxValue = 0;
         break;
     case TEditType::etInteger:
-        setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d*"_s), this));
+        m_maxValue = kIntegerMax;
+        setValidator(new TNumberValidator(u"\\d*"_s, within, this));
         break;
     case TEditType::etNumber:
-        setValidator(
-            new QRegularExpressionValidator(QRegularExpression(u"\\d*(\\.\\d*)?"_s), this));
+        m_maxValue = kAmountMax;
+        setValidator(new TNumberValidator(u"\\d*(\\.\\d*)?"_s, within, this));
         break;
     }
+}
+
+void TzdEdit::SetMaxValue(double max)
+{
+    m_maxValue = max;
+}
+
+bool TzdEdit::withinMax(const QString &text) const
+{
+    if (m_editType == TEditType::etFree || text.isEmpty())
+        return true;
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok && v <= m_maxValue;
 }
 
 void TzdEdit::keyPressEvent(QKeyEvent *event)
@@ -178,9 +237,27 @@ void TzdEdit::keyPressEvent(QKeyEvent *event)
         if (!event->text().isEmpty())
             ch = event->text().at(0);
     }
-    if (!ch.isNull() && !EditKeyAccepted(m_editType, text(), ch)) {
+    // A selection goes when the key comes: the filter judges the text left beside it.
+    QString kept = text();
+    if (hasSelectedText())
+        kept.remove(selectionStart(), selectedText().size());
+    if (!ch.isNull() && !EditKeyAccepted(m_editType, kept, ch)) {
         event->accept();
         return;
+    }
+    // A figure that would take the value beyond what its column holds stops here, told.
+    if (!ch.isNull() && ch.isDigit() && !isReadOnly()) {
+        QString next = text();
+        const int from = hasSelectedText() ? selectionStart() : cursorPosition();
+        next.replace(from, int(selectedText().size()), ch);
+        if (!withinMax(next)) {
+            event->accept();
+            ShowInfo(u"%1最大只能是 %2."_s.arg(captionOf(this),
+                                               m_editType == TEditType::etInteger
+                                                   ? QString::number(qint64(m_maxValue))
+                                                   : QString::number(m_maxValue, 'f', 2)));
+            return;
+        }
     }
     QLineEdit::keyPressEvent(event);
 }

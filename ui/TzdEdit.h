@@ -25,8 +25,14 @@ public:
     explicit TzdEdit(QWidget *parent = nullptr);
 
     TEditType EditType() const { return m_editType; }
-    // A number type keeps its characters also under paste and drop.
+    // A number type keeps its characters also under paste and drop, and its value within
+    // MaxValue.
     void SetEditType(TEditType type);
+    // The largest value a number type takes, what the column it fills holds: an integer
+    // column's range, an amount's twelve figures before the point (its cents stay exact).
+    // A key that would go beyond is refused in the user's words; paste and drop are refused.
+    double MaxValue() const { return m_maxValue; }
+    void SetMaxValue(double max);
     bool TabOnEnter() const { return m_tabOnEnter; }
     void SetTabOnEnter(bool on) { m_tabOnEnter = on; }
     QColor ColorOnEnter() const { return m_colorOnEnter; }
@@ -57,7 +63,11 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    // Whether the text, as the key or paste would leave it, reads as a number within MaxValue.
+    bool withinMax(const QString &text) const;
+
     TEditType m_editType = TEditType::etFree;
+    double m_maxValue = 0;
     bool m_tabOnEnter = true;
     bool m_parentColor = false;
     QColor m_colorOnEnter;

@@ -8,6 +8,12 @@
 
 #include <QStringList>
 
+QString ListOrder(const QString &order, const QString &id, int newest)
+{
+    return newest > 0 ? QStringLiteral(" order by %1 desc limit %2").arg(id).arg(newest)
+                      : QStringLiteral(" order by ") + order;
+}
+
 int OpenCapped(TSqlDataSet &set, const QString &sql, const TDBParameters &params, int cap,
                bool &capped)
 {

@@ -23,6 +23,10 @@ struct TFieldSpec
     int size = -1;
 };
 
+// The order clause of a document list: " order by " + `order`, or, when newest > 0, only the
+// newest `newest` documents by `id`, newest first (what a finder lists before any search).
+QString ListOrder(const QString &order, const QString &id, int newest);
+
 // A list of at most `cap` rows (no cap when cap <= 0): the statement, which must order
 // its rows newest first, is run with "limit cap+1", and a row beyond the cap is dropped
 // and reported by `capped`.

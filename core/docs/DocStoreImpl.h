@@ -550,7 +550,12 @@ template <class R> bool TDocStore<R>::SaveMaster(TDatabase &db, R &bill, QString
     if (bill.Id == 0) {
         bill.Id =
             docstore::readInt(db, QStringLiteral("select max(Id) from %1").arg(def.table)) + 1;
-        QDateTime now = QDateTime::currentDateTime();
+        // The making time is the server's, as the window took it when it built the bill; a
+        // bill without one (made by the program) takes the server's clock now. The client's
+        // clock is nobody's time.
+        QDateTime now = VarHasValue(bill.BillTime) ? bill.BillTime.toDateTime() : QDateTime();
+        if (!now.isValid())
+            now = db.ServerNow();
         now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
         bill.BillTime = now;
         const QString code = NextCode(db, def.prefix, def.table);

@@ -32,6 +32,7 @@ TbuInvBillFrm::TbuInvBillFrm(QWidget *owner)
                       [] {
                           TBillKind k;
                           k.title = u"采购发票"_s;
+                          k.finderPerSearch = true;
                           k.entryField = u"dlNote"_s;
                           k.reportGroup = 1284;
                           k.copy = false;
@@ -144,7 +145,7 @@ TbuInvFinderFrm::TbuInvFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"buInv
     InitFinder(m_list, 1286);
 }
 
-void TbuInvFinderFrm::openList(bool fromControls, int)
+void TbuInvFinderFrm::openList(bool fromControls, int top)
 {
     m_where = RInvWhere();
     if (fromControls) {
@@ -154,5 +155,5 @@ void TbuInvFinderFrm::openList(bool fromControls, int)
         m_handman->GetEmployee(m_where.Handman);
         m_where.Checks = m_checks->GetCheckType();
     }
-    m_list->Query(m_where);
+    m_list->Query(m_where, top);
 }

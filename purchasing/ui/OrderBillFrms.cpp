@@ -115,49 +115,29 @@ bool supplierChosen(TComboBox *supplier)
     return false;
 }
 
-// A new window in state 新建 beside the one it was made from.
-template <class Frm, class R> void showNew(QWidget *from, const R &doc)
-{
-    auto *frm = new Frm(nullptr);
-    frm->ShowBill(doc);
-    if (from)
-        frm->ShowAt(from->pos() + QPoint(30, 30));
-    else
-        frm->show();
-}
-
 } // namespace
 
-void ShowNewInquiry(QWidget *from, const RInquiry &inquiry)
-{
-    showNew<TInquiryBillFrm>(from, inquiry);
-}
-
-void ShowNewOrder(QWidget *from, const RbuOrder &order)
-{
-    showNew<TbuOrderBillFrm>(from, order);
-}
-
-void AddFollowUps(TBillFrm *frm, QMenu *menu, const std::function<void(RInquiry &)> &inquiry,
+void AddFollowUps(TBillFrm *frm, QMenu *menu, const std::function<QString()> &nothing,
+                  const std::function<void(RInquiry &)> &inquiry,
                   const std::function<void(RbuOrder &)> &order)
 {
     QAction *a = menu->addAction(u"生成询价单"_s);
     a->setObjectName(u"mniMakeInquiry1"_s);
-    QObject::connect(a, &QAction::triggered, frm, [frm, inquiry] {
+    QObject::connect(a, &QAction::triggered, frm, [frm, nothing, inquiry] {
         if (frm->BillState() != bsChecked)
             return;
         RInquiry q;
         inquiry(q);
-        ShowNewInquiry(frm, q);
+        ShowMadeBill<TInquiryBillFrm>(frm, q, nothing());
     });
     a = menu->addAction(u"生成采购订单"_s);
     a->setObjectName(u"mniMakeOrder1"_s);
-    QObject::connect(a, &QAction::triggered, frm, [frm, order] {
+    QObject::connect(a, &QAction::triggered, frm, [frm, nothing, order] {
         if (frm->BillState() != bsChecked)
             return;
         RbuOrder o;
         order(o);
-        ShowNewOrder(frm, o);
+        ShowMadeBill<TbuOrderBillFrm>(frm, o, nothing());
     });
 }
 
@@ -324,13 +304,8 @@ void TbuOrderBillFrm::MakeReceipt()
     RBuy receipt;
     TBuyBill2::MakeFromOrder(HeldBill(), receipt);
     // Only the rests are proposed: an order received in full has none.
-    if (!HeldBill().Lines.isEmpty() && receipt.Lines.isEmpty()) {
-        ShowInfo(u"订单%1的明细都已到齐,不再生成."_s.arg(HeldBill().Code));
-        return;
-    }
-    auto *frm = new TBuyBillFrm(nullptr);
-    frm->ShowBill(receipt);
-    frm->ShowAt(pos() + QPoint(30, 30));
+    ShowMadeBill<TBuyBillFrm>(this, receipt,
+                              u"订单%1的明细都已到齐,不再生成."_s.arg(HeldBill().Code));
 }
 
 void TbuOrderBillFrm::printHeld()
@@ -364,6 +339,7 @@ TInquiryBillFrm::TInquiryBillFrm(QWidget *owner)
           TBillKind k = kindOf(TLabels().GetLabel(u"InquiryBillName"_s), 1055, 1263, u"生成订单"_s,
                                u"btnOrder1"_s);
           k.checkQty = false;
+          k.finderPerSearch = true;
           return k;
       }())
 {
@@ -476,7 +452,7 @@ void TInquiryBillFrm::MakeOrder()
     }
     RbuOrder order;
     TOrderBill2::MakeFromInquiry(HeldBill(), order);
-    ShowNewOrder(this, order);
+    ShowMadeBill<TbuOrderBillFrm>(this, order, NothingToMake(u"询价单"_s, HeldBill().Code));
 }
 
 void TInquiryBillFrm::printHeld()

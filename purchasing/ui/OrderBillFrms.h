@@ -92,10 +92,9 @@ private:
 
 class QMenu;
 
-// New windows of documents made from a plan or an application (生成询价单, 生成采购订单).
-void ShowNewInquiry(QWidget *from, const RInquiry &inquiry);
-void ShowNewOrder(QWidget *from, const RbuOrder &order);
 // The items 生成询价单 and 生成采购订单 of a checked window's generate menu: each makes
-// the document and shows it in a new window.
-void AddFollowUps(TBillFrm *frm, QMenu *menu, const std::function<void(RInquiry &)> &inquiry,
+// the document and shows it in a new window (`nothing`: what the clerk reads when the
+// source has no line to carry over).
+void AddFollowUps(TBillFrm *frm, QMenu *menu, const std::function<QString()> &nothing,
+                  const std::function<void(RInquiry &)> &inquiry,
                   const std::function<void(RbuOrder &)> &order);

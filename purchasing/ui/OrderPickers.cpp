@@ -20,6 +20,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -79,6 +81,20 @@ void TbuOrderFinderFrm::openList(bool fromControls, int)
     m_list->Query();
 }
 
+void TbuOrderFinderFrm::showEvent(QShowEvent *event)
+{
+    TBillFinderFrm::showEvent(event);
+    if (event->spontaneous() || !parentWidget())
+        return;
+    const QPoint at = parentWidget()->window()->pos() + QPoint(20, 20);
+    move(at);
+    // A window manager places a dialog over its owner as it maps it: asked again once up.
+    QTimer::singleShot(0, this, [this, at] {
+        if (isVisible() && pos() != at)
+            move(at);
+    });
+}
+
 // --- inquiry finder ------------------------------------------------------------------------
 
 TInquiryFinderFrm::TInquiryFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"InquiryFinderFrm"_s)
@@ -100,7 +116,7 @@ TInquiryFinderFrm::TInquiryFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"I
     InitFinder(m_list, 1262);
 }
 
-void TInquiryFinderFrm::openList(bool fromControls, int)
+void TInquiryFinderFrm::openList(bool fromControls, int top)
 {
     RInquiryWhere w;
     if (fromControls) {
@@ -119,7 +135,7 @@ void TInquiryFinderFrm::openList(bool fromControls, int)
         w.WareS02 = m_wareS02->text().trimmed();
         w.WareS03 = m_wareS03->text().trimmed();
     }
-    m_list->Query(w);
+    m_list->Query(w, top);
 }
 
 // --- pickers -------------------------------------------------------------------------------

@@ -31,6 +31,8 @@ public:
 protected:
     // Opened by 查询 only: the criteria stay as the user left them.
     void openList(bool fromControls, int top) override;
+    // Beside the order window it serves (its Left + 20, Top + 20), not in the middle.
+    void showEvent(QShowEvent *event) override;
 
 private:
     TbuOrderSet *m_list;

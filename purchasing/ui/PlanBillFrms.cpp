@@ -57,13 +57,6 @@ QAction *addGenerateItem(QMenu *menu, const QString &name, const QString &text)
 }
 
 // A new window of the made document beside `from`, in state 新建; nothing is saved.
-template <class Frm, class Doc> void showMade(QWidget *from, const Doc &doc)
-{
-    auto *frm = new Frm(nullptr);
-    frm->ShowBill(doc);
-    frm->ShowAt(from->pos() + QPoint(30, 30));
-}
-
 TBillKind kindOf(const QString &title, int group, int layout, bool generate)
 {
     TBillKind k;
@@ -75,6 +68,7 @@ TBillKind kindOf(const QString &title, int group, int layout, bool generate)
     k.generateName = u"btnInquiry1"_s;
     k.readOnly = kWareTexts + QStringList{u"Fund"_s, u"PlanCode"_s};
     k.sums = {u"Fund"_s, u"Qty"_s};
+    k.finderPerSearch = true;
     return k;
 }
 
@@ -100,7 +94,8 @@ TbuPlanBillFrm::TbuPlanBillFrm(QWidget *owner)
     connect(addGenerateItem(m_generateMenu, u"mniMakeApp1"_s, u"生成申请单"_s), &QAction::triggered,
             this, &TbuPlanBillFrm::MakeApplication);
     AddFollowUps(
-        this, m_generateMenu, [this](RInquiry &q) { TInquiryBill2::MakeFromPlan(HeldBill(), q); },
+        this, m_generateMenu, [this] { return NothingToMake(u"计划单"_s, HeldBill().Code); },
+        [this](RInquiry &q) { TInquiryBill2::MakeFromPlan(HeldBill(), q); },
         [this](RbuOrder &o) { TOrderBill2::MakeFromPlan(HeldBill(), o); });
     connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
             &QAction::triggered, this, &TbuPlanBillFrm::MakeReceipt);
@@ -188,7 +183,7 @@ void TbuPlanBillFrm::MakeApplication()
         return;
     RApp app;
     TAppBill2::MakeFromPlan(HeldBill(), app);
-    showMade<TAppBillFrm>(this, app);
+    ShowMadeBill<TAppBillFrm>(this, app, NothingToMake(u"计划单"_s, HeldBill().Code));
 }
 
 void TbuPlanBillFrm::MakeReceipt()
@@ -199,7 +194,7 @@ void TbuPlanBillFrm::MakeReceipt()
     }
     RBuy buy;
     TBuyBill2::MakeFromPlan(HeldBill(), buy);
-    showMade<TBuyBillFrm>(this, buy);
+    ShowMadeBill<TBuyBillFrm>(this, buy, NothingToMake(u"计划单"_s, HeldBill().Code));
 }
 
 TBillFinderFrm *TbuPlanBillFrm::makeFinder()
@@ -240,7 +235,8 @@ TAppBillFrm::TAppBillFrm(QWidget *owner)
     m_appman->FillEmployees();
     m_generateMenu = new QMenu(this);
     AddFollowUps(
-        this, m_generateMenu, [this](RInquiry &q) { TInquiryBill2::MakeFromApp(HeldBill(), q); },
+        this, m_generateMenu, [this] { return NothingToMake(u"申请单"_s, HeldBill().Code); },
+        [this](RInquiry &q) { TInquiryBill2::MakeFromApp(HeldBill(), q); },
         [this](RbuOrder &o) { TOrderBill2::MakeFromApp(HeldBill(), o); });
     connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
             &QAction::triggered, this, &TAppBillFrm::MakeReceipt);
@@ -341,7 +337,7 @@ void TAppBillFrm::MakeReceipt()
     }
     RBuy buy;
     TBuyBill2::MakeFromApp(HeldBill(), buy);
-    showMade<TBuyBillFrm>(this, buy);
+    ShowMadeBill<TBuyBillFrm>(this, buy, NothingToMake(u"申请单"_s, HeldBill().Code));
 }
 
 TBillFinderFrm *TAppBillFrm::makeFinder()

@@ -91,6 +91,7 @@ TBuyBillFrm::TBuyBillFrm(QWidget *owner)
               kWareTexts + QStringList{u"Fund"_s,     u"Tax"_s,       u"PurePrice"_s, u"PureFund"_s,
                                        u"PlanCode"_s, u"OrderCode"_s, u"AppCode"_s};
           k.sums = {u"Fund"_s, u"Qty"_s, u"PureFund"_s};
+          k.finderPerSearch = true;
           return k;
       }())
 {
@@ -243,13 +244,11 @@ void TBuyBillFrm::btnQuality1Click()
     }
     RQua check;
     TQuaBill2::MakeFromBuy(HeldBill(), check);
-    if (!HeldBill().Lines.isEmpty() && check.Lines.isEmpty()) {
-        ShowInfo(u"收货单%1的明细都已有质检单,不再生成."_s.arg(HeldBill().Code));
-        return;
-    }
-    auto *frm = new TbuQualiBillFrm(nullptr);
-    frm->ShowBill(check);
-    frm->ShowAt(pos() + QPoint(30, 30));
+    ShowMadeBill<TbuQualiBillFrm>(
+        this, check,
+        HeldBill().Lines.isEmpty()
+            ? NothingToMake(u"收货单"_s, HeldBill().Code)
+            : u"收货单%1的明细都已有质检单,不再生成."_s.arg(HeldBill().Code));
 }
 
 void TBuyBillFrm::printHeld()
@@ -277,6 +276,7 @@ TbuQualiBillFrm::TbuQualiBillFrm(QWidget *owner)
     : TDocBillFrm(owner, u"buQualiBillFrm"_s, [] {
           TBillKind k;
           k.title = u"采购质检单"_s;
+          k.finderPerSearch = true;
           k.entryField = u"dlNote"_s;
           k.reportGroup = 1299;
           k.copy = false;

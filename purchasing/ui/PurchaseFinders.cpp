@@ -57,7 +57,7 @@ TBuyFinderFrm::TBuyFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"BuyFinder
     InitFinder(m_list, 1212);
 }
 
-void TBuyFinderFrm::openList(bool fromControls, int)
+void TBuyFinderFrm::openList(bool fromControls, int top)
 {
     TBuyWhere &w = m_list->Where();
     w.Reset();
@@ -80,7 +80,7 @@ void TBuyFinderFrm::openList(bool fromControls, int)
         SetWareCriteria(w, m_ware, m_cata, m_wareS01, m_wareS02, m_wareS03);
     }
     w.Post();
-    m_list->Execute();
+    m_list->Execute(top);
 }
 
 // --- quality checks ------------------------------------------------------------------------
@@ -101,7 +101,7 @@ TbuQualiFinderFrm::TbuQualiFinderFrm(QWidget *owner)
 
 TbuQualiFinderFrm::~TbuQualiFinderFrm() = default;
 
-void TbuQualiFinderFrm::openList(bool fromControls, int)
+void TbuQualiFinderFrm::openList(bool fromControls, int top)
 {
     m_where->Reset();
     if (fromControls) {
@@ -116,7 +116,7 @@ void TbuQualiFinderFrm::openList(bool fromControls, int)
         m_where->ChecksFld()->SetValue(m_checks->GetCheckType());
     }
     m_where->Post();
-    m_list->Query(*m_where);
+    m_list->Query(*m_where, top);
 }
 
 // --- plans -------------------------------------------------------------------------------
@@ -139,7 +139,7 @@ TbuPlanFinderFrm::TbuPlanFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"buP
     InitFinder(m_list, 1260);
 }
 
-void TbuPlanFinderFrm::openList(bool fromControls, int)
+void TbuPlanFinderFrm::openList(bool fromControls, int top)
 {
     TPlanWhere &w = m_list->Where();
     w.Reset();
@@ -164,7 +164,7 @@ void TbuPlanFinderFrm::openList(bool fromControls, int)
         w.Fld("Checked")->SetValue(m_checks->GetCheckType());
     }
     w.Post();
-    m_list->Query();
+    m_list->Query(top);
 }
 
 // --- applications --------------------------------------------------------------------------
@@ -183,7 +183,7 @@ TAppFinderFrm::TAppFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"AppFinder
     InitFinder(m_list, 1279);
 }
 
-void TAppFinderFrm::openList(bool fromControls, int)
+void TAppFinderFrm::openList(bool fromControls, int top)
 {
     TAppWhere &w = m_list->Where();
     w.Reset();
@@ -196,7 +196,7 @@ void TAppFinderFrm::openList(bool fromControls, int)
         w.Fld("Checks")->SetValue(m_checks->GetCheckType());
     }
     w.Post();
-    m_list->Query();
+    m_list->Query(top);
 }
 
 // --- arrival lines -------------------------------------------------------------------------

@@ -218,6 +218,7 @@ TSlInvBillFrm::TSlInvBillFrm(QWidget *owner)
           [] {
               TBillKind k;
               k.title = u"销售发票"_s;
+              k.finderPerSearch = true;
               k.entryField = u"dlNote"_s;
               k.newRight = SalesKind(BillKindSlInv).makeRight;
               k.reportGroup = 295;

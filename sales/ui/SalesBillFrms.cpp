@@ -59,10 +59,7 @@ TOrderBillFrm *TQuotationBillFrm::btnOrder1Click()
     CheckRight(SalesKind(BillKindOrder).makeRight);
     ROrder order;
     TOrderBill::MakeFromQuot(HeldBill(), order);
-    auto *frm = new TOrderBillFrm(nullptr);
-    frm->ShowBill(order);
-    frm->ShowAt(pos() + QPoint(30, 30));
-    return frm;
+    return ShowMadeBill<TOrderBillFrm>(this, order, NothingToMake(u"报价单"_s, HeldBill().Code));
 }
 
 // --- sales order -------------------------------------------------------------------------
@@ -129,8 +126,7 @@ TSaleBillFrm *TOrderBillFrm::btnSale1Click()
     CheckRight(SalesKind(BillKindSale).makeRight);
     RSale sale;
     TSaleBill::MakeFromOrder(HeldBill(), sale);
-    auto *frm = new TSaleBillFrm(nullptr);
-    frm->ShowBill(sale);
-    frm->ShowAt(pos() + QPoint(30, 30));
-    return frm;
+    // A sale proposes what is still open; an order delivered in full has nothing to offer.
+    return ShowMadeBill<TSaleBillFrm>(this, sale,
+                                      u"订单%1的明细都已发货,不再生成."_s.arg(HeldBill().Code));
 }

@@ -117,6 +117,8 @@ private slots:
 
     void kindRegistry();
     void saveAndLoad();
+    void makingTimeIsTheServers_data();
+    void makingTimeIsTheServers();
     void savesEditsAndRemovedLines();
     void saveCheckRollsBack();
     void steps();
@@ -170,6 +172,40 @@ void TestDocStore::saveAndLoad()
     RTrial none;
     none.Id = 5;
     QVERIFY(!TTrialStore::Load(none));
+}
+
+void TestDocStore::makingTimeIsTheServers_data()
+{
+    QTest::addColumn<QVariant>("given"); // BillTime of the record saved
+    // The server's time as the window took it, to the millisecond.
+    QTest::newRow("window's") << QVariant(QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6, 789)));
+    QTest::newRow("none") << QVariant();
+    QTest::newRow("empty text") << QVariant(QString());
+}
+
+// A new bill keeps the making time its window took from the server (to the second), and one
+// without takes the server's clock at the save: never the client's.
+void TestDocStore::makingTimeIsTheServers()
+{
+    QFETCH(QVariant, given);
+    ZD_FRESH_DB(t);
+    createTables(t.db());
+    RTrial doc = makeTrial();
+    doc.BillTime = given;
+    const QDateTime before = t.db().ServerNow();
+    QString msg;
+    QVERIFY(TTrialStore::Save(doc, msg));
+    const QDateTime after = t.db().ServerNow();
+    RTrial back;
+    back.Id = doc.Id;
+    QVERIFY(TTrialStore::Load(back));
+    const QDateTime stored = back.BillTime.toDateTime();
+    QCOMPARE(doc.BillTime.toDateTime(), stored);
+    if (given.toDateTime().isValid()) {
+        QCOMPARE(stored, QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6)));
+    } else {
+        QVERIFY2(before <= stored && stored <= after, qPrintable(stored.toString()));
+    }
 }
 
 void TestDocStore::savesEditsAndRemovedLines()

@@ -1,8 +1,10 @@
 // Every document kind with a window, side by side: what its lines compute, what a copy
 // keeps, and where 上一单/下一单 go.
 
+#include "core/DataSet.h"
 #include "core/Field.h"
 #include "core/Operator.h"
+#include "core/Variants.h"
 #include "core/docs/DocKind.h"
 #include "finance/FinanceRecords.h"
 #include "finance/ui/FinanceBillFrms.h"
@@ -20,10 +22,11 @@
 #include "tests/support/WhenModal.h"
 #include "ui/Mall.h"
 #include "ui/ModalWindow.h"
+#include "ui/TzdBillGrid.h"
+#include "ui/TzdDateTimePicker.h"
+#include "ui/TzdPopupMenu.h"
 #include "ui/bill/BillFinderFrm.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
-#include "ui/TzdBillGrid.h"
-#include "ui/TzdPopupMenu.h"
 #include "warehouse/ui/WarePropFrm.h"
 #include "warehouse/ui/WhBillFrms.h"
 
@@ -172,6 +175,10 @@ private slots:
     void cancelledFinderKeepsBrowsing();
     void openersTellWhatTheyLoaded_data() { cancelledFinderKeepsBrowsing_data(); }
     void openersTellWhatTheyLoaded();
+    void finderForOneSearch_data();
+    void finderForOneSearch();
+    void numberEditsStopAtTheirColumn_data();
+    void numberEditsStopAtTheirColumn();
     void missingFieldGetsTheFocus_data();
     void missingFieldGetsTheFocus();
     void typedLinesAreStored_data();
@@ -280,80 +287,105 @@ void TestDocumentKinds::copies()
         QCOMPARE(frm->findChild<QLineEdit *>(number)->text(), QString());
 }
 
+namespace {
+
+// The statements writing bill %1 (two digits) of a table, dated March %1: header with Id,
+// Code and date, then, unless lineExtra is null, a line of its own.
+QStringList billRows(const QString &table, const QString &header = {}, const QString &values = {},
+                     const QString &lineExtra = {}, const QString &lineValues = {})
+{
+    const QString date = table.endsWith(u"invfrm"_s) ? u"InvDate"_s : u"BizDate"_s;
+    QStringList sql{u"insert into %1(Id, Code, %2%3) values (%4, '%5%4', '2024-03-%4'%6)"_s.arg(
+        table, date, header, u"%1"_s, table.left(2).toUpper(), values)};
+    if (!lineExtra.isNull())
+        sql << u"insert into %1dl(dlId, MastId%2) values (%3, %3%4)"_s.arg(table, lineExtra,
+                                                                           u"%1"_s, lineValues);
+    return sql;
+}
+
+
+// The window of the kind, opened by the operator sa on bill `id` among bills 1 to `count`
+// written by the statements.
+TBillFrm *openedAmong(TDatabase &db, int kind, const QStringList &bill, int count, int id)
+{
+    CurrentOperator().LoginId = u"sa"_s;
+    insertMasters(db);
+    for (int n = 1; n <= count; ++n)
+        for (const QString &sql : bill)
+            db.ExecSQL(sql.arg(n, 2, 10, QLatin1Char('0')));
+    Tmall::ClearOpeners();
+    RegisterWindowOpeners();
+    Tmall::OpenBill(kind, nullptr, id);
+    return shownBill();
+}
+
+// One row (kind, statements writing bill %1 with one line) per document kind with a window,
+// or only the kinds of `only`.
+void addBillRows(const QList<int> &only = {})
+{
+    struct TRow
+    {
+        const QList<int> &only;
+        void operator()(const char *tag, int kind, const QStringList &sql) const
+        {
+            if (only.isEmpty() || only.contains(kind))
+                QTest::newRow(tag) << kind << sql;
+        }
+    } const row{only};
+    const QString wareLine = u", WareId, Qty, Price"_s, wareValues = u", 1, 1, 1"_s;
+    const QStringList receipt =
+        billRows(u"buy"_s, u", TypeId, SupplierId"_s, u", 1, 1"_s, wareLine, wareValues);
+    const QStringList sale = billRows(u"sale"_s, u", ClientId, TypeId"_s, u", 1, 1"_s,
+                                      wareLine + u", UnitRate"_s, wareValues + u", 1"_s);
+    const QString house = u", HouseId, SignId, TypeId"_s;
+    row("stock-in", int(BillKindPutin),
+        billRows(u"putin"_s, house, u", 1, 1, 1"_s, wareLine, wareValues));
+    row("stock-out", int(BillKindTakeout),
+        billRows(u"takeout"_s, house, u", 1, 1, 1"_s, wareLine, wareValues));
+    row("transfer", int(BillKindMove),
+        billRows(u"move"_s, u", OutId, InId"_s, u", 1, 2"_s, wareLine, wareValues));
+    row("stocktake", int(BillKindRegulate),
+        billRows(u"regulate"_s, u", HouseId"_s, u", 1"_s, wareLine, wareValues));
+    row("purchase plan", BillKindPlan, billRows(u"buplanfrm"_s, {}, {}, wareLine, wareValues));
+    row("purchase application", BillKindApp, billRows(u"buappfrm"_s, {}, {}, wareLine, wareValues));
+    row("inquiry", BillKindInquiry,
+        billRows(u"buinquiryfrm"_s, u", SupplierId"_s, u", 1"_s, wareLine, wareValues));
+    row("purchase order", BillKindBuOrder,
+        billRows(u"buorderfrm"_s, u", SupplierId"_s, u", 1"_s, wareLine, wareValues));
+    row("receipt", BillKindBuy, receipt);
+    row("quality check", BillKindQua,
+        receipt + billRows(u"buqualifrm"_s, {}, {}, u", BuydlId"_s, u", %1"_s));
+    row("purchase invoice", BillKindInv,
+        receipt + billRows(u"buinvfrm"_s, u", InvNo, SupplierId"_s, u", 'N%1', 1"_s, u", BuydlId"_s,
+                           u", %1"_s));
+    row("quotation", BillKindQuot,
+        billRows(u"slquotfrm"_s, u", ClientId"_s, u", 1"_s, wareLine + u", UnitRate"_s,
+                 wareValues + u", 1"_s));
+    row("sales order", BillKindOrder,
+        billRows(u"slorderfrm"_s, u", ClientId"_s, u", 1"_s, wareLine + u", UnitRate"_s,
+                 wareValues + u", 1"_s));
+    row("sale", BillKindSale, sale);
+    row("sales invoice", BillKindSlInv,
+        sale + billRows(u"slinvfrm"_s, u", InvNo, ClientId"_s, u", 'N%1', 1"_s, u", SaledlId"_s,
+                        u", %1"_s));
+    row("payment", BillKindPayment,
+        billRows(u"payment"_s, u", SupplierId, Sign, PayFund"_s, u", 1, 1, 5"_s));
+    row("other payable", BillKindShldout,
+        billRows(u"shouldout"_s, u", SupplierId, Sign, Fund"_s, u", 1, 1, 5"_s));
+    row("sales receipt", BillKindReceipt,
+        billRows(u"receipt"_s, u", ClientId, Sign, PayFund"_s, u", 1, 1, 5"_s));
+    row("other receivable", BillKindShldin,
+        billRows(u"shouldin"_s, u", ClientId, Sign, Fund"_s, u", 1, 1, 5"_s));
+    row("expense", BillKindOutlay, billRows(u"outlay"_s, u", Sign, Fund"_s, u", 1, 5"_s));
+}
+
+} // namespace
+
 void TestDocumentKinds::cancelledFinderKeepsBrowsing_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("bill"); // statements writing bill %1 with one line
-    // Header with Id, Code and date, then a line of ware 1 with quantity and price.
-    auto bill = [](const QString &table, const QString &header = {}, const QString &values = {},
-                   const QString &lineExtra = {}, const QString &lineValues = {}) {
-        const QString date = table.endsWith(u"invfrm"_s) ? u"InvDate"_s : u"BizDate"_s;
-        QStringList sql{u"insert into %1(Id, Code, %2%3) values (%4, '%5%4', '2024-03-0%4'%6)"_s
-                            .arg(table, date, header, u"%1"_s, table.left(2).toUpper(), values)};
-        if (!lineExtra.isNull())
-            sql << u"insert into %1dl(dlId, MastId%2) values (%3, %3%4)"_s.arg(
-                table, lineExtra, u"%1"_s, lineValues);
-        return sql;
-    };
-    const QString wareLine = u", WareId, Qty, Price"_s, wareValues = u", 1, 1, 1"_s;
-    const QStringList receipt = bill(u"buy"_s, u", TypeId, SupplierId"_s, u", 1, 1"_s, wareLine,
-                                     wareValues);
-    const QStringList sale = bill(u"sale"_s, u", ClientId, TypeId"_s, u", 1, 1"_s,
-                                  wareLine + u", UnitRate"_s, wareValues + u", 1"_s);
-    const QString house = u", HouseId, SignId, TypeId"_s;
-    QTest::newRow("stock-in") << int(BillKindPutin)
-                              << bill(u"putin"_s, house, u", 1, 1, 1"_s, wareLine, wareValues);
-    QTest::newRow("stock-out") << int(BillKindTakeout)
-                               << bill(u"takeout"_s, house, u", 1, 1, 1"_s, wareLine, wareValues);
-    QTest::newRow("transfer") << int(BillKindMove)
-                              << bill(u"move"_s, u", OutId, InId"_s, u", 1, 2"_s, wareLine,
-                                      wareValues);
-    QTest::newRow("stocktake") << int(BillKindRegulate)
-                               << bill(u"regulate"_s, u", HouseId"_s, u", 1"_s, wareLine,
-                                       wareValues);
-    QTest::newRow("purchase plan")
-        << BillKindPlan << bill(u"buplanfrm"_s, {}, {}, wareLine, wareValues);
-    QTest::newRow("purchase application")
-        << BillKindApp << bill(u"buappfrm"_s, {}, {}, wareLine, wareValues);
-    QTest::newRow("inquiry") << BillKindInquiry
-                             << bill(u"buinquiryfrm"_s, u", SupplierId"_s, u", 1"_s, wareLine,
-                                     wareValues);
-    QTest::newRow("purchase order") << BillKindBuOrder
-                                    << bill(u"buorderfrm"_s, u", SupplierId"_s, u", 1"_s,
-                                            wareLine, wareValues);
-    QTest::newRow("receipt") << BillKindBuy << receipt;
-    QTest::newRow("quality check")
-        << BillKindQua
-        << receipt + bill(u"buqualifrm"_s, {}, {}, u", BuydlId"_s, u", %1"_s);
-    QTest::newRow("purchase invoice")
-        << BillKindInv
-        << receipt + bill(u"buinvfrm"_s, u", InvNo, SupplierId"_s, u", 'N%1', 1"_s,
-                          u", BuydlId"_s, u", %1"_s);
-    QTest::newRow("quotation") << BillKindQuot
-                               << bill(u"slquotfrm"_s, u", ClientId"_s, u", 1"_s,
-                                       wareLine + u", UnitRate"_s, wareValues + u", 1"_s);
-    QTest::newRow("sales order") << BillKindOrder
-                                 << bill(u"slorderfrm"_s, u", ClientId"_s, u", 1"_s,
-                                         wareLine + u", UnitRate"_s, wareValues + u", 1"_s);
-    QTest::newRow("sale") << BillKindSale << sale;
-    QTest::newRow("sales invoice")
-        << BillKindSlInv
-        << sale + bill(u"slinvfrm"_s, u", InvNo, ClientId"_s, u", 'N%1', 1"_s,
-                       u", SaledlId"_s, u", %1"_s);
-    QTest::newRow("payment") << BillKindPayment
-                             << bill(u"payment"_s, u", SupplierId, Sign, PayFund"_s,
-                                     u", 1, 1, 5"_s);
-    QTest::newRow("other payable") << BillKindShldout
-                                   << bill(u"shouldout"_s, u", SupplierId, Sign, Fund"_s,
-                                           u", 1, 1, 5"_s);
-    QTest::newRow("sales receipt") << BillKindReceipt
-                                   << bill(u"receipt"_s, u", ClientId, Sign, PayFund"_s,
-                                           u", 1, 1, 5"_s);
-    QTest::newRow("other receivable") << BillKindShldin
-                                      << bill(u"shouldin"_s, u", ClientId, Sign, Fund"_s,
-                                              u", 1, 1, 5"_s);
-    QTest::newRow("expense") << BillKindOutlay
-                             << bill(u"outlay"_s, u", Sign, Fund"_s, u", 1, 5"_s);
+    addBillRows();
 }
 
 void TestDocumentKinds::cancelledFinderKeepsBrowsing()
@@ -361,16 +393,8 @@ void TestDocumentKinds::cancelledFinderKeepsBrowsing()
     QFETCH(int, kind);
     QFETCH(QStringList, bill);
     ZD_FRESH_SCHEMA_DB(t);
-    CurrentOperator().LoginId = u"sa"_s;
-    insertMasters(t.db());
-    for (int id = 1; id <= 3; ++id)
-        for (const QString &sql : bill)
-            t.db().ExecSQL(sql.arg(id));
     zdtest::ScriptedMessages messages;
-    Tmall::ClearOpeners();
-    RegisterWindowOpeners();
-    Tmall::OpenBill(kind, nullptr, 2);
-    TBillFrm *frm = shownBill();
+    TBillFrm *frm = openedAmong(t.db(), kind, bill, 3, 2);
     QVERIFY(frm);
     QCOMPARE(label(frm, u"txtCode1"_s).right(1), u"2"_s);
     {
@@ -392,6 +416,134 @@ void TestDocumentKinds::cancelledFinderKeepsBrowsing()
     QCOMPARE(messages.count(), 0);
 }
 
+void TestDocumentKinds::finderForOneSearch_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("bill");
+    addBillRows({BillKindPlan, BillKindApp, BillKindInquiry, BillKindBuy, BillKindQua, BillKindInv,
+                 BillKindSlInv});
+}
+
+// The finders that serve one search: the first 查找 of a purchasing kind lists the newest
+// bills newest first; 上一单/下一单 leave the list at its ends for the bills by number; the
+// next 查找 opens with blank criteria over the list it left.
+void TestDocumentKinds::finderForOneSearch()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, bill);
+    ZD_FRESH_SCHEMA_DB(t);
+    zdtest::ScriptedMessages messages;
+    TBillFrm *frm = openedAmong(t.db(), kind, bill, 12, 3);
+    QVERIFY(frm);
+    const auto shown = [frm] { return label(frm, u"txtCode1"_s).right(2).toInt(); };
+    const auto listed = [](TModalWindow *f) {
+        TDataSet *list = static_cast<TBillFinderFrm *>(f)->List();
+        QList<int> ids;
+        for (list->First(); list->Active() && !list->Eof(); list->Next())
+            ids << list->FieldByName(u"Id"_s)->AsInteger();
+        return ids;
+    };
+    QList<int> first;
+    {
+        // Bill 5 alone found by its date, and opened.
+        zdtest::WhenModal<TModalWindow> finder([&](TModalWindow *f) {
+            first = listed(f);
+            for (const char *name : {"dtpBeginDate1", "dtpEndDate1"}) {
+                auto *d = f->findChild<TzdDateTimePicker *>(QLatin1String(name));
+                d->SetChecked(true);
+                d->SetAsDate(QDate(2024, 3, 5));
+            }
+            static_cast<TBillFinderFrm *>(f)->btnFind1Click();
+            f->findChild<QPushButton *>(u"btnOk1"_s)->click();
+        });
+        frm->FindAction1Execute();
+        QVERIFY(finder.seen());
+    }
+    if (kind != BillKindSlInv)
+        QCOMPARE(first, (QList<int>{12, 11, 10, 9, 8, 7, 6, 5, 4, 3}));
+    QCOMPARE(shown(), 5);
+    frm->NextAction1Execute();
+    QCOMPARE(shown(), 6);
+    frm->PriorAction1Execute();
+    QCOMPARE(shown(), 5);
+    frm->PriorAction1Execute();
+    QCOMPARE(shown(), 4);
+    {
+        zdtest::WhenModal<TModalWindow> finder([&](TModalWindow *f) {
+            QVERIFY(
+                !VarHasValue(f->findChild<TzdDateTimePicker *>(u"dtpBeginDate1"_s)->GetAsDate()));
+            QCOMPARE(listed(f), QList<int>{5});
+        });
+        frm->FindAction1Execute();
+        QVERIFY(finder.seen());
+    }
+    QCOMPARE(messages.count(), 0);
+}
+
+void TestDocumentKinds::numberEditsStopAtTheirColumn_data()
+{
+    QTest::addColumn<TMakeFrm>("make");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("refusal"); // told at the figure that goes beyond
+    const QString rate = u"含税(%)最大只能是 2147483647."_s;
+    QTest::newRow("receipt tax rate") << made<TBuyBillFrm>() << u"edtTaxRate1"_s << rate;
+    QTest::newRow("order tax rate") << made<TbuOrderBillFrm>() << u"edtTaxRate1"_s << rate;
+    QTest::newRow("inquiry tax rate") << made<TInquiryBillFrm>() << u"edtTaxRate1"_s << rate;
+    const auto amount = [](const QString &caption) {
+        return caption + u"最大只能是 999999999999.99."_s;
+    };
+    QTest::newRow("sale freight") << made<TSaleBillFrm>() << u"edtTranscosts1"_s
+                                  << amount(u"运费"_s);
+    QTest::newRow("sale allowance")
+        << made<TSaleBillFrm>() << u"edtDiscountFund1"_s << amount(u"折让"_s);
+    QTest::newRow("payment advance")
+        << made<TPayBillFrm>() << u"edtPrefund1"_s << amount(u"预付"_s);
+    QTest::newRow("sales receipt other")
+        << made<TReceiptBillFrm>() << u"edtOtherFund1"_s << amount(u"其他款"_s);
+    QTest::newRow("other payable") << made<TShldoutBillFrm>() << u"edtFund1"_s << amount(u"金额"_s);
+    QTest::newRow("other receivable")
+        << made<TShldinBillFrm>() << u"edtFund1"_s << amount(u"金额"_s);
+    QTest::newRow("expense") << made<TOutlayBillFrm>() << u"edtFund1"_s << amount(u"金额"_s);
+}
+
+// Figures typed into a number of a new bill's header stop where its column ends: the figure
+// beyond is refused in words, pasting beyond changes nothing, and the value reads as shown.
+void TestDocumentKinds::numberEditsStopAtTheirColumn()
+{
+    QFETCH(TMakeFrm, make);
+    QFETCH(QString, edit);
+    QFETCH(QString, refusal);
+    ZD_FRESH_SCHEMA_DB(t);
+    CurrentOperator().LoginId = u"sa"_s;
+    zdtest::ScriptedMessages messages;
+    TBillFrm *frm = make();
+    frm->show();
+    frm->NewAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsNew));
+    auto *e = frm->findChild<TzdEdit *>(edit);
+    QVERIFY(e);
+    const bool whole = e->EditType() == TEditType::etInteger;
+    const QString kept = QString(whole ? 9 : 12, u'9');
+    QTest::keyClicks(e, kept + u"9"_s);
+    QCOMPARE(e->text(), kept);
+    QCOMPARE(messages.shown(), QStringList{u"\r\n"_s + refusal + u"\t"_s});
+    e->selectAll();
+    e->insert(kept + u"99"_s);
+    QCOMPARE(e->text(), kept);
+    // A point typed over the whole figure would leave no number: refused.
+    e->selectAll();
+    QTest::keyClicks(e, u"."_s);
+    QCOMPARE(e->text(), kept);
+    QCOMPARE(e->GetAsDouble(), kept.toDouble());
+    // The point and cents still go in after twelve figures of an amount.
+    if (!whole) {
+        e->end(false);
+        QTest::keyClicks(e, u".99"_s);
+        QCOMPARE(e->text(), kept + u".99"_s);
+    }
+    QCOMPARE(messages.count(), 1);
+}
+
 // An opener answers whether it loaded a bill, the newest one or the one asked for; an empty
 // window is no bill. The plan's opener answers yes for the newest plan, even with none.
 void TestDocumentKinds::openersTellWhatTheyLoaded()
@@ -408,7 +560,7 @@ void TestDocumentKinds::openersTellWhatTheyLoaded()
     QCOMPARE(open(nullptr, 0), kind == BillKindPlan);
     QCOMPARE(open(nullptr, 2), false);
     for (const QString &sql : bill)
-        t.db().ExecSQL(sql.arg(2));
+        t.db().ExecSQL(sql.arg(2, 2, 10, QLatin1Char('0')));
     QCOMPARE(open(nullptr, 0), true);
     QCOMPARE(open(nullptr, 2), true);
     QCOMPARE(open(nullptr, 3), false);

@@ -706,21 +706,27 @@ void TBillFrm::PrintAction1Execute()
     printHeld();
 }
 
+int TBillFrm::stepInOrder(int by)
+{
+    // The finder's list, once a bill was opened from it, is the browsing order; a finder of
+    // one search hands over to the store's order at the list's ends.
+    int id = 0;
+    if (m_finderOrder && !(m_kind.finderPerSearch && m_finder->AtEnd(by))) {
+        const bool listed = by < 0 ? m_finder->Prior(id) : m_finder->Next(id);
+        if (listed || m_kind.finderOnly)
+            return id;
+    }
+    return by < 0 ? m_store.priorId() : m_store.nextId();
+}
+
 int TBillFrm::priorInOrder()
 {
-    // The finder's list, once a bill was opened from it, is the browsing order.
-    int id = 0;
-    if (!m_finderOrder || (!m_finder->Prior(id) && !m_kind.finderOnly))
-        id = m_store.priorId();
-    return id;
+    return stepInOrder(-1);
 }
 
 int TBillFrm::nextInOrder()
 {
-    int id = 0;
-    if (!m_finderOrder || (!m_finder->Next(id) && !m_kind.finderOnly))
-        id = m_store.nextId();
-    return id;
+    return stepInOrder(1);
 }
 
 void TBillFrm::PriorAction1Execute()
@@ -747,6 +753,8 @@ void TBillFrm::showFinder()
         if (!m_finder)
             return;
         m_finder->OnPick = [this](int id) { return LoadBill(id); };
+    } else if (m_kind.finderPerSearch) {
+        m_finder->btnReset1Click();
     }
     // Cancelled, the finder leaves the browsing where it was: on the bill shown, in the
     // list it was opened from (a finder-only kind keeps to the list even so).

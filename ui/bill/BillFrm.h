@@ -43,6 +43,9 @@ struct TBillKind
     // Once its finder was shown, Prior and Next walk only the finder's list: on an empty or
     // never queried list they do nothing.
     bool finderOnly = false;
+    // The finder serves one search at a time: its criteria are blank whenever it opens (the
+    // list stays), and at either end of its list Prior and Next go on in the store's order.
+    bool finderPerSearch = false;
     bool userCode = true;                       // the header's own number (单号)
     QString entryField = QStringLiteral("Qty"); // the cell typed next on a picked line
     // A bill not found, a delete by another than its maker and a failed delete are told in
@@ -198,6 +201,8 @@ protected:
 
 private:
     void buildActions();
+    // The bill one step (by < 0: back) from the held one in the browsing order; 0 when none.
+    int stepInOrder(int by);
     // The editor open on the entry cell of the current line, its text selected.
     void openLineEntry();
     // The same while the entry waits and the window is in front with the focus in the grid.

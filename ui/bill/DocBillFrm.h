@@ -6,6 +6,7 @@
 
 #include "core/Database.h"
 #include "core/FormatFloat.h"
+#include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/docs/DocRecord.h"
 #include "core/docs/DocStore.h"
@@ -17,6 +18,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPoint>
 
 // The selected row's Id and name, Null and empty when nothing is selected.
 template <class Rec> void ReadChoice(const QComboBox *combo, QVariant &id, QString &name)
@@ -228,3 +230,28 @@ private:
         return s;
     }
 };
+
+// What a clerk reads when a source without lines is asked for a bill (计划单, its number).
+inline QString NothingToMake(const QString &source, const QString &code)
+{
+    return QStringLiteral("%1%2没有明细,不再生成.").arg(source, code);
+}
+
+// A bill made from the held one opens new in a window of its own beside `from`. One that
+// carries no line (the source has none, or none left to carry over) opens nothing: the
+// clerk reads `nothing` instead of meeting an empty bill.
+template <class Frm, class R>
+Frm *ShowMadeBill(QWidget *from, const R &made, const QString &nothing)
+{
+    if (made.Lines.isEmpty()) {
+        ShowInfo(nothing);
+        return nullptr;
+    }
+    auto *frm = new Frm(nullptr);
+    frm->ShowBill(made);
+    if (from)
+        frm->ShowAt(from->pos() + QPoint(30, 30));
+    else
+        frm->show();
+    return frm;
+}

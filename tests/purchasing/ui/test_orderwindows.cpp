@@ -15,6 +15,7 @@
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Children.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
 #include "ui/Mall.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdDateTimePicker.h"
@@ -115,6 +116,7 @@ private slots:
     void orderSavesPaymethodAndLines();
     void keptFinderEnds_data();
     void keptFinderEnds();
+    void finderBesideItsWindow();
     void orderFromCheckedInquiry();
     void receiptFromCheckedOrder();
     void pickerSources();
@@ -275,6 +277,31 @@ void TestOrderWindows::keptFinderEnds()
         frm->NextAction1Execute();
         frm->NextAction1Execute();
         QCOMPARE(frm->HeldBill().Id, ids.last());
+    }
+}
+
+// 查找 of an order window opens its finder at the window's Left + 20, Top + 20, wherever the
+// window stands.
+void TestOrderWindows::finderBesideItsWindow()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    auto *frm = new TbuOrderBillFrm(nullptr);
+    frm->show();
+    frm->move(140, 90);
+    QVERIFY(QTest::qWaitForWindowExposed(frm));
+    for (int time = 0; time < 2; ++time) {
+        if (time == 1)
+            frm->move(220, 130);
+        bool placed = false;
+        zdtest::WhenModal<TbuOrderFinderFrm> finder([&](TbuOrderFinderFrm *f) {
+            QTRY_COMPARE(f->pos(), frm->pos() + QPoint(20, 20));
+            placed = true;
+        });
+        frm->FindAction1Execute();
+        QVERIFY(finder.seen());
+        QVERIFY(placed);
     }
 }
 

@@ -124,6 +124,8 @@ private slots:
     void receiptFromCheckedDocument_data();
     void receiptFromCheckedDocument();
     void receiptPicker();
+    void nothingToMake_data();
+    void nothingToMake();
     void finders_data();
     void finders();
     void planPicker();
@@ -394,6 +396,42 @@ void TestPlanWindows::receiptFromCheckedDocument()
     // Closed unsaved, it leaves nothing behind.
     delete buy;
     QCOMPARE(count(t.db(), u"select count(*) from buy"_s), 0);
+}
+
+void TestPlanWindows::nothingToMake_data()
+{
+    QTest::addColumn<bool>("application");
+    QTest::addColumn<QString>("item");
+    for (const char *item : {"mniMakeApp1", "mniMakeInquiry1", "mniMakeOrder1", "mniMakeBuy1"})
+        QTest::newRow(qPrintable(u"plan "_s + QLatin1String(item)))
+            << false << QString::fromLatin1(item);
+    for (const char *item : {"mniMakeInquiry1", "mniMakeOrder1", "mniMakeBuy1"})
+        QTest::newRow(qPrintable(u"application "_s + QLatin1String(item)))
+            << true << QString::fromLatin1(item);
+}
+
+// A checked plan or application without lines makes nothing: no empty bill opens, the clerk
+// is told.
+void TestPlanWindows::nothingToMake()
+{
+    QFETCH(bool, application);
+    QFETCH(QString, item);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TBillFrm *source = application ? static_cast<TBillFrm *>(savedApp({})) : savedPlan({});
+    QCOMPARE(source->BillState(), int(bsBrowse));
+    child<QAction>(source, u"CheckAction1"_s)->trigger();
+    QCOMPARE(source->BillState(), int(bsChecked));
+    const QString code = application ? static_cast<TAppBillFrm *>(source)->HeldBill().Code
+                                     : static_cast<TbuPlanBillFrm *>(source)->HeldBill().Code;
+    QMenu *generate = application ? static_cast<TAppBillFrm *>(source)->GenerateMenu()
+                                  : static_cast<TbuPlanBillFrm *>(source)->GenerateMenu();
+    messages.clear();
+    child<QAction>(generate, item)->trigger();
+    QCOMPARE(windows<TBillFrm>(), QList<TBillFrm *>{source});
+    QCOMPARE(messages.shown(), QStringList{u"\r\n%1%2没有明细,不再生成.\t"_s.arg(
+                                   application ? u"申请单"_s : u"计划单"_s, code)});
 }
 
 void TestPlanWindows::receiptPicker()

@@ -200,6 +200,8 @@ private slots:
     void saveFindings_data();
     void saveFindings();
     void deliveredOrderStays();
+    void saleProposesWhatIsOpen_data();
+    void saleProposesWhatIsOpen();
     void warePickerFilters_data();
     void warePickerFilters();
     void warePickerAddsLines();
@@ -422,6 +424,45 @@ void TestSalesWindows::deliveredOrderStays()
     trigger(frm, "DropAction1");
     QVERIFY(messages.last().contains(u"发货单XS7已经引用本订单明细"_s));
     QCOMPARE(count(t.db(), u"select count(*) from slorderfrm"_s), 1);
+}
+
+void TestSalesWindows::saleProposesWhatIsOpen_data()
+{
+    QTest::addColumn<QList<double>>("delivered"); // of the order's lines of 2 and 3
+    QTest::addColumn<int>("lines");               // of the sale opened; 0: none opens
+    QTest::newRow("none delivered") << QList<double>{0, 0} << 2;
+    QTest::newRow("one line delivered") << QList<double>{2, 0} << 1;
+    QTest::newRow("all delivered") << QList<double>{2, 3} << 0;
+}
+
+// 生成发货 of a checked order opens a sale of what is still open; an order delivered in full
+// opens no empty sale: the clerk is told.
+void TestSalesWindows::saleProposesWhatIsOpen()
+{
+    QFETCH(QList<double>, delivered);
+    QFETCH(int, lines);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    auto *order = newBill<TOrderBillFrm>({{1, 2, 10}, {2, 3, 5}});
+    order->SaveAction1Execute();
+    const QList<ROrderdl> ordered = order->Lines().AsDatas();
+    for (int i = 0; i < 2; ++i)
+        if (delivered.at(i) > 0)
+            addSale(t.db(), 7 + i, 1, {2024, 3, 6}, ordered.at(i).dlId, delivered.at(i), 1);
+    trigger(order, "CheckAction1");
+    QCOMPARE(order->BillState(), int(bsChecked));
+    child<QPushButton>(order, u"btnSale1"_s)->click();
+    auto *sale = topLevel<TSaleBillFrm>();
+    if (lines == 0) {
+        QVERIFY(!sale);
+        QCOMPARE(messages.last(),
+                 u"\r\n订单%1的明细都已发货,不再生成.\t"_s.arg(order->HeldBill().Code));
+        return;
+    }
+    QVERIFY(sale);
+    QCOMPARE(sale->Lines().RecordCount(), lines);
+    QCOMPARE(messages.count(), 0);
 }
 
 void TestSalesWindows::warePickerFilters_data()
