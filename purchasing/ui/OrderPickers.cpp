@@ -86,13 +86,24 @@ void TbuOrderFinderFrm::showEvent(QShowEvent *event)
     TBillFinderFrm::showEvent(event);
     if (event->spontaneous() || !parentWidget())
         return;
-    const QPoint at = parentWidget()->window()->pos() + QPoint(20, 20);
-    move(at);
-    // A window manager places a dialog over its owner as it maps it: asked again once up.
-    QTimer::singleShot(0, this, [this, at] {
-        if (isVisible() && pos() != at)
-            move(at);
-    });
+    m_at = parentWidget()->window()->pos() + QPoint(20, 20);
+    move(*m_at);
+}
+
+bool TbuOrderFinderFrm::event(QEvent *event)
+{
+    const bool done = TBillFinderFrm::event(event);
+    // A window manager places a dialog over its owner some time after it was shown, now and
+    // then only after it became active: until a moment after that it goes back where it
+    // belongs; from then on where it stands is the clerk's.
+    if (m_at && event->type() == QEvent::Move && pos() != *m_at)
+        move(*m_at);
+    else if (m_at && event->type() == QEvent::WindowActivate) {
+        if (pos() != *m_at)
+            move(*m_at);
+        QTimer::singleShot(300, this, [this] { m_at.reset(); });
+    }
+    return done;
 }
 
 // --- inquiry finder ------------------------------------------------------------------------

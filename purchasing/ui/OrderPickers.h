@@ -11,8 +11,11 @@
 #include "ui/bill/BillFinderFrm.h"
 #include "ui/bill/PagedPickerFrm.h"
 
+#include <QPoint>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TComboBox;
 class TEdit;
@@ -33,9 +36,12 @@ protected:
     void openList(bool fromControls, int top) override;
     // Beside the order window it serves (its Left + 20, Top + 20), not in the middle.
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     TbuOrderSet *m_list;
+    // Where it was put, held against the window manager's own placing until it is active.
+    std::optional<QPoint> m_at;
     TComboBox *m_buyman, *m_dept, *m_type, *m_checks;
     TEdit *m_supplier, *m_ware, *m_cata;
     TzdEdit *m_userCode, *m_wareS01, *m_wareS02, *m_wareS03;

@@ -289,11 +289,19 @@ void TestOrderWindows::finderBesideItsWindow()
     zdtest::ScriptedMessages messages;
     auto *frm = new TbuOrderBillFrm(nullptr);
     frm->show();
-    frm->move(140, 90);
     QVERIFY(QTest::qWaitForWindowExposed(frm));
+    // A window manager moves a window some time after it was asked to: 查找 comes once the
+    // order window stands still.
+    const auto moveAndSettle = [frm](QPoint to) {
+        frm->move(to);
+        QPoint seen;
+        for (int i = 0; i < 20 && seen != frm->pos(); ++i) {
+            seen = frm->pos();
+            QTest::qWait(250);
+        }
+    };
     for (int time = 0; time < 2; ++time) {
-        if (time == 1)
-            frm->move(220, 130);
+        moveAndSettle(time == 0 ? QPoint(140, 90) : QPoint(220, 130));
         bool placed = false;
         zdtest::WhenModal<TbuOrderFinderFrm> finder([&](TbuOrderFinderFrm *f) {
             QTRY_COMPARE(f->pos(), frm->pos() + QPoint(20, 20));
