@@ -37,6 +37,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -1204,6 +1205,28 @@ private slots:
     void restsCloseTheirLines();
 };
 
+// The clerks' `count` steps with what `broken` finds after each: empty while nothing broke,
+// else the step, its findings and every step up to it.
+QString firstBreak(int count, const std::function<QString()> &step,
+                   const std::function<QStringList()> &broken)
+{
+    QStringList done;
+    for (int i = 0; i < count; ++i) {
+        try {
+            done << step();
+        } catch (const std::exception &e) {
+            return u"step %1 failed: %2\nsteps: %3"_s.arg(i + 1).arg(
+                QString::fromStdString(e.what()), done.join(u" | "_s));
+        }
+        loginAs(kClerkA);
+        const QStringList found = broken();
+        if (!found.isEmpty())
+            return u"after step %1 (%2):\n%3\nsteps: %4"_s.arg(i + 1).arg(
+                done.last(), found.join(u"\n"_s), done.join(u" | "_s));
+    }
+    return {};
+}
+
 void TestDocumentInvariants::bondsHoldOverRandomWork_data()
 {
     QTest::addColumn<quint32>("seed");
@@ -1218,15 +1241,10 @@ void TestDocumentInvariants::bondsHoldOverRandomWork()
     addRows(t.db());
     zdtest::ScriptedMessages messages;
     TClerks clerks(t, messages, seed);
-    QStringList done;
-    for (int i = 0; i < 60; ++i) {
-        done << clerks.step();
-        loginAs(kClerkA);
-        const QStringList broken = brokenBonds(t.db());
-        if (!broken.isEmpty())
-            QFAIL(qPrintable(u"after step %1 (%2):\n%3\nsteps: %4"_s.arg(i + 1).arg(
-                done.last(), broken.join(u"\n"_s), done.join(u" | "_s))));
-    }
+    const QString broken =
+        firstBreak(60, [&] { return clerks.step(); }, [&] { return brokenBonds(t.db()); });
+    if (!broken.isEmpty())
+        QFAIL(qPrintable(broken));
 }
 
 // Order lines in packing units (rates 3, 12 and 2.5) delivered partly in pieces, then the
@@ -1256,16 +1274,11 @@ void TestDocumentInvariants::restsCloseTheirLines()
     } grain(decimals);
     zdtest::ScriptedMessages messages;
     TClerks clerks(t, messages, seed);
-    QStringList done;
-    for (int i = 0; i < 80; ++i) {
-        done << clerks.unitStep();
-        loginAs(kClerkA);
-        const QStringList broken =
-            clerks.takeFindings() + brokenBonds(t.db()) + misreadFulfilment(t.db());
-        if (!broken.isEmpty())
-            QFAIL(qPrintable(u"after step %1 (%2):\n%3\nsteps: %4"_s.arg(i + 1).arg(
-                done.last(), broken.join(u"\n"_s), done.join(u" | "_s))));
-    }
+    const QString broken = firstBreak(80, [&] { return clerks.unitStep(); }, [&] {
+        return clerks.takeFindings() + brokenBonds(t.db()) + misreadFulfilment(t.db());
+    });
+    if (!broken.isEmpty())
+        QFAIL(qPrintable(broken));
 }
 
 void TestDocumentInvariants::takenFiguresHoldOverRandomWork_data()
@@ -1284,22 +1297,19 @@ void TestDocumentInvariants::takenFiguresHoldOverRandomWork()
     addRows(t.db());
     zdtest::ScriptedMessages messages;
     TClerks clerks(t, messages, seed);
-    QStringList done;
-    for (int i = 0; i < 100; ++i) {
-        const TFloorSnapshot before = floorSnapshot(t.db());
-        try {
-            done << clerks.linkStep();
-        } catch (const std::exception &e) {
-            QFAIL(qPrintable(u"step %1 failed: %2\nsteps: %3"_s.arg(i + 1).arg(
-                QString::fromStdString(e.what()), done.join(u" | "_s))));
-        }
-        loginAs(kClerkA);
-        const QStringList broken = brokenBonds(t.db()) + loweredBelowTaken(t.db(), before) +
-                                   emptySettlings(t.db()) + settlingRefusedAgain(t.db());
-        if (!broken.isEmpty())
-            QFAIL(qPrintable(u"after step %1 (%2):\n%3\nsteps: %4"_s.arg(i + 1).arg(
-                done.last(), broken.join(u"\n"_s), done.join(u" | "_s))));
-    }
+    TFloorSnapshot before;
+    const QString broken = firstBreak(
+        100,
+        [&] {
+            before = floorSnapshot(t.db());
+            return clerks.linkStep();
+        },
+        [&] {
+            return brokenBonds(t.db()) + loweredBelowTaken(t.db(), before) +
+                   emptySettlings(t.db()) + settlingRefusedAgain(t.db());
+        });
+    if (!broken.isEmpty())
+        QFAIL(qPrintable(broken));
 }
 
 QTEST_MAIN(TestDocumentInvariants)
