@@ -171,6 +171,7 @@ TbuOrderBillFrm::TbuOrderBillFrm(QWidget *owner)
     m_supplier->FillSuppliers();
     m_buyman->FillEmployees();
     m_paymethod->FillPickList(3);
+    BindColumn(edtUserCode1(), u"OldCode"_s);
     InitBill(&m_lineSet);
 }
 
@@ -363,6 +364,7 @@ TInquiryBillFrm::TInquiryBillFrm(QWidget *owner)
     m_dept->FillDepts();
     m_buyman->FillEmployees();
     m_supplier->FillSuppliers();
+    BindColumn(edtUserCode1(), u"OldCode"_s);
     InitBill(&m_lineSet);
 }
 

@@ -240,6 +240,7 @@ TAppBillFrm::TAppBillFrm(QWidget *owner)
         [this](RbuOrder &o) { TOrderBill2::MakeFromApp(HeldBill(), o); });
     connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
             &QAction::triggered, this, &TAppBillFrm::MakeReceipt);
+    BindColumn(edtUserCode1(), u"AppCode"_s);
     InitBill(&m_lineSet);
     findChild<QPushButton *>(u"btnWareInfos1"_s)->hide();
 }

@@ -110,6 +110,7 @@ TBuyBillFrm::TBuyBillFrm(QWidget *owner)
     m_type->FillFrom<TBuyTypeSet>();
     m_supplier->FillSuppliers();
     m_buyman->FillEmployees();
+    BindColumn(edtUserCode1(), u"OldCode"_s);
     InitBill(&m_lineSet);
 }
 
@@ -296,6 +297,7 @@ TbuQualiBillFrm::TbuQualiBillFrm(QWidget *owner)
         if (l->text() == u"日期"_s)
             l->setText(u"检验日期"_s);
     m_handman->FillEmployees();
+    BindColumn(edtNote1(), u"Notes"_s);
     InitBill(&m_lineSet);
 }
 

@@ -96,6 +96,7 @@ TSalesBillFrm<Store, TLineSet>::TSalesBillFrm(QWidget *owner, const QString &nam
     m_dept->FillDepts();
     m_saleman->FillEmployees();
     this->m_lineSet.FundFld()->SetDisplayFormat(MoneyFormat);
+    this->BindColumn(this->edtUserCode1(), u"OldCode"_s);
     this->InitBill(&this->m_lineSet);
     TzdBillGrid *grid = this->Grid();
     grid->SetColumnEllipsis(u"UnitName"_s);

@@ -30,6 +30,7 @@
 #include "warehouse/ui/WarePropFrm.h"
 #include "warehouse/ui/WhBillFrms.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QDateTimeEdit>
@@ -184,6 +185,8 @@ private slots:
     void typedLinesAreStored_data();
     void typedLinesAreStored();
     void everyLineGridIsTyped();
+    void headerTextsStopAtTheirColumn_data();
+    void headerTextsStopAtTheirColumn();
     void pickersAndFindersSpeakChinese_data();
     void pickersAndFindersSpeakChinese();
     void datesShowWhole_data() { pickersAndFindersSpeakChinese_data(); }
@@ -834,6 +837,74 @@ void TestDocumentKinds::everyLineGridIsTyped()
         delete frm;
     }
     QVERIFY(windows >= 20);
+}
+
+void TestDocumentKinds::headerTextsStopAtTheirColumn_data()
+{
+    pickersAndFindersSpeakChinese_data();
+    // The one-row kinds: their header is the bill.
+    const auto item = [](const QString &table) {
+        return u"insert into %1(Id, Name) values (1, '杂项')"_s.arg(table);
+    };
+    const QList<TTypedKind> oneRow{
+        {"other payable", BillKindShldout,
+         QStringList{item(u"shouldout_item"_s)}
+             << header(u"shouldout"_s, u"SupplierId, ItemId, HandmanId, DeptId, Sign, Fund"_s,
+                       u"1, 1, 1, 1, 1, 5"_s),
+         {}},
+        {"other receivable", BillKindShldin,
+         QStringList{item(u"shouldin_item"_s)}
+             << header(u"shouldin"_s, u"ClientId, ItemId, HandmanId, DeptId, Sign, Fund"_s,
+                       u"1, 1, 1, 1, 1, 5"_s),
+         {}},
+        {"expense", BillKindOutlay,
+         QStringList{item(u"outlay_item"_s)}
+             << header(u"outlay"_s, u"ItemId, BankId, HandmanId, ClientId, Sign, Fund"_s,
+                       u"1, 1, 1, 1, 1, 5"_s),
+         {}},
+    };
+    for (const TTypedKind &k : oneRow)
+        QTest::newRow(k.tag) << k;
+}
+
+// Every text of a bill's header stops where its column ends: typed beyond it, the text
+// keeps what the column holds, and the bill saves and reads back whole.
+void TestDocumentKinds::headerTextsStopAtTheirColumn()
+{
+    QFETCH(TTypedKind, kind);
+    ZD_FRESH_SCHEMA_DB(t);
+    zdtest::ScriptedMessages messages;
+    TBillFrm *frm = openStored(t.db(), kind);
+    QVERIFY(frm);
+    QHash<QString, QString> kept; // edit (or combo) name: the text the column holds
+    char16_t mark = u'甲';
+    for (QLineEdit *e : frm->findChild<QWidget *>(u"GroupBox1"_s)->findChildren<QLineEdit *>()) {
+        auto *edit = qobject_cast<TzdEdit *>(e);
+        if (!e->isVisibleTo(frm) || e->isReadOnly() || qobject_cast<QAbstractSpinBox *>(e->parent()) ||
+            (edit && edit->EditType() != TEditType::etFree))
+            continue;
+        const QString name = edit ? e->objectName() : e->parentWidget()->objectName();
+        QVERIFY2(e->maxLength() <= 250, qPrintable(name));
+        const QString typed(e->maxLength() + 2, QChar(mark++));
+        e->selectAll();
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(e->text(), typed.left(e->maxLength()));
+        kept.insert(name, e->text());
+    }
+    QVERIFY(kept.contains(u"edtNote1"_s));
+    frm->findChild<QAction *>(u"SaveAction1"_s)->trigger();
+    QVERIFY2(messages.shown().isEmpty(), qPrintable(messages.shown().join(u'|')));
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    frm->ClearBill();
+    QVERIFY(frm->LoadBill(1));
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+        QWidget *control = frm->findChild<QWidget *>(it.key());
+        const QString shown = qobject_cast<QComboBox *>(control)
+                                  ? static_cast<QComboBox *>(control)->currentText()
+                                  : static_cast<QLineEdit *>(control)->text();
+        QVERIFY2(shown == it.value(), qPrintable(it.key()));
+    }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/Variants.h"
+#include "core/schema/SchemaModel.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
@@ -24,6 +25,8 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -262,6 +265,23 @@ TzdEdit *TBillFrm::AddEdit(const QString &name, const QString &caption, int row,
     return e;
 }
 
+void TBillFrm::limitHeaderTexts()
+{
+    static const QRegularExpression named(u"^(?:edt|cmb)(\\w+)1$"_s);
+    for (QLineEdit *e : m_header->findChildren<QLineEdit *>()) {
+        auto *combo = qobject_cast<QComboBox *>(e->parentWidget());
+        QWidget *control = combo ? static_cast<QWidget *>(combo) : e;
+        QString column = m_columns.value(control);
+        if (column.isEmpty())
+            column = named.match(control->objectName()).captured(1);
+        // Number edits have no text column: they stop at their figure instead. Setting the
+        // same length again would move the cursor.
+        const int width = column.isEmpty() ? 0 : SchemaTextWidth(m_headerTable, column);
+        if (width > 0 && e->maxLength() != width)
+            e->setMaxLength(width);
+    }
+}
+
 TzdDateTimePicker *TBillFrm::AddDate(const QString &name, const QString &caption, int row,
                                      int column)
 {
@@ -419,6 +439,10 @@ void TBillFrm::SetBillState(int state)
 
 void TBillFrm::setEditable(bool editable)
 {
+    // Some kinds add header controls after InitBill: the widths are set when the header
+    // becomes editable.
+    if (editable)
+        limitHeaderTexts();
     m_header->setEnabled(editable);
     m_panel2->setEnabled(true);
     if (m_grid)

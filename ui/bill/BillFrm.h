@@ -7,6 +7,7 @@
 #include "ui/TaFrm.h"
 #include "ui/bill/BillScheme.h"
 
+#include <QHash>
 #include <QList>
 #include <functional>
 
@@ -141,6 +142,11 @@ protected:
     QPushButton *AddPickButtonTo(QWidget *control, const QString &name,
                                  const std::function<void()> &pick);
     QLabel *LabelOf(QWidget *control) const;
+    // The header's texts stop at the width of their column in the table the kind stores its
+    // header in: edtX1 or the editable cmbX1 edits column X unless bound to another here
+    // (before the bill is shown).
+    void SetHeaderTable(const QString &table) { m_headerTable = table; }
+    void BindColumn(QWidget *control, const QString &column) { m_columns.insert(control, column); }
     QGroupBox *GroupBox1() const { return m_header; }
     TzdDateTimePicker *edtBizDate1() const { return m_bizDate; }
     TzdEdit *edtUserCode1() const { return m_userCode; }
@@ -201,6 +207,7 @@ protected:
 
 private:
     void buildActions();
+    void limitHeaderTexts();
     // The bill one step (by < 0: back) from the held one in the browsing order; 0 when none.
     int stepInOrder(int by);
     // The editor open on the entry cell of the current line, its text selected.
@@ -238,4 +245,6 @@ private:
     TBillFinderFrm *m_finder = nullptr;
     bool m_finderOrder = false;  // Prior and Next walk the finder's list
     bool m_entryPending = false; // FocusGrid waits for the window to come to the front
+    QString m_headerTable;
+    QHash<QWidget *, QString> m_columns;
 };

@@ -111,6 +111,7 @@ protected:
         : TBillFrm(owner, name, kind)
     {
         m_store = storeOfKind();
+        SetHeaderTable(Store::Def().table);
     }
 
     // A picked line appended and posted (the line rules run); false in state 审核.
