@@ -1,6 +1,7 @@
 #include "shell/admin/IotypeListFrm.h"
 
 #include "core/Operator.h"
+#include "core/schema/SchemaModel.h"
 #include "shell/admin/Tell.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/lists/Grids.h"
@@ -132,6 +133,8 @@ void TIotypeListFrm::Action1Execute()
 {
     CheckRight(Right::Iotypes);
     m_type->setText((m_out->isChecked() ? m_out : m_in)->text());
+    m_name->setMaxLength(SchemaTextWidth(m_out->isChecked() ? u"takeoutype"_s : u"putintype"_s,
+                                         u"Name"_s));
     m_name->clear();
     m_editId = 0;
     m_pages->setCurrentWidget(m_edit);
@@ -141,6 +144,8 @@ void TIotypeListFrm::Action2Execute()
 {
     CheckRight(Right::Iotypes);
     m_type->setText((m_out->isChecked() ? m_out : m_in)->text());
+    m_name->setMaxLength(SchemaTextWidth(m_out->isChecked() ? u"takeoutype"_s : u"putintype"_s,
+                                         u"Name"_s));
     TDataSet &rows = current();
     const bool empty = rows.IsEmpty();
     m_name->setText(empty ? QString() : rows.FieldByName(u"Name"_s)->AsString());

@@ -212,6 +212,16 @@ private slots:
         TTakeoutTypeSet stored;
         stored.OpenAll();
         QCOMPARE(stored.AsData().Name, u" 领用 "_s);
+        // A name typed beyond its column stops there and saves.
+        frm.Action2Execute();
+        QTest::keyClick(frm.edtTypeName1(), Qt::Key_A, Qt::ControlModifier);
+        for (int i = 0; i < 40; ++i)
+            QTest::sendKeyEvent(QTest::Click, frm.edtTypeName1(), Qt::Key_unknown, u"名"_s,
+                                Qt::NoModifier);
+        frm.btnOk1Click();
+        QVERIFY(!frm.Editing());
+        stored.OpenAll();
+        QCOMPARE(stored.AsData().Name, QString(30, u'名'));
         msgs.expect(MsgAnswer::Ok);
         frm.Action3Execute();
         stored.OpenAll();
