@@ -17,6 +17,7 @@
 #include "shell/WindowOpeners.h"
 #include "tests/support/Children.h"
 #include "tests/support/GridTyping.h"
+#include "tests/support/PickThenType.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/WhenModal.h"
@@ -887,8 +888,7 @@ void TestDocumentKinds::headerTextsStopAtTheirColumn()
         QVERIFY2(e->maxLength() <= 250, qPrintable(name));
         const QString typed(e->maxLength() + 2, QChar(mark++));
         e->selectAll();
-        for (const QChar c : typed)
-            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        zdtest::typeText(e, typed);
         QCOMPARE(e->text(), typed.left(e->maxLength()));
         kept.insert(name, e->text());
     }

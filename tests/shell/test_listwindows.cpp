@@ -7,6 +7,7 @@
 #include "core/masterdata/WareSet.h"
 #include "shell/admin/InfoListFrm.h"
 #include "shell/admin/IotypeListFrm.h"
+#include "tests/support/PickThenType.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/ui/ImportDriver.h"
@@ -215,9 +216,7 @@ private slots:
         // A name typed beyond its column stops there and saves.
         frm.Action2Execute();
         QTest::keyClick(frm.edtTypeName1(), Qt::Key_A, Qt::ControlModifier);
-        for (int i = 0; i < 40; ++i)
-            QTest::sendKeyEvent(QTest::Click, frm.edtTypeName1(), Qt::Key_unknown, u"名"_s,
-                                Qt::NoModifier);
+        zdtest::typeText(frm.edtTypeName1(), QString(40, u'名'));
         frm.btnOk1Click();
         QVERIFY(!frm.Editing());
         stored.OpenAll();

@@ -1,11 +1,16 @@
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 
+#include "core/GridLayoutStore.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdPopupMenu.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +59,45 @@ void TStockNotEnoughDlgFrm::SetDataSet(TDataSet *dataSet)
     m_grid->SetDataSet(dataSet);
     m_grid->SetTag(2310);
     m_grid->SetLayoutId(2310);
+    // The widths a ware's longest values would ask push the short ones (a unit) and the
+    // stock figure out of sight: the rows are few and known now, so each column is as wide
+    // as its caption and values, unless the company saved a layout of its own.
+    if (TGridLayoutStore::Load(2310).isEmpty())
+        fitColumns();
+    fitWidth();
+}
+
+void TStockNotEnoughDlgFrm::fitColumns()
+{
+    const QFontMetrics m = m_grid->fontMetrics();
+    const int margin = 2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
+    const QAbstractItemModel *model = m_grid->model();
+    for (int i = 0; i < m_grid->ColumnCount(); ++i) {
+        const TColumnEh &c = m_grid->Column(i);
+        if (!c.visible || c.logical < 0)
+            continue;
+        int width = m_grid->horizontalHeader()->sectionSizeHint(c.logical) + 6;
+        for (int row = 0; row < model->rowCount(); ++row)
+            width = qMax(width,
+                         m.horizontalAdvance(model->index(row, c.logical).data().toString()) + margin);
+        m_grid->SetColumnWidth(i, width);
+    }
+}
+
+void TStockNotEnoughDlgFrm::fitWidth()
+{
+    QHeaderView *columns = m_grid->horizontalHeader();
+    int grid = 2 * m_grid->frameWidth() + m_grid->verticalHeader()->sizeHint().width() +
+               m_grid->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < columns->count(); ++c)
+        if (!columns->isSectionHidden(c))
+            grid += columns->sectionSize(c);
+    const QMargins around = layout()->contentsMargins();
+    const int wanted = grid + around.left() + around.right();
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    const int most = screen.isValid() ? screen.width() - 40 : wanted;
+    if (wanted > width())
+        resize(qMin(wanted, most), height());
 }
 
 void TStockNotEnoughDlgFrm::Execute(TDataSet *dataSet)

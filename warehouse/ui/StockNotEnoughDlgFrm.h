@@ -36,6 +36,9 @@ public:
 
 private:
     void printClick();
+    void fitColumns();
+    // Wide enough to show every column, within the screen.
+    void fitWidth();
 
     TzdDBGrid *m_grid;
     QPushButton *m_ok, *m_help, *m_more;

@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace zdtest;
@@ -147,6 +149,7 @@ private slots:
     void transferAsksOutFirst();
     void partyPickerFillsTheField_data();
     void partyPickerFillsTheField();
+    void shortageShowsTheWare_data();
     void shortageShowsTheWare();
 };
 
@@ -597,30 +600,73 @@ void TestWhBillWindows::partyPickerFillsTheField()
 }
 
 // The shortage window after a save that leaves stock below zero names each short ware with
-// its unit.
+// its unit, whether the line was picked through the picker or read with a stored bill.
+void TestWhBillWindows::shortageShowsTheWare_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("stored"); // the line saved once, the bill read again and saved
+    QTest::newRow("stock-out picked") << 18 << false;
+    QTest::newRow("stock-out stored") << 18 << true;
+    QTest::newRow("transfer picked") << 19 << false;
+}
+
 void TestWhBillWindows::shortageShowsTheWare()
 {
+    QFETCH(int, kind);
+    QFETCH(bool, stored);
     ZD_FRESH_SCHEMA_DB(t);
     insertMasterData(t.db());
     NegativeStockPolicy = 1;
     ScriptedMessages msgs;
+    msgs.autoOkInformation(true);
     QStringList shown;
     WhenModal<TStockNotEnoughDlgFrm> shortage([&shown](TStockNotEnoughDlgFrm *d) {
         TzdDBGrid *g = d->DBGrid1();
-        const QModelIndex at =
-            g->model()->index(0, g->Column(g->FindColumn(u"WareUnit"_s)).logical);
-        shown << g->DataSet()->FieldByName(u"WareCode"_s)->AsString()
-              << g->DataSet()->FieldByName(u"WareUnit"_s)->AsString()
-              << g->model()->data(at).toString();
+        // Every column shows whole without scrolling, each value within its column.
+        QTRY_VERIFY(d->isVisible() && g->viewport()->width() > 0);
+        QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
+        const QFontMetrics m = g->fontMetrics();
+        for (int i = 0; i < g->ColumnCount(); ++i) {
+            const int c = g->Column(i).logical;
+            if (c < 0 || g->isColumnHidden(c))
+                continue;
+            const QString text = g->model()->index(0, c).data().toString();
+            QVERIFY2(m.horizontalAdvance(text) + 4 <= g->horizontalHeader()->sectionSize(c),
+                     qPrintable(text));
+        }
+        for (const QString &field : {u"WareCode"_s, u"WareUnit"_s, u"StockQty"_s}) {
+            const int column = g->Column(g->FindColumn(field)).logical;
+            QVERIFY(!g->isColumnHidden(column));
+            shown << g->model()->data(g->model()->index(0, column)).toString();
+        }
         d->CloseWith(TModalWindow::mrOk);
     });
-    RWare w;
-    QVERIFY(TWareSet::Load(1, w));
-    TBillFrm *frm = newBill(18);
-    QVERIFY(static_cast<TTakeoutBillFrm *>(frm)->AddWareLine(w));
-    QVERIFY(typeIntoCell(frm->Grid(), u"Qty"_s, u"3"_s));
-    child<QAction>(frm, u"SaveAction1"_s)->trigger();
-    QCOMPARE(shown, (QStringList{u"W1"_s, u"个"_s, u"个"_s}));
+    TBillFrm *frm = newBill(kind);
+    TPickRoad road;
+    road.typed = u"3"_s;
+    if (stored) {
+        NegativeStockPolicy = 0;
+        pickThenTypeAndSave(frm, road);
+        if (QTest::currentTestFailed())
+            return;
+        NegativeStockPolicy = 1;
+        const int id = scalar(t.db(), u"select max(Id) from takeout"_s).toInt();
+        frm->close();
+        Tmall::OpenBill(kind, nullptr, id);
+        frm = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<TBillFrm *>(w); b && b->isVisible())
+                frm = b;
+        QVERIFY(frm);
+        QVERIFY(typeIntoCell(frm->Grid(), u"Qty"_s, u"4"_s));
+        child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    } else {
+        pickThenTypeAndSave(frm, road);
+    }
+    QCOMPARE(shown.size(), 3);
+    QVERIFY(shown.at(0).startsWith(u'W'));
+    QCOMPARE(shown.at(1), u"个"_s);
+    QCOMPARE(shown.at(2), stored ? u"-4"_s : u"-3"_s);
 }
 
 QTEST_MAIN(TestWhBillWindows)
