@@ -15,16 +15,25 @@ void ensureSodium()
 
 const QLatin1String kHashPrefix("$argon2");
 
+THashWork hashWork = THashWork::Interactive;
+
 } // namespace
+
+void SetPasswordHashWork(THashWork work)
+{
+    hashWork = work;
+}
 
 QString HashPassword(const QString &password)
 {
     ensureSodium();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
+    const bool least = hashWork == THashWork::Least;
     if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          least ? crypto_pwhash_OPSLIMIT_MIN : crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          least ? crypto_pwhash_MEMLIMIT_MIN : crypto_pwhash_MEMLIMIT_INTERACTIVE) !=
+        0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(out);
 }

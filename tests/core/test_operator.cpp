@@ -188,6 +188,13 @@ void TestOperator::passwordHashes()
     QVERIFY(!IsPasswordHash(QStringLiteral("Secret")));
     QVERIFY(VerifyPassword(QStringLiteral("Secret"), QStringLiteral("Secret")));
     QVERIFY(!VerifyPassword(QStringLiteral("Secret"), QStringLiteral("secret")));
+    // The program's own hashes cost a login's work (the tests hash with the least).
+    SetPasswordHashWork(THashWork::Interactive);
+    const QString strong = HashPassword(QStringLiteral("密码 1"));
+    SetPasswordHashWork(THashWork::Least);
+    QVERIFY2(strong.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$")), qPrintable(strong));
+    QVERIFY(VerifyPassword(strong, QStringLiteral("密码 1")));
+    QVERIFY(h1.contains(QStringLiteral("$m=8,t=1,")));
 }
 
 void TestOperator::loadIsExact()

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/MessageGuard.h"
+#include "core/PasswordHash.h"
 #include "core/schema/SchemaInstaller.h"
 
 #include <QAtomicInt>
@@ -24,6 +25,12 @@ const bool g_refusedBoxesFail = [] {
             qPrintable(QStringLiteral("message box inside a transaction: ") + DisplayText(r.text)),
             __FILE__, __LINE__);
     });
+    return true;
+}();
+
+// The tests hash thousands of passwords: each with the least work, not a login's.
+const bool g_leastHashWork = [] {
+    SetPasswordHashWork(THashWork::Least);
     return true;
 }();
 } // namespace
