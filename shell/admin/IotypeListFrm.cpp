@@ -129,28 +129,30 @@ void TIotypeListFrm::showDictionary()
     m_pages->setCurrentWidget(m_view);
 }
 
-void TIotypeListFrm::Action1Execute()
+void TIotypeListFrm::showEditor()
 {
-    CheckRight(Right::Iotypes);
     m_type->setText((m_out->isChecked() ? m_out : m_in)->text());
     m_name->setMaxLength(SchemaTextWidth(m_out->isChecked() ? u"takeoutype"_s : u"putintype"_s,
                                          u"Name"_s));
+    m_pages->setCurrentWidget(m_edit);
+}
+
+void TIotypeListFrm::Action1Execute()
+{
+    CheckRight(Right::Iotypes);
     m_name->clear();
     m_editId = 0;
-    m_pages->setCurrentWidget(m_edit);
+    showEditor();
 }
 
 void TIotypeListFrm::Action2Execute()
 {
     CheckRight(Right::Iotypes);
-    m_type->setText((m_out->isChecked() ? m_out : m_in)->text());
-    m_name->setMaxLength(SchemaTextWidth(m_out->isChecked() ? u"takeoutype"_s : u"putintype"_s,
-                                         u"Name"_s));
     TDataSet &rows = current();
     const bool empty = rows.IsEmpty();
     m_name->setText(empty ? QString() : rows.FieldByName(u"Name"_s)->AsString());
     m_editId = empty ? 0 : rows.FieldByName(u"Id"_s)->AsInteger();
-    m_pages->setCurrentWidget(m_edit);
+    showEditor();
 }
 
 void TIotypeListFrm::Action3Execute()

@@ -32,6 +32,8 @@ public:
 private:
     void showDictionary();
     TDataSet &current();
+    // The edit page of the chosen direction, its name stopping at its column.
+    void showEditor();
 
     TPutinTypeSet m_putinTypes;
     TTakeoutTypeSet m_takeoutTypes;
