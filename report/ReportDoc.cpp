@@ -117,6 +117,7 @@ TReportObject readObject(const QCborMap &m)
     o.frame = flag(m, "frame"_L1, false);
     o.stretch = flag(m, "stretch"_L1, false);
     o.wordWrap = flag(m, "wrap"_L1, true);
+    o.breakWords = flag(m, "breakWords"_L1, false);
     o.format = text(m, "format"_L1);
     o.lineWidth = number(m, "lineWidth"_L1, 0, 20, o.lineWidth);
     const QCborValue pic = m.value("picture"_L1);
@@ -158,6 +159,8 @@ QCborMap writeObject(const TReportObject &o)
         m.insert("stretch"_L1, true);
     if (!o.wordWrap)
         m.insert("wrap"_L1, false);
+    if (o.breakWords)
+        m.insert("breakWords"_L1, true);
     if (!o.format.isEmpty())
         m.insert("format"_L1, o.format);
     if (o.lineWidth != def.lineWidth)
@@ -179,10 +182,10 @@ QString firstFreeName(const QString &prefix, const QStringList &used)
 
 } // namespace
 
-const TReportBand *TReportDoc::Band(TBandKind kind) const
+const TReportBand *TReportDoc::Band(TBandKind kind, int rank) const
 {
     for (const TReportBand &b : bands)
-        if (b.kind == kind)
+        if (b.kind == kind && rank-- == 0)
             return &b;
     return nullptr;
 }

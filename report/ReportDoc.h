@@ -34,6 +34,9 @@ struct TReportObject
     bool frame = false;   // a border around a text
     bool stretch = false; // a text that grows to hold its lines
     bool wordWrap = true;
+    // A wrapped word too long for the box breaks where the box ends instead of shrinking
+    // the font.
+    bool breakWords = false;
     QString format;         // numbers: "0.00" style count of decimals; empty keeps the text
     double lineWidth = 0.2; // lines, rectangles and frames
     QByteArray picture;     // PNG or JPEG bytes
@@ -74,8 +77,8 @@ struct TReportDoc
     bool operator==(const TReportDoc &) const = default;
 
     bool IsEmpty() const { return bands.isEmpty(); }
-    // The first band of a kind (nullptr when none).
-    const TReportBand *Band(TBandKind kind) const;
+    // The first band of a kind, or the one of that rank (nullptr when none).
+    const TReportBand *Band(TBandKind kind, int rank = 0) const;
     // The band's name, made unique ("MasterData1", ...).
     QString NewBandName(TBandKind kind) const;
     QString NewObjectName(TObjectKind kind) const;

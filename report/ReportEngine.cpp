@@ -6,6 +6,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -88,6 +90,7 @@ private:
     double y = 0;
     bool fresh = true;        // nothing but headers on the page yet
     bool inData = false;      // column headers repeat on new pages
+    const TReportBand *columnHeader = nullptr; // of the data band printing
     QHash<QString, int> rows; // current row by data set name
     int line = 0;
     Scope scope;
@@ -100,6 +103,7 @@ private:
     void newPage();
     void finishPage();
     void place(const TReportBand *band, bool header = false);
+    void runData(int rank, const TReportBand *master);
 };
 
 double TLayout::bottom() const
@@ -262,7 +266,7 @@ void TLayout::newPage()
     y = doc.marginTop;
     place(doc.Band(TBandKind::PageHeader), true);
     if (inData)
-        place(doc.Band(TBandKind::ColumnHeader), true);
+        place(columnHeader, true);
     fresh = true;
 }
 
@@ -288,6 +292,7 @@ void TLayout::place(const TReportBand *band, bool header)
         p.align = o.align;
         p.frame = o.frame;
         p.wordWrap = o.wordWrap;
+        p.breakWords = o.breakWords;
         p.lineWidth = o.lineWidth;
         p.picture = o.picture;
         p.barcodeType = o.barcodeType;
@@ -295,8 +300,8 @@ void TLayout::place(const TReportBand *band, bool header)
             p.text = Expand(o.text, o.format);
         // A text that does not fit gets a smaller font rather than being cut at its box
         // (a right-aligned number would lose its leading digits): one that does not wrap,
-        // or a word of a wrapping one that no line can hold.
-        if (o.kind == TObjectKind::Text && !p.text.isEmpty()) {
+        // or a word of a wrapping one that no line can hold and that may not break.
+        if (o.kind == TObjectKind::Text && !p.text.isEmpty() && !(o.wordWrap && o.breakWords)) {
             const double room = o.rect.width() - 2 * kTextPaddingMm;
             const double width =
                 o.wordWrap ? UnbreakableWidth(p.text, p.font) : TextWidth(p.text, p.font);
@@ -304,7 +309,8 @@ void TLayout::place(const TReportBand *band, bool header)
                 p.font.size = qMax(1.0, p.font.size * room / width * 0.97);
         }
         if (o.kind == TObjectKind::Text && o.stretch) {
-            const double needed = TextHeight(p.text, p.font, o.rect.width(), o.wordWrap);
+            const double needed =
+                TextHeight(p.text, p.font, o.rect.width(), o.wordWrap, o.breakWords);
             if (needed > p.rect.height())
                 p.rect.setHeight(needed);
             height = qMax(height, p.rect.bottom());
@@ -331,81 +337,94 @@ void TLayout::place(const TReportBand *band, bool header)
         fresh = false;
 }
 
+// The data band of a rank with the column header, detail, group and footer bands of the
+// same rank: the second data band prints with the second column header, and so on.
+void TLayout::runData(int rank, const TReportBand *master)
+{
+    const TReportBand *detail = doc.Band(TBandKind::DetailData, rank);
+    const TReportBand *groupHeader = doc.Band(TBandKind::GroupHeader, rank);
+    const TReportBand *groupFooter = doc.Band(TBandKind::GroupFooter, rank);
+    // A data footer over a detail band's data set closes the details, any other the data.
+    QList<const TReportBand *> masterFooters, detailFooters;
+    for (const TReportBand &b : doc.bands)
+        if (b.kind == TBandKind::DataFooter) {
+            const bool ofDetail =
+                std::any_of(doc.bands.begin(), doc.bands.end(), [&](const TReportBand &d) {
+                    return d.kind == TBandKind::DetailData && !d.dataSet.isEmpty() &&
+                           b.dataSet.compare(d.dataSet, Qt::CaseInsensitive) == 0;
+                });
+            (ofDetail ? detailFooters : masterFooters) << &b;
+        }
+    const TReportBand *masterFooter = masterFooters.value(rank);
+    const TReportBand *detailFooter = detail ? detailFooters.value(rank) : nullptr;
+
+    columnHeader = doc.Band(TBandKind::ColumnHeader, rank);
+    inData = true;
+    if (rank > 0) {
+        // Each further data band starts a page of its own, under its own header.
+        finishPage();
+        newPage();
+    } else {
+        place(columnHeader);
+    }
+    const QString ds = master->dataSet.toLower();
+    const int n = rowCount(master->dataSet);
+    QString group;
+    int groupStart = 0;
+    for (int r = 0; r < n; ++r) {
+        rows[ds] = r;
+        scope = {};
+        if (groupHeader) {
+            const QString value = Expand(groupHeader->condition, {});
+            if (r == 0 || value != group) {
+                if (r > 0 && groupFooter) {
+                    rows[ds] = r - 1;
+                    scope = {master->dataSet, groupStart, r - 1};
+                    place(groupFooter);
+                    rows[ds] = r;
+                    scope = {};
+                }
+                group = value;
+                groupStart = r;
+                place(groupHeader);
+            }
+        }
+        line = r + 1;
+        place(master);
+        if (detail) {
+            const QString dds = detail->dataSet.toLower();
+            const int dn = rowCount(detail->dataSet);
+            for (int d = 0; d < dn; ++d) {
+                rows[dds] = d;
+                line = d + 1;
+                place(detail);
+            }
+            if (detailFooter) {
+                scope = {detail->dataSet, 0, dn - 1};
+                place(detailFooter);
+                scope = {};
+            }
+        }
+    }
+    if (groupHeader && groupFooter && n > 0) {
+        rows[ds] = n - 1;
+        scope = {master->dataSet, groupStart, n - 1};
+        place(groupFooter);
+    }
+    scope = {master->dataSet, 0, n - 1};
+    if (n > 0)
+        rows[ds] = n - 1;
+    place(masterFooter);
+    scope = {};
+    inData = false;
+}
+
 TReportPages TLayout::Run()
 {
     newPage();
     place(doc.Band(TBandKind::ReportTitle));
-
-    const TReportBand *master = doc.Band(TBandKind::MasterData);
-    const TReportBand *detail = doc.Band(TBandKind::DetailData);
-    const TReportBand *groupHeader = doc.Band(TBandKind::GroupHeader);
-    const TReportBand *groupFooter = doc.Band(TBandKind::GroupFooter);
-    const TReportBand *masterFooter = nullptr;
-    const TReportBand *detailFooter = nullptr;
-    for (const TReportBand &b : doc.bands)
-        if (b.kind == TBandKind::DataFooter) {
-            const bool ofDetail = detail && !detail->dataSet.isEmpty() &&
-                                  b.dataSet.compare(detail->dataSet, Qt::CaseInsensitive) == 0;
-            if (ofDetail && !detailFooter)
-                detailFooter = &b;
-            else if (!ofDetail && !masterFooter)
-                masterFooter = &b;
-        }
-
-    if (master) {
-        inData = true;
-        place(doc.Band(TBandKind::ColumnHeader));
-        const QString ds = master->dataSet.toLower();
-        const int n = rowCount(master->dataSet);
-        QString group;
-        int groupStart = 0;
-        for (int r = 0; r < n; ++r) {
-            rows[ds] = r;
-            scope = {};
-            if (groupHeader) {
-                const QString value = Expand(groupHeader->condition, {});
-                if (r == 0 || value != group) {
-                    if (r > 0 && groupFooter) {
-                        rows[ds] = r - 1;
-                        scope = {master->dataSet, groupStart, r - 1};
-                        place(groupFooter);
-                        rows[ds] = r;
-                        scope = {};
-                    }
-                    group = value;
-                    groupStart = r;
-                    place(groupHeader);
-                }
-            }
-            line = r + 1;
-            place(master);
-            if (detail) {
-                const QString dds = detail->dataSet.toLower();
-                const int dn = rowCount(detail->dataSet);
-                for (int d = 0; d < dn; ++d) {
-                    rows[dds] = d;
-                    line = d + 1;
-                    place(detail);
-                }
-                if (detailFooter) {
-                    scope = {detail->dataSet, 0, dn - 1};
-                    place(detailFooter);
-                    scope = {};
-                }
-            }
-        }
-        if (groupHeader && groupFooter && n > 0) {
-            rows[ds] = n - 1;
-            scope = {master->dataSet, groupStart, n - 1};
-            place(groupFooter);
-        }
-        scope = {master->dataSet, 0, n - 1};
-        if (n > 0)
-            rows[ds] = n - 1;
-        place(masterFooter);
-        scope = {};
-        inData = false;
-    }
+    for (int rank = 0; const TReportBand *master = doc.Band(TBandKind::MasterData, rank); ++rank)
+        runData(rank, master);
     place(doc.Band(TBandKind::Summary));
     finishPage();
     return pages;

@@ -21,6 +21,7 @@ struct TPagePrim
     THAlign align = THAlign::Left;
     bool frame = false;
     bool wordWrap = true;
+    bool breakWords = false;
     double lineWidth = 0.2;
     QByteArray picture;
     QString barcodeType;

@@ -87,6 +87,14 @@ int TextFlags(const TPagePrim &prim)
     return flags;
 }
 
+QTextOption BreakingOption(const TPagePrim &prim)
+{
+    QTextOption option(
+        Qt::Alignment(TextFlags(prim) & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return option;
+}
+
 namespace {
 
 // Texts are measured on an image of this resolution: fine enough that a small font's
@@ -113,20 +121,30 @@ double TextWidth(const QString &text, const TReportFont &font)
     return fm.boundingRect(QRectF(0, 0, 1e7, 1e7), 0, text).width() * kMmPerPixel * kTextSlack;
 }
 
-QSizeF TextSize(const QString &text, const TReportFont &font, double widthMm, bool wordWrap)
+QSizeF TextSize(const QString &text, const TReportFont &font, double widthMm, bool wordWrap,
+                bool breakWords)
 {
-    const QFontMetricsF fm(ReportQFont(font), &measuringDevice());
     // A width of 0 would lay the text out on one line.
     const double room = qMax(0.01, (widthMm - 2 * kTextPaddingMm) / kTextSlack / kMmPerPixel);
-    const QRectF r =
-        fm.boundingRect(QRectF(0, 0, room, 1e7), wordWrap ? int(Qt::TextWordWrap) : 0, text);
+    QRectF r;
+    if (wordWrap && breakWords) {
+        // The painter's own layout, as PaintReportPage draws it.
+        QImage device = measuringDevice();
+        QPainter painter(&device);
+        painter.setFont(ReportQFont(font));
+        r = painter.boundingRect(QRectF(0, 0, room, 1e7), text, BreakingOption(TPagePrim()));
+    } else {
+        const QFontMetricsF fm(ReportQFont(font), &measuringDevice());
+        r = fm.boundingRect(QRectF(0, 0, room, 1e7), wordWrap ? int(Qt::TextWordWrap) : 0, text);
+    }
     // Two points above and below the lines.
     return {r.width() * kMmPerPixel * kTextSlack, r.height() * kMmPerPixel + 2 * kMmPerInch / 72};
 }
 
-double TextHeight(const QString &text, const TReportFont &font, double widthMm, bool wordWrap)
+double TextHeight(const QString &text, const TReportFont &font, double widthMm, bool wordWrap,
+                  bool breakWords)
 {
-    return TextSize(text, font, widthMm, wordWrap).height();
+    return TextSize(text, font, widthMm, wordWrap, breakWords).height();
 }
 
 double UnbreakableWidth(const QString &text, const TReportFont &font)
@@ -154,7 +172,10 @@ void PaintReportPage(QPainter &painter, const TReportPage &page, double dpiX, do
             // A text too long for its box is cut at the box, not drawn over its neighbours.
             painter.save();
             painter.setClipRect(box, Qt::IntersectClip);
-            painter.drawText(box.adjusted(pad, 0, -pad, 0), TextFlags(p), p.text);
+            if (p.wordWrap && p.breakWords)
+                painter.drawText(box.adjusted(pad, 0, -pad, 0), p.text, BreakingOption(p));
+            else
+                painter.drawText(box.adjusted(pad, 0, -pad, 0), TextFlags(p), p.text);
             painter.restore();
             if (p.frame) {
                 painter.setPen(pen);

@@ -385,20 +385,61 @@ QList<TTemplateColumn> LineColumnsOf(const TDataSet &lines, const QStringList &o
 
 namespace {
 
-// The list of columns already fitted to the page.
-TReportDoc listDoc(TReportDoc doc, const QString &title, const QList<TTemplateColumn> &columns)
+// A list of columns already fitted to the page: the data of "d0" under their headings, one
+// set of columns after the other where the page holds them only in parts.
+TReportDoc listDoc(TReportDoc doc, const QString &title, const QList<QList<TTemplateColumn>> &parts,
+                   bool breakWords = false)
 {
-    TReportBand heading = band(doc, TBandKind::ColumnHeader, kRowHeight);
-    TReportBand row = band(doc, TBandKind::MasterData, kRowHeight, u"d0"_s);
-    TReportBand sums = band(doc, TBandKind::DataFooter, kRowHeight, u"d0"_s);
-    tableBands(u"d0"_s, columns, heading, row, sums);
-    doc.bands << titleBand(doc, title) << heading << row;
     // A "合计" row with nothing summed says nothing.
-    if (std::any_of(columns.begin(), columns.end(), [](const TTemplateColumn &c) { return c.sum; }))
-        doc.bands << sums;
+    bool sums = false;
+    for (const QList<TTemplateColumn> &columns : parts)
+        sums = sums || std::any_of(columns.begin(), columns.end(),
+                                   [](const TTemplateColumn &c) { return c.sum; });
+    doc.bands << titleBand(doc, title);
+    for (const QList<TTemplateColumn> &columns : parts) {
+        TReportBand heading = band(doc, TBandKind::ColumnHeader, kRowHeight);
+        TReportBand row = band(doc, TBandKind::MasterData, kRowHeight, u"d0"_s);
+        TReportBand footer = band(doc, TBandKind::DataFooter, kRowHeight, u"d0"_s);
+        tableBands(u"d0"_s, columns, heading, row, footer);
+        for (TReportBand *b : {&heading, &row})
+            for (TReportObject &o : b->objects)
+                o.breakWords = breakWords && o.wordWrap;
+        doc.bands << heading << row;
+        if (sums)
+            doc.bands << footer;
+    }
     doc.bands << pageFooter(doc);
     nameObjects(doc);
     return doc;
+}
+
+// The widths that leave room for every column of a part: each its whole width where the
+// page holds them all; else the texts give up room down to one level (their long words
+// then break), never below their least, while numbers and dates keep theirs.
+QList<double> roomFor(const QList<TTemplateColumn> &columns, const QList<double> &whole,
+                      double printable)
+{
+    const auto width = [&](int i, double level) {
+        const TTemplateColumn &c = columns[i];
+        if (c.number || c.date)
+            return whole[i];
+        return qMin(whole[i], qMax(minimumWidth(c), level));
+    };
+    const auto total = [&](double level) {
+        double sum = 0;
+        for (int i = 0; i < columns.size(); ++i)
+            sum += width(i, level);
+        return sum;
+    };
+    double low = 0, high = printable;
+    for (int step = 0; step < 40; ++step) {
+        const double level = (low + high) / 2;
+        (total(level) > printable ? high : low) = level;
+    }
+    QList<double> room;
+    for (int i = 0; i < columns.size(); ++i)
+        room << width(i, low);
+    return room;
 }
 
 } // namespace
@@ -408,7 +449,7 @@ TReportDoc ListTemplate(const QString &title, const QList<TTemplateColumn> &inpu
     TReportDoc doc;
     QList<TTemplateColumn> columns = input;
     fitColumns(doc, columns);
-    return listDoc(doc, title, columns);
+    return listDoc(doc, title, {columns});
 }
 
 QList<TTemplateColumn> RecordListColumns(const TDataSet &rows,
@@ -437,27 +478,40 @@ TReportDoc WholeListTemplate(const QString &title, const QList<TTemplateColumn> 
                              const TReportEngine &engine)
 {
     TReportDoc doc;
-    QList<TTemplateColumn> columns = input;
-    QList<double> least;
+    QList<double> whole;
     double natural = 0, needed = 0;
-    for (const TTemplateColumn &c : columns) {
-        least << wholeWidth(c, engine);
+    for (const TTemplateColumn &c : input) {
+        whole << wholeWidth(c, engine);
         natural += c.width;
-        needed += least.last();
+        needed += whole.last();
     }
     if (natural > printableWidth(doc) || needed > printableWidth(doc))
         turnLandscape(doc);
     const double printable = printableWidth(doc);
-    // Fewer columns rather than a cut value: the last ones of the grid go.
-    while (columns.size() > 1 && needed > printable) {
-        needed -= least.takeLast();
-        columns.removeLast();
+    // A number wider than the whole page is the one thing left to shrink at print.
+    for (int i = 0; i < input.size(); ++i)
+        if (input[i].number || input[i].date)
+            whole[i] = qMin(whole[i], printable);
+    // The columns in parts that each stand on a page at their least width, as many to a
+    // part as it holds, the parts printed one after the other.
+    QList<QList<TTemplateColumn>> parts;
+    QList<QList<double>> partWhole;
+    double used = 0;
+    for (int i = 0; i < input.size(); ++i) {
+        const TTemplateColumn &c = input[i];
+        const double least = c.number || c.date ? whole[i] : qMin(whole[i], minimumWidth(c));
+        if (parts.isEmpty() || used + least > printable + 1e-9) {
+            parts.append(QList<TTemplateColumn>());
+            partWhole.append(QList<double>());
+            used = 0;
+        }
+        parts.last() << c;
+        partWhole.last() << whole[i];
+        used += least;
     }
-    // A word wider than the whole page is the one thing left to shrink at print.
-    if (!least.isEmpty())
-        least.first() = qMin(least.first(), printable);
-    spread(columns, least, printable);
-    return listDoc(doc, title, columns);
+    for (int p = 0; p < parts.size(); ++p)
+        spread(parts[p], roomFor(parts[p], partWhole[p], printable), printable);
+    return listDoc(doc, title, parts, true);
 }
 
 TReportDoc FormTemplate(const QString &title, const QList<TTemplateColumn> &variables,

@@ -60,10 +60,11 @@ TReportDoc RecordListTemplate(const QString &title, const TDataSet &rows,
                               const QHash<QString, QString> &labels = {});
 
 // A list made when it is printed, over the rows of "d0" that the engine holds, that shows
-// every value whole: the columns in their order with their widths (mm) scaled to the page,
-// landscape when they need more than a portrait page, numbers and dates on one line and
-// texts wrapped between their words in rows that grow; the last columns are left out where
-// the page cannot hold them all.
+// every column and every value whole: the columns in their order with their widths (mm)
+// scaled to the page, landscape when they need more than a portrait page, numbers and dates
+// on one line and texts wrapped in rows that grow, between their words where the room allows
+// and inside a word too long for it. Columns that one page cannot hold at their least width
+// go on in parts, each part's rows on pages of their own under its headings.
 TReportDoc WholeListTemplate(const QString &title, const QList<TTemplateColumn> &columns,
                              const TReportEngine &engine);
 

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QSizeF>
+#include <QTextOption>
 
 class QPainter;
 struct TReportPage;
@@ -18,9 +19,11 @@ constexpr double kTextPaddingMm = 0.5;
 constexpr double kTextSlack = 1.02;
 // The size in mm that a text needs in a box of the given width (less the padding), measured
 // at a fixed resolution so that layout does not depend on the screen. A wrapped word too long for
-// the box makes the size wider than the box.
-QSizeF TextSize(const QString &text, const TReportFont &font, double widthMm, bool wordWrap);
-double TextHeight(const QString &text, const TReportFont &font, double widthMm, bool wordWrap);
+// the box makes the size wider than the box, unless `breakWords` breaks it where the box ends.
+QSizeF TextSize(const QString &text, const TReportFont &font, double widthMm, bool wordWrap,
+                bool breakWords = false);
+double TextHeight(const QString &text, const TReportFont &font, double widthMm, bool wordWrap,
+                  bool breakWords = false);
 // The width in mm of the text's widest line, measured the same way.
 double TextWidth(const QString &text, const TReportFont &font);
 // The width in mm of the widest piece that a wrapped line cannot break (a code, a number,
@@ -28,3 +31,6 @@ double TextWidth(const QString &text, const TReportFont &font);
 double UnbreakableWidth(const QString &text, const TReportFont &font);
 // Qt alignment flags of a text primitive.
 int TextFlags(const TPagePrim &prim);
+// The Qt text option of a text that breaks its words: its alignment, wrapped between words
+// where it can and anywhere else.
+QTextOption BreakingOption(const TPagePrim &prim);

@@ -518,18 +518,24 @@ void TestReportEngine::longListBreaksPages()
 }
 
 // A text never passes its box: one that cannot wrap, or a word of a wrapping one that no
-// line can hold, prints smaller; a wrapping one in a stretching box makes its row grow.
+// line can hold and may not break, prints smaller; a wrapping one in a stretching box makes
+// its row grow.
 void TestReportEngine::textsShowWhole_data()
 {
     QTest::addColumn<QString>("value");
     QTest::addColumn<double>("width");
     QTest::addColumn<bool>("wrap");
+    QTest::addColumn<bool>("breaks");
     QTest::addColumn<bool>("smaller");
-    QTest::newRow("number") << u"1234567.89"_s << 12.0 << false << true;
-    QTest::newRow("telephone") << u"021-64851231"_s << 15.0 << true << true;
-    QTest::newRow("code") << u"HW-001"_s << 10.0 << true << true;
-    QTest::newRow("name") << u"十字螺丝刀套装加长型磁性批头"_s << 15.0 << true << false;
-    QTest::newRow("words") << u"PH2x150 PH2x200 PH2x250"_s << 20.0 << true << false;
+    const QString email = u"purchasing.department@zjjmjgjzzgf.com.cn"_s;
+    QTest::newRow("number") << u"1234567.89"_s << 12.0 << false << false << true;
+    QTest::newRow("telephone") << u"021-64851231"_s << 15.0 << true << false << true;
+    QTest::newRow("code") << u"HW-001"_s << 10.0 << true << false << true;
+    QTest::newRow("name") << u"十字螺丝刀套装加长型磁性批头"_s << 15.0 << true << false << false;
+    QTest::newRow("words") << u"PH2x150 PH2x200 PH2x250"_s << 20.0 << true << false << false;
+    QTest::newRow("brokenCode") << u"HW-001"_s << 10.0 << true << true << false;
+    QTest::newRow("brokenEmail") << email << 15.0 << true << true << false;
+    QTest::newRow("brokenWords") << u"PH2x150 PH2x200 PH2x250"_s << 12.0 << true << true << false;
 }
 
 void TestReportEngine::textsShowWhole()
@@ -537,6 +543,7 @@ void TestReportEngine::textsShowWhole()
     QFETCH(QString, value);
     QFETCH(double, width);
     QFETCH(bool, wrap);
+    QFETCH(bool, breaks);
     QFETCH(bool, smaller);
     TReportTable rows({u"V"_s});
     rows.AddRow({value});
@@ -544,18 +551,21 @@ void TestReportEngine::textsShowWhole()
     e.AddDataSet(u"d0"_s, &rows);
     TReportObject cell = text(u"[d0.V]"_s, 0, 0, width, 6, true);
     cell.wordWrap = cell.stretch = wrap;
+    cell.breakWords = breaks;
     e.Report.bands = {band(TBandKind::MasterData, 6, {cell}, u"d0"_s)};
     const TPagePrim p = e.Prepare().first().prims.first();
     QCOMPARE(p.text, value);
     QCOMPARE(p.font.size < cell.font.size, smaller);
-    const QSizeF size = TextSize(p.text, p.font, p.rect.width(), wrap);
+    const QSizeF size = TextSize(p.text, p.font, p.rect.width(), wrap, p.breakWords);
     QVERIFY2(size.width() <= p.rect.width() - 2 * kTextPaddingMm + 1e-6,
              qPrintable(QString::number(size.width())));
     QVERIFY2(size.height() <= p.rect.height() + 1e-6, qPrintable(QString::number(size.height())));
 }
 
 // A list made at print gives each column the room of its widest value: on one line for
-// numbers, between words for texts; the last columns go where the page cannot hold them.
+// numbers, between words for texts; where the page cannot hold them all, the texts wrap
+// inside their words, and columns that still do not fit go on in parts, each on pages of its
+// own under its headings.
 void TestReportEngine::wholeListFitsItsValues()
 {
     TReportTable rows({u"Code"_s, u"Name"_s, u"Tel"_s, u"Qty"_s});
@@ -574,21 +584,36 @@ void TestReportEngine::wholeListFitsItsValues()
                                    column(u"Qty"_s, 5, true)};
     TReportDoc doc = WholeListTemplate(u"清单"_s, columns, e);
     QVERIFY(doc.pageWidth < doc.pageHeight); // narrow columns fit a portrait page
+    QVERIFY(!doc.Band(TBandKind::MasterData, 1));
+    for (const TReportObject &cell : doc.Band(TBandKind::MasterData)->objects)
+        QCOMPARE(cell.breakWords, cell.wordWrap); // numbers stay on one line
     for (int i = 0; i < 30; ++i)
         columns << column(u"Tel"_s, 5);
     e.Report = WholeListTemplate(u"清单"_s, columns, e);
     QVERIFY(e.Report.pageWidth > e.Report.pageHeight);
-    const QList<TReportObject> &cells = e.Report.Band(TBandKind::MasterData)->objects;
-    QVERIFY(cells.size() < columns.size());
-    QVERIFY(cells.last().rect.right() <= e.Report.pageWidth - 20 + 1e-6);
+    qsizetype cells = 0;
+    for (int rank = 0; const TReportBand *row = e.Report.Band(TBandKind::MasterData, rank);
+         ++rank) {
+        cells += row->objects.size();
+        QCOMPARE(e.Report.Band(TBandKind::ColumnHeader, rank)->objects.size(), row->objects.size());
+        QVERIFY(row->objects.last().rect.right() <= e.Report.pageWidth - 20 + 1e-6);
+    }
+    QCOMPARE(cells, columns.size());
+    QVERIFY(e.Report.Band(TBandKind::MasterData, 1));
     const TReportPages pages = e.Prepare();
-    for (const TPagePrim &p : pages.first().prims) {
-        if (p.kind != TPagePrim::Text || p.text.isEmpty())
-            continue;
-        QVERIFY2(p.font.size >= 9, qPrintable(p.text));
-        const QSizeF size = TextSize(p.text, p.font, p.rect.width(), p.wordWrap);
-        QVERIFY2(size.width() <= p.rect.width() - 2 * kTextPaddingMm + 1e-6, qPrintable(p.text));
-        QVERIFY2(size.height() <= p.rect.height() + 1e-6, qPrintable(p.text));
+    QVERIFY(pages.size() > 1);
+    for (const TReportPage &page : pages) {
+        QVERIFY(std::any_of(page.prims.begin(), page.prims.end(),
+                            [](const TPagePrim &p) { return p.text == "Tel"_L1; }));
+        for (const TPagePrim &p : page.prims) {
+            if (p.kind != TPagePrim::Text || p.text.isEmpty())
+                continue;
+            QVERIFY2(p.font.size >= 9, qPrintable(p.text));
+            const QSizeF size = TextSize(p.text, p.font, p.rect.width(), p.wordWrap, p.breakWords);
+            QVERIFY2(size.width() <= p.rect.width() - 2 * kTextPaddingMm + 1e-6,
+                     qPrintable(p.text));
+            QVERIFY2(size.height() <= p.rect.height() + 1e-6, qPrintable(p.text));
+        }
     }
 }
 

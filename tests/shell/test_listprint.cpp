@@ -5,6 +5,7 @@
 #include "core/Company.h"
 #include "core/DisplaySettings.h"
 #include "core/Operator.h"
+#include "core/Uncaptioned.h"
 #include "core/masterdata/ClientSet.h"
 #include "core/masterdata/DictionarySets.h"
 #include "core/masterdata/SupplierSet.h"
@@ -108,7 +109,7 @@ QList<TPagePrim> textsOf(const TReportPages &pages)
 QString overflow(const TPagePrim &p)
 {
     const double room = p.rect.width() - 2 * kTextPaddingMm;
-    const QSizeF size = p.wordWrap ? TextSize(p.text, p.font, p.rect.width(), true)
+    const QSizeF size = p.wordWrap ? TextSize(p.text, p.font, p.rect.width(), true, p.breakWords)
                                    : QSizeF(TextWidth(p.text, p.font),
                                             TextHeight(p.text, p.font, p.rect.width(), false));
     if (size.width() <= room + 0.01 && size.height() <= p.rect.height() + 0.01)
@@ -178,6 +179,97 @@ void seedSuppliers()
     s.BankId = u"3301040160001234567"_s;
     s.Supplies = u"螺丝、螺母、垫片"_s;
     QVERIFY(TSupplierSet::Save(s));
+}
+
+// A value of `size` characters without a break opportunity: Latin letters and digits, or
+// Chinese.
+QString longText(int size, bool chinese = false)
+{
+    const QString pattern =
+        chinese ? u"浙江精密五金紧固件制造股份公司"_s : u"ABCDEFGHJKLMNPQRSTUVWXYZ0123456789"_s;
+    QString text;
+    while (text.size() < size)
+        text += pattern;
+    return text.left(size);
+}
+
+const QString kLongUrl = u"www.zhejiangjingmijingujianzhizaogufen.com.cn"_s; // 45
+const QString kLongEmail = u"purchasing.department@zjjmjgjzzgf.com.cn"_s;    // 40
+
+// Records whose every text is as long as its column holds.
+void seedLongWares()
+{
+    RWare w = EmptyWare();
+    w.Code = longText(30);
+    w.Name = longText(30, true);
+    w.LookId = longText(30);
+    w.PartNo = longText(60);
+    w.Brand = longText(30, true);
+    w.Package = longText(30, true);
+    w.Barcode = u"6901234567890123456789012345678"_s.left(30);
+    w.Unit = longText(30, true);
+    w.S08 = longText(50);
+    w.S09 = longText(50, true);
+    w.S10 = longText(50, true);
+    w.S11 = longText(50);
+    w.Note = kLongEmail;
+    w.Location = kLongUrl;
+    QVERIFY(TWareSet::Save(w));
+}
+
+void seedLongClients()
+{
+    RClient c{};
+    c.Name = longText(50, true);
+    c.LookId = longText(20);
+    c.TaxId = longText(30);
+    c.Lawman = longText(20, true);
+    c.Bank = longText(50, true);
+    c.BankId = longText(30);
+    c.Linkman = longText(30, true);
+    c.Tel = longText(50);
+    c.Fax = longText(50);
+    c.Addr = longText(50, true);
+    c.Zip = u"201203"_s;
+    c.Url = kLongUrl;
+    c.Email = kLongEmail;
+    c.Note = longText(80, true);
+    QVERIFY(TClientSet::Save(c));
+}
+
+void seedLongSuppliers()
+{
+    RSupplier s{};
+    s.Name = longText(50, true);
+    s.LookId = longText(20);
+    s.TaxId = longText(30);
+    s.Lawman = longText(20, true);
+    s.Bank = longText(50, true);
+    s.AccName = longText(30, true);
+    s.BankId = longText(30);
+    s.Linkman = longText(30, true);
+    s.Mobile = longText(50);
+    s.Tel = longText(50);
+    s.Fax = longText(50);
+    s.Addr = longText(50, true);
+    s.Zip = u"315800"_s;
+    s.Url = kLongUrl;
+    s.Email = kLongEmail;
+    s.Supplies = longText(50, true);
+    s.Credits = longText(30, true);
+    s.Note = longText(80, true);
+    QVERIFY(TSupplierSet::Save(s));
+}
+
+void seedLongEmployees()
+{
+    REmployee e{};
+    e.Name = longText(30, true);
+    e.Sex = u"男"_s;
+    e.Tel = longText(30);
+    e.Addr = longText(50, true);
+    e.Note = kLongEmail;
+    QVERIFY(TEmployeeSet::Save(e));
 }
 
 TInfoListFrm *openWares()
@@ -267,6 +359,8 @@ private slots:
     void printsTheRowsShown();
     void printsEveryValueWhole_data();
     void printsEveryValueWhole();
+    void printsEveryColumnWhole_data();
+    void printsEveryColumnWhole();
     void printsAsTheGridShows_data();
     void printsAsTheGridShows();
     void designedTemplatePrintsAsDesigned();
@@ -396,6 +490,71 @@ void TestListPrint::printsEveryValueWhole()
     }
     for (const QString &value : whole)
         QVERIFY2(printed.contains(value), qPrintable(value + u": "_s + printed.join(u'|')));
+}
+
+// Texts as long as their columns hold, e-mail and web addresses without a break opportunity:
+// every column the grid shows prints, each page under its captions, and every value prints
+// whole by the engine's own measure, at full size.
+void TestListPrint::printsEveryColumnWhole_data()
+{
+    QTest::addColumn<std::function<void()>>("seedRows");
+    QTest::addColumn<std::function<TInfoListFrm *()>>("open");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("wares") << std::function<void()>(seedLongWares) << std::function(openWares)
+                           << u"Action6"_s;
+    QTest::newRow("clients") << std::function<void()>(seedLongClients) << std::function(openClients)
+                             << u"Action8"_s;
+    QTest::newRow("suppliers") << std::function<void()>(seedLongSuppliers)
+                               << std::function(openSuppliers) << u"Action6"_s;
+    QTest::newRow("employees") << std::function<void()>(seedLongEmployees)
+                               << std::function<TInfoListFrm *()>(&TInfoListFrm::ShowEmployees)
+                               << u"ToolButton5"_s;
+}
+
+void TestListPrint::printsEveryColumnWhole()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(std::function<void()>, seedRows);
+    QFETCH(std::function<TInfoListFrm *()>, open);
+    QFETCH(QString, action);
+    seedRows();
+    zdtest::ScriptedMessages msgs;
+    // What the grid shows a clerk: its captioned columns and their values.
+    QStringList captions, values;
+    const TArrange shown = [&](TzdDBGrid *g) {
+        const TDataSet *rows = g->DataSet();
+        for (int i = 0; i < g->ColumnCount(); ++i) {
+            const TColumnEh &c = g->Column(i);
+            const TField *f = rows->FindField(c.fieldName);
+            if (!c.visible || !f || IsUncaptioned(*f) || f->Withheld())
+                continue;
+            captions << QString(c.title).replace(u'|', u'\n');
+            for (int r = 0; r < rows->RecordCount(); ++r)
+                if (const QString v = rows->DisplayTextAt(r, f); !v.isEmpty())
+                    values << v;
+        }
+    };
+    const TReportPages pages = previewedPages(printFrom(open, action, shown));
+    QVERIFY(captions.size() > 3);
+    QVERIFY(!values.isEmpty());
+    QStringList printed;
+    for (const TReportPage &page : pages) {
+        QStringList onPage;
+        for (const TPagePrim &p : page.prims)
+            if (p.kind == TPagePrim::Text && !p.text.isEmpty()) {
+                onPage << p.text;
+                const QString cut = overflow(p);
+                QVERIFY2(cut.isEmpty(), qPrintable(cut));
+                QVERIFY2(p.font.size >= 9,
+                         qPrintable(u"%1 at %2pt"_s.arg(p.text).arg(p.font.size)));
+            }
+        QVERIFY2(std::any_of(onPage.begin(), onPage.end(),
+                             [&](const QString &text) { return captions.contains(text); }),
+                 qPrintable(onPage.join(u'|')));
+        printed << onPage;
+    }
+    for (const QString &text : captions + values)
+        QVERIFY2(printed.contains(text), qPrintable(text + u": "_s + printed.join(u'|')));
 }
 
 // The columns the grid shows, in its order, with the captions the company gave after the
