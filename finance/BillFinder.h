@@ -29,6 +29,8 @@ public:
     virtual bool Current(int &id) = 0;
     // Puts the list on the bill; false when the list does not hold it.
     virtual bool GoTo(int id) = 0;
+    // The list itself, which Prior and Next walk.
+    virtual TDataSet &Rows() = 0;
 };
 
 // Moves the list `by` rows (-1, 0, 1) and gives the Id of the row it ends on.

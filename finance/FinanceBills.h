@@ -110,6 +110,7 @@ public:
     bool Next(int &id) override { return StepBillList(*this, 1, id); }
     bool Current(int &id) override { return StepBillList(*this, 0, id); }
     bool GoTo(int id) override { return GoToBill(*this, id); }
+    TDataSet &Rows() override { return *this; }
 };
 
 // --- other payables --------------------------------------------------------------------
@@ -170,6 +171,7 @@ public:
     bool Next(int &id) override { return StepBillList(*this, 1, id); }
     bool Current(int &id) override { return StepBillList(*this, 0, id); }
     bool GoTo(int id) override { return GoToBill(*this, id); }
+    TDataSet &Rows() override { return *this; }
 };
 
 // --- expenses --------------------------------------------------------------------------
@@ -206,6 +208,7 @@ public:
     bool Next(int &id) override { return StepBillList(*this, 1, id); }
     bool Current(int &id) override { return StepBillList(*this, 0, id); }
     bool GoTo(int id) override { return GoToBill(*this, id); }
+    TDataSet &Rows() override { return *this; }
 };
 
 template <> const TDocDef<RPayment> &TDocStore<RPayment>::Def();

@@ -5,6 +5,7 @@
 #include "core/Messages.h"
 #include "core/SettingsKeys.h"
 #include "core/Variants.h"
+#include "core/docs/ListStep.h"
 #include "finance/ui/FinanceLists.h"
 #include "purchasing/BuyQueries.h"
 #include "sales/SaleQueries.h"
@@ -98,16 +99,17 @@ template <class Set> void printOneRow(int id, int group)
     TProjRep::PrintDataSets({&set}, group);
 }
 
-// The kept finder's step from the held bill: in its list when the bill is there, else by
-// Id; the bill loaded into `doc`.
-template <class Store, class R>
-bool stepDocument(TDataSet &list, R &doc, int by, const std::function<bool(int &)> &step)
+// The store's bill before (way < 0) or after a bill.
+template <class Store, class R> std::function<int(int)> storeNeighbour(const R &bill)
 {
-    int id = 0;
-    if (!(list.Active() && list.Locate(u"Id"_s, doc.Id) && step(id)))
-        id = by < 0 ? Store::PriorId(doc) : Store::NextId(doc);
-    doc.Id = id;
-    return id > 0 && Store::Load(doc);
+    return [&bill](int way) { return way < 0 ? Store::PriorId(bill) : Store::NextId(bill); };
+}
+
+// The kept finder's step from the held bill (see StepOverList); the bill loaded into `doc`.
+template <class Store, class R> bool stepDocument(TDataSet &list, R &doc, int by)
+{
+    doc.Id = StepOverList(&list, doc.Id, by, TListEnd::Stay, false, storeNeighbour<Store>(doc));
+    return doc.Id > 0 && Store::Load(doc);
 }
 
 // Prior and Next of a window with a kept finder: its document steps once it exists, else
@@ -140,12 +142,11 @@ void TFnFinderOrder::Closed(IBillFinder *finder, int heldId)
     m_opened = false;
 }
 
-int TFnFinderOrder::Step(IBillFinder *finder, int by, const std::function<int()> &byId) const
+int TFnFinderOrder::Step(IBillFinder *finder, int heldId, int by,
+                         const std::function<int(int way)> &byStore) const
 {
-    int id = 0;
-    if (m_on && finder && (by < 0 ? finder->Prior(id) : finder->Next(id)))
-        return id;
-    return byId();
+    return StepOverList(m_on && finder ? &finder->Rows() : nullptr, heldId, by, TListEnd::Stay,
+                        false, byStore);
 }
 
 // --- finance bill finder -------------------------------------------------------------------
@@ -287,12 +288,12 @@ void TPaymentFinderFrm::openList(bool fromControls, int)
 
 bool TPaymentFinderFrm::PriorDocument(RPayment &doc)
 {
-    return stepDocument<TPaymentSet>(*m_list, doc, -1, [this](int &id) { return Prior(id); });
+    return stepDocument<TPaymentSet>(*m_list, doc, -1);
 }
 
 bool TPaymentFinderFrm::NextDocument(RPayment &doc)
 {
-    return stepDocument<TPaymentSet>(*m_list, doc, 1, [this](int &id) { return Next(id); });
+    return stepDocument<TPaymentSet>(*m_list, doc, 1);
 }
 
 TOpenBillsPickerFrm::TOpenBillsPickerFrm(QWidget *owner, const QString &name, const QString &title,
@@ -816,13 +817,14 @@ void TReceiptBillFrm::showFinder()
 
 int TReceiptBillFrm::priorInOrder()
 {
-    return m_order.Step(m_finder.Finder(), -1,
-                        [this] { return TReceiptBill::PriorId(HeldBill()); });
+    return m_order.Step(m_finder.Finder(), HeldBill().Id, -1,
+                        storeNeighbour<TReceiptBill>(HeldBill()));
 }
 
 int TReceiptBillFrm::nextInOrder()
 {
-    return m_order.Step(m_finder.Finder(), 1, [this] { return TReceiptBill::NextId(HeldBill()); });
+    return m_order.Step(m_finder.Finder(), HeldBill().Id, 1,
+                        storeNeighbour<TReceiptBill>(HeldBill()));
 }
 
 // --- other payables ------------------------------------------------------------------------
@@ -857,12 +859,12 @@ void TShldoutFinderFrm::openList(bool fromControls, int)
 
 bool TShldoutFinderFrm::PriorDocument(RShldout &doc)
 {
-    return stepDocument<TShldoutSet>(*m_list, doc, -1, [this](int &id) { return Prior(id); });
+    return stepDocument<TShldoutSet>(*m_list, doc, -1);
 }
 
 bool TShldoutFinderFrm::NextDocument(RShldout &doc)
 {
-    return stepDocument<TShldoutSet>(*m_list, doc, 1, [this](int &id) { return Next(id); });
+    return stepDocument<TShldoutSet>(*m_list, doc, 1);
 }
 
 namespace {
@@ -1052,12 +1054,12 @@ void TShldinBillFrm::showFinder()
 
 int TShldinBillFrm::priorInOrder()
 {
-    return m_order.Step(m_finder.get(), -1, [this] { return TShldinBill::PriorId(HeldBill()); });
+    return m_order.Step(m_finder.get(), HeldBill().Id, -1, storeNeighbour<TShldinBill>(HeldBill()));
 }
 
 int TShldinBillFrm::nextInOrder()
 {
-    return m_order.Step(m_finder.get(), 1, [this] { return TShldinBill::NextId(HeldBill()); });
+    return m_order.Step(m_finder.get(), HeldBill().Id, 1, storeNeighbour<TShldinBill>(HeldBill()));
 }
 
 // --- expenses ------------------------------------------------------------------------------
@@ -1149,10 +1151,12 @@ void TOutlayBillFrm::showFinder()
 
 int TOutlayBillFrm::priorInOrder()
 {
-    return m_order.Step(m_finder.Finder(), -1, [this] { return TOutlayBill::PriorId(HeldBill()); });
+    return m_order.Step(m_finder.Finder(), HeldBill().Id, -1,
+                        storeNeighbour<TOutlayBill>(HeldBill()));
 }
 
 int TOutlayBillFrm::nextInOrder()
 {
-    return m_order.Step(m_finder.Finder(), 1, [this] { return TOutlayBill::NextId(HeldBill()); });
+    return m_order.Step(m_finder.Finder(), HeldBill().Id, 1,
+                        storeNeighbour<TOutlayBill>(HeldBill()));
 }

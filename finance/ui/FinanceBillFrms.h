@@ -109,8 +109,10 @@ public:
     std::function<bool(int)> Opener(std::function<bool(int)> load);
     // After each showing of the finder, with the bill now shown.
     void Closed(IBillFinder *finder, int heldId);
-    // The bill before (by < 0) or after the one shown; byId when the list is not the order.
-    int Step(IBillFinder *finder, int by, const std::function<int()> &byId) const;
+    // The bill before (by < 0) or after the one shown (see StepOverList); the store's
+    // neighbour (way < 0 the one before) when the list is not the order.
+    int Step(IBillFinder *finder, int heldId, int by,
+             const std::function<int(int way)> &byStore) const;
 
 private:
     bool m_on = false, m_opened = false;
@@ -125,8 +127,7 @@ class TPaymentFinderFrm : public TBillFinderFrm
 public:
     explicit TPaymentFinderFrm(QWidget *owner = nullptr);
     TPaymentSet &List() const { return *m_list; }
-    // The bill before (after) Doc in the list when it is there, else in Id order; loaded
-    // into Doc.
+    // The bill before (after) Doc over the list (see StepOverList); loaded into Doc.
     bool PriorDocument(RPayment &doc);
     bool NextDocument(RPayment &doc);
 

@@ -24,6 +24,7 @@
 #include "ui/Mall.h"
 #include "ui/ModalWindow.h"
 #include "ui/TzdBillGrid.h"
+#include "ui/TzdDBGrid.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/bill/BillFinderFrm.h"
@@ -179,6 +180,8 @@ private slots:
     void openersTellWhatTheyLoaded();
     void finderForOneSearch_data();
     void finderForOneSearch();
+    void priorAndNextWalkOneWay_data() { cancelledFinderKeepsBrowsing_data(); }
+    void priorAndNextWalkOneWay();
     void numberEditsStopAtTheirColumn_data();
     void numberEditsStopAtTheirColumn();
     void missingFieldGetsTheFocus_data();
@@ -480,6 +483,117 @@ void TestDocumentKinds::finderForOneSearch()
         });
         frm->FindAction1Execute();
         QVERIFY(finder.seen());
+    }
+    QCOMPARE(messages.count(), 0);
+}
+
+namespace {
+
+// The Ids of a finder's list, in its order.
+QList<int> listedIds(TModalWindow *finder)
+{
+    QList<int> ids;
+    TDataSet *list = finder->findChild<TzdDBGrid *>(u"DBGrid1"_s)->DataSet();
+    if (!list || !list->Active())
+        return ids;
+    for (list->First(); !list->Eof(); list->Next())
+        ids << list->FieldByName(u"Id"_s)->AsInteger();
+    list->First();
+    return ids;
+}
+
+void clickNamed(QWidget *w, const QString &text)
+{
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->text() == text)
+            b->click();
+}
+
+// Where 上一单/下一单 may go from a finder's list of bills 1 to `count`: the list, and for a
+// finder of one search also the bills beyond its ends, on the way the list runs.
+QList<int> walkOrder(const QList<int> &list, bool beyond, int count)
+{
+    if (!beyond || list.isEmpty())
+        return list;
+    const int way = list.size() > 1 && list.first() > list.last() ? -1 : 1;
+    QList<int> order;
+    for (int id = way > 0 ? 1 : count; id != list.first(); id += way)
+        order << id;
+    order << list;
+    for (int id = list.last() + way; id >= 1 && id <= count; id += way)
+        order << id;
+    return order;
+}
+
+} // namespace
+
+// From the first bill of the finder's first list and of a list 查询 found (bills 5 to 8),
+// 上一单 to one end, 下一单 to the other and 上一单 back: each way the bills come in the list's
+// order, for a finder of one search on past its ends, and at an end the bill shown stays as
+// it is (a stored change is not loaded again).
+void TestDocumentKinds::priorAndNextWalkOneWay()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, bill);
+    const bool beyond = QList<int>{BillKindPlan, BillKindApp, BillKindInquiry, BillKindBuy,
+                                   BillKindQua,  BillKindInv, BillKindSlInv}
+                            .contains(kind);
+    const QString table = bill.first().section(u' ', 2, 2).section(u'(', 0, 0);
+    const int count = 12;
+    ZD_FRESH_SCHEMA_DB(t);
+    zdtest::ScriptedMessages messages;
+    TBillFrm *frm = openedAmong(t.db(), kind, bill, count, 6);
+    QVERIFY(frm);
+    const auto shown = [frm] { return label(frm, u"txtCode1"_s).right(2).toInt(); };
+    for (const bool query : {false, true}) {
+        QList<int> list;
+        {
+            zdtest::WhenModal<TModalWindow> finder([&](TModalWindow *f) {
+                if (query)
+                    for (const char *name : {"dtpBeginDate1", "dtpEndDate1"}) {
+                        auto *d = f->findChild<TzdDateTimePicker *>(QLatin1String(name));
+                        QVERIFY2(d, name);
+                        d->SetChecked(true);
+                        d->SetAsDate(QDate(2024, 3, QByteArray(name).contains("Begin") ? 5 : 8));
+                    }
+                list = listedIds(f);
+                if (query || list.isEmpty()) {
+                    clickNamed(f, u"查询"_s);
+                    list = listedIds(f);
+                }
+                f->findChild<QPushButton *>(u"btnOk1"_s)->click();
+            });
+            frm->FindAction1Execute();
+            QVERIFY(finder.seen());
+        }
+        QVERIFY(list.size() > 1);
+        QCOMPARE(shown(), list.first());
+        if (query)
+            QCOMPARE((QSet<int>(list.begin(), list.end())), (QSet<int>{5, 6, 7, 8}));
+        const QList<int> order = walkOrder(list, beyond, count);
+        qsizetype at = order.indexOf(list.first());
+        QList<int> expected, walked;
+        // Presses in one direction until past the end, then one more over a changed code.
+        const auto walk = [&](int by) {
+            for (qsizetype i = at + by; i >= 0 && i < order.size(); i += by)
+                expected << order.at(i);
+            at = by < 0 ? 0 : order.size() - 1;
+            for (int i = 0; i <= count; ++i) {
+                by < 0 ? frm->PriorAction1Execute() : frm->NextAction1Execute();
+                if (walked.isEmpty() ? shown() != list.first() : shown() != walked.last())
+                    walked << shown();
+            }
+            const QString code = label(frm, u"txtCode1"_s);
+            t.db().ExecSQL(
+                u"update %1 set Code='ZZ%2' where Id=%3"_s.arg(table, code.right(2)).arg(shown()));
+            by < 0 ? frm->PriorAction1Execute() : frm->NextAction1Execute();
+            QCOMPARE(label(frm, u"txtCode1"_s), code);
+            t.db().ExecSQL(u"update %1 set Code='%2' where Id=%3"_s.arg(table, code).arg(shown()));
+        };
+        walk(-1);
+        walk(1);
+        walk(-1);
+        QCOMPARE(walked, expected);
     }
     QCOMPARE(messages.count(), 0);
 }

@@ -213,13 +213,6 @@ bool TBillFinderFrm::GoTo(int id)
     return m_list && m_list->Active() && m_list->Locate(u"Id"_s, id);
 }
 
-bool TBillFinderFrm::AtEnd(int by) const
-{
-    if (!m_list || !m_list->Active() || m_list->IsEmpty())
-        return false;
-    return by < 0 ? m_list->RecNo() <= 1 : m_list->RecNo() >= m_list->RecordCount();
-}
-
 bool TBillFinderFrm::Prior(int &id)
 {
     return step(-1, id);

@@ -43,9 +43,6 @@ public:
     bool Next(int &id);
     // Puts the list on the bill; false when the list does not hold it.
     bool GoTo(int id);
-    // Whether the list stands on its first (by < 0) or last row: a step that way would
-    // stay where it is.
-    bool AtEnd(int by) const;
 
 protected:
     TBillFinderFrm(QWidget *owner, const QString &name);

@@ -7,6 +7,7 @@
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/Variants.h"
+#include "core/docs/ListStep.h"
 #include "core/schema/SchemaModel.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDateTimePicker.h"
@@ -733,14 +734,11 @@ void TBillFrm::PrintAction1Execute()
 int TBillFrm::stepInOrder(int by)
 {
     // The finder's list, once a bill was opened from it, is the browsing order; a finder of
-    // one search hands over to the store's order at the list's ends.
-    int id = 0;
-    if (m_finderOrder && !(m_kind.finderPerSearch && m_finder->AtEnd(by))) {
-        const bool listed = by < 0 ? m_finder->Prior(id) : m_finder->Next(id);
-        if (listed || m_kind.finderOnly)
-            return id;
-    }
-    return by < 0 ? m_store.priorId() : m_store.nextId();
+    // one search goes on in the store's order past the list's ends.
+    return StepOverList(m_finderOrder ? m_finder->List() : nullptr, m_store.heldId(), by,
+                        m_kind.finderPerSearch ? TListEnd::Beyond : TListEnd::Stay,
+                        m_kind.finderOnly,
+                        [this](int way) { return way < 0 ? m_store.priorId() : m_store.nextId(); });
 }
 
 int TBillFrm::priorInOrder()
