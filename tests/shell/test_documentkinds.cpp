@@ -590,9 +590,11 @@ void TestDocumentKinds::priorAndNextWalkOneWay()
             QCOMPARE(label(frm, u"txtCode1"_s), code);
             t.db().ExecSQL(u"update %1 set Code='%2' where Id=%3"_s.arg(table, code).arg(shown()));
         };
-        walk(-1);
-        walk(1);
-        walk(-1);
+        for (const int by : {-1, 1, -1}) {
+            walk(by);
+            if (QTest::currentTestFailed())
+                return;
+        }
         QCOMPARE(walked, expected);
     }
     QCOMPARE(messages.count(), 0);

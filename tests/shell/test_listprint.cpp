@@ -217,47 +217,40 @@ void seedLongWares()
     QVERIFY(TWareSet::Save(w));
 }
 
+// The texts clients and suppliers share, as long as their columns hold.
+template <class R> void fillLongPartner(R &r)
+{
+    r.Name = longText(50, true);
+    r.LookId = longText(20);
+    r.TaxId = longText(30);
+    r.Lawman = longText(20, true);
+    r.Bank = longText(50, true);
+    r.BankId = longText(30);
+    r.Linkman = longText(30, true);
+    r.Tel = longText(50);
+    r.Fax = longText(50);
+    r.Addr = longText(50, true);
+    r.Zip = u"201203"_s;
+    r.Url = kLongUrl;
+    r.Email = kLongEmail;
+    r.Note = longText(80, true);
+}
+
 void seedLongClients()
 {
     RClient c{};
-    c.Name = longText(50, true);
-    c.LookId = longText(20);
-    c.TaxId = longText(30);
-    c.Lawman = longText(20, true);
-    c.Bank = longText(50, true);
-    c.BankId = longText(30);
-    c.Linkman = longText(30, true);
-    c.Tel = longText(50);
-    c.Fax = longText(50);
-    c.Addr = longText(50, true);
-    c.Zip = u"201203"_s;
-    c.Url = kLongUrl;
-    c.Email = kLongEmail;
-    c.Note = longText(80, true);
+    fillLongPartner(c);
     QVERIFY(TClientSet::Save(c));
 }
 
 void seedLongSuppliers()
 {
     RSupplier s{};
-    s.Name = longText(50, true);
-    s.LookId = longText(20);
-    s.TaxId = longText(30);
-    s.Lawman = longText(20, true);
-    s.Bank = longText(50, true);
+    fillLongPartner(s);
     s.AccName = longText(30, true);
-    s.BankId = longText(30);
-    s.Linkman = longText(30, true);
     s.Mobile = longText(50);
-    s.Tel = longText(50);
-    s.Fax = longText(50);
-    s.Addr = longText(50, true);
-    s.Zip = u"315800"_s;
-    s.Url = kLongUrl;
-    s.Email = kLongEmail;
     s.Supplies = longText(50, true);
     s.Credits = longText(30, true);
-    s.Note = longText(80, true);
     QVERIFY(TSupplierSet::Save(s));
 }
 
