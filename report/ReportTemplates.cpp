@@ -165,17 +165,28 @@ void tableBands(const QString &dataSet, const QList<TTemplateColumn> &columns, T
     }
 }
 
-// The least width that shows the column's heading and every value of "d0" whole: numbers
-// and dates on one line, texts wrapped between their words.
-double wholeWidth(const TTemplateColumn &c, const TReportEngine &engine)
+// The room a column's heading and values of "d0" need: `unbroken` keeps every word whole
+// (numbers and dates on one line, texts wrapped between their words), `line` shows every
+// value on one line (the heading still wrapped between its words).
+struct TColumnRoom
+{
+    double unbroken = 0, line = 0;
+};
+
+TColumnRoom columnRoom(const TTemplateColumn &c, const TReportEngine &engine)
 {
     const TReportObject heading = headingObject(c, 0, kRowHeight);
-    double widest = UnbreakableWidth(heading.text, heading.font);
+    const double title = UnbreakableWidth(heading.text, heading.font);
+    TColumnRoom room{title, title};
     const TReportObject cell = cellObject(u"d0"_s, c, 0);
-    for (const QString &text : engine.EvaluateRows(u"d0"_s, cell.text, cell.format))
-        widest = qMax(widest, cell.wordWrap ? UnbreakableWidth(text, cell.font)
-                                            : TextWidth(text, cell.font));
-    return widest + 2 * kTextPaddingMm;
+    for (const QString &text : engine.EvaluateRows(u"d0"_s, cell.text, cell.format)) {
+        const double line = TextWidth(text, cell.font);
+        room.line = qMax(room.line, line);
+        room.unbroken = qMax(room.unbroken, cell.wordWrap ? UnbreakableWidth(text, cell.font) : line);
+    }
+    room.unbroken += 2 * kTextPaddingMm;
+    room.line += 2 * kTextPaddingMm;
+    return room;
 }
 
 TReportBand pageFooter(TReportDoc &doc)
@@ -413,22 +424,18 @@ TReportDoc listDoc(TReportDoc doc, const QString &title, const QList<QList<TTemp
     return doc;
 }
 
-// The widths that leave room for every column of a part: each its whole width where the
-// page holds them all; else the texts give up room down to one level (their long words
-// then break), never below their least, while numbers and dates keep theirs.
-QList<double> roomFor(const QList<TTemplateColumn> &columns, const QList<double> &whole,
-                      double printable)
+// The widths that leave room for every column of a part, each column between its least
+// and its whole room: the whole where the page holds them all; else every column gives up
+// room down to one level (its texts wrap, a word too long for it breaks).
+QList<double> roomFor(const QList<TColumnRoom> &rooms, double printable)
 {
-    const auto width = [&](int i, double level) {
-        const TTemplateColumn &c = columns[i];
-        if (c.number || c.date)
-            return whole[i];
-        return qMin(whole[i], qMax(minimumWidth(c), level));
+    const auto width = [&](const TColumnRoom &r, double level) {
+        return qMin(r.line, qMax(r.unbroken, level));
     };
     const auto total = [&](double level) {
         double sum = 0;
-        for (int i = 0; i < columns.size(); ++i)
-            sum += width(i, level);
+        for (const TColumnRoom &r : rooms)
+            sum += width(r, level);
         return sum;
     };
     double low = 0, high = printable;
@@ -437,8 +444,8 @@ QList<double> roomFor(const QList<TTemplateColumn> &columns, const QList<double>
         (total(level) > printable ? high : low) = level;
     }
     QList<double> room;
-    for (int i = 0; i < columns.size(); ++i)
-        room << width(i, low);
+    for (const TColumnRoom &r : rooms)
+        room << width(r, low);
     return room;
 }
 
@@ -478,39 +485,44 @@ TReportDoc WholeListTemplate(const QString &title, const QList<TTemplateColumn> 
                              const TReportEngine &engine)
 {
     TReportDoc doc;
-    QList<double> whole;
+    QList<TColumnRoom> rooms;
     double natural = 0, needed = 0;
     for (const TTemplateColumn &c : input) {
-        whole << wholeWidth(c, engine);
+        rooms << columnRoom(c, engine);
         natural += c.width;
-        needed += whole.last();
+        needed += rooms.last().unbroken;
     }
     if (natural > printableWidth(doc) || needed > printableWidth(doc))
         turnLandscape(doc);
     const double printable = printableWidth(doc);
-    // A number wider than the whole page is the one thing left to shrink at print.
-    for (int i = 0; i < input.size(); ++i)
-        if (input[i].number || input[i].date)
-            whole[i] = qMin(whole[i], printable);
+    for (int i = 0; i < input.size(); ++i) {
+        TColumnRoom &r = rooms[i];
+        if (input[i].number || input[i].date) {
+            // A number wider than the whole page is the one thing left to shrink at print.
+            r.line = r.unbroken = qMin(r.line, printable);
+        } else {
+            // A text keeps a word of about a code's length whole; longer ones may break.
+            r.unbroken = qMin(r.line, qMax(minimumWidth(input[i]),
+                                           qMin(r.unbroken, 2 * minimumWidth(input[i]))));
+        }
+    }
     // The columns in parts that each stand on a page at their least width, as many to a
     // part as it holds, the parts printed one after the other.
     QList<QList<TTemplateColumn>> parts;
-    QList<QList<double>> partWhole;
+    QList<QList<TColumnRoom>> partRooms;
     double used = 0;
     for (int i = 0; i < input.size(); ++i) {
-        const TTemplateColumn &c = input[i];
-        const double least = c.number || c.date ? whole[i] : qMin(whole[i], minimumWidth(c));
-        if (parts.isEmpty() || used + least > printable + 1e-9) {
+        if (parts.isEmpty() || used + rooms[i].unbroken > printable + 1e-9) {
             parts.append(QList<TTemplateColumn>());
-            partWhole.append(QList<double>());
+            partRooms.append(QList<TColumnRoom>());
             used = 0;
         }
-        parts.last() << c;
-        partWhole.last() << whole[i];
-        used += least;
+        parts.last() << input[i];
+        partRooms.last() << rooms[i];
+        used += rooms[i].unbroken;
     }
     for (int p = 0; p < parts.size(); ++p)
-        spread(parts[p], roomFor(parts[p], partWhole[p], printable), printable);
+        spread(parts[p], roomFor(partRooms[p], printable), printable);
     return listDoc(doc, title, parts, true);
 }
 
