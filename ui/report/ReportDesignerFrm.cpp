@@ -138,6 +138,7 @@ void TDesignPage::paintEvent(QPaintEvent *)
             prim.align = o.align;
             prim.frame = o.frame || o.kind == TObjectKind::Picture;
             prim.wordWrap = o.wordWrap;
+            prim.breakWords = o.breakWords;
             prim.lineWidth = o.lineWidth;
             prim.picture = o.picture;
             prim.barcodeType = o.barcodeType;
