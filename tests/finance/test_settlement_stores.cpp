@@ -282,19 +282,7 @@ int settle(const TSettledDoc &d, int sign, double pay, double discount, QString 
         RPayment p = payment(sign, {l});
         return TPaymentSet::Save(p, msg) ? p.Id : 0;
     }
-    RReceipt r;
-    r.BizDate = QDate(2024, 4, 2);
-    r.ClientId = r.BankId = r.HandmanId = 1;
-    r.Sign = sign;
-    r.Billman = CurrentOperator().LoginId;
-    RReceiptdl l;
-    l.SaleId = d.id;
-    l.SaleCode = d.code;
-    l.dlPayFund = pay;
-    l.dlDisFund = discount;
-    r.Lines << l;
-    r.PayFund = pay;
-    r.DisFund = discount;
+    RReceipt r = receiptOf(d.id, d.code, sign, pay, discount);
     return TReceiptBill::Save(r, msg) ? r.Id : 0;
 }
 

@@ -795,9 +795,12 @@ RApp twoLineApp()
     return saved<TAppBill2>(a);
 }
 
-// The source lines a generated document names, in its order.
-template <class R, class L> QList<int> named(const R &doc, QVariant L::*link)
+// The source lines a document generated from `source` names, in its order.
+template <class S, class R, class L>
+QList<int> named(void (*generate)(const S &, R &, TDatabase *), const S &source, QVariant L::*link)
 {
+    R doc;
+    generate(source, doc, nullptr);
     QList<int> ids;
     for (const L &l : doc.Lines)
         ids << VarToInt(l.*link);
@@ -826,47 +829,29 @@ void TestOrderStores::generationsLeaveStoppedLines()
         const RPlan p = twoLinePlan();
         source = {p.Lines[0].dlId, p.Lines[1].dlId};
         t.db().ExecSQL(u"insert into buplancom(PlandlId) values (%1)"_s.arg(source[1]));
-        if (generation.startsWith(u"application"_s)) {
-            RApp a;
-            TAppBill2::MakeFromPlan(p, a);
-            made = named(a, &RAppdl::PlandlId);
-        } else if (generation.startsWith(u"inquiry"_s)) {
-            RInquiry q;
-            TInquiryBill2::MakeFromPlan(p, q);
-            made = named(q, &RInquirydl::PlandlId);
-        } else if (generation.startsWith(u"order"_s)) {
-            RbuOrder o;
-            TOrderBill2::MakeFromPlan(p, o);
-            made = named(o, &RbuOrderdl::PlandlId);
-        } else {
-            RBuy b;
-            TBuyBill2::MakeFromPlan(p, b);
-            made = named(b, &RBuydl::PlandlId);
-        }
+        if (generation.startsWith(u"application"_s))
+            made = named(&TAppBill2::MakeFromPlan, p, &RAppdl::PlandlId);
+        else if (generation.startsWith(u"inquiry"_s))
+            made = named(&TInquiryBill2::MakeFromPlan, p, &RInquirydl::PlandlId);
+        else if (generation.startsWith(u"order"_s))
+            made = named(&TOrderBill2::MakeFromPlan, p, &RbuOrderdl::PlandlId);
+        else
+            made = named(&TBuyBill2::MakeFromPlan, p, &RBuydl::PlandlId);
     } else if (generation.endsWith(u"from application"_s)) {
         const RApp a = twoLineApp();
         source = {a.Lines[0].dlId, a.Lines[1].dlId};
         t.db().ExecSQL(u"insert into buappcom(AppdlId) values (%1)"_s.arg(source[1]));
-        if (generation.startsWith(u"inquiry"_s)) {
-            RInquiry q;
-            TInquiryBill2::MakeFromApp(a, q);
-            made = named(q, &RInquirydl::AppdlId);
-        } else if (generation.startsWith(u"order"_s)) {
-            RbuOrder o;
-            TOrderBill2::MakeFromApp(a, o);
-            made = named(o, &RbuOrderdl::AppdlId);
-        } else {
-            RBuy b;
-            TBuyBill2::MakeFromApp(a, b);
-            made = named(b, &RBuydl::AppdlId);
-        }
+        if (generation.startsWith(u"inquiry"_s))
+            made = named(&TInquiryBill2::MakeFromApp, a, &RInquirydl::AppdlId);
+        else if (generation.startsWith(u"order"_s))
+            made = named(&TOrderBill2::MakeFromApp, a, &RbuOrderdl::AppdlId);
+        else
+            made = named(&TBuyBill2::MakeFromApp, a, &RBuydl::AppdlId);
     } else {
         const RbuOrder o = saved<TOrderBill2>(order({orderLine(1, 4, 5), orderLine(2, 4, 5)}));
         source = {o.Lines[0].dlId, o.Lines[1].dlId};
         t.db().ExecSQL(u"insert into buordercom(OrdlId) values (%1)"_s.arg(source[1]));
-        RBuy b;
-        TBuyBill2::MakeFromOrder(o, b);
-        made = named(b, &RBuydl::OrdlId);
+        made = named(&TBuyBill2::MakeFromOrder, o, &RBuydl::OrdlId);
     }
     QCOMPARE(made, QList<int>{source[0]});
 }

@@ -1305,17 +1305,7 @@ private:
     QString settleOne(const TSettledOne &d, int sign, double pay, const char *what)
     {
         if (d.sales) {
-            RReceipt r;
-            r.BizDate = QDate(2024, 5, 7);
-            r.ClientId = r.BankId = r.HandmanId = 1;
-            r.Sign = sign;
-            r.Billman = CurrentOperator().LoginId;
-            RReceiptdl l;
-            l.SaleId = d.id;
-            l.SaleCode = d.code;
-            l.dlPayFund = pay;
-            l.dlDisFund = 0.0;
-            r.Lines << l;
+            RReceipt r = fintest::receiptOf(d.id, d.code, sign, pay, 0.0, QDate(2024, 5, 7));
             return save<TReceiptBill>(r, what) + u" (%1 %2 of %3)"_s.arg(sign).arg(pay).arg(d.code);
         }
         RPaymentdl l;
