@@ -759,40 +759,22 @@ void TestOrderStores::chainKeepsLinks()
 
 namespace {
 
-// A plan (an application, an order) of wares 1 and 2, stored.
-RPlan twoLinePlan()
+// A plan or an application (its header given) with lines of 4 × 5.00 of wares 1 and 2,
+// stored.
+template <class Store, class R> R withTwoLines(R doc)
 {
-    RPlan p;
-    p.BizDate = QDate(2024, 3, 1);
-    p.DeptId = 1;
-    p.Billman = CurrentOperator().LoginId;
+    doc.BizDate = QDate(2024, 3, 1);
+    doc.DeptId = 1;
+    doc.Billman = CurrentOperator().LoginId;
     for (const int w : {1, 2}) {
-        RPlandl l;
+        typename decltype(doc.Lines)::value_type l;
         l.WareId = w;
         l.Qty = 4.0;
         l.Price = 5.0;
         l.Fund = 20.0;
-        p.Lines << l;
+        doc.Lines << l;
     }
-    return saved<TPlanBill2>(p);
-}
-
-RApp twoLineApp()
-{
-    RApp a;
-    a.BizDate = QDate(2024, 3, 2);
-    a.DeptId = 1;
-    a.AppmanId = 1;
-    a.Billman = CurrentOperator().LoginId;
-    for (const int w : {1, 2}) {
-        RAppdl l;
-        l.WareId = w;
-        l.Qty = 4.0;
-        l.Price = 5.0;
-        l.Fund = 20.0;
-        a.Lines << l;
-    }
-    return saved<TAppBill2>(a);
+    return saved<Store>(doc);
 }
 
 // The source lines a document generated from `source` names, in its order.
@@ -826,7 +808,7 @@ void TestOrderStores::generationsLeaveStoppedLines()
     addRows(t.db());
     QList<int> source, made;
     if (generation.endsWith(u"from plan"_s)) {
-        const RPlan p = twoLinePlan();
+        const RPlan p = withTwoLines<TPlanBill2>(RPlan());
         source = {p.Lines[0].dlId, p.Lines[1].dlId};
         t.db().ExecSQL(u"insert into buplancom(PlandlId) values (%1)"_s.arg(source[1]));
         if (generation.startsWith(u"application"_s))
@@ -838,7 +820,9 @@ void TestOrderStores::generationsLeaveStoppedLines()
         else
             made = named(&TBuyBill2::MakeFromPlan, p, &RBuydl::PlandlId);
     } else if (generation.endsWith(u"from application"_s)) {
-        const RApp a = twoLineApp();
+        RApp app;
+        app.AppmanId = 1;
+        const RApp a = withTwoLines<TAppBill2>(app);
         source = {a.Lines[0].dlId, a.Lines[1].dlId};
         t.db().ExecSQL(u"insert into buappcom(AppdlId) values (%1)"_s.arg(source[1]));
         if (generation.startsWith(u"inquiry"_s))
