@@ -120,11 +120,14 @@ struct TSettled
     QString codeColumn; // SaleCode
 };
 
-// The refusal of a save that settles a document beyond its amount, counted as the open
-// balance is (every settling bill, checked or not, with its sign, in the currency's grain),
-// or names one that is gone: a stale picker offers what another clerk settled since.
+// What settles a document must lie between nothing and its amount, in the amount's
+// direction: counted as the open balance is (every settling bill, checked or not, with its
+// sign, in the currency's grain). The findings of a save (`deleting` false: a document that
+// is gone is told too, a stale picker offers what another clerk settled since) or of a
+// delete, over the documents the lines name.
 template <class L>
-QString OverSettled(TDatabase &db, const QList<L> &lines, QString L::*code, const TSettled &k)
+QString OverSettled(TDatabase &db, const QList<L> &lines, QString L::*code, const TSettled &k,
+                    bool deleting = false)
 {
     QString msg;
     QSet<QString> asked;
@@ -138,7 +141,8 @@ QString OverSettled(TDatabase &db, const QList<L> &lines, QString L::*code, cons
             "join %2 t on t.Id=s.TypeId where s.Code=:Code"_s.arg(k.source, k.sourceType),
             {DBParam(u"Code"_s, c)});
         if (!total.next()) {
-            msg += u"明细第 %1 行的%2%3已经不存在.\r\n"_s.arg(i + 1).arg(k.caption, c);
+            if (!deleting)
+                msg += u"明细第 %1 行的%2%3已经不存在.\r\n"_s.arg(i + 1).arg(k.caption, c);
             continue;
         }
         const qint64 amount = MoneyUnits(VarToFloat(total.value(0)));
@@ -150,11 +154,17 @@ QString OverSettled(TDatabase &db, const QList<L> &lines, QString L::*code, cons
         sums.next();
         const qint64 settled =
             qRound64(sums.value(0).toDouble()) + qRound64(sums.value(1).toDouble());
-        if (amount >= 0 ? settled > amount : settled < amount)
-            msg +=
-                u"明细第 %1 行的%2%3金额为%4,已结算%5(含本单),不能超出其金额.\r\n"_s.arg(i + 1).arg(
-                    k.caption, c, FormatFloat(MoneyFormat, FromMoneyUnits(amount)),
-                    FormatFloat(MoneyFormat, FromMoneyUnits(settled)));
+        // A refund or a decrease takes back at most what was settled; together they never
+        // turn the document's direction.
+        const bool beyond = amount >= 0 ? settled > amount : settled < amount;
+        const bool against = amount >= 0 ? settled < 0 : settled > 0;
+        if (!beyond && !against)
+            continue;
+        const QString figures = deleting ? u"删除本单后已结算%1"_s : u"已结算%1(含本单)"_s;
+        msg += u"明细第 %1 行的%2%3金额为%4,%5,%6.\r\n"_s.arg(i + 1).arg(
+            k.caption, c, FormatFloat(MoneyFormat, FromMoneyUnits(amount)),
+            figures.arg(FormatFloat(MoneyFormat, FromMoneyUnits(settled))),
+            beyond ? u"不能超出其金额"_s : u"不能与其金额方向相反"_s);
     }
     return msg;
 }
@@ -236,11 +246,15 @@ template <> const TDocDef<RPayment> &TDocStore<RPayment>::Def()
         d.afterLoad = [](R &p) { p.TotalFund = SettledTotal(p.PayFund, p.Prefund, p.OtherFund); };
         settlingTotals(d);
         d.namesByCode = true;
+        static const TSettled settled{u"buy"_s,     u"buytype"_s,   u"收货单"_s,
+                                      u"payment"_s, u"paymentdl"_s, u"BuyCode"_s};
         d.refuseSave = [](TDatabase &db, const R &doc) {
             return CarriesNothing(doc, u"付款单"_s) +
-                   OverSettled(db, doc.Lines, &RPaymentdl::BuyCode,
-                               {u"buy"_s, u"buytype"_s, u"收货单"_s, u"payment"_s, u"paymentdl"_s,
-                                u"BuyCode"_s});
+                   OverSettled(db, doc.Lines, &RPaymentdl::BuyCode, settled);
+        };
+        // What the payment settled goes with it: a decrease it leaves may take back more.
+        d.refuseDelete = [](TDatabase &db, const R &stored) {
+            return OverSettled(db, stored.Lines, &RPaymentdl::BuyCode, settled, true);
         };
         return d;
     }();
@@ -277,11 +291,15 @@ template <> const TDocDef<RReceipt> &TDocStore<RReceipt>::Def()
         };
         settlingTotals(d);
         d.namesByCode = true;
+        static const TSettled settled{u"sale"_s,    u"saletype"_s,  u"销货单"_s,
+                                      u"receipt"_s, u"receiptdl"_s, u"SaleCode"_s};
         d.refuseSave = [](TDatabase &db, const R &doc) {
             return CarriesNothing(doc, u"收款单"_s) +
-                   OverSettled(db, doc.Lines, &RReceiptdl::SaleCode,
-                               {u"sale"_s, u"saletype"_s, u"销货单"_s, u"receipt"_s, u"receiptdl"_s,
-                                u"SaleCode"_s});
+                   OverSettled(db, doc.Lines, &RReceiptdl::SaleCode, settled);
+        };
+        // What the receipt settled goes with it: a refund it leaves may take back more.
+        d.refuseDelete = [](TDatabase &db, const R &stored) {
+            return OverSettled(db, stored.Lines, &RReceiptdl::SaleCode, settled, true);
         };
         return d;
     }();

@@ -197,7 +197,10 @@ template <class L> RBuydl receiptLine(const L &source)
 void TBuyBill2::MakeFromPlan(const RPlan &source, RBuy &doc, TDatabase *db)
 {
     RBuy b = newReceipt(source.DeptId, source.Note, db);
+    const QSet<int> stopped = StoppedPlanLines(source.Id, db);
     for (const RPlandl &p : source.Lines) {
+        if (stopped.contains(p.dlId))
+            continue;
         RBuydl l = receiptLine(p);
         l.PlanCode = source.Code;
         l.PlandlId = p.dlId;
@@ -211,7 +214,10 @@ void TBuyBill2::MakeFromApp(const RApp &source, RBuy &doc, TDatabase *db)
 {
     RBuy b = newReceipt(source.DeptId, source.Note, db);
     b.BuymanId = source.AppmanId;
+    const QSet<int> stopped = StoppedAppLines(source.Id, db);
     for (const RAppdl &a : source.Lines) {
+        if (stopped.contains(a.dlId))
+            continue;
         RBuydl l = receiptLine(a);
         l.PlanCode = a.PlanCode;
         l.PlandlId = a.PlandlId;
@@ -261,7 +267,8 @@ void TQuaBill2::MakeFromBuy(const RBuy &source, RQua &doc, TDatabase *db)
         l.OrderCode = b.OrderCode;
         l.PlanCode = b.PlanCode;
         l.AppCode = b.AppCode;
-        l.Tax = 0;
+        // As a picked line and a loaded one: a check keeps no rate.
+        l.Tax = Null();
         l.UnQty = Null();
         l.PurePrice = Null();
         q.Lines << l;
@@ -285,7 +292,11 @@ void TBuyBill2::MakeFromOrder(const RbuOrder &source, RBuy &doc, TDatabase *db)
     b.TaxRate = source.TaxRate;
     b.TotalFund = source.TotalFund;
     b.Note = source.Note;
+    const QSet<int> stopped = StoppedLines(docstore::dbOf(db), u"buordercom"_s, u"OrdlId"_s,
+                                           u"buorderfrmdl"_s, source.Id);
     for (const RbuOrderdl &o : source.Lines) {
+        if (stopped.contains(o.dlId))
+            continue;
         RLineOwed owed;
         if (o.dlId > 0)
             ReadLineOwed(docstore::dbOf(db), kOrderReceipts, o.dlId, owed);
@@ -302,7 +313,8 @@ void TBuyBill2::MakeFromOrder(const RbuOrder &source, RBuy &doc, TDatabase *db)
         l.Qty = rest.qty;
         l.Price = rest.price;
         l.Fund = rest.amount;
-        l.Tax = 0;
+        // The receipt's rate, as a picked line takes it.
+        l.Tax = b.TaxRate;
         l.dlNote = o.dlNote;
         l.PlanCode = o.PlanCode;
         l.PlandlId = o.PlandlId;

@@ -146,7 +146,10 @@ void TOrderBill2::MakeFromPlan(const RPlan &source, RbuOrder &doc, TDatabase *db
     o.TimeLimit = Null();
     o.TotalFund = Null();
     o.Note = source.Note;
+    const QSet<int> stopped = StoppedPlanLines(source.Id, db);
     for (const RPlandl &p : source.Lines) {
+        if (stopped.contains(p.dlId))
+            continue;
         auto l = wareOf<RbuOrderdl>(p);
         l.Qty = p.Qty;
         l.Price = p.Price;
@@ -169,6 +172,8 @@ void TOrderBill2::MakeFromInquiry(const RInquiry &source, RbuOrder &doc, TDataba
     o.TypeId = 1;
     o.BuymanId = source.BuymanId;
     o.SupplierId = source.SupplierId;
+    // The inquiry's prices hold at its rate.
+    o.TaxRate = source.TaxRate;
     o.TimeLimit = Null();
     o.TotalFund = source.TotalFund;
     o.Note = source.Note;
@@ -199,7 +204,10 @@ void TOrderBill2::MakeFromApp(const RApp &source, RbuOrder &doc, TDatabase *db)
     o.TimeLimit = source.TimeLimit;
     o.TotalFund = Null();
     o.Note = source.Note;
+    const QSet<int> stopped = StoppedAppLines(source.Id, db);
     for (const RAppdl &a : source.Lines) {
+        if (stopped.contains(a.dlId))
+            continue;
         auto l = wareOf<RbuOrderdl>(a);
         l.Qty = a.Qty;
         l.Price = a.Price;
@@ -225,7 +233,10 @@ void TInquiryBill2::MakeFromPlan(const RPlan &source, RInquiry &doc, TDatabase *
     q.TimeLimit = Null();
     q.TotalFund = Null();
     q.Note = source.Note;
+    const QSet<int> stopped = StoppedPlanLines(source.Id, db);
     for (const RPlandl &p : source.Lines) {
+        if (stopped.contains(p.dlId))
+            continue;
         auto l = wareOf<RInquirydl>(p);
         l.Qty = p.Qty;
         l.Price = Null();
@@ -249,7 +260,10 @@ void TInquiryBill2::MakeFromApp(const RApp &source, RInquiry &doc, TDatabase *db
     q.TimeLimit = Null();
     q.TotalFund = Null();
     q.Note = source.Note;
+    const QSet<int> stopped = StoppedAppLines(source.Id, db);
     for (const RAppdl &a : source.Lines) {
+        if (stopped.contains(a.dlId))
+            continue;
         auto l = wareOf<RInquirydl>(a);
         l.Qty = a.Qty;
         l.Price = Null();

@@ -139,7 +139,10 @@ void TAppBill2::MakeFromPlan(const RPlan &source, RApp &doc, TDatabase *db)
     a.BillTime = now;
     a.CheckTime = Null();
     a.Note = source.Note;
+    const QSet<int> stopped = StoppedPlanLines(source.Id, db);
     for (const RPlandl &p : source.Lines) {
+        if (stopped.contains(p.dlId))
+            continue;
         RAppdl l;
         TakeWare(l, p);
         l.Qty = p.Qty;

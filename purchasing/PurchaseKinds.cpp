@@ -1,5 +1,7 @@
 #include "purchasing/PurchaseKinds.h"
 
+#include "core/Database.h"
+#include "core/docs/LineRest.h"
 #include "purchasing/InvRecords.h"
 #include "purchasing/OrderRecords.h"
 #include "purchasing/PlanRecords.h"
@@ -29,4 +31,16 @@ QString WareTextsSql()
     for (const auto &f : WareTextColumns<RBuydl>())
         cols << f.column + u" as "_s + f.name;
     return cols.join(u", "_s);
+}
+
+QSet<int> StoppedPlanLines(int planId, TDatabase *db)
+{
+    return StoppedLines(db ? *db : AppDatabase(), u"buplancom"_s, u"PlandlId"_s, u"buplanfrmdl"_s,
+                        planId);
+}
+
+QSet<int> StoppedAppLines(int appId, TDatabase *db)
+{
+    return StoppedLines(db ? *db : AppDatabase(), u"buappcom"_s, u"AppdlId"_s, u"buappfrmdl"_s,
+                        appId);
 }

@@ -4,6 +4,8 @@
 #include "core/docs/DocStore.h"
 #include "purchasing/PurchaseRecords.h"
 
+#include <QSet>
+
 // The purchasing kinds, added to the kind registry on first use.
 const TDocKind &PurchaseKind(int id);
 
@@ -38,3 +40,7 @@ template <class R> typename TDocDef<R>::Taker ReceiptQtyTaker(const QString &col
 
 // The ware columns of a line query: "w.Code as WareS01, ...".
 QString WareTextsSql();
+
+// The lines of a plan (of an application) marked stopped (中止): a generation leaves them out.
+QSet<int> StoppedPlanLines(int planId, TDatabase *db = nullptr);
+QSet<int> StoppedAppLines(int appId, TDatabase *db = nullptr);

@@ -272,7 +272,11 @@ void TSaleBill::MakeFromOrder(const ROrder &order, RSale &doc, TDatabase *db)
     doc.BillTime = now;
     doc.CheckTime = Null();
     doc.Lines.clear();
+    const QSet<int> stopped =
+        StoppedLines(docstore::dbOf(db), u"slordercom"_s, u"OrdlId"_s, u"slorderfrmdl"_s, order.Id);
     for (const ROrderdl &o : order.Lines) {
+        if (stopped.contains(o.dlId))
+            continue;
         const RLineRest rest = SaleRestOfOrderLine(o, db);
         if (!rest.open)
             continue;

@@ -79,6 +79,9 @@ template <class R> struct TDocDef : TDocKind
     // refusal text stops the save (nothing stays written, and the record keeps the ids and
     // number it came with), empty lets it go on.
     std::function<QString(TDatabase &db, const R &doc)> refuseSave;
+    // Inside Delete once the document and its lines are gone, before the commit: a refusal
+    // text keeps it. `stored` is the document as it stood, loaded inside the delete.
+    std::function<QString(TDatabase &db, const R &stored)> refuseDelete;
     // Who may stop a delete, asked in this order; each finding goes in front of the earlier.
     QList<Referrer> referrers;
 

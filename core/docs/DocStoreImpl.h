@@ -751,6 +751,10 @@ template <class R> bool TDocStore<R>::Delete(const R &bill, QString &msg, TDatab
         // name it since the window asked. Told only when the guarded delete goes through.
         QString named;
         CanDelete(bill, named, &d);
+        R stored;
+        stored.Id = bill.Id;
+        if (Def().refuseDelete && !Load(stored, &d))
+            stored = R();
         if constexpr (DocHasLines<R>)
             if (named.isEmpty() && !Def().lineReferrers.isEmpty())
                 named = namedLines(d, leavingLines(d, bill.Id, {}));
@@ -762,6 +766,8 @@ template <class R> bool TDocStore<R>::Delete(const R &bill, QString &msg, TDatab
                 .arg(table),
             id + TDBParameters{DBParam(QStringLiteral("Billman"), docstore::loginId())});
         if (rows == 1) {
+            if (named.isEmpty() && Def().refuseDelete)
+                named = Def().refuseDelete(d, stored);
             if (!named.isEmpty()) {
                 msg = named;
                 return false;

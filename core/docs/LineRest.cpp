@@ -87,3 +87,18 @@ bool ReadLineOwed(TDatabase &db, const RDeliveryTables &t, int dlId, RLineOwed &
     owed.deliveries = VarToInt(q.value(7));
     return true;
 }
+
+QSet<int> StoppedLines(TDatabase &db, const QString &stopTable, const QString &column,
+                       const QString &lineTable, int docId)
+{
+    QSet<int> stopped;
+    if (docId <= 0)
+        return stopped;
+    db.ReadQuery(u"select c.%1 from %2 c inner join %3 d on d.dlId=c.%1 where d.MastId=:Id"_s.arg(
+                     column, stopTable, lineTable),
+                 {DBParam(u"Id"_s, docId)}, [&stopped](QSqlQuery &q) {
+                     while (q.next())
+                         stopped.insert(q.value(0).toInt());
+                 });
+    return stopped;
+}

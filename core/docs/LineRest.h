@@ -7,6 +7,7 @@
 
 #include "core/Variants.h"
 
+#include <QSet>
 #include <QString>
 
 class TDatabase;
@@ -58,6 +59,11 @@ struct RDeliveryTables
 // The stored source line `dlId` with what its delivering lines took; false when it is gone
 // (`owed` then holds nothing delivered).
 bool ReadLineOwed(TDatabase &db, const RDeliveryTables &tables, int dlId, RLineOwed &owed);
+
+// The lines of document `docId` (lines `lineTable`) that a row of `stopTable` names by
+// `column` as stopped (中止): a generation leaves them out, as the pickers' open lines do.
+QSet<int> StoppedLines(TDatabase &db, const QString &stopTable, const QString &column,
+                       const QString &lineTable, int docId);
 
 // The figures of a source line as its record holds them (Qty, Price, Discount, Fund), for a
 // generation from a document as it was passed; an empty discount is none, an empty amount

@@ -62,6 +62,27 @@ inline RPayment payment(int sign, const RPaymentdls &lines, const QDate &date = 
     return p;
 }
 
+// A receipt of direction `sign` (1 收入, -1 退回) with one line settling `pay` and allowing
+// `discount` of the sale named.
+inline RReceipt receiptOf(int saleId, const QString &saleCode, int sign, double pay,
+                          double discount = 0.0, const QDate &date = {2024, 4, 2})
+{
+    RReceipt r;
+    r.BizDate = date;
+    r.ClientId = r.BankId = r.HandmanId = 1;
+    r.Sign = sign;
+    r.Billman = CurrentOperator().LoginId;
+    RReceiptdl l;
+    l.SaleId = saleId;
+    l.SaleCode = saleCode;
+    l.dlPayFund = pay;
+    l.dlDisFund = discount;
+    r.Lines << l;
+    r.PayFund = pay;
+    r.DisFund = discount;
+    return r;
+}
+
 inline RShldin shldin(double fund, const QDate &date = {2024, 4, 1})
 {
     RShldin b;

@@ -3,6 +3,7 @@
 #include "finance/FinanceBills.h"
 #include "purchasing/BuyQueries.h"
 #include "sales/SaleQueries.h"
+#include "sales/SalesBills.h"
 #include "tests/finance/FinanceFixture.h"
 #include "tests/support/ScriptedMessages.h"
 
@@ -27,6 +28,12 @@ private slots:
     void balances();
     void saleBalances_data();
     void saleBalances();
+    void settlingInBothSigns_data();
+    void settlingInBothSigns();
+    void deletingSettling_data();
+    void deletingSettling();
+    void settledDocumentChanged_data();
+    void settledDocumentChanged();
     void pickerTexts_data();
     void pickerTexts();
     void repeatedLines_data();
@@ -201,6 +208,301 @@ void TestSettlementStores::saleBalances()
     QCOMPARE(g.FieldByName(u"BalanceFund"_s)->AsFloat(), balance);
     g.FilterUnsettled();
     QCOMPARE(g.RecordCount(), balance == 0.0 ? 0 : 1);
+}
+
+namespace {
+
+// A sale (sales) or a purchase receipt of one line for `amount`, of type 2 a return.
+struct TSettledDoc
+{
+    bool sales = false;
+    int id = 0;
+    QString code;
+};
+
+// Stores the document's type and amount; false with the store's reason.
+bool storeDoc(TSettledDoc &d, int type, double amount, QString &msg)
+{
+    if (d.sales) {
+        RSale s;
+        s.Id = d.id;
+        if (d.id > 0) {
+            TSaleBill::Load(s);
+        } else {
+            s.BizDate = QDate(2024, 4, 1);
+            s.ClientId = s.DeptId = s.SalemanId = 1;
+            s.Billman = CurrentOperator().LoginId;
+            RSaledl l;
+            l.WareId = 1;
+            l.UnitRate = 1;
+            l.Qty = 1.0;
+            l.Discount = 1.0;
+            s.Lines << l;
+        }
+        s.TypeId = type;
+        s.Lines[0].Price = s.Lines[0].Fund = amount;
+        const bool ok = TSaleBill::Save(s, msg);
+        d.id = s.Id;
+        d.code = s.Code;
+        return ok;
+    }
+    RBuy b = purtest::receipt({1}, type);
+    b.Id = d.id;
+    if (d.id > 0)
+        TBuyBill2::Load(b);
+    b.TypeId = type;
+    b.Lines[0].Qty = 1.0;
+    b.Lines[0].Price = b.Lines[0].Fund = amount;
+    const bool ok = TBuyBill2::Save(b, msg);
+    d.id = b.Id;
+    d.code = b.Code;
+    return ok;
+}
+
+TSettledDoc settledDoc(bool sales, int type, double amount)
+{
+    TSettledDoc d;
+    d.sales = sales;
+    QString msg;
+    if (!storeDoc(d, type, amount, msg))
+        qFatal("fixture: %s", qPrintable(msg));
+    return d;
+}
+
+// A receipt (a payment) of direction `sign` settling `pay` and allowing `discount` of the
+// document: its Id, 0 when the store refused it (the reason in `msg`).
+int settle(const TSettledDoc &d, int sign, double pay, double discount, QString &msg)
+{
+    if (!d.sales) {
+        RPaymentdl l;
+        l.BuyId = d.id;
+        l.BuyCode = d.code;
+        l.dlPayFund = pay;
+        l.dlDisFund = discount;
+        RPayment p = payment(sign, {l});
+        return TPaymentSet::Save(p, msg) ? p.Id : 0;
+    }
+    RReceipt r = receiptOf(d.id, d.code, sign, pay, discount);
+    return TReceiptBill::Save(r, msg) ? r.Id : 0;
+}
+
+// Settlements as a clerk makes them: an amount settled on an increasing bill, a negative
+// one taken back on a decreasing (退回, 减少) bill.
+QList<int> settleEach(const TSettledDoc &d, const QList<double> &amounts)
+{
+    QList<int> ids;
+    for (double a : amounts) {
+        QString msg;
+        ids << settle(d, a < 0 ? -1 : 1, std::abs(a), 0.0, msg);
+        if (!ids.last())
+            qFatal("fixture: %s", qPrintable(msg));
+    }
+    return ids;
+}
+
+// The open balance the picker offers for the document.
+double offered(const TSettledDoc &d)
+{
+    std::unique_ptr<TDataSet> rows;
+    if (d.sales) {
+        TSaleWhere where;
+        where.ClientIdFld()->SetAsInteger(1);
+        auto g = std::make_unique<TSaleGathering>();
+        g->Execute(where);
+        rows = std::move(g);
+    } else {
+        auto g = std::make_unique<TBuyGathering>();
+        g->Where().SupplierIdFld()->SetAsInteger(1);
+        g->Execute();
+        rows = std::move(g);
+    }
+    if (!rows->Locate(u"Id"_s, d.id))
+        qFatal("no balance of %d", d.id);
+    return rows->FieldByName(u"BalanceFund"_s)->AsFloat();
+}
+
+bool removeSettling(bool sales, int id, QString &msg)
+{
+    if (sales) {
+        RReceipt r;
+        r.Id = id;
+        TReceiptBill::Load(r);
+        return TReceiptBill::Delete(r, msg);
+    }
+    RPayment p;
+    p.Id = id;
+    TPaymentSet::Load(p);
+    return TPaymentSet::Delete(p, msg);
+}
+
+} // namespace
+
+// What settles a document stays between nothing and its amount, in the amount's direction:
+// a refund takes back at most what was received, and nothing pays a return forward.
+void TestSettlementStores::settlingInBothSigns_data()
+{
+    QTest::addColumn<bool>("sales");
+    QTest::addColumn<int>("type");             // 1, or 2 a return
+    QTest::addColumn<double>("amount");        // as stored, without the type's sign
+    QTest::addColumn<QList<double>>("before"); // settled before, a minus on a decreasing bill
+    QTest::addColumn<int>("sign");             // the new bill's direction
+    QTest::addColumn<double>("pay");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<QString>("said"); // the refusal's end; empty: saved
+    QTest::addColumn<double>("balance");
+
+    const QString against = u"不能与其金额方向相反"_s, beyond = u"不能超出其金额"_s;
+    const QList<double> none;
+    QTest::newRow("退回 with nothing received")
+        << true << 1 << 100.0 << none << -1 << 150.0 << 0.0 << against << 100.0;
+    QTest::newRow("minus typed on 收入")
+        << true << 1 << 100.0 << none << 1 << -150.0 << 0.0 << against << 100.0;
+    QTest::newRow("allowance in minus")
+        << true << 1 << 100.0 << none << 1 << 0.0 << -10.0 << against << 100.0;
+    QTest::newRow("退回 of part received")
+        << true << 1 << 100.0 << QList<double>{100} << -1 << 30.0 << 0.0 << QString() << 30.0;
+    QTest::newRow("退回 of all received")
+        << true << 1 << 100.0 << QList<double>{100} << -1 << 100.0 << 0.0 << QString() << 100.0;
+    QTest::newRow("退回 beyond what was received")
+        << true << 1 << 100.0 << QList<double>{40} << -1 << 50.0 << 0.0 << against << 60.0;
+    QTest::newRow("return settled in minus on 收入")
+        << true << 2 << 100.0 << none << 1 << -100.0 << 0.0 << QString() << 0.0;
+    QTest::newRow("return paid forward on 收入")
+        << true << 2 << 100.0 << none << 1 << 20.0 << 0.0 << against << -100.0;
+    QTest::newRow("return refunded beyond its amount")
+        << true << 2 << 100.0 << none << -1 << 120.0 << 0.0 << beyond << -100.0;
+    QTest::newRow("减少 with nothing paid")
+        << false << 1 << 20.0 << none << -1 << 50.0 << 0.0 << against << 20.0;
+    QTest::newRow("减少 of part paid")
+        << false << 1 << 20.0 << QList<double>{20} << -1 << 5.0 << 0.0 << QString() << 5.0;
+    QTest::newRow("minus typed on 增加")
+        << false << 1 << 20.0 << none << 1 << -5.0 << 0.0 << against << 20.0;
+    QTest::newRow("purchase return paid forward")
+        << false << 2 << 20.0 << none << 1 << 5.0 << 0.0 << against << -20.0;
+    QTest::newRow("purchase return taken back")
+        << false << 2 << 20.0 << none << -1 << 20.0 << 0.0 << QString() << 0.0;
+}
+
+void TestSettlementStores::settlingInBothSigns()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(bool, sales);
+    QFETCH(int, type);
+    QFETCH(double, amount);
+    QFETCH(QList<double>, before);
+    QFETCH(int, sign);
+    QFETCH(double, pay);
+    QFETCH(double, discount);
+    QFETCH(QString, said);
+    QFETCH(double, balance);
+    addRows(t.db());
+    const TSettledDoc d = settledDoc(sales, type, amount);
+    settleEach(d, before);
+    QString msg;
+    const bool saved = settle(d, sign, pay, discount, msg) > 0;
+    QCOMPARE(saved, said.isEmpty());
+    if (!saved)
+        QVERIFY2(msg.endsWith(said + u".\r\n"_s) && msg.contains(d.code), qPrintable(msg));
+    QCOMPARE(offered(d), balance);
+}
+
+// A settling bill deleted takes what it settled with it: what the others leave must still
+// lie within the amount.
+void TestSettlementStores::deletingSettling_data()
+{
+    QTest::addColumn<bool>("sales");
+    QTest::addColumn<QList<double>>("before"); // the settling bills, in order
+    QTest::addColumn<double>("lowerTo");       // the document's amount then; 0: kept
+    QTest::addColumn<int>("removed");          // the index of the bill deleted
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<double>("balance");
+
+    QTest::newRow("receipt under a refund")
+        << true << QList<double>{100, -30} << 0.0 << 0
+        << u"删除本单后已结算-30.00,不能与其金额方向相反"_s << 30.0;
+    QTest::newRow("the refund") << true << QList<double>{100, -30} << 0.0 << 1 << QString() << 0.0;
+    QTest::newRow("refund of a sale lowered since")
+        << true << QList<double>{100, -100} << 50.0 << 1
+        << u"删除本单后已结算100.00,不能超出其金额"_s << 50.0;
+    QTest::newRow("payment under a decrease")
+        << false << QList<double>{20, -5} << 0.0 << 0
+        << u"删除本单后已结算-5.00,不能与其金额方向相反"_s << 5.0;
+    QTest::newRow("the decrease") << false << QList<double>{20, -5} << 0.0 << 1 << QString() << 0.0;
+}
+
+void TestSettlementStores::deletingSettling()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(bool, sales);
+    QFETCH(QList<double>, before);
+    QFETCH(double, lowerTo);
+    QFETCH(int, removed);
+    QFETCH(QString, said);
+    QFETCH(double, balance);
+    addRows(t.db());
+    TSettledDoc d = settledDoc(sales, 1, sales ? 100.0 : 20.0);
+    const QList<int> bills = settleEach(d, before);
+    QString msg;
+    if (lowerTo > 0)
+        QVERIFY2(storeDoc(d, 1, lowerTo, msg), qPrintable(msg));
+    const bool gone = removeSettling(sales, bills.at(removed), msg);
+    QCOMPARE(gone, said.isEmpty());
+    if (!gone)
+        QVERIFY2(msg.endsWith(said + u".\r\n"_s) && msg.contains(d.code), qPrintable(msg));
+    QCOMPARE(zdtest::queryInt(
+                 t.db(), u"select count(*) from %1"_s.arg(sales ? u"receipt"_s : u"payment"_s)),
+             int(bills.size()) - (gone ? 1 : 0));
+    QCOMPARE(offered(d), balance);
+}
+
+// A settled document changed: it may grow, and lower or turn (its type) only as far as what
+// is settled of it stays within its amount.
+void TestSettlementStores::settledDocumentChanged_data()
+{
+    QTest::addColumn<bool>("sales");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QList<double>>("before");
+    QTest::addColumn<int>("newType");
+    QTest::addColumn<double>("newAmount");
+    QTest::addColumn<QString>("said"); // a part of the refusal; empty: saved
+    QTest::addColumn<double>("balance");
+
+    const QString floor = u"本单的金额不能少于60.00"_s;
+    QTest::newRow("settled sale turned into a return")
+        << true << 1 << QList<double>{60} << 2 << 100.0 << floor << 40.0;
+    QTest::newRow("refunded sale turned into a return")
+        << true << 1 << QList<double>{100, -100} << 2 << 100.0 << QString() << -100.0;
+    QTest::newRow("settled sale raised")
+        << true << 1 << QList<double>{60} << 1 << 200.0 << QString() << 140.0;
+    QTest::newRow("settled sale lowered to what was settled")
+        << true << 1 << QList<double>{60} << 1 << 60.0 << QString() << 0.0;
+    QTest::newRow("settled return turned into a sale")
+        << true << 2 << QList<double>{-60} << 1 << 100.0 << floor << -40.0;
+    QTest::newRow("paid receipt turned into a return")
+        << false << 1 << QList<double>{60} << 2 << 100.0 << floor << 40.0;
+    QTest::newRow("unpaid receipt turned into a return")
+        << false << 1 << QList<double>{} << 2 << 100.0 << QString() << -100.0;
+}
+
+void TestSettlementStores::settledDocumentChanged()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(bool, sales);
+    QFETCH(int, type);
+    QFETCH(QList<double>, before);
+    QFETCH(int, newType);
+    QFETCH(double, newAmount);
+    QFETCH(QString, said);
+    QFETCH(double, balance);
+    addRows(t.db());
+    TSettledDoc d = settledDoc(sales, type, 100.0);
+    settleEach(d, before);
+    QString msg;
+    const bool saved = storeDoc(d, newType, newAmount, msg);
+    QCOMPARE(saved, said.isEmpty());
+    if (!saved)
+        QVERIFY2(msg.contains(said), qPrintable(msg));
+    QCOMPARE(offered(d), balance);
 }
 
 void TestSettlementStores::pickerTexts_data()

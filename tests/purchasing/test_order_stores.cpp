@@ -9,6 +9,7 @@
 #include "purchasing/OrderQueries.h"
 #include "purchasing/PlanBill2.h"
 #include "purchasing/PurchaseKinds.h"
+#include "purchasing/PurchaseLineSets.h"
 #include "tests/purchasing/PurchaseFixture.h"
 
 #include <QSqlQuery>
@@ -152,6 +153,10 @@ private slots:
     void inquiryDetails_data();
     void inquiryDetails();
     void chainKeepsLinks();
+    void generationsLeaveStoppedLines_data();
+    void generationsLeaveStoppedLines();
+    void receiptFromTaxedOrder_data();
+    void receiptFromTaxedOrder();
 };
 
 void TestOrderStores::orderSavesAndLoads()
@@ -519,7 +524,7 @@ void TestOrderStores::generatedOrders()
     QCOMPARE(o.SupplierId, QVariant(2));
     QCOMPARE(o.BuymanId, QVariant(1));
     QCOMPARE(o.DeptId, QVariant(1));
-    QCOMPARE(o.TaxRate, 0);
+    QCOMPARE(o.TaxRate, 17);              // the prices hold at the inquiry's rate
     QCOMPARE(o.TotalFund, QVariant(0.0)); // its lines carry no amount yet
     QCOMPARE(o.Note, u"询"_s);
     QCOMPARE(o.Billman, u"amy"_s);
@@ -750,6 +755,130 @@ void TestOrderStores::chainKeepsLinks()
     op.Execute();
     QCOMPARE(op.AsData().CompleteQty.toDouble(), 4.0);
     QCOMPARE(op.AsData().ResidualQty.toDouble(), 2.0);
+}
+
+namespace {
+
+// A plan or an application (its header given) with lines of 4 × 5.00 of wares 1 and 2,
+// stored.
+template <class Store, class R> R withTwoLines(R doc)
+{
+    doc.BizDate = QDate(2024, 3, 1);
+    doc.DeptId = 1;
+    doc.Billman = CurrentOperator().LoginId;
+    for (const int w : {1, 2}) {
+        typename decltype(doc.Lines)::value_type l;
+        l.WareId = w;
+        l.Qty = 4.0;
+        l.Price = 5.0;
+        l.Fund = 20.0;
+        doc.Lines << l;
+    }
+    return saved<Store>(doc);
+}
+
+// The source lines a document generated from `source` names, in its order.
+template <class S, class R, class L>
+QList<int> named(void (*generate)(const S &, R &, TDatabase *), const S &source, QVariant L::*link)
+{
+    R doc;
+    generate(source, doc, nullptr);
+    QList<int> ids;
+    for (const L &l : doc.Lines)
+        ids << VarToInt(l.*link);
+    return ids;
+}
+
+} // namespace
+
+// A generation leaves out the source lines stopped (中止), as the pickers' open lines do.
+void TestOrderStores::generationsLeaveStoppedLines_data()
+{
+    QTest::addColumn<QString>("generation");
+    for (const char *g : {"application from plan", "inquiry from plan", "order from plan",
+                          "receipt from plan", "inquiry from application", "order from application",
+                          "receipt from application", "receipt from order"})
+        QTest::newRow(g) << QString::fromLatin1(g);
+}
+
+void TestOrderStores::generationsLeaveStoppedLines()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(QString, generation);
+    addRows(t.db());
+    QList<int> source, made;
+    if (generation.endsWith(u"from plan"_s)) {
+        const RPlan p = withTwoLines<TPlanBill2>(RPlan());
+        source = {p.Lines[0].dlId, p.Lines[1].dlId};
+        t.db().ExecSQL(u"insert into buplancom(PlandlId) values (%1)"_s.arg(source[1]));
+        if (generation.startsWith(u"application"_s))
+            made = named(&TAppBill2::MakeFromPlan, p, &RAppdl::PlandlId);
+        else if (generation.startsWith(u"inquiry"_s))
+            made = named(&TInquiryBill2::MakeFromPlan, p, &RInquirydl::PlandlId);
+        else if (generation.startsWith(u"order"_s))
+            made = named(&TOrderBill2::MakeFromPlan, p, &RbuOrderdl::PlandlId);
+        else
+            made = named(&TBuyBill2::MakeFromPlan, p, &RBuydl::PlandlId);
+    } else if (generation.endsWith(u"from application"_s)) {
+        RApp app;
+        app.AppmanId = 1;
+        const RApp a = withTwoLines<TAppBill2>(app);
+        source = {a.Lines[0].dlId, a.Lines[1].dlId};
+        t.db().ExecSQL(u"insert into buappcom(AppdlId) values (%1)"_s.arg(source[1]));
+        if (generation.startsWith(u"inquiry"_s))
+            made = named(&TInquiryBill2::MakeFromApp, a, &RInquirydl::AppdlId);
+        else if (generation.startsWith(u"order"_s))
+            made = named(&TOrderBill2::MakeFromApp, a, &RbuOrderdl::AppdlId);
+        else
+            made = named(&TBuyBill2::MakeFromApp, a, &RBuydl::AppdlId);
+    } else {
+        const RbuOrder o = saved<TOrderBill2>(order({orderLine(1, 4, 5), orderLine(2, 4, 5)}));
+        source = {o.Lines[0].dlId, o.Lines[1].dlId};
+        t.db().ExecSQL(u"insert into buordercom(OrdlId) values (%1)"_s.arg(source[1]));
+        made = named(&TBuyBill2::MakeFromOrder, o, &RBuydl::OrdlId);
+    }
+    QCOMPARE(made, QList<int>{source[0]});
+}
+
+// A receipt generated from an order carries the order's rate on every line, as a picked
+// line takes the receipt's: its net figures read as after the save and a reload.
+void TestOrderStores::receiptFromTaxedOrder_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<double>("price");
+    QTest::addColumn<double>("netPrice");
+    QTest::newRow("17 %") << 17 << 117.0 << 100.0;
+    QTest::newRow("13 %") << 13 << 11.3 << 10.0;
+    QTest::newRow("untaxed") << 0 << 5.0 << 5.0;
+}
+
+void TestOrderStores::receiptFromTaxedOrder()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(int, rate);
+    QFETCH(double, price);
+    QFETCH(double, netPrice);
+    addRows(t.db());
+    RbuOrder o = order({orderLine(1, 1, price)});
+    o.TaxRate = rate;
+    o = saved<TOrderBill2>(o);
+    RBuy b;
+    TBuyBill2::MakeFromOrder(o, b);
+    QCOMPARE(b.TaxRate, rate);
+    QCOMPARE(b.Lines.size(), 1);
+    QCOMPARE(VarToInt(b.Lines[0].Tax), rate);
+    // As the receipt window shows it new, and as it shows it reopened.
+    auto shown = [](const RBuydls &lines) {
+        TBuydlSet set;
+        set.SetAsDatas(lines);
+        return std::pair{set.PurePriceFld()->AsFloat(), set.PureFundFld()->AsFloat()};
+    };
+    QCOMPARE(shown(b.Lines), std::pair(netPrice, netPrice));
+    b = saved<TBuyBill2>(b);
+    RBuy back;
+    back.Id = b.Id;
+    QVERIFY(TBuyBill2::Load(back));
+    QCOMPARE(shown(back.Lines), shown(b.Lines));
 }
 
 QTEST_GUILESS_MAIN(TestOrderStores)

@@ -338,6 +338,15 @@ void TestPurchaseStores::checkFromReceipt()
     q.TotalFund = 60.0; // the store derives it again
     QVERIFY(TQuaBill2::Save(q, msg));
     QCOMPARE(q.TotalFund.toDouble(), 120.0);
+    // The generated lines show no rate, as a reopened check and a picked line show none.
+    RQua reopened;
+    reopened.Id = q.Id;
+    QVERIFY(TQuaBill2::Load(reopened));
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(VarIsClear(q.Lines.at(i).Tax));
+        QCOMPARE(VarIsClear(reopened.Lines.at(i).Tax), VarIsClear(q.Lines.at(i).Tax));
+        QCOMPARE(VarIsClear(reopened.Lines.at(i).PurePrice), VarIsClear(q.Lines.at(i).PurePrice));
+    }
     // The receipt's lines are checked now: a second check of them is refused, and a
     // new generation leaves them out.
     RQua again;

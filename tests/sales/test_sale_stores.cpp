@@ -8,6 +8,7 @@
 #include "sales/OrderDelivery.h"
 #include "sales/SaleQueries.h"
 #include "sales/SalesLineSets.h"
+#include "sales/SalesQueries.h"
 #include "tests/sales/SalesFixture.h"
 
 #include <QtTest>
@@ -49,6 +50,7 @@ private slots:
 
     void saleSavesAndLoads();
     void saleFromOrder();
+    void saleFromOrderLeavesStopped();
     void balances_data();
     void balances();
     void saleLines_data();
@@ -157,6 +159,29 @@ void TestSaleStores::saleFromOrder()
     QString msg;
     QVERIFY(TSaleBill::Save(s, msg));
     QCOMPARE(count(t.db(), u"select count(*) from saledl where OrdlId is not null"_s), 3);
+}
+
+// 生成发货 proposes the order lines the 订单发货 page offers: a stopped (中止) one is left out.
+void TestSaleStores::saleFromOrderLeavesStopped()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    const ROrder o = savedOrder({1, 2, 3}, 1);
+    t.db().ExecSQL(u"insert into slordercom(OrdlId) values (%1)"_s.arg(o.Lines.at(1).dlId));
+    RSale s;
+    TSaleBill::MakeFromOrder(o, s);
+    QList<int> made;
+    for (const RSaledl &l : s.Lines)
+        made << VarToInt(l.OrdlId);
+    TOrderWhere where;
+    where.UnFinishedFld()->SetAsBoolean(true);
+    TOrderProgress page;
+    page.Execute(where);
+    QList<int> offered;
+    for (page.First(); !page.Eof(); page.Next())
+        offered << page.FieldByName(u"OrderdlId"_s)->AsInteger();
+    QCOMPARE(made, (QList<int>{o.Lines.at(0).dlId, o.Lines.at(2).dlId}));
+    QCOMPARE(made, offered);
 }
 
 void TestSaleStores::balances_data()

@@ -6,6 +6,7 @@
 // twice, every link names a line that exists, and no sale or receipt is settled beyond
 // its amount.
 
+#include "core/DataSetModel.h"
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
 #include "core/FormatFloat.h"
@@ -18,6 +19,9 @@
 #include "purchasing/OrderBill2.h"
 #include "purchasing/OrderQueries.h"
 #include "purchasing/PlanBill2.h"
+#include "purchasing/PurchaseLineSets.h"
+#include "purchasing/ui/OrderBillFrms.h"
+#include "purchasing/ui/PurchaseBillFrms.h"
 #include "sales/SaleQueries.h"
 #include "sales/SalesBills.h"
 #include "sales/SalesQueries.h"
@@ -32,6 +36,8 @@
 #include "ui/lists/LookupCombo.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QSqlQuery>
@@ -479,7 +485,7 @@ public:
         }
     }
 
-private:
+protected:
     int any(const QString &sql)
     {
         const QList<int> found = ids(*m_db, sql);
@@ -1189,6 +1195,314 @@ private:
     QStringList m_findings;
 };
 
+// Documents settled outside their amount: below nothing or beyond it, in the amount's
+// direction (a return's amount is negative).
+QStringList settledOutsideAmounts(TDatabase &db)
+{
+    QStringList broken;
+    const std::pair<const char *, const char *> kinds[] = {
+        {"sale s left join saletype t on t.Id=s.TypeId",
+         "receiptdl d inner join receipt m on m.Id=d.MastId where d.SaleCode=s.Code"},
+        {"buy s left join buytype t on t.Id=s.TypeId",
+         "paymentdl d inner join payment m on m.Id=d.MastId where d.BuyCode=s.Code"}};
+    for (const auto &[documents, settling] : kinds) {
+        QSqlQuery q = db.OpenQuery(
+            u"select s.Code, coalesce(t.Sign,0)*s.TotalFund, (select coalesce(sum(m.Sign*("
+            "d.dlPayFund+coalesce(d.dlDisFund,0))),0) from %2) from %1"_s.arg(
+                QLatin1String(documents), QLatin1String(settling)));
+        while (q.next()) {
+            const qint64 amount = MoneyUnits(q.value(1).toDouble());
+            const qint64 settled = MoneyUnits(q.value(2).toDouble());
+            if (settled < qMin<qint64>(0, amount) || settled > qMax<qint64>(0, amount))
+                broken << u"%1 of %2 settled %3"_s.arg(q.value(0).toString())
+                              .arg(FromMoneyUnits(amount))
+                              .arg(FromMoneyUnits(settled));
+        }
+    }
+    return broken;
+}
+
+// The texts a bill window's grid shows in a column, row by row.
+QStringList shownColumn(TBillFrm *frm, const char *field)
+{
+    TzdBillGrid *grid = frm->Grid();
+    const int column =
+        grid->Model()->ColumnOfField(grid->DataSet()->FindField(QLatin1String(field)));
+    QStringList texts;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        texts << grid->model()->index(row, column).data().toString();
+    return texts;
+}
+
+// The clerks settle in both directions and change settled documents: refunds and
+// decreases, minus amounts typed on increasing bills, settled sales and purchase receipts
+// raised or turned into returns, settling bills deleted; and they generate receipts from
+// taxed orders, whose net figures must read as the receipt reopened reads them.
+class TSigningClerks : public TClerks
+{
+public:
+    using TClerks::TClerks;
+
+    QString signStep()
+    {
+        if (m_rnd.bounded(2) == 0)
+            return m_rnd.bounded(2) == 0 ? step() : linkStep();
+        const bool a = m_rnd.bounded(2) == 0;
+        loginAs(a ? kClerkA : kClerkB);
+        m_db = a ? &m_t.db() : m_second.get();
+        switch (m_rnd.bounded(5)) {
+        case 0:
+            return takeBack();
+        case 1:
+            return minusTyped();
+        case 2:
+            return changeSettled();
+        case 3:
+            return dropSettling();
+        default:
+            return a ? taxedReceiptInWindow() : taxedReceipt();
+        }
+    }
+
+private:
+    struct TSettledOne
+    {
+        bool sales = false;
+        int id = 0;
+        QString code;
+        double settled = 0;
+    };
+    // A sale or a purchase receipt, one that is settled most of the time, with what is
+    // settled of it.
+    TSettledOne settledOne()
+    {
+        TSettledOne d;
+        d.sales = m_rnd.bounded(2) == 0;
+        const QString docs = d.sales ? u"sale"_s : u"buy"_s;
+        const QString named =
+            d.sales ? u"select SaleCode from receiptdl"_s : u"select BuyCode from paymentdl"_s;
+        d.id = m_rnd.bounded(4) != 0
+                   ? any(u"select Id from %1 where Code in (%2)"_s.arg(docs, named))
+                   : 0;
+        if (!d.id)
+            d.id = any(u"select Id from %1"_s.arg(docs));
+        if (!d.id)
+            return d;
+        const QString settling =
+            d.sales ? u"receiptdl d inner join receipt m on m.Id=d.MastId where d.SaleCode=s.Code"_s
+                    : u"paymentdl d inner join payment m on m.Id=d.MastId where d.BuyCode=s.Code"_s;
+        QSqlQuery q = m_db->OpenQuery(
+            u"select s.Code, (select coalesce(sum(m.Sign*(d.dlPayFund+coalesce(d.dlDisFund,0)"
+            ")),0) from %2) from %1 s where s.Id=:Id"_s.arg(docs, settling),
+            {DBParam(u"Id"_s, d.id)});
+        if (q.next()) {
+            d.code = q.value(0).toString();
+            d.settled = q.value(1).toDouble();
+        }
+        return d;
+    }
+    // A receipt (a payment) of one line naming the document.
+    QString settleOne(const TSettledOne &d, int sign, double pay, const char *what)
+    {
+        if (d.sales) {
+            RReceipt r = fintest::receiptOf(d.id, d.code, sign, pay, 0.0, QDate(2024, 5, 7));
+            return save<TReceiptBill>(r, what) + u" (%1 %2 of %3)"_s.arg(sign).arg(pay).arg(d.code);
+        }
+        RPaymentdl l;
+        l.BuyId = d.id;
+        l.BuyCode = d.code;
+        l.dlPayFund = pay;
+        l.dlDisFund = 0.0;
+        RPayment p = fintest::payment(sign, {l}, QDate(2024, 5, 7));
+        return save<TPaymentSet>(p, what) + u" (%1 %2 of %3)"_s.arg(sign).arg(pay).arg(d.code);
+    }
+    // 退回 (减少) of half, all, half again or ten more than is settled of a document.
+    QString takeBack()
+    {
+        const TSettledOne d = settledOne();
+        if (!d.id)
+            return u"nothing to take back from"_s;
+        const double settled = std::abs(d.settled);
+        const double back[] = {settled / 2, settled, settled * 1.5, settled + 10};
+        return settleOne(d, -1, RoundByFormat(MoneyFormat, back[m_rnd.bounded(4)]), "refund");
+    }
+    // A minus amount typed on a 收入 (增加) line.
+    QString minusTyped()
+    {
+        const TSettledOne d = settledOne();
+        if (!d.id)
+            return u"nothing to settle in minus"_s;
+        return settleOne(d, 1, -double(1 + m_rnd.bounded(150)), "minus settled");
+    }
+    // A document of the clerk raised or turned (its type) into the other direction.
+    template <class Store, class R> QString turned(int id, const char *what)
+    {
+        R doc;
+        doc.Id = id;
+        if (!Store::Load(doc, m_db) || doc.Lines.isEmpty())
+            return u"no %1 to change"_s.arg(QLatin1String(what));
+        const bool wasChecked = !doc.Checkman.isEmpty();
+        if (wasChecked && !Store::ToggleCheck(doc, m_db))
+            return u"%1 not unchecked"_s.arg(QLatin1String(what));
+        QString how;
+        if (m_rnd.bounded(2) == 0) {
+            doc.TypeId = VarToInt(doc.TypeId) == 2 ? 1 : 2;
+            how = u"turned"_s;
+        } else {
+            auto &l = doc.Lines.first();
+            using L = std::remove_reference_t<decltype(l)>;
+            l.Price = VarToFloat(l.Price) * 2;
+            double discount = 1.0;
+            if constexpr (requires(L x) { x.Discount; })
+                discount = VarHasValue(l.Discount) ? VarToFloat(l.Discount) : 1.0;
+            l.Fund = RoundByFormat(MoneyFormat, VarToFloat(l.Qty) * VarToFloat(l.Price) * discount);
+            how = u"raised"_s;
+        }
+        const QString said = save<Store>(doc, what) + u" ("_s + how + u")"_s;
+        if (wasChecked) {
+            R stored;
+            stored.Id = id;
+            if (Store::Load(stored, m_db))
+                Store::ToggleCheck(stored, m_db);
+        }
+        return said;
+    }
+    QString changeSettled()
+    {
+        const bool sales = m_rnd.bounded(2) == 0;
+        // The clerk's own, unchecked or checked by the clerk, settled most of the time; none
+        // whose lines an invoice or a check took whole.
+        const QString taken =
+            sales ? u"select l.MastId from saledl l inner join slinvfrmdl i on i.SaledlId=l.dlId"_s
+                  : u"select l.MastId from buydl l where l.dlId in (select BuydlId from "
+                    "buinvfrmdl union select BuydlId from buqualifrmdl)"_s;
+        const QString own = u"select s.Id from %1 s where s.Billman=%2 and (s.Checkman is null "
+                            "or s.Checkman='' or s.Checkman=%2) and s.Id not in (%3)"_s.arg(
+                                sales ? u"sale"_s : u"buy"_s, mine(), taken);
+        const QString settled = sales ? u" and s.Code in (select SaleCode from receiptdl)"_s
+                                      : u" and s.Code in (select BuyCode from paymentdl)"_s;
+        int id = m_rnd.bounded(4) != 0 ? any(own + settled) : 0;
+        if (!id)
+            id = any(own);
+        if (!id)
+            return u"no document of the clerk to change"_s;
+        return sales ? turned<TSaleBill, RSale>(id, "settled sale")
+                     : turned<TBuyBill2, RBuy>(id, "settled purchase receipt");
+    }
+    // A receipt or payment of the clerk deleted.
+    QString dropSettling()
+    {
+        if (m_rnd.bounded(2) == 0)
+            return deleteFound<TReceiptBill, RReceipt>(
+                u"select Id from receipt where CheckTime is null and Billman="_s + mine(),
+                u"receipt"_s);
+        return deleteFound<TPaymentSet, RPayment>(
+            u"select Id from payment where CheckTime is null and Billman="_s + mine(),
+            u"payment"_s);
+    }
+    // A checked purchase order at a tax rate, of one or two wares priced with the tax.
+    RbuOrder taxedOrder()
+    {
+        static const int rates[] = {17, 13, 6};
+        RbuOrder o;
+        o.BizDate = QDate(2024, 5, 1);
+        o.DeptId = 1;
+        o.SupplierId = 1;
+        o.BuymanId = 1;
+        o.TaxRate = rates[m_rnd.bounded(3)];
+        o.Billman = CurrentOperator().LoginId;
+        for (int i = 0, n = 1 + m_rnd.bounded(2); i < n; ++i) {
+            RbuOrderdl l;
+            l.WareId = 1 + i;
+            l.Qty = double(1 + m_rnd.bounded(3));
+            l.Price = RoundByFormat(PriceFormat, 100.0 * (100 + o.TaxRate) / 100 + i);
+            l.Discount = 1.0;
+            l.Fund = RoundByFormat(MoneyFormat, VarToFloat(l.Qty) * VarToFloat(l.Price));
+            o.Lines << l;
+        }
+        QString msg;
+        if (TOrderBill2::Save(o, msg, {}, nullptr, m_db))
+            TOrderBill2::ToggleCheck(o, m_db);
+        return o;
+    }
+    // Net price and amount of each line as a receipt line set shows them.
+    static QStringList netFigures(const RBuydls &lines)
+    {
+        TBuydlSet set;
+        set.SetAsDatas(lines);
+        QStringList shown;
+        for (set.First(); !set.Eof(); set.Next())
+            shown << FormatFloat(PriceFormat, set.PurePriceFld()->AsFloat()) + u" / "_s +
+                         FormatFloat(MoneyFormat, set.PureFundFld()->AsFloat());
+        return shown;
+    }
+    void netFiguresAgree(const QString &when, const QStringList &generated, int receipt,
+                         const QStringList &reopened)
+    {
+        if (generated != reopened)
+            m_findings << u"receipt %1 %2: %3, reopened %4"_s.arg(receipt).arg(
+                when, generated.join(u", "_s), reopened.join(u", "_s));
+    }
+    // 生成到货 of a taxed order through the stores, saved as proposed.
+    QString taxedReceipt()
+    {
+        const RbuOrder o = taxedOrder();
+        if (o.Id <= 0)
+            return u"taxed order refused"_s;
+        RBuy b;
+        TBuyBill2::MakeFromOrder(o, b, m_db);
+        const QStringList generated = netFigures(b.Lines);
+        const QString said = save<TBuyBill2>(b, "taxed receipt");
+        RBuy back;
+        back.Id = b.Id;
+        if (b.Id > 0 && TBuyBill2::Load(back, m_db))
+            netFiguresAgree(u"generated"_s, generated, b.Id, netFigures(back.Lines));
+        return said + u" (%1%)"_s.arg(o.TaxRate);
+    }
+    // 甲 presses 生成到货 in a taxed order's window and 保存 in the new receipt's: what it
+    // shows then must read as the receipt reopened in a window of its own.
+    QString taxedReceiptInWindow()
+    {
+        const RbuOrder o = taxedOrder();
+        if (o.Id <= 0)
+            return u"taxed order refused"_s;
+        auto *order = new TbuOrderBillFrm(nullptr);
+        order->LoadBill(o.Id);
+        zdtest::child<QPushButton>(order, u"btnArrive1"_s)->click();
+        TBuyBillFrm *made = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<TBuyBillFrm *>(w); f && f->BillState() == bsNew)
+                made = f;
+        QString said = u"taxed receipt window: none made"_s;
+        if (made) {
+            const auto shown = [](TBillFrm *f) {
+                QStringList t;
+                const QStringList price = shownColumn(f, "PurePrice"),
+                                  fund = shownColumn(f, "PureFund");
+                for (int i = 0; i < price.size(); ++i)
+                    t << price.at(i) + u" / "_s + fund.value(i);
+                return t;
+            };
+            const QStringList generated = shown(made);
+            zdtest::child<QAction>(made, u"SaveAction1"_s)->trigger();
+            const QStringList afterSave = shown(made);
+            const int id = made->HeldBill().Id;
+            said = u"taxed receipt window (%1%) "_s.arg(o.TaxRate) +
+                   (made->BillState() == bsBrowse ? u"saved"_s : u"not saved"_s);
+            if (made->BillState() == bsBrowse) {
+                auto *reopened = new TBuyBillFrm(nullptr);
+                reopened->LoadBill(id);
+                netFiguresAgree(u"generated"_s, generated, id, shown(reopened));
+                netFiguresAgree(u"saved"_s, afterSave, id, shown(reopened));
+                delete reopened;
+            }
+            delete made;
+        }
+        delete order;
+        return said;
+    }
+};
+
 } // namespace
 
 class TestDocumentInvariants : public QObject
@@ -1201,6 +1515,8 @@ private slots:
     void bondsHoldOverRandomWork();
     void takenFiguresHoldOverRandomWork_data();
     void takenFiguresHoldOverRandomWork();
+    void settlementHoldsInBothSigns_data();
+    void settlementHoldsInBothSigns();
     void restsCloseTheirLines_data();
     void restsCloseTheirLines();
 };
@@ -1307,6 +1623,39 @@ void TestDocumentInvariants::takenFiguresHoldOverRandomWork()
         [&] {
             return brokenBonds(t.db()) + loweredBelowTaken(t.db(), before) +
                    emptySettlings(t.db()) + settlingRefusedAgain(t.db());
+        });
+    if (!broken.isEmpty())
+        QFAIL(qPrintable(broken));
+}
+
+void TestDocumentInvariants::settlementHoldsInBothSigns_data()
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : {67u, 1067u, 2067u})
+        QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed;
+}
+
+// The work mixed with refunds, minus amounts, raises and turns of settled documents, deleted
+// settling bills and receipts generated from taxed orders: nothing is ever settled below
+// nothing or beyond its amount, nothing is lowered below what was taken, every settling
+// bill saves again, and a generated receipt shows the net figures it shows reopened.
+void TestDocumentInvariants::settlementHoldsInBothSigns()
+{
+    QFETCH(quint32, seed);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TSigningClerks clerks(t, messages, seed);
+    TFloorSnapshot before;
+    const QString broken = firstBreak(
+        80,
+        [&] {
+            before = floorSnapshot(t.db());
+            return clerks.signStep();
+        },
+        [&] {
+            return clerks.takeFindings() + brokenBonds(t.db()) + settledOutsideAmounts(t.db()) +
+                   loweredBelowTaken(t.db(), before) + settlingRefusedAgain(t.db());
         });
     if (!broken.isEmpty())
         QFAIL(qPrintable(broken));

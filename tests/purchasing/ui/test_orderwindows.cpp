@@ -2,6 +2,9 @@
 // department before Add line, the kept finder's Prior and Next, the picker's sources, and
 // orders and receipts generated into new windows that leave nothing when closed unsaved.
 
+#include "core/DataSetModel.h"
+#include "core/DisplaySettings.h"
+#include "core/FormatFloat.h"
 #include "core/Labels.h"
 #include "core/Variants.h"
 #include "purchasing/OrderQueries.h"
@@ -12,16 +15,19 @@
 #include "purchasing/ui/PurchaseFinders.h"
 #include "purchasing/ui/PurchasePickers.h"
 #include "purchasing/ui/PurchaseWindows.h"
+#include "report/Rep.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Children.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/WhenModal.h"
 #include "ui/Mall.h"
+#include "ui/TzdBillGrid.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/bill/BillFinderFrm.h"
 #include "ui/lists/LookupCombo.h"
 #include "ui/lists/LookupEdit.h"
+#include "ui/report/ReporterFrm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,6 +125,7 @@ private slots:
     void finderBesideItsWindow();
     void orderFromCheckedInquiry();
     void receiptFromCheckedOrder();
+    void receiptFromTaxedOrder();
     void pickerSources();
     void receiptPicksOrderLines();
     void receiptPickerAfterSave();
@@ -492,6 +499,55 @@ void TestOrderWindows::receiptFromCheckedOrder()
     QVERIFY(windows<TBuyBillFrm>().isEmpty());
     QVERIFY(
         messages.last().contains(u"订单%1的明细都已到齐,不再生成."_s.arg(order->HeldBill().Code)));
+}
+
+// 生成到货 of an order at 含税 17 %: the new receipt shows its lines net of the order's rate
+// at once, after 保存 and in what 打印 prints, as a reopened receipt does.
+void TestOrderWindows::receiptFromTaxedOrder()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    CurrentOperator().Rights += u"10002,"_s;
+    auto *order = new TbuOrderBillFrm(nullptr);
+    order->NewAction1Execute();
+    choose(order, {u"lkpType1"_s, u"lkpSupplier1"_s, u"lkpDept1"_s, u"lkpBuyman1"_s});
+    child<QLineEdit>(order, u"edtTaxRate1"_s)->setText(u"17"_s);
+    order->AddWareLine(ware(1));
+    order->Lines().Edit();
+    order->Lines().QtyFld()->SetAsFloat(1);
+    order->Lines().PriceFld()->SetAsFloat(117);
+    order->Lines().Post();
+    order->SaveAction1Execute();
+    order->CheckAction1Execute();
+    QCOMPARE(order->BillState(), int(bsChecked));
+    child<QPushButton>(order, u"btnArrive1"_s)->click();
+    QCOMPARE(windows<TBuyBillFrm>().size(), 1);
+    auto *buy = windows<TBuyBillFrm>().first();
+    QCOMPARE(child<QLineEdit>(buy, u"edtTaxRate1"_s)->text(), u"17"_s);
+    auto shown = [&buy](const char *field) {
+        TzdBillGrid *grid = buy->Grid();
+        const int column =
+            grid->Model()->ColumnOfField(grid->DataSet()->FindField(QLatin1String(field)));
+        return grid->model()->index(0, column).data().toString();
+    };
+    const QStringList net{FormatFloat(PriceFormat, 100.0), u"100.00"_s};
+    QCOMPARE((QStringList{shown("PurePrice"), shown("PureFund")}), net);
+    buy->SaveAction1Execute();
+    QCOMPARE(buy->BillState(), int(bsBrowse));
+    QCOMPARE((QStringList{shown("PurePrice"), shown("PureFund")}), net);
+    QStringList printed;
+    zdtest::WhenModal<TReporterFrm> chooser([&printed](TReporterFrm *f) {
+        printed = f->Reper()->Report().EvaluateRows(u"d0"_s, u"[d0.PurePrice]"_s, u"0.00"_s);
+    });
+    child<QAction>(buy, u"PrintAction1"_s)->trigger();
+    QCOMPARE(printed, QStringList{u"100.00"_s});
+    const int id = buy->HeldBill().Id;
+    delete buy;
+    buy = new TBuyBillFrm(nullptr);
+    QVERIFY(buy->LoadBill(id));
+    QCOMPARE((QStringList{shown("PurePrice"), shown("PureFund")}), net);
+    delete buy;
 }
 
 void TestOrderWindows::pickerSources()
