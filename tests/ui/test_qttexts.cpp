@@ -2,13 +2,14 @@
 // the labels and buttons of the file dialogs.
 
 #include "core/Messages.h"
-#include "ui/FileDialogDates.h"
+#include "ui/FileDialogColumns.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ZdApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -30,6 +31,7 @@ private slots:
     void fileDialogTexts_data();
     void fileDialogTexts();
     void fileDialogDates();
+    void fileDialogSizesAndTypes();
 };
 
 void TestQtTexts::messageBoxButtons_data()
@@ -121,6 +123,46 @@ void TestQtTexts::fileDialogDates()
     QCOMPARE(shown, QLocale(QLocale::Chinese, QLocale::China).toString(stamp, QLocale::ShortFormat));
     static const QRegularExpression latinWord(u"[A-Za-z]{2,}"_s);
     QVERIFY2(!shown.contains(latinWord), qPrintable(shown));
+}
+
+// A file's size is written in Chinese, and the size and type cells hold their texts whole
+// ("纯文本文档", not "纯…档").
+void TestQtTexts::fileDialogSizesAndTypes()
+{
+    QVERIFY2(ZdApplication::LoadQtChinese(), "Qt's Chinese translations are not installed");
+    QTemporaryDir dir;
+    {
+        QFile f(dir.filePath(u"说明.txt"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(23, 'a'));
+    }
+    QFileDialog dlg(nullptr, u"打开"_s, dir.path());
+    dlg.setViewMode(QFileDialog::Detail);
+    dlg.show();
+    auto *list = dlg.findChild<QTreeView *>(u"treeView"_s);
+    QVERIFY(list);
+    QModelIndex name;
+    QTRY_VERIFY([&] {
+        const QModelIndex root = list->rootIndex();
+        for (int r = 0; r < list->model()->rowCount(root); ++r)
+            if (list->model()->index(r, 0, root).data().toString() == u"说明.txt"_s)
+                name = list->model()->index(r, 0, root);
+        return name.isValid();
+    }());
+    auto *sizes = dynamic_cast<TFileSizes *>(list->itemDelegateForColumn(1));
+    QVERIFY(sizes);
+    QCOMPARE(sizes->SizeText(name.siblingAtColumn(1)), u"23 字节"_s);
+    QCOMPARE(name.siblingAtColumn(2).data().toString(), u"纯文本文档"_s);
+    for (int column : {1, 2}) {
+        const QModelIndex cell = name.siblingAtColumn(column);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        const int needed = list->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+        QTRY_VERIFY2(list->header()->sectionSize(column) >= needed,
+                     qPrintable(u"column %1: %2 < %3"_s.arg(column)
+                                    .arg(list->header()->sectionSize(column))
+                                    .arg(needed)));
+    }
 }
 
 QTEST_MAIN(TestQtTexts)

@@ -1,4 +1,4 @@
-#include "ui/FileDialogDates.h"
+#include "ui/FileDialogColumns.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -11,9 +11,10 @@
 
 namespace {
 
-constexpr int kDateColumn = 3; // of Qt's file list
+// Of Qt's file list.
+constexpr int kSizeColumn = 1, kTypeColumn = 2, kDateColumn = 3;
 
-class TFileDialogDates : public QObject
+class TFileDialogColumns : public QObject
 {
 public:
     using QObject::QObject;
@@ -30,6 +31,10 @@ protected:
             if (dynamic_cast<TFileDates *>(list->itemDelegateForColumn(kDateColumn)))
                 continue;
             list->setItemDelegateForColumn(kDateColumn, new TFileDates(list));
+            list->setItemDelegateForColumn(kSizeColumn, new TFileSizes(list));
+            // Sizes and kinds ("纯文本文档") whole, whatever width the dialog last had.
+            for (int column : {kSizeColumn, kTypeColumn})
+                list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
             // Room for a whole date and time.
             const QString widest =
                 QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)),
@@ -58,11 +63,27 @@ void TFileDates::initStyleOption(QStyleOptionViewItem *option, const QModelIndex
     option->text = DateText(index);
 }
 
-void InstallFileDialogDates()
+QString TFileSizes::SizeText(const QModelIndex &index) const
 {
-    static TFileDialogDates *dates = nullptr;
+    const auto *files = qobject_cast<const QFileSystemModel *>(index.model());
+    if (!files)
+        return index.data().toString();
+    if (files->isDir(index))
+        return {};
+    return QLocale().formattedDataSize(files->size(index));
+}
+
+void TFileSizes::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    option->text = SizeText(index);
+}
+
+void InstallFileDialogColumns()
+{
+    static TFileDialogColumns *dates = nullptr;
     if (dates || !qApp)
         return;
-    dates = new TFileDialogDates(qApp);
+    dates = new TFileDialogColumns(qApp);
     qApp->installEventFilter(dates);
 }
