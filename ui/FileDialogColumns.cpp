@@ -28,10 +28,10 @@ protected:
         if (!dialog)
             return false;
         for (QTreeView *list : dialog->findChildren<QTreeView *>()) {
-            if (dynamic_cast<TFileDates *>(list->itemDelegateForColumn(kDateColumn)))
+            if (dynamic_cast<TFileListTexts *>(list->itemDelegateForColumn(kDateColumn)))
                 continue;
-            list->setItemDelegateForColumn(kDateColumn, new TFileDates(list));
-            list->setItemDelegateForColumn(kSizeColumn, new TFileSizes(list));
+            for (int column : {kSizeColumn, kDateColumn})
+                list->setItemDelegateForColumn(column, new TFileListTexts(list));
             // Sizes and kinds ("纯文本文档") whole, whatever width the dialog last had.
             for (int column : {kSizeColumn, kTypeColumn})
                 list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
@@ -49,34 +49,22 @@ protected:
 
 } // namespace
 
-QString TFileDates::DateText(const QModelIndex &index) const
+QString TFileListTexts::Text(const QModelIndex &index) const
 {
     const auto *files = qobject_cast<const QFileSystemModel *>(index.model());
     if (!files)
         return index.data().toString();
-    return QLocale().toString(files->lastModified(index), QLocale::ShortFormat);
+    if (index.column() == kDateColumn)
+        return QLocale().toString(files->lastModified(index), QLocale::ShortFormat);
+    if (index.column() == kSizeColumn)
+        return files->isDir(index) ? QString() : QLocale().formattedDataSize(files->size(index));
+    return index.data().toString();
 }
 
-void TFileDates::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+void TFileListTexts::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    option->text = DateText(index);
-}
-
-QString TFileSizes::SizeText(const QModelIndex &index) const
-{
-    const auto *files = qobject_cast<const QFileSystemModel *>(index.model());
-    if (!files)
-        return index.data().toString();
-    if (files->isDir(index))
-        return {};
-    return QLocale().formattedDataSize(files->size(index));
-}
-
-void TFileSizes::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
-{
-    QStyledItemDelegate::initStyleOption(option, index);
-    option->text = SizeText(index);
+    option->text = Text(index);
 }
 
 void InstallFileDialogColumns()

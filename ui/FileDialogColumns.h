@@ -5,23 +5,13 @@
 // Qt's file list writes its dates and sizes in the system's locale, English on many a
 // machine ("23 bytes"): the date and size columns of the file dialogs write them in the
 // program's.
-class TFileDates : public QStyledItemDelegate
+class TFileListTexts : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    // What the column shows for the file at `index` of Qt's file list.
-    QString DateText(const QModelIndex &index) const;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
-};
-
-class TFileSizes : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    // What the column shows for the entry at `index` (nothing for a folder).
-    QString SizeText(const QModelIndex &index) const;
+    // What the date or size column shows for the entry at `index` of Qt's file list
+    // (no size for a folder).
+    QString Text(const QModelIndex &index) const;
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;

@@ -6,6 +6,7 @@
 #include "core/masterdata/Records.h"
 #include "report/RepSet.h"
 #include "report/ReportData.h"
+#include "tests/report/OneCellReport.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/WhenModal.h"
@@ -253,23 +254,11 @@ void TestReportWindows::previewDrawsTextsWithinTheirBoxes()
     QFETCH(double, size);
     QFETCH(double, width);
     QFETCH(double, zoom);
-    TReportTable rows({u"Name"_s});
-    rows.AddRow({value});
-    TReportEngine e;
-    e.AddDataSet(u"d0"_s, &rows);
     TReportObject cell;
-    cell.text = u"[d0.Name]"_s;
     cell.rect = QRectF(0, 0, width, 5);
     cell.font.size = size;
     cell.wordWrap = cell.stretch = true;
-    TReportBand band;
-    band.kind = TBandKind::MasterData;
-    band.name = BandKindName(band.kind);
-    band.height = 5;
-    band.dataSet = u"d0"_s;
-    band.objects = {cell};
-    e.Report.bands = {band};
-    TReportPage page = e.Prepare().first();
+    TReportPage page = zdtest::OneCellPages(cell, value).first();
     QCOMPARE(page.prims.size(), 1);
     TPagePrim prim = page.prims.first();
     QVERIFY(prim.rect.height() > 15); // many lines

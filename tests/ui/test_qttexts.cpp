@@ -21,6 +21,26 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(MsgButtons)
 
+namespace {
+
+// Shows the dialog's detail list and finds the row of the file once the list has read
+// its folder.
+bool showFileRow(QFileDialog &dlg, const QString &file, QTreeView *&list, QModelIndex &row)
+{
+    dlg.setViewMode(QFileDialog::Detail);
+    dlg.show();
+    list = dlg.findChild<QTreeView *>(u"treeView"_s);
+    return list && QTest::qWaitFor([&] {
+               const QModelIndex root = list->rootIndex();
+               for (int r = 0; r < list->model()->rowCount(root); ++r)
+                   if (list->model()->index(r, 0, root).data().toString() == file)
+                       row = list->model()->index(r, 0, root);
+               return row.isValid();
+           });
+}
+
+} // namespace
+
 class TestQtTexts : public QObject
 {
     Q_OBJECT
@@ -105,21 +125,13 @@ void TestQtTexts::fileDialogDates()
         QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
     QFileDialog dlg(nullptr, u"另存为"_s, dir.path());
-    dlg.setViewMode(QFileDialog::Detail);
-    dlg.show();
-    auto *list = dlg.findChild<QTreeView *>(u"treeView"_s);
-    QVERIFY(list);
+    QTreeView *list = nullptr;
     QModelIndex row;
-    QTRY_VERIFY([&] {
-        const QModelIndex root = list->rootIndex();
-        for (int r = 0; r < list->model()->rowCount(root); ++r)
-            if (list->model()->index(r, 0, root).data().toString() == u"库存.xlsx"_s)
-                row = list->model()->index(r, 3, root);
-        return row.isValid();
-    }());
-    auto *dates = dynamic_cast<TFileDates *>(list->itemDelegateForColumn(3));
+    QVERIFY(showFileRow(dlg, u"库存.xlsx"_s, list, row));
+    row = row.siblingAtColumn(3);
+    auto *dates = dynamic_cast<TFileListTexts *>(list->itemDelegateForColumn(3));
     QVERIFY(dates);
-    const QString shown = dates->DateText(row);
+    const QString shown = dates->Text(row);
     QCOMPARE(shown, QLocale(QLocale::Chinese, QLocale::China).toString(stamp, QLocale::ShortFormat));
     static const QRegularExpression latinWord(u"[A-Za-z]{2,}"_s);
     QVERIFY2(!shown.contains(latinWord), qPrintable(shown));
@@ -137,21 +149,12 @@ void TestQtTexts::fileDialogSizesAndTypes()
         f.write(QByteArray(23, 'a'));
     }
     QFileDialog dlg(nullptr, u"打开"_s, dir.path());
-    dlg.setViewMode(QFileDialog::Detail);
-    dlg.show();
-    auto *list = dlg.findChild<QTreeView *>(u"treeView"_s);
-    QVERIFY(list);
+    QTreeView *list = nullptr;
     QModelIndex name;
-    QTRY_VERIFY([&] {
-        const QModelIndex root = list->rootIndex();
-        for (int r = 0; r < list->model()->rowCount(root); ++r)
-            if (list->model()->index(r, 0, root).data().toString() == u"说明.txt"_s)
-                name = list->model()->index(r, 0, root);
-        return name.isValid();
-    }());
-    auto *sizes = dynamic_cast<TFileSizes *>(list->itemDelegateForColumn(1));
+    QVERIFY(showFileRow(dlg, u"说明.txt"_s, list, name));
+    auto *sizes = dynamic_cast<TFileListTexts *>(list->itemDelegateForColumn(1));
     QVERIFY(sizes);
-    QCOMPARE(sizes->SizeText(name.siblingAtColumn(1)), u"23 字节"_s);
+    QCOMPARE(sizes->Text(name.siblingAtColumn(1)), u"23 字节"_s);
     QCOMPARE(name.siblingAtColumn(2).data().toString(), u"纯文本文档"_s);
     for (int column : {1, 2}) {
         const QModelIndex cell = name.siblingAtColumn(column);
