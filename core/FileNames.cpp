@@ -38,9 +38,15 @@ QString FileNameForContent(const QString &name, const QByteArray &data)
     if (content.isDefault() || suffix.isEmpty())
         return name;
     const QList<QMimeType> named = mimes.mimeTypesForFileName(name);
-    // Bytes that only look like text say less than any extension the name has.
-    if (content.name() == QLatin1String("text/plain") &&
-        (!named.isEmpty() || name.lastIndexOf(QLatin1Char('.')) > 0))
+    const bool hasExtension = name.lastIndexOf(QLatin1Char('.')) > 0;
+    // Bytes that only look like text say less than any extension the name has; a container
+    // that many formats are made of (electronic invoices, office files, mind maps) says less
+    // than an extension not known here.
+    if (content.name() == QLatin1String("text/plain") && (!named.isEmpty() || hasExtension))
+        return name;
+    static const QStringList containers{QStringLiteral("application/zip"),
+                                        QStringLiteral("application/x-ole-storage")};
+    if (named.isEmpty() && hasExtension && containers.contains(content.name()))
         return name;
     for (const QMimeType &type : named)
         if (type.inherits(content.name()) || content.inherits(type.name()))

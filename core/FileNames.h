@@ -11,5 +11,6 @@ QString ShortenFileName(const QString &name, int width);
 
 // The name under which stored bytes open by their own type: a name whose extension names
 // another type than the bytes are (a name cut before its extension was kept) gets the
-// extension of what the bytes are; any other comes back as it is.
+// extension of what the bytes are; any other comes back as it is, and so does a name whose
+// extension is not known here on bytes of a container (zip, OLE storage) many formats share.
 QString FileNameForContent(const QString &name, const QByteArray &data);

@@ -199,18 +199,21 @@ bool TUpgradeRunner::RunScript(const QString &script, bool commit)
         } catch (const EDatabaseError &e) {
             failure = kFailed + e.message();
         }
+        // The first line names the old database and is done once it is read.
+        if (onProgress && failure.isEmpty())
+            onProgress(1);
         for (int i = 1; i < lines.size() && failure.isEmpty(); ++i) {
-            if (onProgress)
-                onProgress(i);
-            if (kindOf(lines[i]) != LineKind::Statement)
-                continue;
-            const QString statement = Expand(lines[i], first);
-            try {
-                m_db.ExecScript(statement);
-            } catch (const EDatabaseError &e) {
-                failure = kFailed + driverMessage(e, statement) +
-                          QStringLiteral("\r\n附当时语句是:") + statement;
+            if (kindOf(lines[i]) == LineKind::Statement) {
+                const QString statement = Expand(lines[i], first);
+                try {
+                    m_db.ExecScript(statement);
+                } catch (const EDatabaseError &e) {
+                    failure = kFailed + driverMessage(e, statement) +
+                              QStringLiteral("\r\n附当时语句是:") + statement;
+                }
             }
+            if (onProgress && failure.isEmpty())
+                onProgress(i + 1);
         }
         if (failure.isEmpty() && old) {
             try {

@@ -37,7 +37,8 @@ class TUpgradeRunner
 public:
     TUpgradeRunner(TDatabase &db, const QString &programDir);
 
-    // Called with the number of lines, then with each line's index as it runs.
+    // Called with the number of lines, then with the number of lines done after each one:
+    // a script that ran whole ends at the number of its lines.
     std::function<void(int count)> onStart;
     std::function<void(int line)> onProgress;
 

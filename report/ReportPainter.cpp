@@ -153,6 +153,32 @@ double UnbreakableWidth(const QString &text, const TReportFont &font)
     return TextSize(text, font, 2 * kTextPaddingMm, true).width();
 }
 
+namespace {
+
+// The text laid out at the resolution it was measured at, then scaled to the device: it
+// takes the lines and the height its box was made for at every zoom, where a screen's
+// font of whole pixels would make its lines taller than the box.
+void paintText(QPainter &painter, const TPagePrim &p, const QRectF &box)
+{
+    const QSizeF measured = p.rect.size() / kMmPerPixel;
+    if (measured.isEmpty() || box.isEmpty())
+        return;
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / measured.width(), box.height() / measured.height());
+    QFont font = ReportQFont(p.font);
+    font.setPointSizeF(p.font.size * kMeasureDpi / painter.device()->logicalDpiY());
+    painter.setFont(font);
+    // A little padding, so that framed texts do not touch their frames.
+    const double pad = kTextPaddingMm / kMmPerPixel;
+    const QRectF room = QRectF(QPointF(0, 0), measured).adjusted(pad, 0, -pad, 0);
+    if (p.wordWrap && p.breakWords)
+        painter.drawText(room, p.text, BreakingOption(p));
+    else
+        painter.drawText(room, TextFlags(p), p.text);
+}
+
+} // namespace
+
 void PaintReportPage(QPainter &painter, const TReportPage &page, double dpiX, double dpiY,
                      QPointF origin)
 {
@@ -165,17 +191,11 @@ void PaintReportPage(QPainter &painter, const TReportPage &page, double dpiX, do
         pen.setWidthF(qMax(1.0, p.lineWidth * s.x));
         switch (p.kind) {
         case TPagePrim::Text: {
-            painter.setFont(ReportQFont(p.font));
             painter.setPen(Qt::black);
-            // A little padding, so that framed texts do not touch their frames.
-            const double pad = kTextPaddingMm * s.x;
             // A text too long for its box is cut at the box, not drawn over its neighbours.
             painter.save();
             painter.setClipRect(box, Qt::IntersectClip);
-            if (p.wordWrap && p.breakWords)
-                painter.drawText(box.adjusted(pad, 0, -pad, 0), p.text, BreakingOption(p));
-            else
-                painter.drawText(box.adjusted(pad, 0, -pad, 0), TextFlags(p), p.text);
+            paintText(painter, p, box);
             painter.restore();
             if (p.frame) {
                 painter.setPen(pen);

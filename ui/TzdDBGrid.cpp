@@ -462,7 +462,9 @@ void TzdDBGrid::ApplyLayoutText(const QString &text)
             continue;
         TColumnEh c = *it;
         rest.erase(it);
-        c.visible = l.visible;
+        // A layout stored before the column lost its meaning does not bring it back.
+        const TField *f = m_dataSet ? m_dataSet->FindField(c.fieldName) : nullptr;
+        c.visible = l.visible && !(f && hiddenUncaptioned(f));
         c.width = l.width;
         ordered.append(c);
     }

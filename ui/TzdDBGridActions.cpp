@@ -38,7 +38,9 @@ void TzdDBGrid::PickColumnsClick()
     GridCheckRight(Right::GridColumns);
     RColItems items;
     for (int i = 0; i < m_columns.size(); ++i)
-        items.append({i, m_columns.at(i).title, m_columns.at(i).visible});
+        if (const TField *f = m_dataSet ? m_dataSet->FindField(m_columns.at(i).fieldName) : nullptr;
+            !(f && hiddenUncaptioned(f)))
+            items.append({i, m_columns.at(i).title, m_columns.at(i).visible});
     if (!TxVisibleFrm::Execute(items, this))
         return;
     for (const RColItem &item : items)

@@ -3,7 +3,7 @@
 #include "core/Errors.h"
 #include "core/Heap.h"
 #include "core/Messages.h"
-#include "ui/FileDialogDates.h"
+#include "ui/FileDialogColumns.h"
 #include "ui/WindowStacking.h"
 
 #include <QHash>
@@ -91,7 +91,7 @@ bool ZdApplication::LoadQtChinese()
     // The file dialogs are Qt's own, not the desktop's, which would speak the system's
     // language; their dates follow the program's locale.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    InstallFileDialogDates();
+    InstallFileDialogColumns();
     static TMissingQtTexts *missing = nullptr;
     if (!missing) {
         missing = new TMissingQtTexts(qApp);

@@ -73,13 +73,14 @@ public:
         return true;
     }
 
-    // Save, then mirror the record into the data set when it is open.
+    // Save, then mirror the record into the data set when it is open, with the names its
+    // statement joins in (a category's, a costing method's) as they are stored.
     bool SaveRow(R &r)
     {
         if (!Save(r))
             return false;
         if (this->Active())
-            SetAsData(r);
+            SetAsData(withJoinedNames(r));
         return true;
     }
     // Delete the current row's record, then the row.
@@ -102,6 +103,27 @@ protected:
     TField *fld(const QString &name) const { return m_fields.value(name.toLower()); }
 
 private:
+    // The record with the fields the set shows but the table does not store read back from
+    // the stored row; a name the row does not give keeps the record's.
+    static R withJoinedNames(const R &r)
+    {
+        R shown = r;
+        QList<const TRecordField<R> *> joined;
+        for (const auto &f : Kind().fields)
+            if (f.inSet() && !f.inTable() && !std::holds_alternative<std::monostate>(f.member) &&
+                f.name.compare(Kind().key, Qt::CaseInsensitive) != 0)
+                joined << &f;
+        if (joined.isEmpty() || Kind().openById.isEmpty())
+            return shown;
+        TMasterSet stored;
+        if (!stored.OpenById(r.*(Kind().id)))
+            return shown;
+        for (const TRecordField<R> *f : joined)
+            if (const QVariant v = stored.fieldValue(f->name); v.isValid() && !v.isNull())
+                f->set(shown, v);
+        return shown;
+    }
+
     void addFields(const TMasterKind<R> &k)
     {
         for (const auto &f : k.fields)

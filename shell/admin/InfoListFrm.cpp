@@ -5,6 +5,7 @@
 #include "core/DataSet.h"
 #include "core/Field.h"
 #include "core/Operator.h"
+#include "core/Uncaptioned.h"
 #include "ui/Mall.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/lists/Grids.h"
@@ -61,6 +62,8 @@ TInfoListFrm::TInfoListFrm(std::unique_ptr<IViewList> list, const QString &capti
     m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->SetReadOnly(true);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Keys and user fields never captioned mean nothing to a clerk, as in the pickers.
+    m_grid->HideUncaptionedColumns();
     rightLayout->addWidget(m_grid, 1);
     listLayout->addWidget(right, 1);
     m_pages->addWidget(m_listPage);
@@ -161,7 +164,7 @@ void TInfoListFrm::addSearch(const QStringList &fields, int selected)
     m_searchField = new QComboBox;
     m_searchField->setObjectName(u"ComboBox1"_s);
     for (const QString &name : fields)
-        if (TField *f = m_list->Rows().FindField(name))
+        if (TField *f = m_list->Rows().FindField(name); f && !IsUncaptioned(*f))
             m_searchField->addItem(f->DisplayLabel(), name);
     m_searchField->setCurrentIndex(selected);
     m_search = new QLineEdit;

@@ -15,6 +15,7 @@
 #include "core/schema/SchemaModel.h"
 #include "purchasing/SuppwareSet.h"
 #include "shell/admin/Tell.h"
+#include "ui/CharacterLimit.h"
 #include "ui/DesktopOpen.h"
 #include "ui/DialogButtons.h"
 #include "ui/TzdDateTimePicker.h"
@@ -93,6 +94,12 @@ QString plainFileName(const QString &stored)
     if (name.isEmpty() || name == u"."_s || name == u".."_s)
         name = u"document"_s;
     return name;
+}
+
+// The characters the document table keeps of a name.
+int docNameWidth()
+{
+    return SchemaTextWidth(u"supplierdocs"_s, u"DocName"_s);
 }
 
 // Private to this user and removed when the program ends.
@@ -492,7 +499,7 @@ TSupDocsEditorFrm::TSupDocsEditorFrm(QWidget *owner) : QDialog(owner), TFormBase
         return e;
     };
     m_name = line(u"Edit1"_s);
-    m_name->setMaxLength(SchemaTextWidth(u"supplierdocs"_s, u"DocName"_s));
+    LimitToCharacters(m_name, docNameWidth());
     m_date = new TzdDateTimePicker;
     m_date->setObjectName(u"Edit2"_s);
     m_handman = line(u"Edit3"_s);
@@ -570,7 +577,7 @@ void TSupDocsEditorFrm::Button1Click()
         return;
     m_file->setText(QDir::toNativeSeparators(path));
     // A long file name is cut to what the document table keeps, its extension kept.
-    m_name->setText(ShortenFileName(QFileInfo(path).fileName(), m_name->maxLength()));
+    m_name->setText(ShortenFileName(QFileInfo(path).fileName(), docNameWidth()));
 }
 
 void TSupDocsEditorFrm::Button2Click()

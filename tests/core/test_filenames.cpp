@@ -52,6 +52,15 @@ private slots:
         QTest::newRow("text without a name's type") << u"说明_s"_s << QByteArray("contract")
                                                     << u"说明_s.txt"_s;
         QTest::newRow("empty file") << u"空"_s << QByteArray() << u"空"_s;
+        // Formats made of a zip that this system does not know keep their name; a name
+        // without an extension still gets the container's.
+        const QByteArray zip = QByteArray::fromHex("504b0304140000000800") + QByteArray(40, 0);
+        QTest::newRow("invoice") << u"电子发票.ofd"_s << zip << u"电子发票.ofd"_s;
+        QTest::newRow("spreadsheet") << u"报表.et"_s << zip << u"报表.et"_s;
+        QTest::newRow("template") << u"模板.wpt"_s << zip << u"模板.wpt"_s;
+        QTest::newRow("mind map") << u"计划.xmind"_s << zip << u"计划.xmind"_s;
+        QTest::newRow("zip cut before its extension") << u"归档_s"_s << zip << u"归档_s.zip"_s;
+        QTest::newRow("office file") << u"合同.docx"_s << zip << u"合同.docx"_s;
     }
     void nameForContent()
     {

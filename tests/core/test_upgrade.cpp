@@ -112,8 +112,9 @@ private slots:
             if (at >= 0)
                 QVERIFY2(box.count(box.mid(at + 7).trimmed()) == 1, qPrintable(box));
         }
-        if (ok && lines > 1)
-            QCOMPARE(last, lines - 1);
+        // A script that ran whole ends its progress at its last line.
+        if (ok)
+            QCOMPARE(last, lines);
         QVERIFY(!messages.unscripted());
     }
 

@@ -5,6 +5,7 @@
 #include "report/ReportPainter.h"
 #include "report/ReportTemplates.h"
 #include "report/ReportText.h"
+#include "tests/report/OneCellReport.h"
 #include "tests/report/ReportGolden.h"
 #include "tests/support/IdLines.h"
 #include "tests/support/ScriptedMessages.h"
@@ -545,15 +546,10 @@ void TestReportEngine::textsShowWhole()
     QFETCH(bool, wrap);
     QFETCH(bool, breaks);
     QFETCH(bool, smaller);
-    TReportTable rows({u"V"_s});
-    rows.AddRow({value});
-    TReportEngine e;
-    e.AddDataSet(u"d0"_s, &rows);
-    TReportObject cell = text(u"[d0.V]"_s, 0, 0, width, 6, true);
+    TReportObject cell = text({}, 0, 0, width, 6, true);
     cell.wordWrap = cell.stretch = wrap;
     cell.breakWords = breaks;
-    e.Report.bands = {band(TBandKind::MasterData, 6, {cell}, u"d0"_s)};
-    const TPagePrim p = e.Prepare().first().prims.first();
+    const TPagePrim p = zdtest::OneCellPages(cell, value).first().prims.first();
     QCOMPARE(p.text, value);
     QCOMPARE(p.font.size < cell.font.size, smaller);
     const QSizeF size = TextSize(p.text, p.font, p.rect.width(), wrap, p.breakWords);

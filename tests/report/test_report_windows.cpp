@@ -6,6 +6,7 @@
 #include "core/masterdata/Records.h"
 #include "report/RepSet.h"
 #include "report/ReportData.h"
+#include "tests/report/OneCellReport.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/WhenModal.h"
@@ -95,6 +96,8 @@ private slots:
     void rightsApply_data();
     void rightsApply();
     void previewWithoutSelectionAsks();
+    void previewDrawsTextsWithinTheirBoxes_data();
+    void previewDrawsTextsWithinTheirBoxes();
     void shortagePrintReachesTheChooser();
     void designerMovesAndResizes();
     void designerOpensAFile();
@@ -225,6 +228,69 @@ void TestReportWindows::rightsApply()
     QCOMPARE(designEnabled, canDesign);
     if (!opens)
         QVERIFY(msgs.last().contains(u"10002"_s));
+}
+
+void TestReportWindows::previewDrawsTextsWithinTheirBoxes_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<double>("size");  // points
+    QTest::addColumn<double>("width"); // millimetres
+    QTest::addColumn<double>("zoom");
+    const QString name = u"十字螺丝刀套装加长型磁性批头"_s.repeated(3);
+    const QString words = u"PH2x150 PH2x200 PH2x250 hex key set long "_s.repeated(2);
+    QTest::newRow("name at 100%") << name << 9.0 << 15.0 << 1.0;
+    QTest::newRow("words at 100%") << words << 9.0 << 20.0 << 1.0;
+    QTest::newRow("larger words at 100%") << words << 11.0 << 25.0 << 1.0;
+    QTest::newRow("words at 75%") << words << 9.0 << 20.0 << 0.75;
+    QTest::newRow("name at 150%") << name << 9.0 << 15.0 << 1.5;
+}
+
+// A wrapped value in a cell that grows to hold its lines: the preview draws every line of it
+// within the height the engine gave the cell, at every zoom (drawn in a taller box, no ink
+// falls outside the cell's own).
+void TestReportWindows::previewDrawsTextsWithinTheirBoxes()
+{
+    QFETCH(QString, value);
+    QFETCH(double, size);
+    QFETCH(double, width);
+    QFETCH(double, zoom);
+    TReportObject cell;
+    cell.rect = QRectF(0, 0, width, 5);
+    cell.font.size = size;
+    cell.wordWrap = cell.stretch = true;
+    TReportPage page = zdtest::OneCellPages(cell, value).first();
+    QCOMPARE(page.prims.size(), 1);
+    TPagePrim prim = page.prims.first();
+    QVERIFY(prim.rect.height() > 15); // many lines
+    prim.frame = false;
+    page.prims = {prim};
+    TReportPage taller = page;
+    taller.prims.first().rect.adjust(0, -8, 0, 8);
+    const auto ink = [zoom](const TReportPage &p) {
+        TReportPreviewFrm preview({p});
+        preview.SetZoom(zoom);
+        const QImage img = preview.PageImage();
+        int top = img.height(), bottom = -1;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 160) {
+                    top = qMin(top, y);
+                    bottom = qMax(bottom, y);
+                    break;
+                }
+        return std::pair{top, bottom};
+    };
+    const auto [top, bottom] = ink(taller);
+    QVERIFY(bottom > top);
+    const double pixelsPerMm = 96 * zoom / 25.4;
+    QVERIFY2(top >= qFloor(prim.rect.top() * pixelsPerMm) &&
+                 bottom <= qCeil(prim.rect.bottom() * pixelsPerMm),
+             qPrintable(u"ink %1..%2, cell %3..%4"_s.arg(top)
+                            .arg(bottom)
+                            .arg(prim.rect.top() * pixelsPerMm)
+                            .arg(prim.rect.bottom() * pixelsPerMm)));
+    // In its own box the cell shows the same lines.
+    QCOMPARE(ink(page), std::pair(top, bottom));
 }
 
 void TestReportWindows::previewWithoutSelectionAsks()

@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -216,6 +217,9 @@ private slots:
             QVERIFY(ok->isEnabled());
             ok->click();
             QCOMPARE(messages.last(), QStringLiteral("\r\n恭喜! 数据库升级成功,软件将重新启动!"));
+            // Told it succeeded, the bar stands full.
+            auto *bar = child<QProgressBar>(&frm, "ProgressBar1");
+            QCOMPARE(bar->value(), bar->maximum());
             QCOMPARE(m_restarts, 1);
             QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
         }

@@ -7,6 +7,9 @@
 #include "core/masterdata/WareSet.h"
 #include "shell/admin/InfoListFrm.h"
 #include "shell/admin/IotypeListFrm.h"
+#include "core/DisplaySettings.h"
+#include "core/Uncaptioned.h"
+#include "tests/support/GridColumns.h"
 #include "tests/support/PickThenType.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
@@ -134,6 +137,90 @@ private slots:
         QCOMPARE(opened[0].CataPath, u"五金"_s);
         QVERIFY(opened[1].ClassId.toInt() <= 0);
         QCOMPARE(opened[1].CataPath, QString());
+    }
+
+    // The lists show no key and no user field the company never named, in the grid and in
+    // the search's field list, even where a layout stored before shows them; a field named
+    // shows.
+    void listsShowNamedColumns_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("wares") << u"wares"_s;
+        QTest::newRow("clients") << u"clients"_s;
+        QTest::newRow("suppliers") << u"suppliers"_s;
+    }
+    void listsShowNamedColumns()
+    {
+        QFETCH(QString, list);
+        ZD_FRESH_SCHEMA_DB(t);
+        const QString colour = LblWareS08;
+        LblWareS08 = u"颜色"_s;
+        const auto window = [&list]() -> std::unique_ptr<TInfoListFrm> {
+            if (list == u"wares"_s)
+                return std::make_unique<TWareListFrm>(std::make_unique<TWareList>());
+            if (list == u"clients"_s)
+                return std::make_unique<TClientListFrm>();
+            return std::make_unique<TSupplierListFrm>();
+        };
+        {
+            // A layout saved while every column showed.
+            std::unique_ptr<TInfoListFrm> frm = window();
+            TDBGrid *grid = frm->DBGrid1();
+            for (int i = 0; i < grid->ColumnCount(); ++i)
+                grid->SetColumnVisible(i, true);
+            QVERIFY(grid->SaveLayout(grid->Tag()));
+        }
+        std::unique_ptr<TInfoListFrm> frm = window();
+        LblWareS08 = colour;
+        QStringList shown = ShownColumnTitles(frm->DBGrid1());
+        for (int i = 0; i < frm->ComboBox1()->count(); ++i)
+            shown << frm->ComboBox1()->itemText(i);
+        QVERIFY(shown.contains(u"助查码"_s));
+        QVERIFY2(!shown.contains(u"ID"_s), qPrintable(shown.join(u',')));
+        for (const QString &title : shown)
+            QVERIFY2(!IsPlaceholderCaption(title), qPrintable(title));
+        if (list == u"wares"_s)
+            QCOMPARE(shown.count(u"颜色"_s), 2);
+    }
+
+    // A ware added in the window shows at once as stored: its costing method, its category,
+    // the row selected; a list printed before 刷新 holds them.
+    void wareAddShowsTheStoredRow()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        RWareCatas cs{cata(u"1."_s, u"五金"_s, 1)};
+        QVERIFY(TWareCataSet::SaveAll(cs));
+        addWare(u"螺母"_s, u"S0"_s, cs[0].Id);
+        SetRecordEditor<RWare>(ListEditors::Ware, [&](RWare &w, const TSaveRecord<RWare> &save,
+                                                      const std::function<bool(int)> &) {
+            w.Code = u"S1"_s;
+            w.Name = u"螺丝"_s;
+            w.CostId = 2; // chosen in the editor by its name
+            QVERIFY(save(w));
+        });
+        QList<TDataSet *> printed;
+        PrintDataSetsHook() = [&](const QList<TDataSet *> &ds, int) { printed = ds; };
+        TWareListFrm frm(std::make_unique<TWareList>());
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        QVERIFY(frm.TreeView1()->SelectId(cs[0].Id));
+        frm.findChild<QAction *>(u"Action1"_s)->trigger();
+        RecordEditors<RWare>().clear();
+        TDBGrid *grid = frm.DBGrid1();
+        const auto shownCell = [grid](const QString &field) {
+            return grid->currentIndex().siblingAtColumn(grid->Column(grid->FindColumn(field)).logical)
+                .data()
+                .toString();
+        };
+        QTRY_COMPARE(shownCell(u"Name"_s), u"螺丝"_s); // the grid follows the row a turn later
+        QCOMPARE(shownCell(u"CostName"_s), u"先进先出法"_s);
+        QCOMPARE(shownCell(u"CataName"_s), u"五金"_s);
+        frm.findChild<QAction *>(u"Action6"_s)->trigger();
+        PrintDataSetsHook() = nullptr;
+        QCOMPARE(printed.size(), 1);
+        TDataSet &rows = *printed.first();
+        QVERIFY(rows.Locate(u"Code"_s, u"S1"_s));
+        QCOMPARE(rows.FieldByName(u"CostName"_s)->AsString(), u"先进先出法"_s);
     }
 
     // "设置" of the ware and supplier windows drops the column choice, the layout save and

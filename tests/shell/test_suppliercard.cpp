@@ -55,6 +55,25 @@ QString writtenFile(const QTemporaryDir &dir, const QString &name, const QByteAr
     return path;
 }
 
+const QByteArray kPdf("%PDF-1.4\n1 0 obj\n<<>>\nendobj\n%%EOF\n");
+
+// The name the card's document dialog proposes for the file chosen in it; 确定 stores it.
+QString addedDocument(TSupplierEditorFrm &frm, const QString &source)
+{
+    TSupDocsEditorFrm::FileChooser() = [source](QWidget *) { return source; };
+    QString named;
+    {
+        ModalDriver driver([&named](QDialog *d, int) {
+            click(d, "Button1");
+            named = d->findChild<QLineEdit *>(u"Edit1"_s)->text();
+            click(d, "Button2");
+        });
+        frm.btnDocAdd1Click();
+    }
+    TSupDocsEditorFrm::FileChooser() = {};
+    return named;
+}
+
 int storedSupplier(const QString &name)
 {
     RSupplier s = EmptySupplier();
@@ -229,24 +248,14 @@ private slots:
         const int id = storedSupplier(u"丙"_s);
         QTemporaryDir dir;
         const QString longName = u"供货合同"_s.repeated(14) + u"_scan.pdf"_s;
-        const QString source =
-            writtenFile(dir, longName, "%PDF-1.4\n1 0 obj\n<<>>\nendobj\n%%EOF\n");
-        TSupDocsEditorFrm::FileChooser() = [source](QWidget *) { return source; };
+        const QString source = writtenFile(dir, longName, kPdf);
         QStringList opened;
         TSupplierEditorFrm::DocumentOpener() = [&opened](const QString &p) { opened << p; };
         TSupplierEditorFrm frm;
         RSupplier s;
         QVERIFY(TSupplierSet::Load(id, s));
         frm.SetSupplier(s);
-        QString named;
-        {
-            ModalDriver driver([&named](QDialog *d, int) {
-                click(d, "Button1");
-                named = d->findChild<QLineEdit *>(u"Edit1"_s)->text();
-                click(d, "Button2");
-            });
-            frm.btnDocAdd1Click();
-        }
+        const QString named = addedDocument(frm, source);
         QCOMPARE(named, u"供货合同"_s.repeated(11) + u"供货.pdf"_s);
         QCOMPARE(frm.Docs()->DocNameFld()->AsString(), named);
         frm.btnDocOpen1Click();
@@ -259,10 +268,45 @@ private slots:
         frm.SetSupplier(s);
         frm.Docs()->Last();
         frm.btnDocOpen1Click();
-        TSupDocsEditorFrm::FileChooser() = {};
         QCOMPARE(opened.size(), 2);
         QCOMPARE(QFileInfo(opened.at(0)).fileName(), named);
         QCOMPARE(QFileInfo(opened.at(1)).fileName(), longName.left(50) + u".pdf"_s);
+    }
+
+    // A file named in characters outside the basic plane (emoji, rare CJK) counts each of
+    // them once, as the document table does: it keeps its name whole, or cut before its
+    // extension, and opens by it.
+    void documentNameOfWideCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("named");
+        const QString emoji = u"📄"_s, extB = u"𠀀"_s;
+        QTest::newRow("emoji") << emoji.repeated(30) + u".pdf"_s << emoji.repeated(30) + u".pdf"_s;
+        QTest::newRow("CJK extension B")
+            << u"合同"_s + extB.repeated(40) + u".pdf"_s << u"合同"_s + extB.repeated(40) + u".pdf"_s;
+        QTest::newRow("longer than the table keeps")
+            << extB.repeated(60) + u".pdf"_s << extB.repeated(46) + u".pdf"_s;
+    }
+    void documentNameOfWideCharacters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, named);
+        ZD_FRESH_SCHEMA_DB(t);
+        const int id = storedSupplier(u"戊"_s);
+        QTemporaryDir dir;
+        QStringList opened;
+        TSupplierEditorFrm::DocumentOpener() = [&opened](const QString &p) { opened << p; };
+        TSupplierEditorFrm frm;
+        RSupplier s;
+        QVERIFY(TSupplierSet::Load(id, s));
+        frm.SetSupplier(s);
+        QCOMPARE(addedDocument(frm, writtenFile(dir, name, kPdf)), named);
+        frm.SetSupplier(s);
+        QCOMPARE(frm.Docs()->RecordCount(), 1);
+        QCOMPARE(frm.Docs()->DocNameFld()->AsString(), named);
+        frm.btnDocOpen1Click();
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(QFileInfo(opened.at(0)).fileName(), named);
     }
 
     // F1 in the card's two dialogs opens their pages.

@@ -4,6 +4,7 @@
 // (not Qt's idea of it): window tests that run under scripts/with-desktop.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -46,7 +47,7 @@ struct TStacking
 };
 
 // Waits until the window manager shows the window above its owner with the focus (at most
-// five seconds), then says where it stands.
+// fifteen seconds: a busy machine is slow), then says where it stands.
 inline TStacking stackingOf(QWidget *window, QWidget *owner)
 {
     TStacking s;
@@ -69,8 +70,28 @@ inline TStacking stackingOf(QWidget *window, QWidget *owner)
                               active.isEmpty() ? QString() : QString::number(active.first(), 16));
             return s.above && s.focused;
         },
-        5000);
+        15000);
     return s;
+}
+
+// Brings the window to the front and waits until the window manager has made it the active
+// window and Qt agrees (at most `timeout` ms). On a busy machine a request can be lost or
+// come too late: it is made again every second until then.
+inline bool activate(QWidget *window, int timeout = 30000)
+{
+    const quint64 id = window->windowHandle()->winId();
+    QElapsedTimer asked;
+    return QTest::qWaitFor(
+        [&] {
+            if (!asked.isValid() || asked.elapsed() > 1000) {
+                window->raise();
+                window->activateWindow();
+                asked.start();
+            }
+            return QApplication::activeWindow() == window &&
+                   rootWindows(QStringLiteral("_NET_ACTIVE_WINDOW")).contains(id);
+        },
+        timeout);
 }
 
 // The windows shown now.

@@ -2,13 +2,14 @@
 // the labels and buttons of the file dialogs.
 
 #include "core/Messages.h"
-#include "ui/FileDialogDates.h"
+#include "ui/FileDialogColumns.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ZdApplication.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -20,6 +21,26 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(MsgButtons)
 
+namespace {
+
+// Shows the dialog's detail list and finds the row of the file once the list has read
+// its folder.
+bool showFileRow(QFileDialog &dlg, const QString &file, QTreeView *&list, QModelIndex &row)
+{
+    dlg.setViewMode(QFileDialog::Detail);
+    dlg.show();
+    list = dlg.findChild<QTreeView *>(u"treeView"_s);
+    return list && QTest::qWaitFor([&] {
+               const QModelIndex root = list->rootIndex();
+               for (int r = 0; r < list->model()->rowCount(root); ++r)
+                   if (list->model()->index(r, 0, root).data().toString() == file)
+                       row = list->model()->index(r, 0, root);
+               return row.isValid();
+           });
+}
+
+} // namespace
+
 class TestQtTexts : public QObject
 {
     Q_OBJECT
@@ -30,6 +51,7 @@ private slots:
     void fileDialogTexts_data();
     void fileDialogTexts();
     void fileDialogDates();
+    void fileDialogSizesAndTypes();
 };
 
 void TestQtTexts::messageBoxButtons_data()
@@ -103,24 +125,47 @@ void TestQtTexts::fileDialogDates()
         QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
     QFileDialog dlg(nullptr, u"另存为"_s, dir.path());
-    dlg.setViewMode(QFileDialog::Detail);
-    dlg.show();
-    auto *list = dlg.findChild<QTreeView *>(u"treeView"_s);
-    QVERIFY(list);
+    QTreeView *list = nullptr;
     QModelIndex row;
-    QTRY_VERIFY([&] {
-        const QModelIndex root = list->rootIndex();
-        for (int r = 0; r < list->model()->rowCount(root); ++r)
-            if (list->model()->index(r, 0, root).data().toString() == u"库存.xlsx"_s)
-                row = list->model()->index(r, 3, root);
-        return row.isValid();
-    }());
-    auto *dates = dynamic_cast<TFileDates *>(list->itemDelegateForColumn(3));
+    QVERIFY(showFileRow(dlg, u"库存.xlsx"_s, list, row));
+    row = row.siblingAtColumn(3);
+    auto *dates = dynamic_cast<TFileListTexts *>(list->itemDelegateForColumn(3));
     QVERIFY(dates);
-    const QString shown = dates->DateText(row);
+    const QString shown = dates->Text(row);
     QCOMPARE(shown, QLocale(QLocale::Chinese, QLocale::China).toString(stamp, QLocale::ShortFormat));
     static const QRegularExpression latinWord(u"[A-Za-z]{2,}"_s);
     QVERIFY2(!shown.contains(latinWord), qPrintable(shown));
+}
+
+// A file's size is written in Chinese, and the size and type cells hold their texts whole
+// ("纯文本文档", not "纯…档").
+void TestQtTexts::fileDialogSizesAndTypes()
+{
+    QVERIFY2(ZdApplication::LoadQtChinese(), "Qt's Chinese translations are not installed");
+    QTemporaryDir dir;
+    {
+        QFile f(dir.filePath(u"说明.txt"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(23, 'a'));
+    }
+    QFileDialog dlg(nullptr, u"打开"_s, dir.path());
+    QTreeView *list = nullptr;
+    QModelIndex name;
+    QVERIFY(showFileRow(dlg, u"说明.txt"_s, list, name));
+    auto *sizes = dynamic_cast<TFileListTexts *>(list->itemDelegateForColumn(1));
+    QVERIFY(sizes);
+    QCOMPARE(sizes->Text(name.siblingAtColumn(1)), u"23 字节"_s);
+    QCOMPARE(name.siblingAtColumn(2).data().toString(), u"纯文本文档"_s);
+    for (int column : {1, 2}) {
+        const QModelIndex cell = name.siblingAtColumn(column);
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        const int needed = list->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
+        QTRY_VERIFY2(list->header()->sectionSize(column) >= needed,
+                     qPrintable(u"column %1: %2 < %3"_s.arg(column)
+                                    .arg(list->header()->sectionSize(column))
+                                    .arg(needed)));
+    }
 }
 
 QTEST_MAIN(TestQtTexts)

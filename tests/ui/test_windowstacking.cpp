@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QProcess>
 #include <QToolBar>
 #include <QWindow>
 #include <QtTest>
@@ -234,17 +235,14 @@ void TestWindowStacking::minimisedModalLeavesProgram()
     QFETCH(bool, fromWorkWindow);
     TMainWindow main;
     main.show();
-    QVERIFY(QTest::qWaitForWindowActive(&main));
+    QVERIFY(activate(&main));
     TWinFrm work(&main);
     work.setAttribute(Qt::WA_DeleteOnClose, false);
     work.resize(400, 300);
     work.show();
-    work.activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&work));
+    QVERIFY(activate(&work));
     QWidget *owner = fromWorkWindow ? static_cast<QWidget *>(&work) : &main;
-    owner->raise();
-    owner->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), owner); // the message box's owner
+    QVERIFY(activate(owner)); // the message box's owner
     bool seen = false, back = false;
     TStacking front;
     QTimer poll;
@@ -253,14 +251,18 @@ void TestWindowStacking::minimisedModalLeavesProgram()
         if (seen || !box || !box->isVisible() || wmState(box) != u"Normal"_s)
             return;
         seen = true;
-        box->showMinimized();
-        QTest::qWait(300); // whatever the window manager does along with it
+        // Minimised through the window manager, as its title bar button does; xdotool
+        // returns once the box is down.
+        QProcess minimise;
+        minimise.start(u"xdotool"_s, {u"windowminimize"_s, u"--sync"_s,
+                                      QString::number(box->windowHandle()->winId())});
+        QVERIFY(minimise.waitForFinished(30000));
         back = QTest::qWaitFor(
             [&] {
                 return wmState(box) == u"Normal"_s && wmState(&main) == u"Normal"_s &&
                        wmState(&work) == u"Normal"_s && !hidden(&main);
             },
-            5000);
+            30000);
         front = stackingOf(box, &work); // above the work window as well
         box->close();
     });

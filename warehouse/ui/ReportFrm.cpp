@@ -5,6 +5,7 @@
 #include "core/Field.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
+#include "core/masterdata/FundField.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/WindowStacking.h"
@@ -173,6 +174,7 @@ void TWhReportFrm::switchKind(const TReportKind &kind)
     m_kind.group = kind.group;
     m_kind.layout = kind.layout;
     m_kind.footerSums = kind.footerSums;
+    m_kind.sumAmounts = kind.sumAmounts;
     m_grid->SetTag(kind.layout);
     bindGrid();
 }
@@ -260,7 +262,12 @@ void TWhReportFrm::bindGrid()
         if (figure && m_grid->Column(i).width < 64)
             m_grid->SetColumnWidth(i, 64);
     }
-    for (const QString &f : m_kind.footerSums) {
+    QStringList sums = m_kind.footerSums;
+    if (m_kind.sumAmounts && ReportSet())
+        for (const TField *f : ReportSet()->Fields())
+            if (f->Visible() && dynamic_cast<const TFundField *>(f) && !sums.contains(f->FieldName()))
+                sums << f->FieldName();
+    for (const QString &f : sums) {
         m_grid->SetFooterSum(f);
         m_grid->SetFooterFormat(f, u"0.##"_s);
     }

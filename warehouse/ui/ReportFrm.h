@@ -59,6 +59,7 @@ struct TReportKind
     int group = 0;  // report group of the print
     int layout = 0; // stored grid layout
     QStringList footerSums;
+    bool sumAmounts = false; // besides: every amount column of the set sums in its footer
     bool multiSelect = true;
     bool figureRights = true; // amounts need right 2025, quantities 2031
 };

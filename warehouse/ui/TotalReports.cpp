@@ -22,24 +22,24 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList kHouseSums{u"BeginFund"_s, u"EndFund"_s,  u"InFund0"_s,  u"InFund1"_s,
-                             u"InFund9"_s,   u"OutFund0"_s, u"OutFund1"_s, u"OutFund9"_s};
-
+// Every amount column sums in its footer; quantities of different wares do not add up.
 TReportKind allKind(TTotalReportFrm::TBy by)
 {
+    TReportKind k;
     switch (by) {
     case TTotalReportFrm::ByHouse:
-        return {u"仓库汇总"_s, u"仓库汇总"_s, 2305, 2311, kHouseSums, false};
+        k = {u"仓库汇总"_s, u"仓库汇总"_s, 2305, 2311, {}};
+        k.multiSelect = false;
+        break;
     case TTotalReportFrm::ByWare:
-        return {u"存货汇总"_s,
-                u"存货汇总"_s,
-                2307,
-                2313,
-                {u"InFund"_s, u"FundA"_s, u"FundZ"_s, u"OutFund"_s, u"ReguFund"_s},
-                true};
+        k = {u"存货汇总"_s, u"存货汇总"_s, 2307, 2313, {}};
+        break;
     default:
-        return {u"存货分类汇总"_s, u"存货分类汇总"_s, 2315, 2321, {}, true};
+        k = {u"存货分类汇总"_s, u"存货分类汇总"_s, 2315, 2321, {}};
+        break;
     }
+    k.sumAmounts = true;
+    return k;
 }
 
 TReportKind oneKind(TTotalReportFrm::TBy by)
@@ -48,8 +48,6 @@ TReportKind oneKind(TTotalReportFrm::TBy by)
     if (by == TTotalReportFrm::ByWare) {
         k.group = 2308;
         k.layout = 2314;
-        k.footerSums = {u"FundA"_s,   u"FundZ"_s,    u"InFund"_s,
-                        u"OutFund"_s, u"MoveFund"_s, u"ReguFund"_s};
     } else if (by == TTotalReportFrm::ByClass) {
         k.group = 2316;
         k.layout = 2322;

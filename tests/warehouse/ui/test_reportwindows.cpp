@@ -189,6 +189,8 @@ private slots:
     void wareTotalsNarrowed_data();
     void wareTotalsNarrowed();
     void wareTotalsResetClears();
+    void totalsSumEveryAmount_data();
+    void totalsSumEveryAmount();
 };
 
 void TestReportWindows::anotherHouseEmptiesTheTotals_data()
@@ -226,6 +228,71 @@ void TestReportWindows::anotherHouseEmptiesTheTotals()
     QCOMPARE(printed, 0);
     frm->findChild<QPushButton *>(u"btnFind1"_s)->click();
     QVERIFY(frm->Queried());
+}
+
+void TestReportWindows::totalsSumEveryAmount_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("oneHouse");
+    QTest::addColumn<QStringList>("amounts");
+    const auto groups = [](const QStringList &names) {
+        QStringList fields{u"BeginFund"_s, u"EndFund"_s};
+        for (const QString &n : names)
+            fields << n + u"0"_s << n + u"1"_s << n + u"9"_s;
+        return fields;
+    };
+    const QStringList inOut{u"InFund"_s, u"OutFund"_s, u"ReguFund"_s};
+    const QStringList wareAmounts{u"FundA"_s,    u"InFund"_s, u"OutFund"_s,
+                                  u"ReguFund"_s, u"FundZ"_s,  u"PingHeing"_s};
+    QTest::newRow("house totals") << int(TMallWindow::HouseTotal) << u"HouseTotalReportFrm"_s
+                                  << false << groups(inOut + QStringList{u"MoveFund"_s});
+    QTest::newRow("ware totals, all houses")
+        << int(TMallWindow::WareTotal) << u"WareTotalReportFrm"_s << false << wareAmounts;
+    QTest::newRow("ware totals, one house")
+        << int(TMallWindow::WareTotal) << u"WareTotalReportFrm"_s << true
+        << wareAmounts + QStringList{u"MoveFund"_s, u"MoveInFund"_s, u"MoveOutFund"_s};
+    QTest::newRow("class totals, all houses")
+        << int(TMallWindow::WcataTotal) << u"WclassTotalReportFrm"_s << false
+        << groups(inOut) + QStringList{u"PingHeing"_s};
+    QTest::newRow("class totals, one house")
+        << int(TMallWindow::WcataTotal) << u"WclassTotalReportFrm"_s << true
+        << groups(inOut + QStringList{u"MoveFund"_s}) + QStringList{u"PingHeing"_s};
+}
+
+// Every amount column of a totals report sums in its footer, the transfers' too.
+void TestReportWindows::totalsSumEveryAmount()
+{
+    QFETCH(int, window);
+    QFETCH(QString, name);
+    QFETCH(bool, oneHouse);
+    QFETCH(QStringList, amounts);
+    ZD_FRESH_SCHEMA_DB(t);
+    Data data(t.db());
+    const int other = data.f.House(u"分仓"_s);
+    const QDate d = QDate::currentDate();
+    data.f.Move(data.house, other, d, {Line(data.ware, 3, 2)}); // 本期拨出 3 / 6.00
+    ScriptedMessages msgs;
+    QVERIFY(Tmall::Open(TMallWindow(window)));
+    TWhReportFrm *frm = ShownReport(name);
+    QVERIFY(frm);
+    if (auto *house = frm->findChild<TComboBox *>(u"edtHouse1"_s))
+        house->setCurrentIndex(oneHouse ? 0 : house->count() - 1);
+    frm->findChild<QPushButton *>(u"btnFind1"_s)->click();
+    TzdDBGrid *grid = frm->DBGrid1();
+    TDataSet *set = grid->DataSet();
+    QVERIFY(set->RecordCount() > 0);
+    for (const QString &f : amounts) {
+        const int column = grid->FindColumn(f);
+        QVERIFY2(column >= 0, qPrintable(f));
+        QVERIFY2(grid->Column(column).footerSum, qPrintable(f));
+        double sum = 0;
+        for (set->First(); !set->Eof(); set->Next())
+            sum += set->FieldByName(f)->AsFloat();
+        QCOMPARE(grid->FooterValue(f), sum);
+    }
+    if (oneHouse && window == int(TMallWindow::WareTotal))
+        QCOMPARE(grid->FooterValue(u"MoveOutFund"_s), 6.0);
 }
 
 void TestReportWindows::wareTotalsOpenOnTheFirstHouse_data()

@@ -1,4 +1,4 @@
-#include "ui/FileDialogDates.h"
+#include "ui/FileDialogColumns.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -11,9 +11,10 @@
 
 namespace {
 
-constexpr int kDateColumn = 3; // of Qt's file list
+// Of Qt's file list.
+constexpr int kSizeColumn = 1, kTypeColumn = 2, kDateColumn = 3;
 
-class TFileDialogDates : public QObject
+class TFileDialogColumns : public QObject
 {
 public:
     using QObject::QObject;
@@ -27,9 +28,13 @@ protected:
         if (!dialog)
             return false;
         for (QTreeView *list : dialog->findChildren<QTreeView *>()) {
-            if (dynamic_cast<TFileDates *>(list->itemDelegateForColumn(kDateColumn)))
+            if (dynamic_cast<TFileListTexts *>(list->itemDelegateForColumn(kDateColumn)))
                 continue;
-            list->setItemDelegateForColumn(kDateColumn, new TFileDates(list));
+            for (int column : {kSizeColumn, kDateColumn})
+                list->setItemDelegateForColumn(column, new TFileListTexts(list));
+            // Sizes and kinds ("纯文本文档") whole, whatever width the dialog last had.
+            for (int column : {kSizeColumn, kTypeColumn})
+                list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
             // Room for a whole date and time.
             const QString widest =
                 QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)),
@@ -44,25 +49,29 @@ protected:
 
 } // namespace
 
-QString TFileDates::DateText(const QModelIndex &index) const
+QString TFileListTexts::Text(const QModelIndex &index) const
 {
     const auto *files = qobject_cast<const QFileSystemModel *>(index.model());
     if (!files)
         return index.data().toString();
-    return QLocale().toString(files->lastModified(index), QLocale::ShortFormat);
+    if (index.column() == kDateColumn)
+        return QLocale().toString(files->lastModified(index), QLocale::ShortFormat);
+    if (index.column() == kSizeColumn)
+        return files->isDir(index) ? QString() : QLocale().formattedDataSize(files->size(index));
+    return index.data().toString();
 }
 
-void TFileDates::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
+void TFileListTexts::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
-    option->text = DateText(index);
+    option->text = Text(index);
 }
 
-void InstallFileDialogDates()
+void InstallFileDialogColumns()
 {
-    static TFileDialogDates *dates = nullptr;
+    static TFileDialogColumns *dates = nullptr;
     if (dates || !qApp)
         return;
-    dates = new TFileDialogDates(qApp);
+    dates = new TFileDialogColumns(qApp);
     qApp->installEventFilter(dates);
 }
