@@ -161,6 +161,18 @@ typename TDocDef<R>::Held HeldQuantity(const QString &value,
     return {QStringLiteral("数量"), value, {},  rate, &QtyFormat, &docstore::QtyShown,
             false,                  takers};
 }
+// A figure of the lines that takers of the whole line show as it stands (`value` over line
+// d and `joins`, in their terms): held exactly, compared in `format` and shown in `shown`.
+template <class R>
+typename TDocDef<R>::Held HeldExactly(const QString &caption, const QString &value,
+                                      const QString &joins, const QString *format,
+                                      const QString *shown,
+                                      const QList<typename TDocDef<R>::Taker> &takers)
+{
+    typename TDocDef<R>::Held h{caption, value, joins, {}, format, shown, false, takers};
+    h.exactly = true;
+    return h;
+}
 // A held amount of the lines, in the column's decimals.
 template <class R>
 typename TDocDef<R>::Held HeldAmount(const QString &value,
@@ -491,6 +503,21 @@ QString TDocStore<R>::lowered(TDatabase &db, const R &bill, const QString &code,
                 // negative); what the takers took back counts for nothing.
                 const double old = before.at(i).value(key);
                 const double sign = RoundByFormat(format, old) < 0 ? -1.0 : 1.0;
+                if (h.exactly && !h.byCode) {
+                    // Lowered, it is told as every taken figure is; raised or turned, as
+                    // the change it is.
+                    const double held = RoundByFormat(format, sign * old);
+                    const double stands = RoundByFormat(format, sign * now.at(i).value(key));
+                    if (stands != held && (stands < 0 || stands > held)) {
+                        const auto [ware, rate] = lineOf(key);
+                        msg += DocMsg::LineHeld.arg(n + 1).arg(
+                            ware, h.caption,
+                            FormatFloat(*h.shown, RoundByFormat(format, held / rate)),
+                            FormatFloat(*h.shown, RoundByFormat(format, stands / rate)), t.caption,
+                            takers.value(key).join(QStringLiteral(", ")));
+                        continue;
+                    }
+                }
                 const double taken = sign * (t.taken.isEmpty() ? old : took.value(key));
                 if (RoundByFormat(format, taken) <= 0)
                     continue;
