@@ -86,16 +86,14 @@ template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
                      {u"AppdlId"_s, u"buappfrmdl"_s, u"申请单"_s}};
         d.lineReferrers = {{u"buqualifrm"_s, u"buqualifrmdl"_s, u"BuydlId"_s, u"质检单"_s},
                            {u"buinvfrm"_s, u"buinvfrmdl"_s, u"BuydlId"_s, u"发票单"_s}};
-        // A check takes the whole line as it stands; an invoice shows it so, turned by the
-        // receipt's type; payments settle the receipt's amount.
-        const QList<TDocDef<RBuy>::Taker> checked{
-            {u"质检单"_s, u"buqualifrm"_s, u"buqualifrmdl"_s, u"BuydlId"_s, {}, {}}};
-        d.held = {HeldQuantity<RBuy>(u"d.Qty"_s, checked), HeldAmount<RBuy>(u"d.Fund"_s, checked)};
-        d.held << InvoicedFigures<RBuy>(
+        // A check shows the whole line as it stands, an invoice turned by the receipt's
+        // type; payments settle the receipt's amount.
+        d.held = HeldAsShown<RBuy>(
+            {u"质检单"_s, u"buqualifrm"_s, u"buqualifrmdl"_s, u"BuydlId"_s, {}, {}});
+        d.held << HeldAsShown<RBuy>(
             {u"发票单"_s, u"buinvfrm"_s, u"buinvfrmdl"_s, u"BuydlId"_s, {}, {}},
             u"coalesce(ts.Sign,1)"_s,
-            u" left join buy hb on hb.Id=d.MastId left join buytype ts on ts.Id=hb.TypeId"_s,
-            false);
+            u" left join buy hb on hb.Id=d.MastId left join buytype ts on ts.Id=hb.TypeId"_s);
         d.held << HeldSettled<RBuy>(
             u"buytype"_s,
             SettlingTaker<RBuy>(u"付款单"_s, u"payment"_s, u"paymentdl"_s, u"BuyCode"_s));

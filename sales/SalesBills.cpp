@@ -140,7 +140,7 @@ template <> const TDocDef<RSale> &TDocStore<RSale>::Def()
         d.lineReferrers = {{u"slinvfrm"_s, u"slinvfrmdl"_s, u"SaledlId"_s, u"发票单"_s}};
         // An invoice shows the whole line as it stands, turned by the sale's type; receipts
         // settle the sale's amount.
-        d.held = InvoicedFigures<RSale>(
+        d.held = HeldAsShown<RSale>(
             {u"发票单"_s, u"slinvfrm"_s, u"slinvfrmdl"_s, u"SaledlId"_s, {}, {}}, u"ts.Sign"_s,
             u" left join sale hs on hs.Id=d.MastId left join saletype ts on ts.Id=hs.TypeId"_s,
             true);

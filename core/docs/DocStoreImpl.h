@@ -173,12 +173,30 @@ typename TDocDef<R>::Held HeldExactly(const QString &caption, const QString &val
     h.exactly = true;
     return h;
 }
-// A held amount of the lines, in the column's decimals.
+// The figures of a source line that a later kind shows as they stand (taking the whole line
+// through `taker`), held so while it names the line: quantity and amount, turned by `sign`
+// over line d and `signJoins` where the later kind turns them, price, and the discount where
+// the line has one (none is 1).
 template <class R>
-typename TDocDef<R>::Held HeldAmount(const QString &value,
-                                     const QList<typename TDocDef<R>::Taker> &takers)
+QList<typename TDocDef<R>::Held> HeldAsShown(const typename TDocDef<R>::Taker &taker,
+                                             const QString &sign = {},
+                                             const QString &signJoins = {}, bool discount = false)
 {
-    return {QStringLiteral("金额"), value, {}, {}, &MoneyFormat, &MoneyFormat, false, takers};
+    const QList<typename TDocDef<R>::Taker> takers{taker};
+    const QString turned = sign.isEmpty() ? QString() : sign + QLatin1Char('*');
+    const QString *shown = &docstore::QtyShown;
+    QList<typename TDocDef<R>::Held> held{
+        HeldExactly<R>(QStringLiteral("数量"), turned + QStringLiteral("d.Qty"), signJoins,
+                       &QtyFormat, shown, takers),
+        HeldExactly<R>(QStringLiteral("单价"), QStringLiteral("d.Price"), {}, &PriceFormat, shown,
+                       takers),
+        HeldExactly<R>(QStringLiteral("金额"), turned + QStringLiteral("d.Fund"), signJoins,
+                       &MoneyFormat, &MoneyFormat, takers)};
+    if (discount)
+        held.insert(2,
+                    HeldExactly<R>(QStringLiteral("折率"), QStringLiteral("coalesce(d.Discount,1)"),
+                                   {}, &PriceFormat, shown, takers));
+    return held;
 }
 // The document's amount that settling kinds settle by its number: its total turned by the
 // sign of its type (`typeTable`), as the open balance counts it.

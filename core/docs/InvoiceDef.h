@@ -5,8 +5,7 @@
 // states only the party, the line it names and the words of the refusal.
 
 #include "core/Database.h"
-#include "core/DisplaySettings.h"
-#include "core/docs/DocStoreImpl.h"
+#include "core/docs/DocStore.h"
 
 #include <QHash>
 #include <QStringList>
@@ -65,30 +64,6 @@ template <class R> QString InvoicedElsewhere(TDatabase &db, const R &doc, const 
 {
     return TakenElsewhere(db, doc.Id, doc.Lines, k.kind.table, k.kind.lineTable(), k.sourceColumn,
                           k.sourceId, k.sourceName, QStringLiteral("发票单"), k.everyLine);
-}
-
-// The figures of a source line that an invoice shows, held as they stand while an invoice
-// names the line: quantity and amount in the direction of the source's type (`sign` over
-// line d and `signJoins`), price, and the discount where the line has one (none is 1).
-template <class S>
-QList<typename TDocDef<S>::Held> InvoicedFigures(const typename TDocDef<S>::Taker &invoice,
-                                                 const QString &sign, const QString &signJoins,
-                                                 bool discount)
-{
-    const QList<typename TDocDef<S>::Taker> takers{invoice};
-    const QString *shown = &docstore::QtyShown;
-    QList<typename TDocDef<S>::Held> held{
-        HeldExactly<S>(QStringLiteral("数量"), sign + QStringLiteral("*d.Qty"), signJoins,
-                       &QtyFormat, shown, takers),
-        HeldExactly<S>(QStringLiteral("单价"), QStringLiteral("d.Price"), {}, &PriceFormat, shown,
-                       takers),
-        HeldExactly<S>(QStringLiteral("金额"), sign + QStringLiteral("*d.Fund"), signJoins,
-                       &MoneyFormat, &MoneyFormat, takers)};
-    if (discount)
-        held.insert(2,
-                    HeldExactly<S>(QStringLiteral("折率"), QStringLiteral("coalesce(d.Discount,1)"),
-                                   {}, &PriceFormat, shown, takers));
-    return held;
 }
 
 // The store definition of an invoice kind; the kind adds the columns it reads through the

@@ -143,7 +143,7 @@ RReceipt settling(const RSale &s, int sign, double amount)
     return saved<TReceiptBill>(r);
 }
 
-RQua checked(const RBuy &b)
+RQua checkOf(const RBuy &b)
 {
     RQua q;
     q.BizDate = QDate(2024, 5, 6);
@@ -153,7 +153,12 @@ RQua checked(const RBuy &b)
     l.BuydlId = b.Lines.first().dlId;
     l.UnQty = 1.0;
     q.Lines << l;
-    return saved<TQuaBill2>(q);
+    return q;
+}
+
+RQua checked(const RBuy &b)
+{
+    return saved<TQuaBill2>(checkOf(b));
 }
 
 // The source's first line at `qty` (the price kept) or, when `price` is given, at that
@@ -276,14 +281,14 @@ template <class Store> QList<QList<double>> invoiceShown(int id)
     return shown;
 }
 
-// The invoiced line of `source` changed as `change` says and saved: whether the store took
-// it, what it said, and the invoice as it shows before and after.
-template <class Store, class InvStore, class R, class L>
-bool changeInvoiced(R source, int L::*link, const QString &change, QString &msg, QString &invoice,
-                    QList<QList<double>> &before, QList<QList<double>> &after)
+// The line of `source` that a later document (`holderOf` it) shows, changed as `change`
+// says and saved: whether the store took it, what it said, and the later document as it
+// shows before and after.
+template <class Store, class InvStore, class R, class Make>
+bool changeInvoiced(R source, const Make &holderOf, const QString &change, QString &msg,
+                    QString &invoice, QList<QList<double>> &before, QList<QList<double>> &after)
 {
-    const auto v =
-        saved<InvStore>(invoiceOf<typename InvStore::Bill>(link, source.Lines.first().dlId));
+    const auto v = saved<InvStore>(holderOf(source));
     invoice = v.Code;
     before = invoiceShown<InvStore>(v.Id);
     auto &l = source.Lines.first();
@@ -396,8 +401,8 @@ void TestTakenFigures::lowered()
 
 void TestTakenFigures::invoicedLineHeld_data()
 {
-    QTest::addColumn<bool>("purchase");
-    QTest::addColumn<int>("type"); // 2: a return
+    QTest::addColumn<QString>("holder"); // sale invoice, receipt invoice, receipt check
+    QTest::addColumn<int>("type");       // 2: a return
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("said"); // empty: taken
 
@@ -414,20 +419,26 @@ void TestTakenFigures::invoicedLineHeld_data()
         {2, "turned", "的金额不能由60.00改为-60.00,发票单"},
         {1, "note", ""},
     };
-    for (const bool purchase : {false, true})
+    for (const char *holder : {"sale invoice", "receipt invoice"})
         for (const auto &c : cases)
-            QTest::addRow("%s, type %d: %s", purchase ? "receipt line" : "sale line", c.type,
-                          c.change)
-                << purchase << c.type << QString::fromLatin1(c.change) << QString::fromUtf8(c.said);
-    QTest::newRow("sale line, type 1: discount")
-        << false << 1 << u"discount"_s << u"的折率不能少于1,发票单"_s;
+            QTest::addRow("%s, type %d: %s", holder, c.type, c.change)
+                << QString::fromLatin1(holder) << c.type << QString::fromLatin1(c.change)
+                << QString::fromUtf8(c.said);
+    QTest::newRow("sale invoice, type 1: discount")
+        << u"sale invoice"_s << 1 << u"discount"_s << u"的折率不能少于1,发票单"_s;
+    // A check shows the receipt line as stored, whatever the receipt's type.
+    QTest::newRow("receipt check: quantity up")
+        << u"receipt check"_s << 1 << u"quantity up"_s << u"的数量不能由6改为10,质检单"_s;
+    QTest::newRow("receipt check: price up")
+        << u"receipt check"_s << 1 << u"price up"_s << u"的单价不能由10改为12,质检单"_s;
+    QTest::newRow("receipt check: turned") << u"receipt check"_s << 1 << u"turned"_s << QString();
 }
 
 // An issued invoice shows its lines as they stood when it was saved: a change of what it
 // shows of a line, either way or by the source's type, is refused and names the invoice.
 void TestTakenFigures::invoicedLineHeld()
 {
-    QFETCH(bool, purchase);
+    QFETCH(QString, holder);
     QFETCH(int, type);
     QFETCH(QString, change);
     QFETCH(QString, said);
@@ -436,14 +447,27 @@ void TestTakenFigures::invoicedLineHeld()
     QString msg, invoice;
     QList<QList<double>> before, after;
     bool ok = false;
-    if (purchase) {
+    if (holder == u"sale invoice"_s) {
+        ok = changeInvoiced<TSaleBill, TSlInvBill>(
+            sale(6, type),
+            [](const RSale &s) {
+                return invoiceOf<RSlInv>(&RSlInvdl::SaledlId, s.Lines.first().dlId);
+            },
+            change, msg, invoice, before, after);
+    } else {
         RBuy b = purtest::receipt({}, type);
         b.Lines << wared<RBuydl>(6);
-        ok = changeInvoiced<TBuyBill2, TbuInvBill2>(saved<TBuyBill2>(b), &RInvdl::BuydlId, change,
-                                                    msg, invoice, before, after);
-    } else {
-        ok = changeInvoiced<TSaleBill, TSlInvBill>(sale(6, type), &RSlInvdl::SaledlId, change, msg,
-                                                   invoice, before, after);
+        b = saved<TBuyBill2>(b);
+        if (holder == u"receipt check"_s)
+            ok = changeInvoiced<TBuyBill2, TQuaBill2>(b, checkOf, change, msg, invoice, before,
+                                                      after);
+        else
+            ok = changeInvoiced<TBuyBill2, TbuInvBill2>(
+                b,
+                [](const RBuy &r) {
+                    return invoiceOf<RInv>(&RInvdl::BuydlId, r.Lines.first().dlId);
+                },
+                change, msg, invoice, before, after);
     }
     QCOMPARE(ok, said.isEmpty());
     QCOMPARE(after, before);

@@ -1027,13 +1027,7 @@ private:
         if (o.Id <= 0)
             return said;
         TOrderBill2::ToggleCheck(o, m_db);
-        RBuy b;
-        b.BizDate = QDate(2024, 5, 2);
-        b.TypeId = 1;
-        b.DeptId = 1;
-        b.SupplierId = 1;
-        b.BuymanId = 1;
-        b.Billman = CurrentOperator().LoginId;
+        RBuy b = receiptOfTheClerk();
         RBuydl r;
         r.WareId = l.WareId;
         r.Qty = 1.0 + m_rnd.bounded(2);
@@ -1247,8 +1241,8 @@ private:
         return save<TSlInvBill>(v, "sales invoice");
     }
 
-    // A purchase receipt of the clerk: one or two wares, 2 at 10.00 each.
-    QString plainReceipt()
+    // A new purchase receipt of the clerk from supplier 1, without lines.
+    static RBuy receiptOfTheClerk()
     {
         RBuy b;
         b.BizDate = QDate(2024, 5, 2);
@@ -1257,6 +1251,12 @@ private:
         b.SupplierId = 1;
         b.BuymanId = 1;
         b.Billman = CurrentOperator().LoginId;
+        return b;
+    }
+    // A purchase receipt of the clerk: one or two wares, 2 at 10.00 each.
+    QString plainReceipt()
+    {
+        RBuy b = receiptOfTheClerk();
         for (int w = 1, n = 1 + m_rnd.bounded(2); w <= n; ++w) {
             RBuydl l;
             l.WareId = w;
@@ -1392,6 +1392,14 @@ private slots:
     void invoicesHoldOverRandomWork();
 };
 
+// One row per seed.
+void addSeedRows(std::initializer_list<quint32> seeds)
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : seeds)
+        QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed;
+}
+
 // The clerks' `count` steps with what `broken` finds after each: empty while nothing broke,
 // else the step, its findings and every step up to it.
 QString firstBreak(int count, const std::function<QString()> &step,
@@ -1416,9 +1424,7 @@ QString firstBreak(int count, const std::function<QString()> &step,
 
 void TestDocumentInvariants::bondsHoldOverRandomWork_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : {52u, 1052u, 2052u})
-        QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed;
+    addSeedRows({52u, 1052u, 2052u});
 }
 
 void TestDocumentInvariants::bondsHoldOverRandomWork()
@@ -1470,9 +1476,7 @@ void TestDocumentInvariants::restsCloseTheirLines()
 
 void TestDocumentInvariants::takenFiguresHoldOverRandomWork_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : {60u, 1060u, 2060u})
-        QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed;
+    addSeedRows({60u, 1060u, 2060u});
 }
 
 // The same work mixed with edits that lower or empty documents others took from: nothing
@@ -1501,9 +1505,7 @@ void TestDocumentInvariants::takenFiguresHoldOverRandomWork()
 
 void TestDocumentInvariants::invoicesHoldOverRandomWork_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : {67u, 3067u})
-        QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed;
+    addSeedRows({67u, 3067u});
 }
 
 // The work mixed with invoices and with raises, new prices and discounts of invoiced lines
