@@ -446,9 +446,7 @@ public:
     QString step()
     {
         const int op = m_rnd.bounded(12);
-        const bool a = m_rnd.bounded(2) == 0;
-        loginAs(a ? kClerkA : kClerkB);
-        m_db = a ? &m_t.db() : m_second.get();
+        const bool a = pickClerk();
         switch (op) {
         case 0:
             return newPlan();
@@ -483,9 +481,7 @@ public:
     QString unitStep()
     {
         const int op = m_rnd.bounded(10);
-        const bool a = m_rnd.bounded(2) == 0;
-        loginAs(a ? kClerkA : kClerkB);
-        m_db = a ? &m_t.db() : m_second.get();
+        const bool a = pickClerk();
         switch (op) {
         case 0:
             return packedOrder();
@@ -509,9 +505,7 @@ public:
     {
         if (m_rnd.bounded(2) != 0)
             return step();
-        const bool a = m_rnd.bounded(2) == 0;
-        loginAs(a ? kClerkA : kClerkB);
-        m_db = a ? &m_t.db() : m_second.get();
+        pickClerk();
         switch (m_rnd.bounded(6)) {
         case 0:
             return invoiceSale();
@@ -535,9 +529,7 @@ public:
     {
         if (m_rnd.bounded(3) != 0)
             return step();
-        const bool a = m_rnd.bounded(2) == 0;
-        loginAs(a ? kClerkA : kClerkB);
-        m_db = a ? &m_t.db() : m_second.get();
+        pickClerk();
         switch (m_rnd.bounded(8)) {
         case 0:
             return lowerSale();
@@ -559,6 +551,14 @@ public:
     }
 
 private:
+    // One of the two clerks at random, at work on his own connection; true for 甲.
+    bool pickClerk()
+    {
+        const bool a = m_rnd.bounded(2) == 0;
+        loginAs(a ? kClerkA : kClerkB);
+        m_db = a ? &m_t.db() : m_second.get();
+        return a;
+    }
     int any(const QString &sql)
     {
         const QList<int> found = ids(*m_db, sql);
