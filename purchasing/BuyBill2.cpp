@@ -86,15 +86,17 @@ template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
                      {u"AppdlId"_s, u"buappfrmdl"_s, u"申请单"_s}};
         d.lineReferrers = {{u"buqualifrm"_s, u"buqualifrmdl"_s, u"BuydlId"_s, u"质检单"_s},
                            {u"buinvfrm"_s, u"buinvfrmdl"_s, u"BuydlId"_s, u"发票单"_s}};
-        // A check and an invoice take the whole line as it stands; payments settle the
-        // receipt's amount.
-        const QList<TDocDef<RBuy>::Taker> wholeLine{
-            {u"质检单"_s, u"buqualifrm"_s, u"buqualifrmdl"_s, u"BuydlId"_s, {}, {}},
-            {u"发票单"_s, u"buinvfrm"_s, u"buinvfrmdl"_s, u"BuydlId"_s, {}, {}}};
-        d.held = {HeldQuantity<RBuy>(u"d.Qty"_s, wholeLine),
-                  HeldAmount<RBuy>(u"d.Fund"_s, wholeLine),
-                  HeldSettled<RBuy>(u"buytype"_s, SettlingTaker<RBuy>(u"付款单"_s, u"payment"_s,
-                                                                      u"paymentdl"_s, u"BuyCode"_s))};
+        // A check shows the whole line as it stands, an invoice turned by the receipt's
+        // type; payments settle the receipt's amount.
+        d.held = HeldAsShown<RBuy>(
+            {u"质检单"_s, u"buqualifrm"_s, u"buqualifrmdl"_s, u"BuydlId"_s, {}, {}});
+        d.held << HeldAsShown<RBuy>(
+            {u"发票单"_s, u"buinvfrm"_s, u"buinvfrmdl"_s, u"BuydlId"_s, {}, {}},
+            u"coalesce(ts.Sign,1)"_s,
+            u" left join buy hb on hb.Id=d.MastId left join buytype ts on ts.Id=hb.TypeId"_s);
+        d.held << HeldSettled<RBuy>(
+            u"buytype"_s,
+            SettlingTaker<RBuy>(u"付款单"_s, u"payment"_s, u"paymentdl"_s, u"BuyCode"_s));
         d.referrers = {
             // A payment names the receipt by its number: a receipt reusing the number
             // would inherit the payment.

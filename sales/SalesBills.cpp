@@ -138,14 +138,15 @@ template <> const TDocDef<RSale> &TDocStore<RSale>::Def()
         };
         d.sources = {{u"OrdlId"_s, u"slorderfrmdl"_s, u"销售订单"_s}};
         d.lineReferrers = {{u"slinvfrm"_s, u"slinvfrmdl"_s, u"SaledlId"_s, u"发票单"_s}};
-        // An invoice takes the whole line as it stands; receipts settle the sale's amount.
-        const QList<TDocDef<RSale>::Taker> invoiced{
-            {u"发票单"_s, u"slinvfrm"_s, u"slinvfrmdl"_s, u"SaledlId"_s, {}, {}}};
-        d.held = {HeldQuantity<RSale>(u"d.Qty"_s, invoiced),
-                  HeldAmount<RSale>(u"d.Fund"_s, invoiced),
-                  HeldSettled<RSale>(u"saletype"_s, SettlingTaker<RSale>(u"收款单"_s, u"receipt"_s,
-                                                                        u"receiptdl"_s,
-                                                                        u"SaleCode"_s))};
+        // An invoice shows the whole line as it stands, turned by the sale's type; receipts
+        // settle the sale's amount.
+        d.held = HeldAsShown<RSale>(
+            {u"发票单"_s, u"slinvfrm"_s, u"slinvfrmdl"_s, u"SaledlId"_s, {}, {}}, u"ts.Sign"_s,
+            u" left join sale hs on hs.Id=d.MastId left join saletype ts on ts.Id=hs.TypeId"_s,
+            true);
+        d.held << HeldSettled<RSale>(
+            u"saletype"_s,
+            SettlingTaker<RSale>(u"收款单"_s, u"receipt"_s, u"receiptdl"_s, u"SaleCode"_s));
         // A receipt names the sale by its Id or by its number, and a deleted sale's number
         // is issued again: a later sale would inherit the settlement. Every receipt is
         // named, as each has to go before the sale can.

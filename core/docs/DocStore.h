@@ -135,7 +135,9 @@ template <class R> struct TDocDef : TDocKind
     // may not lower it below what one of them took, nor, where they took more than it held,
     // below what it held. `value` is read over the line d (the head p) and `joins`, in the
     // terms of the takers; the refusal shows it divided by `rate` (the line's unit) and
-    // rounded by `shown`; figures compare rounded by `format`.
+    // rounded by `shown`; figures compare rounded by `format`. A line figure held `exactly`
+    // is shown by the takers as it stands (they take the whole line): a save may change it
+    // neither way nor turn its sign.
     struct Held
     {
         QString caption; // 数量
@@ -146,6 +148,7 @@ template <class R> struct TDocDef : TDocKind
         const QString *shown = nullptr;
         bool byCode = false;
         QList<Taker> takers;
+        bool exactly = false;
     };
     QList<Held> held;
     // Its lines name documents of other kinds by number (settle them).
@@ -248,6 +251,8 @@ inline const QString NotChecked = QStringLiteral("单据已经被反审核.");
 inline const QString SourceGone = QStringLiteral("明细第 %1 行引用的%2明细已经不存在.\r\n");
 inline const QString LineTaken =
     QStringLiteral("明细第 %1 行(货品%2)的%3不能少于%4,%5%6已经引用了%7,除非先修改相应的%5记录.\r\n");
+inline const QString LineHeld = QStringLiteral(
+    "明细第 %1 行(货品%2)的%3不能由%4改为%5,%6%7已经引用了%4,除非先修改相应的%6记录.\r\n");
 inline const QString DocTaken =
     QStringLiteral("本单的%1不能少于%2,%3%4已经引用了%5,除非先修改相应的%3记录.\r\n");
 inline const QString LineNamed =

@@ -161,12 +161,42 @@ typename TDocDef<R>::Held HeldQuantity(const QString &value,
     return {QStringLiteral("数量"), value, {},  rate, &QtyFormat, &docstore::QtyShown,
             false,                  takers};
 }
-// A held amount of the lines, in the column's decimals.
+// A figure of the lines that takers of the whole line show as it stands (`value` over line
+// d and `joins`, in their terms): held exactly, compared in `format` and shown in `shown`.
 template <class R>
-typename TDocDef<R>::Held HeldAmount(const QString &value,
-                                     const QList<typename TDocDef<R>::Taker> &takers)
+typename TDocDef<R>::Held HeldExactly(const QString &caption, const QString &value,
+                                      const QString &joins, const QString *format,
+                                      const QString *shown,
+                                      const QList<typename TDocDef<R>::Taker> &takers)
 {
-    return {QStringLiteral("金额"), value, {}, {}, &MoneyFormat, &MoneyFormat, false, takers};
+    typename TDocDef<R>::Held h{caption, value, joins, {}, format, shown, false, takers};
+    h.exactly = true;
+    return h;
+}
+// The figures of a source line that a later kind shows as they stand (taking the whole line
+// through `taker`), held so while it names the line: quantity and amount, turned by `sign`
+// over line d and `signJoins` where the later kind turns them, price, and the discount where
+// the line has one (none is 1).
+template <class R>
+QList<typename TDocDef<R>::Held> HeldAsShown(const typename TDocDef<R>::Taker &taker,
+                                             const QString &sign = {},
+                                             const QString &signJoins = {}, bool discount = false)
+{
+    const QList<typename TDocDef<R>::Taker> takers{taker};
+    const QString turned = sign.isEmpty() ? QString() : sign + QLatin1Char('*');
+    const QString *shown = &docstore::QtyShown;
+    QList<typename TDocDef<R>::Held> held{
+        HeldExactly<R>(QStringLiteral("数量"), turned + QStringLiteral("d.Qty"), signJoins,
+                       &QtyFormat, shown, takers),
+        HeldExactly<R>(QStringLiteral("单价"), QStringLiteral("d.Price"), {}, &PriceFormat, shown,
+                       takers),
+        HeldExactly<R>(QStringLiteral("金额"), turned + QStringLiteral("d.Fund"), signJoins,
+                       &MoneyFormat, &MoneyFormat, takers)};
+    if (discount)
+        held.insert(2,
+                    HeldExactly<R>(QStringLiteral("折率"), QStringLiteral("coalesce(d.Discount,1)"),
+                                   {}, &PriceFormat, shown, takers));
+    return held;
 }
 // The document's amount that settling kinds settle by its number: its total turned by the
 // sign of its type (`typeTable`), as the open balance counts it.
@@ -491,6 +521,21 @@ QString TDocStore<R>::lowered(TDatabase &db, const R &bill, const QString &code,
                 // negative); what the takers took back counts for nothing.
                 const double old = before.at(i).value(key);
                 const double sign = RoundByFormat(format, old) < 0 ? -1.0 : 1.0;
+                if (h.exactly && !h.byCode) {
+                    // Lowered, it is told as every taken figure is; raised or turned, as
+                    // the change it is.
+                    const double held = RoundByFormat(format, sign * old);
+                    const double stands = RoundByFormat(format, sign * now.at(i).value(key));
+                    if (stands != held && (stands < 0 || stands > held)) {
+                        const auto [ware, rate] = lineOf(key);
+                        msg += DocMsg::LineHeld.arg(n + 1).arg(
+                            ware, h.caption,
+                            FormatFloat(*h.shown, RoundByFormat(format, held / rate)),
+                            FormatFloat(*h.shown, RoundByFormat(format, stands / rate)), t.caption,
+                            takers.value(key).join(QStringLiteral(", ")));
+                        continue;
+                    }
+                }
                 const double taken = sign * (t.taken.isEmpty() ? old : took.value(key));
                 if (RoundByFormat(format, taken) <= 0)
                     continue;

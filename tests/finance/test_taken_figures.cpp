@@ -143,7 +143,7 @@ RReceipt settling(const RSale &s, int sign, double amount)
     return saved<TReceiptBill>(r);
 }
 
-RQua checked(const RBuy &b)
+RQua checkOf(const RBuy &b)
 {
     RQua q;
     q.BizDate = QDate(2024, 5, 6);
@@ -153,7 +153,12 @@ RQua checked(const RBuy &b)
     l.BuydlId = b.Lines.first().dlId;
     l.UnQty = 1.0;
     q.Lines << l;
-    return saved<TQuaBill2>(q);
+    return q;
+}
+
+RQua checked(const RBuy &b)
+{
+    return saved<TQuaBill2>(checkOf(b));
 }
 
 // The source's first line at `qty` (the price kept) or, when `price` is given, at that
@@ -263,6 +268,48 @@ TTakenCase makeCase(const QString &link)
     return {};
 }
 
+// What an invoice shows of its lines, and its stored total.
+template <class Store> QList<QList<double>> invoiceShown(int id)
+{
+    typename Store::Bill v;
+    v.Id = id;
+    if (!Store::Load(v))
+        return {};
+    QList<QList<double>> shown{{VarToFloat(v.TotalFund)}};
+    for (const auto &l : v.Lines)
+        shown << QList<double>{VarToFloat(l.Qty), VarToFloat(l.Price), VarToFloat(l.Fund)};
+    return shown;
+}
+
+// The line of `source` that a later document (`holderOf` it) shows, changed as `change`
+// says and saved: whether the store took it, what it said, and the later document as it
+// shows before and after.
+template <class Store, class InvStore, class R, class Make>
+bool changeInvoiced(R source, const Make &holderOf, const QString &change, QString &msg,
+                    QString &invoice, QList<QList<double>> &before, QList<QList<double>> &after)
+{
+    const auto v = saved<InvStore>(holderOf(source));
+    invoice = v.Code;
+    before = invoiceShown<InvStore>(v.Id);
+    auto &l = source.Lines.first();
+    if (change == u"quantity up"_s) {
+        setLine(l, 10, -1);
+    } else if (change == u"price up"_s) {
+        setLine(l, 6, 12);
+    } else if (change == u"turned"_s) {
+        source.TypeId = VarToInt(source.TypeId) == 1 ? 2 : 1;
+    } else if (change == u"note"_s) {
+        l.dlNote = u"改"_s;
+    } else if (change == u"discount"_s) {
+        if constexpr (requires { l.Discount; })
+            l.Discount = 0.9;
+        l.Fund = 54.0;
+    }
+    const bool ok = Store::Save(source, msg);
+    after = invoiceShown<InvStore>(v.Id);
+    return ok;
+}
+
 } // namespace
 
 class TestTakenFigures : public QObject
@@ -274,6 +321,8 @@ private slots:
     void init() { loginAs(u"sa"_s); }
     void lowered_data();
     void lowered();
+    void invoicedLineHeld_data();
+    void invoicedLineHeld();
     void settlingCarriesSomething_data();
     void settlingCarriesSomething();
 };
@@ -348,6 +397,86 @@ void TestTakenFigures::lowered()
     QVERIFY2(msg.contains(said), qPrintable(msg));
     for (const QString &code : c.takers)
         QVERIFY2(msg.contains(code), qPrintable(msg + u" lacks "_s + code));
+}
+
+void TestTakenFigures::invoicedLineHeld_data()
+{
+    QTest::addColumn<QString>("holder"); // sale invoice, receipt invoice, receipt check
+    QTest::addColumn<int>("type");       // 2: a return
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("said"); // empty: taken
+
+    // A line of 6 at 10.00 on an invoice; a return's figures are shown without their sign.
+    const struct
+    {
+        int type;
+        const char *change, *said;
+    } cases[] = {
+        {1, "quantity up", "的数量不能由6改为10,发票单"},
+        {1, "price up", "的单价不能由10改为12,发票单"},
+        {1, "turned", "的数量不能由6改为-6,发票单"},
+        {2, "quantity up", "的数量不能由6改为10,发票单"},
+        {2, "turned", "的金额不能由60.00改为-60.00,发票单"},
+        {1, "note", ""},
+    };
+    for (const char *holder : {"sale invoice", "receipt invoice"})
+        for (const auto &c : cases)
+            QTest::addRow("%s, type %d: %s", holder, c.type, c.change)
+                << QString::fromLatin1(holder) << c.type << QString::fromLatin1(c.change)
+                << QString::fromUtf8(c.said);
+    QTest::newRow("sale invoice, type 1: discount")
+        << u"sale invoice"_s << 1 << u"discount"_s << u"的折率不能少于1,发票单"_s;
+    // A check shows the receipt line as stored, whatever the receipt's type.
+    QTest::newRow("receipt check: quantity up")
+        << u"receipt check"_s << 1 << u"quantity up"_s << u"的数量不能由6改为10,质检单"_s;
+    QTest::newRow("receipt check: price up")
+        << u"receipt check"_s << 1 << u"price up"_s << u"的单价不能由10改为12,质检单"_s;
+    QTest::newRow("receipt check: turned") << u"receipt check"_s << 1 << u"turned"_s << QString();
+}
+
+// An issued invoice shows its lines as they stood when it was saved: a change of what it
+// shows of a line, either way or by the source's type, is refused and names the invoice.
+void TestTakenFigures::invoicedLineHeld()
+{
+    QFETCH(QString, holder);
+    QFETCH(int, type);
+    QFETCH(QString, change);
+    QFETCH(QString, said);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    QString msg, invoice;
+    QList<QList<double>> before, after;
+    bool ok = false;
+    if (holder == u"sale invoice"_s) {
+        ok = changeInvoiced<TSaleBill, TSlInvBill>(
+            sale(6, type),
+            [](const RSale &s) {
+                return invoiceOf<RSlInv>(&RSlInvdl::SaledlId, s.Lines.first().dlId);
+            },
+            change, msg, invoice, before, after);
+    } else {
+        RBuy b = purtest::receipt({}, type);
+        b.Lines << wared<RBuydl>(6);
+        b = saved<TBuyBill2>(b);
+        if (holder == u"receipt check"_s)
+            ok = changeInvoiced<TBuyBill2, TQuaBill2>(b, checkOf, change, msg, invoice, before,
+                                                      after);
+        else
+            ok = changeInvoiced<TBuyBill2, TbuInvBill2>(
+                b,
+                [](const RBuy &r) {
+                    return invoiceOf<RInv>(&RInvdl::BuydlId, r.Lines.first().dlId);
+                },
+                change, msg, invoice, before, after);
+    }
+    QCOMPARE(ok, said.isEmpty());
+    QCOMPARE(after, before);
+    QCOMPARE(before.first().first(), before.at(1).at(2));
+    if (ok) {
+        QVERIFY2(msg.isEmpty(), qPrintable(msg));
+        return;
+    }
+    QVERIFY2(msg.contains(said + invoice), qPrintable(msg));
 }
 
 void TestTakenFigures::settlingCarriesSomething_data()

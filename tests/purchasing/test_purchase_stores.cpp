@@ -87,11 +87,11 @@ void TestPurchaseStores::resaveKeepsLineIds()
     t.db().ExecSQL(u"insert into buqualifrmdl(dlId, MastId, BuydlId) values (1, 1, %1)"_s.arg(
         doc.Lines.at(0).dlId));
     const int first = doc.Lines.at(0).dlId;
-    doc.Lines[0].Qty = 5.0;
+    doc.Lines[0].WareColor = u"蓝"_s;
     doc.Lines << buyLine(3, 1.0, 1.0);
     QString msg;
-    QVERIFY(TBuyBill2::Save(doc, msg));
-    QVERIFY(TBuyBill2::Save(doc, msg));
+    QVERIFY2(TBuyBill2::Save(doc, msg), qPrintable(msg));
+    QVERIFY2(TBuyBill2::Save(doc, msg), qPrintable(msg));
     QCOMPARE(doc.Lines.at(0).dlId, first);
     QCOMPARE(count(t.db(), u"select count(*) from buydl"_s), 3);
     QCOMPARE(count(t.db(), u"select max(dlId) from buydl"_s), 3);
@@ -99,7 +99,7 @@ void TestPurchaseStores::resaveKeepsLineIds()
     RQua check;
     check.Id = 1;
     QVERIFY(TQuaBill2::Load(check));
-    QCOMPARE(check.Lines.at(0).Qty.toDouble(), 5.0);
+    QCOMPARE(check.Lines.at(0).WareColor, u"蓝"_s);
 }
 
 void TestPurchaseStores::lineOfAnotherReceiptIsNotTaken()

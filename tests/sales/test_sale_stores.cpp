@@ -472,12 +472,12 @@ void TestSaleStores::resaveKeepsInvoicedLineIds()
     TSaledlSet lines;
     lines.SetAsDatas(s.Lines);
     s.Lines = lines.AsDatas();
-    s.Lines[1].Qty = 4.0;
+    s.Lines[1].dlNote = u"改"_s;
     s.Lines.removeFirst();
     QString msg;
-    QVERIFY(TSaleBill::Save(s, msg));
+    QVERIFY2(TSaleBill::Save(s, msg), qPrintable(msg));
     QCOMPARE(count(t.db(), u"select count(*) from slinvfrmdl i inner join saledl d on "
-                           "d.dlId=i.SaledlId where d.Qty=4"_s),
+                           "d.dlId=i.SaledlId where d.dlNote='改'"_s),
              1);
     QCOMPARE(count(t.db(), u"select count(*) from saledl"_s), 1);
 }

@@ -112,6 +112,10 @@ QStringList brokenBonds(TDatabase &db)
          "select m.Id, sum(coalesce(t.Sign,1)*b.Fund) from buinvfrm m left join buinvfrmdl d on "
          "d.MastId=m.Id left join buydl b on b.dlId=d.BuydlId left join buy bm on "
          "bm.Id=b.MastId left join buytype t on t.Id=bm.TypeId group by m.Id"},
+        {"slinvfrm", "select Id, TotalFund from slinvfrm",
+         "select m.Id, sum(t.Sign*b.Fund) from slinvfrm m left join slinvfrmdl d on "
+         "d.MastId=m.Id left join saledl b on b.dlId=d.SaledlId left join sale sm on "
+         "sm.Id=b.MastId left join saletype t on t.Id=sm.TypeId group by m.Id"},
         {"slorderfrm", "select Id, TotalFund from slorderfrm",
          "select m.Id, sum(d.Fund) from slorderfrm m left join slorderfrmdl d on d.MastId=m.Id "
          "group by m.Id"},
@@ -384,6 +388,58 @@ QStringList settlingRefusedAgain(TDatabase &db)
     return refused;
 }
 
+// What each invoice line shows (quantity, price, amount) as its invoice loads, by the
+// invoice line and the source line it names: it shows so for as long as it stands.
+class TInvoiceReadings
+{
+public:
+    // The lines that show otherwise than when they were first read; lines read for the
+    // first time are kept, lines gone are forgotten.
+    QStringList changed(TDatabase &db)
+    {
+        QHash<QString, QList<double>> now;
+        read<TSlInvBill>(db, "slinvfrm", &RSlInvdl::SaledlId, now);
+        read<TbuInvBill2>(db, "buinvfrm", &RInvdl::BuydlId, now);
+        QStringList broken;
+        for (auto it = now.begin(); it != now.end(); ++it) {
+            const auto seen = m_seen.constFind(it.key());
+            if (seen == m_seen.constEnd())
+                continue;
+            if (seen.value() != it.value())
+                broken << u"%1 shows %2 %3 %4, was %5 %6 %7"_s.arg(it.key())
+                              .arg(it.value().at(0))
+                              .arg(it.value().at(1))
+                              .arg(it.value().at(2))
+                              .arg(seen.value().at(0))
+                              .arg(seen.value().at(1))
+                              .arg(seen.value().at(2));
+            it.value() = seen.value();
+        }
+        m_seen = now;
+        return broken;
+    }
+
+private:
+    template <class Store, class L>
+    static void read(TDatabase &db, const char *table, int L::*source,
+                     QHash<QString, QList<double>> &shown)
+    {
+        for (const int id : ids(db, u"select Id from %1"_s.arg(QLatin1String(table)))) {
+            typename Store::Bill v;
+            v.Id = id;
+            if (!Store::Load(v, &db))
+                continue;
+            for (const L &l : v.Lines)
+                shown.insert(u"%1 %2 line %3 (source line %4)"_s.arg(QLatin1String(table), v.Code)
+                                 .arg(l.dlId)
+                                 .arg(l.*source),
+                             {VarToFloat(l.Qty), VarToFloat(l.Price), VarToFloat(l.Fund)});
+        }
+    }
+
+    QHash<QString, QList<double>> m_seen;
+};
+
 class TClerks
 {
 public:
@@ -396,9 +452,7 @@ public:
     QString step()
     {
         const int op = m_rnd.bounded(12);
-        const bool a = m_rnd.bounded(2) == 0;
-        loginAs(a ? kClerkA : kClerkB);
-        m_db = a ? &m_t.db() : m_second.get();
+        const bool a = pickClerk();
         switch (op) {
         case 0:
             return newPlan();
@@ -433,9 +487,7 @@ public:
     QString unitStep()
     {
         const int op = m_rnd.bounded(10);
-        const bool a = m_rnd.bounded(2) == 0;
-        loginAs(a ? kClerkA : kClerkB);
-        m_db = a ? &m_t.db() : m_second.get();
+        const bool a = pickClerk();
         switch (op) {
         case 0:
             return packedOrder();
@@ -453,6 +505,27 @@ public:
             return step();
         }
     }
+    // A step of the work above, or one that invoices sale or receipt lines, or raises,
+    // reprices or turns into a return (or back) a document whose lines are invoiced.
+    QString invoicedStep()
+    {
+        if (m_rnd.bounded(2) != 0)
+            return step();
+        pickClerk();
+        switch (m_rnd.bounded(6)) {
+        case 0:
+            return invoiceSale();
+        case 1:
+            return invoiceReceipt();
+        case 2:
+        case 3:
+            return changeInvoicedSale();
+        case 4:
+            return changeInvoicedReceipt();
+        default:
+            return plainReceipt();
+        }
+    }
     // What the last rests delivered left wrong; emptied by reading.
     QStringList takeFindings() { return std::exchange(m_findings, {}); }
 
@@ -462,9 +535,7 @@ public:
     {
         if (m_rnd.bounded(3) != 0)
             return step();
-        const bool a = m_rnd.bounded(2) == 0;
-        loginAs(a ? kClerkA : kClerkB);
-        m_db = a ? &m_t.db() : m_second.get();
+        pickClerk();
         switch (m_rnd.bounded(8)) {
         case 0:
             return lowerSale();
@@ -486,6 +557,14 @@ public:
     }
 
 protected:
+    // One of the two clerks at random, at work on his own connection; true for 甲.
+    bool pickClerk()
+    {
+        const bool a = m_rnd.bounded(2) == 0;
+        loginAs(a ? kClerkA : kClerkB);
+        m_db = a ? &m_t.db() : m_second.get();
+        return a;
+    }
     int any(const QString &sql)
     {
         const QList<int> found = ids(*m_db, sql);
@@ -954,13 +1033,7 @@ protected:
         if (o.Id <= 0)
             return said;
         TOrderBill2::ToggleCheck(o, m_db);
-        RBuy b;
-        b.BizDate = QDate(2024, 5, 2);
-        b.TypeId = 1;
-        b.DeptId = 1;
-        b.SupplierId = 1;
-        b.BuymanId = 1;
-        b.Billman = CurrentOperator().LoginId;
+        RBuy b = receiptOfTheClerk();
         RBuydl r;
         r.WareId = l.WareId;
         r.Qty = 1.0 + m_rnd.bounded(2);
@@ -1172,6 +1245,118 @@ protected:
             return u"no sale line to invoice"_s;
         RSlInv v = fintest::invoiceOf<RSlInv>(&RSlInvdl::SaledlId, line, u"NO-2"_s);
         return save<TSlInvBill>(v, "sales invoice");
+    }
+
+    // A new purchase receipt of the clerk from supplier 1, without lines.
+    static RBuy receiptOfTheClerk()
+    {
+        RBuy b;
+        b.BizDate = QDate(2024, 5, 2);
+        b.TypeId = 1;
+        b.DeptId = 1;
+        b.SupplierId = 1;
+        b.BuymanId = 1;
+        b.Billman = CurrentOperator().LoginId;
+        return b;
+    }
+    // A purchase receipt of the clerk: one or two wares, 2 at 10.00 each.
+    QString plainReceipt()
+    {
+        RBuy b = receiptOfTheClerk();
+        for (int w = 1, n = 1 + m_rnd.bounded(2); w <= n; ++w) {
+            RBuydl l;
+            l.WareId = w;
+            l.Qty = 2.0;
+            l.Price = 10.0;
+            l.Fund = 20.0;
+            l.Tax = 0;
+            b.Lines << l;
+        }
+        return save<TBuyBill2>(b, "plain receipt");
+    }
+    // A line of the document, an invoiced one when there is one (most of the time).
+    template <class L> L &invoicedLine(QList<L> &lines, const QString &invoiced)
+    {
+        const QList<int> held = ids(*m_db, invoiced);
+        QList<int> at;
+        for (int i = 0; i < lines.size(); ++i)
+            if (held.contains(lines.at(i).dlId))
+                at << i;
+        const int i = at.isEmpty() || m_rnd.bounded(4) == 0 ? m_rnd.bounded(int(lines.size()))
+                                                            : at.at(m_rnd.bounded(int(at.size())));
+        return lines[i];
+    }
+    // Raises the quantity or the price of the line, or (`discount`) changes its discount;
+    // the amount follows.
+    template <class L> QString raise(L &l, bool discount)
+    {
+        const double qty = VarToFloat(l.Qty), price = VarToFloat(l.Price);
+        double factor = 1.0;
+        if constexpr (requires(L x) { x.Discount; })
+            factor = VarHasValue(l.Discount) ? VarToFloat(l.Discount) : 1.0;
+        QString said;
+        if (discount) {
+            factor = factor == 1.0 ? 0.9 : 1.0;
+            if constexpr (requires(L x) { x.Discount; })
+                l.Discount = factor;
+            said = u"discount to %1"_s.arg(factor);
+        } else if (m_rnd.bounded(2) == 0) {
+            l.Qty = qty + 1 + m_rnd.bounded(3);
+            said = u"quantity %1 to %2"_s.arg(qty).arg(VarToFloat(l.Qty));
+        } else {
+            l.Price = RoundByFormat(u"0.00"_s, price * 1.5 + 1);
+            said = u"price %1 to %2"_s.arg(price).arg(VarToFloat(l.Price));
+        }
+        l.Fund = RoundByFormat(u"0.00"_s, VarToFloat(l.Qty) * VarToFloat(l.Price) * factor);
+        return said;
+    }
+    template <class R> QString turn(R &doc)
+    {
+        doc.TypeId = VarToInt(doc.TypeId) == 2 ? 1 : 2;
+        return u"turned to type %1"_s.arg(VarToInt(doc.TypeId));
+    }
+    // A sale of the clerk, one with an invoiced line most of the time: a line raised,
+    // repriced or discounted, or the sale turned into a return or back.
+    QString changeInvoicedSale()
+    {
+        RSale s;
+        s.Id = takenOrAny(u"sale"_s, u"exists (select 1 from slinvfrmdl i inner join saledl l "
+                                     "on l.dlId=i.SaledlId where l.MastId=m.Id)"_s);
+        if (!s.Id || !TSaleBill::Load(s, m_db) || s.Lines.isEmpty())
+            return u"no sale to change"_s;
+        const int how = m_rnd.bounded(4);
+        const QString did =
+            how == 3 ? turn(s)
+                     : raise(invoicedLine(s.Lines, u"select SaledlId from slinvfrmdl"_s), how == 2);
+        return save<TSaleBill>(s, "invoiced sale") + u" ("_s + did + u")"_s;
+    }
+    // A purchase receipt of the clerk (checked when made: its checker unchecks it first and
+    // checks it again after): a line raised or repriced, or the receipt turned.
+    QString changeInvoicedReceipt()
+    {
+        const QString own = u"select m.Id from buy m where m.Billman=%1 and (m.Checkman is "
+                            "null or m.Checkman='' or m.Checkman=%1)"_s.arg(mine());
+        RBuy b;
+        b.Id = m_rnd.bounded(4) != 0 ? any(own + u" and exists (select 1 from buinvfrmdl i inner "
+                                                 "join buydl l on l.dlId=i.BuydlId where "
+                                                 "l.MastId=m.Id)"_s)
+                                     : 0;
+        if (!b.Id)
+            b.Id = any(own);
+        if (!b.Id || !TBuyBill2::Load(b, m_db) || b.Lines.isEmpty())
+            return u"no purchase receipt to change"_s;
+        if (!b.Checkman.isEmpty() && !TBuyBill2::ToggleCheck(b, m_db))
+            return u"purchase receipt not unchecked"_s;
+        const QString did =
+            m_rnd.bounded(3) == 0
+                ? turn(b)
+                : raise(invoicedLine(b.Lines, u"select BuydlId from buinvfrmdl"_s), false);
+        const QString said = save<TBuyBill2>(b, "invoiced purchase receipt");
+        RBuy stored;
+        stored.Id = b.Id;
+        if (TBuyBill2::Load(stored, m_db))
+            TBuyBill2::ToggleCheck(stored, m_db);
+        return said + u" ("_s + did + u")"_s;
     }
 
     // Closes a bill window; one left modified (a refused save) is closed without saving.
@@ -1519,7 +1704,17 @@ private slots:
     void settlementHoldsInBothSigns();
     void restsCloseTheirLines_data();
     void restsCloseTheirLines();
+    void invoicesHoldOverRandomWork_data();
+    void invoicesHoldOverRandomWork();
 };
+
+// One row per seed.
+void addSeedRows(std::initializer_list<quint32> seeds)
+{
+    QTest::addColumn<quint32>("seed");
+    for (const quint32 seed : seeds)
+        QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed;
+}
 
 // The clerks' `count` steps with what `broken` finds after each: empty while nothing broke,
 // else the step, its findings and every step up to it.
@@ -1545,9 +1740,7 @@ QString firstBreak(int count, const std::function<QString()> &step,
 
 void TestDocumentInvariants::bondsHoldOverRandomWork_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : {52u, 1052u, 2052u})
-        QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed;
+    addSeedRows({52u, 1052u, 2052u});
 }
 
 void TestDocumentInvariants::bondsHoldOverRandomWork()
@@ -1599,9 +1792,7 @@ void TestDocumentInvariants::restsCloseTheirLines()
 
 void TestDocumentInvariants::takenFiguresHoldOverRandomWork_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : {60u, 1060u, 2060u})
-        QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed;
+    addSeedRows({60u, 1060u, 2060u});
 }
 
 // The same work mixed with edits that lower or empty documents others took from: nothing
@@ -1630,9 +1821,7 @@ void TestDocumentInvariants::takenFiguresHoldOverRandomWork()
 
 void TestDocumentInvariants::settlementHoldsInBothSigns_data()
 {
-    QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : {67u, 1067u, 2067u})
-        QTest::newRow(qPrintable(u"seed %1"_s.arg(seed))) << seed;
+    addSeedRows({67u, 1067u, 2067u});
 }
 
 // The work mixed with refunds, minus amounts, raises and turns of settled documents, deleted
@@ -1657,6 +1846,29 @@ void TestDocumentInvariants::settlementHoldsInBothSigns()
             return clerks.takeFindings() + brokenBonds(t.db()) + settledOutsideAmounts(t.db()) +
                    loweredBelowTaken(t.db(), before) + settlingRefusedAgain(t.db());
         });
+    if (!broken.isEmpty())
+        QFAIL(qPrintable(broken));
+}
+
+void TestDocumentInvariants::invoicesHoldOverRandomWork_data()
+{
+    addSeedRows({67u, 3067u});
+}
+
+// The work mixed with invoices and with raises, new prices and discounts of invoiced lines
+// and with their documents turned into returns: every invoice keeps showing its lines as
+// they were when it was saved, and its stored total is theirs.
+void TestDocumentInvariants::invoicesHoldOverRandomWork()
+{
+    QFETCH(quint32, seed);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TClerks clerks(t, messages, seed);
+    TInvoiceReadings readings;
+    const QString broken = firstBreak(
+        80, [&] { return clerks.invoicedStep(); },
+        [&] { return brokenBonds(t.db()) + readings.changed(t.db()); });
     if (!broken.isEmpty())
         QFAIL(qPrintable(broken));
 }

@@ -160,6 +160,8 @@ private slots:
     void invoiceDuplicatePairs();
     void invoiceTotalAndPicker();
     void invoiceLineNamesItsOrder();
+    void invoicedSaleHeld_data();
+    void invoicedSaleHeld();
     void pickedLineThenCloseAsks();
     void pickedLineTakesTypedFigure_data();
     void pickedLineTakesTypedFigure();
@@ -660,6 +662,53 @@ void TestSaleWindows::invoiceLineNamesItsOrder()
     back.Id = frm->HeldBill().Id;
     QVERIFY(TSlInvBill::Load(back));
     QCOMPARE(back.Lines.at(0).OrderCode, o.Code);
+}
+
+void TestSaleWindows::invoicedSaleHeld_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("quantity typed") << u"quantity"_s << u"的数量不能由6改为10,发票单"_s;
+    QTest::newRow("turned into a return") << u"type"_s << u"的数量不能由6改为-6,发票单"_s;
+}
+
+// A sale line of 6 x 10.00 on an invoice, then raised in the sale window or the sale
+// turned into a return, and saved: refused with the invoice named; the invoice still shows
+// 6 and 60.00.
+void TestSaleWindows::invoicedSaleHeld()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, said);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    auto *frm = newSale();
+    QVERIFY(frm->AddWareLine(ware(1)));
+    setLine(frm->Lines(), 6, 10);
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    auto *inv = newInvoice();
+    inv->DetailsAddAction1Execute();
+    inv->Picker()->PickCurrent();
+    child<QAction>(inv, u"SaveAction1"_s)->trigger();
+    QCOMPARE(inv->BillState(), int(bsBrowse));
+
+    if (change == u"quantity"_s) {
+        QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Qty"_s, u"10"_s));
+    } else {
+        auto *type = child<TComboBox>(frm, u"lkpType1"_s);
+        type->setCurrentIndex(type->findText(u"销售退货"_s));
+    }
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QVERIFY2(messages.last().contains(said + inv->HeldBill().Code), qPrintable(messages.last()));
+    QVERIFY(frm->BillState() != int(bsBrowse));
+    RSlInv back;
+    back.Id = inv->HeldBill().Id;
+    QVERIFY(TSlInvBill::Load(back));
+    QCOMPARE(back.TotalFund.toDouble(), 60.0);
+    QCOMPARE(back.Lines.at(0).Qty.toDouble(), 6.0);
+    QCOMPARE(back.Lines.at(0).Fund.toDouble(), 60.0);
+    QCOMPARE(count(t.db(), u"select count(*) from saledl where Qty=6 and Fund=60"_s), 1);
 }
 
 void TestSaleWindows::invoiceTotalAndPicker()
