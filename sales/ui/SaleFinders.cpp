@@ -254,15 +254,13 @@ bool TSalePickerFrm::pickCurrent()
 
 TSlInvPickerFrm::TSlInvPickerFrm(QWidget *owner)
     : TLinePickerFrm(owner, u"SlInvPickerFrm"_s,
-                     {.searchItem = SettingsKey::SlInvPickerSearchItem,
-                      .searchRow = SettingsKey::SlInvAdvancedSearch,
-                      .autoHide = SettingsKey::PickerAutoHide,
+                     {.autoHide = SettingsKey::PickerAutoHide,
+                      .quickSearch = u"搜索(&L)"_s,
                       .hideWhatever = true}),
       m_lines(std::make_unique<TSaleDetails>())
 {
     setWindowTitle(u"选择"_s);
-    InitPicker(nullptr, pickerGrid(this, u"DBGrid1"_s, m_lines.get(), 293), u"发货记录"_s,
-               {LblWareS01});
+    InitPicker(nullptr, pickerGrid(this, u"DBGrid1"_s, m_lines.get(), 293), u"发货记录"_s, {});
 }
 
 TSlInvPickerFrm::~TSlInvPickerFrm() = default;
@@ -288,15 +286,14 @@ void TSlInvPickerFrm::query()
     ApplyFilter();
 }
 
-void TSlInvPickerFrm::applyFilter(int searchItem, const QString &value)
+void TSlInvPickerFrm::applyFilter(int, const QString &value)
 {
     if (!m_lines->Active())
         return;
-    // Only the lines on no invoice; the search box narrows them by ware code.
+    // Only the lines on no invoice; the search box narrows them, found in any text column.
     TRowFilter f;
     f.isNull(m_lines->FieldByName(u"InvDate"_s));
-    if (searchItem == 0 && !value.isEmpty())
-        f.contains(m_lines->FieldByName(u"WareCode"_s), value);
+    f.anyTextContains(*m_lines, value);
     f.applyTo(*m_lines, true);
 }
 

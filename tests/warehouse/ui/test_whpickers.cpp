@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace zdtest;
@@ -142,7 +143,8 @@ void TestWhPickers::quickSearch()
     QVERIFY(!p.CheckBox1()->isVisible());
     QVERIFY(p.btnFilter1()->isVisible());
     QVERIFY(p.TreeView1()->SelectCode(node));
-    QTest::keyClicks(p.edtValue1(), value);
+    for (const QChar c : value) // as the keyboard and the input method hand it over
+        QTest::sendKeyEvent(QTest::Click, p.edtValue1(), Qt::Key_unknown, QString(c), {});
     QCOMPARE(shownCodes(p), codes);
 }
 
