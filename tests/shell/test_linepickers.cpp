@@ -18,6 +18,7 @@
 #include "purchasing/ui/PurchasePickers.h"
 #include "sales/ui/SaleBillFrms.h"
 #include "sales/ui/SalesBillFrms.h"
+#include "tests/shell/BillMasters.h"
 #include "tests/support/Children.h"
 #include "tests/support/DesktopStacking.h"
 #include "tests/support/PickThenType.h"
@@ -53,18 +54,8 @@ namespace {
 // supplier with one line each, two sales to the client; 1000 open on each.
 void addRows(TDatabase &db)
 {
+    shelltest::addBillMasters(db);
     for (const QString &sql : {
-             u"insert into warehouse(Id, Name) values (1, '主仓')"_s,
-             u"insert into warehouse(Id, Name) values (2, '分仓')"_s,
-             u"insert into employee(Id, Name) values (1, '张三')"_s,
-             u"insert into departments(Id, Name) values (1, '采购部')"_s,
-             u"insert into supplier(Id, Name) values (1, '供货商甲')"_s,
-             u"insert into client(Id, Name) values (1, '客户乙')"_s,
-             u"insert into putintype(Id, Name, Corp, Dept) values (1, '采购入库', 0, 0)"_s,
-             u"insert into takeoutype(Id, Name, Corp, Dept) values (1, '销售出库', 0, 0)"_s,
-             u"insert into buplantype(Id, Name) values (1, '月度')"_s,
-             u"insert into buordertype(Id, Name) values (1, '普通')"_s,
-             u"insert into fn_bank(Id, Name) values (1, '现金')"_s,
              u"insert into ware(Id, Code, Name, LookId, Unit, InPrice, OutPrice) "
              "values (1, 'W1', '螺丝', 'LS', '个', 1.5, 2.5)"_s,
              u"insert into ware(Id, Code, Name, LookId, Unit, InPrice, OutPrice) "
@@ -330,18 +321,15 @@ void TestLinePickers::typedAfterPickLandsWhole()
     frm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frm));
 
-    xPick(frm, kind, 0, true);
-    if (QTest::currentTestFailed())
-        return;
-    xTypeFigure(frm, kind, u"100"_s);
-    if (QTest::currentTestFailed())
-        return;
-    xPick(frm, kind, 1, false);
-    if (QTest::currentTestFailed())
-        return;
-    xTypeFigure(frm, kind, u"250"_s);
-    if (QTest::currentTestFailed())
-        return;
+    // The first row with a double click, the second with a click and Enter.
+    for (const auto &[row, figure] : {std::pair{0, u"100"_s}, std::pair{1, u"250"_s}}) {
+        xPick(frm, kind, row, row == 0);
+        if (QTest::currentTestFailed())
+            return;
+        xTypeFigure(frm, kind, figure);
+        if (QTest::currentTestFailed())
+            return;
+    }
 
     TLinePickerFrm *picker = xOpenPicker(frm, kind);
     if (QTest::currentTestFailed())

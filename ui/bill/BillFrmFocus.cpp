@@ -67,15 +67,16 @@ void TBillFrm::FocusGrid()
     QWidget *front = QApplication::activeModalWidget();
     if (front == this)
         front = nullptr;
-    if (!front) {
-        // The keyboard is the bill's from the pick on: the editor opens in the entry cell
-        // and the window asks to be the active one, a picker left open staying above it.
-        // The keys typed next go to the window that has the focus, never over from another.
+    if (!front && isActiveWindow()) {
         openLineEntry();
-        if (!isActiveWindow()) {
-            raise();
-            activateWindow();
-        }
+        return;
+    }
+    if (!front) {
+        // The keyboard is the bill's from the pick on: the window asks to be the active one
+        // (a picker left open stays above it) and opens the entry cell once it is. The keys
+        // typed next go to the window that has the focus, never over from another.
+        raise();
+        activateWindow();
         return;
     }
     // The modal picker in front goes away by itself or is closed: the bill comes back to
