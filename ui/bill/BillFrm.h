@@ -117,8 +117,8 @@ public:
 
 protected:
     // Typing goes next into the kind's entry cell of the current line (a line just picked):
-    // the editor opens there and the window becomes the active one; behind a modal window,
-    // once that has closed, or when the user comes back to the window.
+    // the window asks to be the active one and the editor opens there once it is; behind a
+    // modal window, once that has closed, or when the user comes back to the window.
     void FocusGrid();
     TBillFrm(QWidget *owner, const QString &name, const TBillKind &kind);
     // The kind calls it at the end of its constructor, once the header and lines exist
