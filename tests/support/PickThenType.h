@@ -8,6 +8,7 @@
 // a picker left open staying shown beside it.
 
 #include "tests/support/Children.h"
+#include "tests/support/DesktopStacking.h"
 #include "ui/GridDelegate.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDBGrid.h"
@@ -97,7 +98,12 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     QTest::mouseClick(add, Qt::LeftButton);
     QPointer<TLinePickerFrm> picker = shownPicker(frm);
     QVERIFY2(picker, "no picker shown");
-    QTRY_VERIFY(picker->isActiveWindow());
+    // In front, as a clerk meets it before a pick (not only counted active with the bill),
+    // also for the window manager.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(picker.data()));
+    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+        QTRY_VERIFY(rootWindows(QStringLiteral("_NET_ACTIVE_WINDOW"))
+                        .contains(picker->windowHandle()->winId()));
     if (!road.source.isEmpty()) {
         auto *radio = child<QRadioButton>(picker, road.source);
         QVERIFY(radio);
