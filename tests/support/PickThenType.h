@@ -9,7 +9,6 @@
 
 #include "tests/support/Children.h"
 #include "tests/support/DesktopStacking.h"
-#include "tests/support/XInput.h"
 #include "ui/GridDelegate.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDBGrid.h"
@@ -117,34 +116,13 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     QVERIFY(rows && rows->DataSet() && rows->DataSet()->Active());
     QVERIFY2(!rows->DataSet()->IsEmpty(), "the picker offers no row");
     const int before = frm->LineData()->RecordCount();
-    // Under a window manager the clicks and the Enter that pick go through the X server.
-    const bool xInput = xInputMissing().isEmpty();
     if (!road.search.isEmpty()) {
         QLineEdit *value = picker->edtValue1();
-        if (xInput) {
-            QVERIFY(xClick(value));
-            QTRY_VERIFY(QApplication::activeWindow() == picker && value->hasFocus());
-        } else {
-            QTest::mouseClick(value, Qt::LeftButton);
-        }
+        QTest::mouseClick(value, Qt::LeftButton);
         QVERIFY(value->hasFocus());
         typeText(value, road.search);
         QVERIFY2(!rows->DataSet()->IsEmpty(), "the search finds nothing");
-        if (xInput)
-            QVERIFY(xKey(QStringLiteral("Return")));
-        else
-            QTest::keyClick(value, Qt::Key_Return);
-    } else if (xInput) {
-        const QModelIndex at = rows->model()->index(
-            0, rows->currentIndex().column() >= 0 ? rows->currentIndex().column() : 0);
-        QModelIndex shown = at;
-        for (int c = 0; c < rows->model()->columnCount() && rows->isColumnHidden(shown.column());
-             ++c)
-            shown = rows->model()->index(0, c);
-        rows->scrollTo(shown);
-        QVERIFY(xClick(rows->viewport(), rows->visualRect(shown).center()));
-        QTRY_VERIFY(QApplication::activeWindow() == picker && rows->currentIndex().row() == 0);
-        QVERIFY(xKey(QStringLiteral("Return")));
+        QTest::keyClick(value, Qt::Key_Return);
     } else {
         // A click on the current row (the first one, as the picker opens) puts the keys
         // into the grid.
@@ -157,7 +135,7 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
         QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(at).center());
         QTest::keyClick(rows, Qt::Key_Return);
     }
-    QTRY_COMPARE(frm->LineData()->RecordCount(), before + 1);
+    QCOMPARE(frm->LineData()->RecordCount(), before + 1);
     TzdBillGrid *grid = frm->Grid();
     if (road.leaveOpen) {
         QVERIFY2(picker && picker->isVisible(), "the picker did not stay open");
@@ -165,16 +143,13 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
         QTRY_VERIFY(entryReady(grid));
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(frm));
         QVERIFY(currentCellShown(grid, road.entryField));
-        if (xInput)
-            QVERIFY(xType(road.typed));
-        else
-            QTest::keyClicks(QApplication::focusWidget(), road.typed);
+        QTest::keyClicks(QApplication::focusWidget(), road.typed);
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->edtValue1()->text(), road.search);
         auto *delegate = qobject_cast<TGridDelegate *>(grid->itemDelegate());
         auto *editor = delegate ? qobject_cast<QLineEdit *>(delegate->OpenEditor()) : nullptr;
         QVERIFY(editor);
-        QTRY_COMPARE(editor->text(), road.typed);
+        QCOMPARE(editor->text(), road.typed);
     } else {
         if (picker && picker->isVisible() && !road.autoHide)
             picker->close();
