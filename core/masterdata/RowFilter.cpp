@@ -79,3 +79,12 @@ void TRowFilter::applyTo(TDataSet &ds, bool filterWhenEmpty) const
     if (!isEmpty() || filterWhenEmpty)
         ds.SetFiltered(true);
 }
+
+void FilterTyped(TDataSet &rows, const QString &cataCode, const TField *refField,
+                 const TField *codeField, const QString &text)
+{
+    TRowFilter f;
+    f.treeScope(cataCode, refField, codeField);
+    f.anyTextContains(rows, text);
+    f.applyTo(rows);
+}

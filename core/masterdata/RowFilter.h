@@ -37,3 +37,8 @@ public:
 private:
     std::vector<std::function<bool()>> m_conds;
 };
+
+// A picker's search: the tree's category scope (see treeScope) and the typed text in any
+// text column, replacing the set's filter.
+void FilterTyped(TDataSet &rows, const QString &cataCode, const TField *refField,
+                 const TField *codeField, const QString &text);

@@ -1,5 +1,7 @@
 #include "finance/ui/FinanceBillFrms.h"
 
+#include "core/masterdata/RowFilter.h"
+
 #include "core/Field.h"
 #include "core/FormatFloat.h"
 #include "core/Messages.h"
@@ -299,7 +301,7 @@ bool TPaymentFinderFrm::NextDocument(RPayment &doc)
 TOpenBillsPickerFrm::TOpenBillsPickerFrm(QWidget *owner, const QString &name, const QString &title,
                                          const QString &source, TDataSet *rows, int layoutId,
                                          int billKind)
-    : TLinePickerFrm(owner, name, {.searchAlways = true}), m_list(rows), m_owned(rows)
+    : TLinePickerFrm(owner, name, {.quickSearch = u"搜索(&L)"_s}), m_list(rows), m_owned(rows)
 {
     setWindowTitle(title);
     m_grid = new TzdDBGrid(this);
@@ -309,7 +311,7 @@ TOpenBillsPickerFrm::TOpenBillsPickerFrm(QWidget *owner, const QString &name, co
     m_grid->SetDataSet(rows);
     m_grid->SetTag(layoutId);
     m_grid->LoadLayout(layoutId);
-    InitPicker(nullptr, m_grid, source, {rows->FieldByName(u"Code"_s)->DisplayLabel()});
+    InitPicker(nullptr, m_grid, source, {});
     auto *pick = new QPushButton(u"选入"_s, this);
     pick->setObjectName(u"btnSelect1"_s);
     layout()->addWidget(pick);
@@ -326,13 +328,17 @@ TOpenBillsPickerFrm::~TOpenBillsPickerFrm()
     m_grid->SetDataSet(nullptr);
 }
 
-void TOpenBillsPickerFrm::applyFilter(int searchItem, const QString &value)
+void TOpenBillsPickerFrm::applyFilter(int, const QString &value)
 {
-    // The open rows stay filtered; the typed number narrows them.
-    if (m_list->Active())
-        m_list->SetFilter(searchItem == 0 && !value.isEmpty()
-                              ? TDataSet::FilterContains(u"Code"_s, value)
-                              : QString());
+    // The open rows stay filtered; the typed text narrows them, found in any text column.
+    if (!m_list->Active())
+        return;
+    QStringList any;
+    if (!value.isEmpty())
+        for (const TField *f : m_list->Fields())
+            if (IsTextField(*f))
+                any << TDataSet::FilterContains(f->FieldName(), value);
+    m_list->SetFilter(any.join(u" or "_s));
 }
 
 TPayPickerFrm::TPayPickerFrm(QWidget *owner)

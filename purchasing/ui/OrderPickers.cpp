@@ -161,22 +161,10 @@ QWidget *TInquiryPage::Build(QWidget *parent)
     auto *box = new QVBoxLayout(panel);
     box->setContentsMargins(0, 0, 0, 0);
     auto *row = new QHBoxLayout;
-    if (!m_supplier)
-        m_supplier = new TEdit(panel);
-    else
-        m_supplier->setParent(panel);
-    m_supplier->setObjectName(u"edtSupplier1"_s);
-    m_supplier->setReadOnly(true);
-    auto *pick = new QPushButton(u"..."_s, panel);
-    pick->setObjectName(u"btnSupplier1"_s);
-    pick->setFixedWidth(24);
-    QObject::connect(pick, &QPushButton::clicked, panel, [this] { m_supplier->PickSupplier(); });
+    m_supplier.AddTo(panel, row, u"供货商"_s);
     auto *refresh = new QPushButton(u"刷新"_s, panel);
     refresh->setObjectName(u"btnRefresh1"_s);
     QObject::connect(refresh, &QPushButton::clicked, panel, [this] { Refresh(); });
-    row->addWidget(new QLabel(u"供货商"_s, panel));
-    row->addWidget(m_supplier, 1);
-    row->addWidget(pick);
     row->addWidget(refresh);
     box->addLayout(row);
     m_grid = new TzdDBGrid(panel);
@@ -191,23 +179,17 @@ QWidget *TInquiryPage::Build(QWidget *parent)
 
 void TInquiryPage::SetSupplier(const RSupplier &supplier)
 {
-    if (!m_supplier)
-        m_supplier = new TEdit;
-    m_supplier->SetSupplier(supplier);
-    m_supplier->setText(supplier.Name);
+    m_supplier.Set(supplier);
     // Only a shown page asks; a new supplier asks again.
-    if (m_grid && m_rows->Where().SupplierIdFld()->AsInteger() != std::max(supplier.Id, 0))
+    if (m_grid && m_rows->Where().SupplierIdFld()->AsInteger() != m_supplier.Id())
         Refresh();
 }
 
 void TInquiryPage::Refresh()
 {
-    RSupplier supplier{};
-    if (m_supplier)
-        m_supplier->GetSupplier(supplier);
     TInquiryDetailWhere &w = m_rows->Where();
     w.Edit();
-    w.SupplierIdFld()->SetAsInteger(std::max(supplier.Id, 0));
+    w.SupplierIdFld()->SetAsInteger(m_supplier.Id());
     w.Post();
     m_rows->Query();
     ApplyFilter(m_cata, m_value);
@@ -220,10 +202,7 @@ void TInquiryPage::ApplyFilter(const QString &cataCode, const QString &value)
     TInquiryDetails &r = *m_rows;
     if (!r.Active())
         return;
-    TRowFilter f;
-    f.treeScope(cataCode, r.FieldByName(u"CataCode"_s), r.FieldByName(u"CataCode"_s));
-    f.anyTextContains(r, value);
-    f.applyTo(r);
+    FilterTyped(r, cataCode, r.FieldByName(u"CataCode"_s), r.FieldByName(u"CataCode"_s), value);
 }
 
 bool TInquiryPage::Pick()
@@ -235,8 +214,28 @@ bool TInquiryPage::Pick()
     return OnPick(row);
 }
 
-TOrderProgressPage::TOrderProgressPage() : TProgressPage({true, false}, 1255, "Checks", "Finished")
+TOrderProgressPage::TOrderProgressPage()
+    : TProgressPage({true, false, u"状态"_s}, 1255, "Checks", "Finished")
 {
+    // Open lines of the supplier in the edit (every supplier's when none), checked or not,
+    // until the user chooses otherwise.
+    Prepare = [this](TPurchaseWhere &w) {
+        if (m_supplier.Id() > 0)
+            w.Fld("SupplierId")->SetAsInteger(m_supplier.Id());
+    };
+}
+
+void TOrderProgressPage::addRowControls(QWidget *panel, QHBoxLayout *row)
+{
+    m_supplier.AddTo(panel, row, u"供应商"_s);
+}
+
+void TOrderProgressPage::SetSupplier(const RSupplier &supplier)
+{
+    m_supplier.Set(supplier);
+    // Only a built page asks; another supplier asks again.
+    if (Grid() && where().Fld("SupplierId")->AsInteger() != m_supplier.Id())
+        Refresh();
 }
 
 bool TOrderProgressPage::Pick()

@@ -85,12 +85,12 @@ public:
     void SetSupplier(const RSupplier &supplier);
 
     TInquiryDetails &Details() const { return *m_rows; }
-    TEdit *edtSupplier1() const { return m_supplier; }
+    TEdit *edtSupplier1() const { return m_supplier.Edit(); }
 
 private:
     std::unique_ptr<TInquiryDetails> m_rows;
     TzdDBGrid *m_grid = nullptr;
-    TEdit *m_supplier = nullptr;
+    TPageSupplier m_supplier;
     QString m_cata, m_value;
 };
 
@@ -102,14 +102,19 @@ public:
     std::function<bool(const RbuOrderProgress &)> OnPick;
     bool Pick() override;
     TbuOrderProgress &Progress() { return m_rows; }
+    // The supplier into the edit (供应商); a built page asks again for another one.
+    void SetSupplier(const RSupplier &supplier);
+    TEdit *edtSupplier1() const { return m_supplier.Edit(); }
 
 protected:
     TLineProgress &rows() override { return m_rows; }
     TPurchaseWhere &where() override { return m_rows.Where(); }
     void execute() override { m_rows.Execute(); }
+    void addRowControls(QWidget *panel, QHBoxLayout *row) override;
 
 private:
     TbuOrderProgress m_rows;
+    TPageSupplier m_supplier;
 };
 
 // The order's picker: inquiry lines of the order's supplier, plan and application lines

@@ -11,6 +11,7 @@
 #include "ui/TzdPopupMenu.h"
 #include "ui/lists/Lists.h"
 #include "ui/lists/LookupCombo.h"
+#include "ui/lists/LookupEdit.h"
 #include "ui/lists/Trees.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,41 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
+
+void TPageSupplier::AddTo(QWidget *panel, QHBoxLayout *row, const QString &caption)
+{
+    m_edit = new TEdit(panel);
+    m_edit->setObjectName(u"edtSupplier1"_s);
+    m_edit->setReadOnly(true);
+    Set(m_supplier);
+    auto *pick = new QPushButton(u"..."_s, panel);
+    pick->setObjectName(u"btnSupplier1"_s);
+    pick->setFixedWidth(24);
+    QObject::connect(pick, &QPushButton::clicked, panel, [this] { m_edit->PickSupplier(); });
+    row->addWidget(new QLabel(caption, panel));
+    row->addWidget(m_edit, 1);
+    row->addWidget(pick);
+}
+
+void TPageSupplier::Set(const RSupplier &supplier)
+{
+    m_supplier = supplier;
+    if (!m_edit)
+        return;
+    m_edit->SetSupplier(supplier);
+    m_edit->setText(supplier.Id > 0 ? supplier.Name : QString());
+}
+
+int TPageSupplier::Id() const
+{
+    RSupplier supplier = m_supplier;
+    if (m_edit)
+        m_edit->GetSupplier(supplier);
+    return std::max(supplier.Id, 0);
+}
 
 TProgressPage::TProgressPage(TChoices choices, int layout, const char *checkField,
                              const char *arrivalField)
@@ -38,6 +73,7 @@ QWidget *TProgressPage::Build(QWidget *parent)
     box->setContentsMargins(0, 0, 0, 0);
     if (m_choices.arrival || m_choices.checks) {
         auto *row = new QHBoxLayout;
+        addRowControls(panel, row);
         auto combo = [&](const QString &name, const QString &caption) {
             auto *c = new TComboBox(panel);
             c->setObjectName(name);
@@ -46,7 +82,7 @@ QWidget *TProgressPage::Build(QWidget *parent)
             return c;
         };
         if (m_choices.arrival) {
-            m_arrive = combo(u"cmbArrive1"_s, u"到货"_s);
+            m_arrive = combo(u"cmbArrive1"_s, m_choices.arrivalCaption);
             m_arrive->FillArvTypes();
             m_arrive->SelectArvType(ArrivalChoice);
         }
@@ -115,10 +151,7 @@ void TProgressPage::ApplyFilter(const QString &cataCode, const QString &value)
     TLineProgress &r = rows();
     if (!r.Active())
         return;
-    TRowFilter f;
-    f.treeScope(cataCode, r.Fld("CataCode"), r.Fld("CataCode"));
-    f.anyTextContains(r, value);
-    f.applyTo(r);
+    FilterTyped(r, cataCode, r.Fld("CataCode"), r.Fld("CataCode"), value);
 }
 
 TPlanProgressPage::TPlanProgressPage(TChoices choices)
@@ -143,7 +176,8 @@ bool TAppProgressPage::Pick()
 
 // --- application -----------------------------------------------------------------------
 
-TAppPickerFrm::TAppPickerFrm(QWidget *owner) : TPagedPickerFrm(owner, u"AppPickerFrm"_s)
+TAppPickerFrm::TAppPickerFrm(QWidget *owner)
+    : TPagedPickerFrm(owner, u"AppPickerFrm"_s, u"搜索(F3)"_s)
 {
     setWindowTitle(u"选择货物"_s);
     // Plan lines of every department, open or completed, of the chosen check state.
@@ -168,10 +202,6 @@ TBuyPickerFrm::TBuyPickerFrm(QWidget *owner) : TPagedPickerFrm(owner, u"BuyPicke
 {
     // Open lines of the receipt's supplier, checked or not, until the user chooses otherwise.
     auto order = std::make_unique<TOrderProgressPage>();
-    order->Prepare = [this](TPurchaseWhere &w) {
-        if (m_supplier.Id > 0)
-            w.Fld("SupplierId")->SetAsInteger(m_supplier.Id);
-    };
     order->OnPick = [this](const RbuOrderProgress &r) { return OnPickOrder && OnPickOrder(r); };
     m_orderPage = 0;
     AddPage(std::move(order), u"订单到货"_s, u"RadioButton1"_s);
@@ -198,12 +228,9 @@ TOrderProgressPage &TBuyPickerFrm::OrderPage1() const
 
 void TBuyPickerFrm::Open(const RSupplier &supplier, const RDept &dept)
 {
-    const bool otherSupplier = supplier.Id != m_supplier.Id;
-    m_supplier = supplier;
-    if (otherSupplier && Built(m_orderPage))
-        OrderPage1().Refresh();
+    OrderPage1().SetSupplier(supplier);
     m_deptId = dept.Id;
-    ShowPage(CheckedPage());
+    ShowPage(m_orderPage);
     ShowPicker();
 }
 
@@ -282,11 +309,8 @@ void TbuPlanPickerFrm::applyFilter(int, const QString &value)
         return;
     RWareCata cata;
     m_tree->GetRecord(cata);
-    TRowFilter f;
-    f.treeScope(m_tree->currentItem() ? cata.Code : QString(), m_aprices->FieldByName(u"CataId"_s),
-                m_aprices->FieldByName(u"CataCode"_s));
-    f.anyTextContains(*m_aprices, value);
-    f.applyTo(*m_aprices);
+    FilterTyped(*m_aprices, m_tree->currentItem() ? cata.Code : QString(),
+                m_aprices->FieldByName(u"CataId"_s), m_aprices->FieldByName(u"CataCode"_s), value);
 }
 
 bool TbuPlanPickerFrm::pickCurrent()

@@ -11,9 +11,28 @@
 #include <functional>
 #include <memory>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class TComboBox;
+class TEdit;
+
+// The supplier a picker page asks its lines for: held from the bill until the page is
+// built, then shown in the page's edit, where "..." chooses another before 刷新.
+class TPageSupplier
+{
+public:
+    // The label, the edit and "..." into the page's row.
+    void AddTo(QWidget *panel, QHBoxLayout *row, const QString &caption);
+    void Set(const RSupplier &supplier);
+    // The supplier's id, 0 when none.
+    int Id() const;
+    TEdit *Edit() const { return m_edit; }
+
+private:
+    RSupplier m_supplier{};
+    TEdit *m_edit = nullptr;
+};
 
 // A tracker's lines as a picker page: made and filled the first time it is shown. With
 // its choices the user sets the arrival ("到货") and check ("审核") state and refills on
@@ -25,6 +44,7 @@ public:
     {
         bool arrival = false;
         bool checks = false;
+        QString arrivalCaption = QStringLiteral("到货");
     };
     ~TProgressPage() override;
 
@@ -49,6 +69,8 @@ public:
 
 protected:
     TProgressPage(TChoices choices, int layout, const char *checkField, const char *arrivalField);
+    // A kind's own controls at the front of the choices' row.
+    virtual void addRowControls(QWidget *, QHBoxLayout *) {}
     virtual TLineProgress &rows() = 0;
     virtual TPurchaseWhere &where() = 0;
     virtual void execute() = 0;
@@ -141,17 +163,14 @@ public:
     TPlanProgressPage &PlanPage1() const { return PageAs<TPlanProgressPage>(m_planPage); }
     TWarePage &WarePage1() const { return PageAs<TWarePage>(m_warePage); }
     TOrderProgressPage &OrderPage1() const;
-    // Remembers the supplier (the order page asks again for another one) and the
-    // department (the plan page keeps the one it was first shown for),
-    // shows the checked page and the picker.
+    // The supplier into the order page's edit (the page asks again for another one), the
+    // department remembered (the plan page keeps the one it was first shown for); shows the
+    // order page and the picker.
     void Open(const RSupplier &supplier, const RDept &dept);
-    // The bill's supplier at the last Open.
-    const RSupplier &Supplier() const { return m_supplier; }
 
 private:
     int m_orderPage = 0, m_planPage = 0, m_warePage = 0;
     int m_deptId = 0;
-    RSupplier m_supplier{};
 };
 
 // The plan's picker: every ware with its purchase statistics (货物资料), computed the first

@@ -45,19 +45,6 @@ TzdDBGrid *pickerGrid(QWidget *owner, const QString &name, TDataSet *rows, int l
     return grid;
 }
 
-// A picker page's filter: the category scope of the tree, or the text in one column;
-// each replaces the other.
-void filterRows(TDataSet &rows, const QString &cata, TField *cataRef, TField *cataCode,
-                TField *searched, const QString &value)
-{
-    TRowFilter f;
-    if (searched && !value.isEmpty())
-        f.contains(searched, value);
-    else
-        f.treeScope(cata, cataRef, cataCode);
-    f.applyTo(rows);
-}
-
 } // namespace
 
 // --- sale finder ---------------------------------------------------------------------------
@@ -156,7 +143,7 @@ void TSlInvFinderFrm::openList(bool fromControls, int)
 // --- sale picker ---------------------------------------------------------------------------
 
 TSalePickerFrm::TSalePickerFrm(QWidget *owner)
-    : TLinePickerFrm(owner, u"SalePickerFrm"_s, {SettingsKey::SalePickerSearchItem, 0, 0}),
+    : TLinePickerFrm(owner, u"SalePickerFrm"_s, {.quickSearch = u"搜索(&L)"_s}),
       m_wares(std::make_unique<TWareList>()), m_where(std::make_unique<TOrderWhere>()),
       m_orders(std::make_unique<TOrderProgress>())
 {
@@ -182,12 +169,9 @@ TSalePickerFrm::TSalePickerFrm(QWidget *owner)
             option.displayAlignment = Qt::AlignCenter;
     };
     m_wares->Query();
-    InitPicker(m_tree, m_wareGrid, u"其他发货"_s, {LblWareS01, LblWareS02, LblWareS04, LblWareS05});
-    AddPage(u"RadioButton2"_s, u"订单发货"_s, m_orderGrid,
-            {LblWareS01, LblWareS02, LblWareS04, LblWareS05, u"编号"_s});
+    InitPicker(m_tree, m_wareGrid, u"其他发货"_s, {});
+    AddPage(u"RadioButton2"_s, u"订单发货"_s, m_orderGrid, {});
     AddTreeToggle(m_tree, u"CheckBox3"_s, u"显示货物分类"_s, 2);
-    // The box that shows or hides the search bar.
-    CheckBox1()->setText(u"搜索栏"_s);
     m_where->UnFinishedFld()->SetAsBoolean(true);
     m_where->Post();
     auto *refresh = new QPushButton(u"刷新"_s, this);
@@ -246,29 +230,17 @@ void TSalePickerFrm::Reread()
     ApplyFilter();
 }
 
-void TSalePickerFrm::applyFilter(int searchItem, const QString &value)
+void TSalePickerFrm::applyFilter(int, const QString &value)
 {
     if (Page() == OrderPage) {
         if (!m_orders->Active())
             return;
-        static const char *const fields[] = {"WareCode", "WareName", "WarePartNo", "WareBrand",
-                                             "Code"};
         TField *cata = m_orders->FieldByName(u"WarecataCode"_s);
-        filterRows(*m_orders, m_cata, cata, cata,
-                   searchItem >= 0 && searchItem < 5
-                       ? m_orders->FieldByName(QLatin1String(fields[searchItem]))
-                       : nullptr,
-                   value);
+        FilterTyped(*m_orders, m_cata, cata, cata, value);
         return;
     }
-    if (!m_wares->Active())
-        return;
-    static const char *const fields[] = {"Code", "Name", "PartNo", "Brand"};
-    filterRows(*m_wares, m_cata, m_wares->ClassIdFld(), m_wares->CataCodeFld(),
-               searchItem >= 0 && searchItem < 4
-                   ? m_wares->FieldByName(QLatin1String(fields[searchItem]))
-                   : nullptr,
-               value);
+    if (m_wares->Active())
+        FilterTyped(*m_wares, m_cata, m_wares->ClassIdFld(), m_wares->CataCodeFld(), value);
 }
 
 bool TSalePickerFrm::pickCurrent()
@@ -282,15 +254,13 @@ bool TSalePickerFrm::pickCurrent()
 
 TSlInvPickerFrm::TSlInvPickerFrm(QWidget *owner)
     : TLinePickerFrm(owner, u"SlInvPickerFrm"_s,
-                     {.searchItem = SettingsKey::SlInvPickerSearchItem,
-                      .searchRow = SettingsKey::SlInvAdvancedSearch,
-                      .autoHide = SettingsKey::PickerAutoHide,
+                     {.autoHide = SettingsKey::PickerAutoHide,
+                      .quickSearch = u"搜索(&L)"_s,
                       .hideWhatever = true}),
       m_lines(std::make_unique<TSaleDetails>())
 {
     setWindowTitle(u"选择"_s);
-    InitPicker(nullptr, pickerGrid(this, u"DBGrid1"_s, m_lines.get(), 293), u"发货记录"_s,
-               {LblWareS01});
+    InitPicker(nullptr, pickerGrid(this, u"DBGrid1"_s, m_lines.get(), 293), u"发货记录"_s, {});
 }
 
 TSlInvPickerFrm::~TSlInvPickerFrm() = default;
@@ -316,15 +286,14 @@ void TSlInvPickerFrm::query()
     ApplyFilter();
 }
 
-void TSlInvPickerFrm::applyFilter(int searchItem, const QString &value)
+void TSlInvPickerFrm::applyFilter(int, const QString &value)
 {
     if (!m_lines->Active())
         return;
-    // Only the lines on no invoice; the search box narrows them by ware code.
+    // Only the lines on no invoice; the search box narrows them, found in any text column.
     TRowFilter f;
     f.isNull(m_lines->FieldByName(u"InvDate"_s));
-    if (searchItem == 0 && !value.isEmpty())
-        f.contains(m_lines->FieldByName(u"WareCode"_s), value);
+    f.anyTextContains(*m_lines, value);
     f.applyTo(*m_lines, true);
 }
 

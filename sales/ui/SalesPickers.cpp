@@ -3,6 +3,7 @@
 #include "core/Field.h"
 #include "core/KeyValue.h"
 #include "core/SettingsKeys.h"
+#include "core/masterdata/RowFilter.h"
 #include "core/masterdata/WareWhere.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/lists/Grids.h"
@@ -21,8 +22,7 @@
 using namespace Qt::StringLiterals;
 
 TWarePickerFrm::TWarePickerFrm(QWidget *owner)
-    : TLinePickerFrm(owner, u"WarePickerFrm"_s,
-                     {.searchItem = SettingsKey::SlWarePickerSearchItem, .searchAlways = true}),
+    : TLinePickerFrm(owner, u"WarePickerFrm"_s, {.quickSearch = u"搜索(&L)"_s}),
       m_wares(std::make_unique<TWareList>()), m_where(std::make_unique<TWareWhere>())
 {
     m_tree = new TWarecataTree(this);
@@ -61,9 +61,7 @@ TWarePickerFrm::TWarePickerFrm(QWidget *owner)
     BottomRow()->addWidget(take);
 
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &TWarePickerFrm::ApplyFilter);
-    InitPicker(m_tree, m_grid, u"货品资料"_s,
-               {m_wares->LookIdFld()->DisplayLabel(), m_wares->NameFld()->DisplayLabel(),
-                m_wares->PartNoFld()->DisplayLabel(), m_wares->BarcodeFld()->DisplayLabel()});
+    InitPicker(m_tree, m_grid, u"货品资料"_s, {});
 
     AddTreeToggle(m_tree, u"CheckBox3"_s, u"显示货品类别"_s, 1);
     TKeyValue2 &kv = AppKeyValue2();
@@ -80,19 +78,12 @@ TWarePickerFrm::~TWarePickerFrm()
     m_grid->SetDataSet(nullptr);
 }
 
-void TWarePickerFrm::applyFilter(int searchItem, const QString &value)
+void TWarePickerFrm::applyFilter(int, const QString &value)
 {
-    m_where->Reset();
     RWareCata cata;
     m_tree->GetRecord(cata);
-    if (m_tree->currentItem())
-        m_where->CataCodeFld()->SetAsString(cata.Code);
-    TField *const fields[] = {m_where->LookIdFld(), m_where->WareNameFld(), m_where->PartNoFld(),
-                              m_where->BarCodeFld()};
-    if (searchItem >= 0 && searchItem < int(std::size(fields)) && !value.isEmpty())
-        fields[searchItem]->SetAsString(value);
-    m_where->Post();
-    m_wares->FilterWhere(*m_where);
+    FilterTyped(*m_wares, m_tree->currentItem() ? cata.Code : QString(), m_wares->ClassIdFld(),
+                m_wares->CataCodeFld(), value);
 }
 
 bool TWarePickerFrm::pickCurrent()

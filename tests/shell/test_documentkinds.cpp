@@ -15,6 +15,7 @@
 #include "sales/ui/SaleBillFrms.h"
 #include "sales/ui/SalesBillFrms.h"
 #include "shell/WindowOpeners.h"
+#include "tests/shell/BillMasters.h"
 #include "tests/support/Children.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/PickThenType.h"
@@ -723,21 +724,8 @@ struct TTypedKind
     QList<std::pair<QString, QString>> typed;
 };
 
-const QString kMasterRows[] = {
-    u"insert into warehouse(Id, Name) values (1, '主仓')"_s,
-    u"insert into warehouse(Id, Name) values (2, '分仓')"_s,
-    u"insert into employee(Id, Name) values (1, '张三')"_s,
-    u"insert into departments(Id, Name) values (1, '采购部')"_s,
-    u"insert into supplier(Id, Name) values (1, '供货商甲')"_s,
-    u"insert into client(Id, Name) values (1, '客户乙')"_s,
-    u"insert into putintype(Id, Name, Corp, Dept) values (1, '采购入库', 0, 0)"_s,
-    u"insert into takeoutype(Id, Name, Corp, Dept) values (1, '销售出库', 0, 0)"_s,
-    u"insert into buplantype(Id, Name) values (1, '月度')"_s,
-    u"insert into buordertype(Id, Name) values (1, '普通')"_s,
-    u"insert into fn_bank(Id, Name) values (1, '现金')"_s,
-    u"insert into ware(Id, Code, Name, Unit, InPrice, OutPrice) "
-    "values (1, 'W1', '螺丝', '个', 1.5, 2.5)"_s,
-};
+const QString kWareRow = u"insert into ware(Id, Code, Name, Unit, InPrice, OutPrice) "
+                         "values (1, 'W1', '螺丝', '个', 1.5, 2.5)"_s;
 
 QStringList buyWith(int type)
 {
@@ -860,8 +848,8 @@ QList<TTypedKind> typedKinds()
 
 void storeTypedKind(TDatabase &db, const TTypedKind &k)
 {
-    for (const QString &sql : kMasterRows)
-        db.ExecSQL(sql);
+    shelltest::addBillMasters(db);
+    db.ExecSQL(kWareRow);
     for (const QString &sql : k.bill)
         db.ExecSQL(sql);
 }

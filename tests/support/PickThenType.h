@@ -2,12 +2,13 @@
 
 // A clerk adding a line through the bill's picker (window tests only): 增加明细 clicked, a
 // row picked with Enter in the picker (in its grid, or in its search box after typing a
-// search), which hides itself, is closed or is left open, the figure typed straight away
-// into whatever has the focus, then 保存 on the tool bar. The typing lands in the kind's
-// entry cell only when the bill gave it the focus, open and scrolled into view, or took it
-// over from the picker left open.
+// search), which hides itself, is closed or is left open, the figure typed into whatever
+// has the focus once the bill is in front, then 保存 on the tool bar. The typing lands in
+// the kind's entry cell only when the bill gave it the focus, open and scrolled into view,
+// a picker left open staying shown beside it.
 
 #include "tests/support/Children.h"
+#include "tests/support/DesktopStacking.h"
 #include "ui/GridDelegate.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDBGrid.h"
@@ -97,7 +98,12 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     QTest::mouseClick(add, Qt::LeftButton);
     QPointer<TLinePickerFrm> picker = shownPicker(frm);
     QVERIFY2(picker, "no picker shown");
-    QTRY_VERIFY(picker->isActiveWindow());
+    // In front, as a clerk meets it before a pick (not only counted active with the bill),
+    // also for the window manager.
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(picker.data()));
+    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+        QTRY_VERIFY(rootWindows(QStringLiteral("_NET_ACTIVE_WINDOW"))
+                        .contains(picker->windowHandle()->winId()));
     if (!road.source.isEmpty()) {
         auto *radio = child<QRadioButton>(picker, road.source);
         QVERIFY(radio);
@@ -133,15 +139,13 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     TzdBillGrid *grid = frm->Grid();
     if (road.leaveOpen) {
         QVERIFY2(picker && picker->isVisible(), "the picker did not stay open");
-        // Each key into the focus as it is then: the picker's at first, the bill's once it
-        // took the typing over.
-        for (const QChar c : road.typed)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-        QCOMPARE(picker->edtValue1()->text(), road.search);
-        // The bill asks to come to the front; whether the window manager lets it before
-        // the next key, the figure stands in the cell.
-        QTRY_VERIFY(grid->EditorOpen());
+        // The keyboard is the bill's from the pick on; the picker stays shown.
+        QTRY_VERIFY(entryReady(grid));
+        QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(frm));
         QVERIFY(currentCellShown(grid, road.entryField));
+        QTest::keyClicks(QApplication::focusWidget(), road.typed);
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->edtValue1()->text(), road.search);
         auto *delegate = qobject_cast<TGridDelegate *>(grid->itemDelegate());
         auto *editor = delegate ? qobject_cast<QLineEdit *>(delegate->OpenEditor()) : nullptr;
         QVERIFY(editor);

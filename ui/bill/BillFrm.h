@@ -114,15 +114,11 @@ public:
     void DetailsDeleteAction1Execute();
     void DetailsPropAction1Execute();
     void EditCtrlChanged();
-    // A key typed in a picker that stayed in front after its pick: into the entry cell of
-    // the line just picked, and the window comes to the front for the rest of it. False
-    // when no such line waits for it.
-    bool TypeIntoEntry(const QKeyEvent &key);
 
 protected:
     // Typing goes next into the kind's entry cell of the current line (a line just picked):
-    // now when the window is in front, else once the picker (or whatever window is in
-    // front) has closed or hidden itself, or when the user comes back to the window.
+    // the window asks to be the active one and the editor opens there once it is; behind a
+    // modal window, once that has closed, or when the user comes back to the window.
     void FocusGrid();
     TBillFrm(QWidget *owner, const QString &name, const TBillKind &kind);
     // The kind calls it at the end of its constructor, once the header and lines exist

@@ -6,15 +6,14 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 
 #include <functional>
 
-// Where the typing goes after a line is picked: the entry cell of the new line, once the
-// picker in front of the bill is gone.
+// Where the typing goes after a line is picked: the entry cell of the new line, in the bill
+// window made the active one (a modal picker first has to be gone).
 
 namespace {
 
@@ -72,12 +71,17 @@ void TBillFrm::FocusGrid()
         openLineEntry();
         return;
     }
-    // The picker in front goes away by itself (自动隐藏, a pick that hides it) or is closed:
-    // the bill comes back to the front.
-    if (!front)
-        front = QApplication::activeWindow();
-    if (!front || front == this ||
-        front->findChild<QObject *>(QLatin1String(TOneShotHide::kName),
+    if (!front) {
+        // The keyboard is the bill's from the pick on: the window asks to be the active one
+        // (a picker left open stays above it) and opens the entry cell once it is. The keys
+        // typed next go to the window that has the focus, never over from another.
+        raise();
+        activateWindow();
+        return;
+    }
+    // The modal picker in front goes away by itself or is closed: the bill comes back to
+    // the front.
+    if (front->findChild<QObject *>(QLatin1String(TOneShotHide::kName),
                                     Qt::FindDirectChildrenOnly)) // watched for an earlier pick
         return;
     QPointer<TBillFrm> self(this);
@@ -93,34 +97,6 @@ void TBillFrm::FocusGrid()
             });
         }
     });
-}
-
-bool TBillFrm::TypeIntoEntry(const QKeyEvent &key)
-{
-    if (!m_grid || !isVisible())
-        return false;
-    auto *delegate = qobject_cast<TGridDelegate *>(m_grid->itemDelegate());
-    auto editorOnEntry = [&]() -> QLineEdit * {
-        auto *editor = delegate ? qobject_cast<QLineEdit *>(delegate->OpenEditor()) : nullptr;
-        return m_grid->EditorOpen() &&
-                       m_grid->SelectedIndex() == m_grid->FindColumn(m_kind.entryField)
-                   ? editor
-                   : nullptr;
-    };
-    // The first figure opens the cell (its text selected, so typing replaces it); the
-    // figures typed before the window is in front follow it.
-    if (m_entryPending)
-        openLineEntry();
-    else if (!editorOnEntry())
-        return false;
-    QLineEdit *editor = editorOnEntry();
-    if (!editor)
-        return false;
-    QKeyEvent copy(QEvent::KeyPress, key.key(), key.modifiers(), key.text());
-    QCoreApplication::sendEvent(editor, &copy);
-    raise();
-    activateWindow();
-    return true;
 }
 
 void TBillFrm::openEntryInFront()

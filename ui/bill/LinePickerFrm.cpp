@@ -4,7 +4,6 @@
 #include "core/KeyValue.h"
 #include "core/SettingsKeys.h"
 #include "ui/TzdDBGrid.h"
-#include "ui/bill/BillFrm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,10 +33,13 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
 {
     setObjectName(name);
     setWindowTitle(u"选择"_s);
-    // Beside its bill, one more work window: the user switches between the two freely and
-    // each is minimised alone (the bill still frees it).
-    if (m_keys.beside)
+    // Beside its bill and above it: the window manager keeps a window that is transient for
+    // the bill in front of it, also while the bill has the keyboard after a pick.
+    if (m_keys.beside) {
         SetFormStyle(TFormStyle::fsStayOnTop);
+        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    }
     resize(752, 469);
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(2, 2, 2, 2);
@@ -237,10 +239,6 @@ void TLinePickerFrm::hookGrid(TzdDBGrid *grid)
     connect(grid, &QAbstractItemView::doubleClicked, this, &TLinePickerFrm::PickCurrent);
     // Enter picks; a printable character typed in the grid starts a search with it.
     grid->OnKeyDown = [this](QKeyEvent *e) {
-        if (typeIntoBill(e)) {
-            e->accept();
-            return;
-        }
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             PickCurrent();
             e->accept();
@@ -341,38 +339,11 @@ void TLinePickerFrm::PickCurrent()
     TDataSet *rows = m_grid ? m_grid->DataSet() : nullptr;
     if (!rows || !rows->Active() || rows->IsEmpty())
         return;
+    // A line taken gives the keyboard to the bill; the picker stays shown above it for the
+    // next pick unless it hides.
     const bool taken = pickCurrent();
-    if (m_autoHide && m_autoHide->isChecked() && (taken || m_keys.hideWhatever)) {
+    if (m_autoHide && m_autoHide->isChecked() && (taken || m_keys.hideWhatever))
         hide();
-        return;
-    }
-    // Still in front: the figure typed next belongs to the line just added.
-    m_typingToBill = taken && isVisible();
-    m_typedToBill = false;
-}
-
-bool TLinePickerFrm::typeIntoBill(const QKeyEvent *event)
-{
-    if (!m_typingToBill)
-        return false;
-    const QString typed = event->text();
-    const bool figure = typed.size() == 1 &&
-                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-                        (typed.at(0).isDigit() || typed.at(0) == u'.' || typed.at(0) == u'-');
-    const int key = event->key();
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    // Until the bill window is in front the rest of the figure follows it there, and
-    // Enter ends it.
-    const bool follows = m_typedToBill && (enter || key == Qt::Key_Backspace);
-    auto *bill = qobject_cast<TBillFrm *>(parentWidget());
-    if ((figure || follows) && bill && bill->TypeIntoEntry(*event)) {
-        m_typedToBill = true;
-        m_typingToBill = !enter;
-        return true;
-    }
-    // Any other key is the picker's own again.
-    m_typingToBill = false;
-    return false;
 }
 
 void TLinePickerFrm::ShowPicker()
@@ -409,7 +380,7 @@ void TLinePickerFrm::showEvent(QShowEvent *event)
 
 void TLinePickerFrm::place()
 {
-    // Low on the screen, its frame 30 pixels above the bottom, beside its bill window.
+    // Low on the screen, its frame the kind's gap above the bottom, beside its bill window.
     const QRect area = screen() ? screen()->geometry() : QRect(0, 0, 1280, 800);
     int left = frameGeometry().x();
     if (QWidget *owner = parentWidget())
@@ -417,7 +388,7 @@ void TLinePickerFrm::place()
     // The frame's title bar and borders, once the window manager reported them.
     const int frame = std::max(frameGeometry().height() - height(), 0);
     m_placedFrame = frame;
-    move(left, area.y() + area.height() - height() - frame - 30);
+    move(left, area.y() + area.height() - height() - frame - m_keys.bottomGap);
 }
 
 void TLinePickerFrm::placeAgainFramed()
@@ -436,7 +407,6 @@ void TLinePickerFrm::hideEvent(QHideEvent *event)
     TModalWindow::hideEvent(event);
     if (event->spontaneous() || !m_keys.beside)
         return; // minimised: the search is still the clerk's
-    m_typingToBill = false;
     ClearSearch();
 }
 
@@ -449,8 +419,6 @@ bool TLinePickerFrm::event(QEvent *event)
         placeAgainFramed();
         m_placedFrame = -1; // from here on where it stands is the clerk's
         focusEntry();
-    } else if (event->type() == QEvent::WindowDeactivate) {
-        m_typingToBill = false;
     }
     return done;
 }
@@ -460,8 +428,6 @@ bool TLinePickerFrm::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_value || event->type() != QEvent::KeyPress)
         return TModalWindow::eventFilter(watched, event);
     auto *keyEvent = static_cast<QKeyEvent *>(event);
-    if (typeIntoBill(keyEvent))
-        return true;
     const int key = keyEvent->key();
     const bool rows =
         m_grid && m_grid->DataSet() && m_grid->DataSet()->Active() && !m_grid->DataSet()->IsEmpty();

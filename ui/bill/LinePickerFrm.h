@@ -28,11 +28,12 @@ struct TPickerKeys
     int searchRow = 0;  // Vbool, "高级搜索"
     int autoHide = 0;   // Vbool, "自动隐藏"; 0: the picker has no such box
     bool beside = true; // shown low on the screen beside its bill window (not modal)
+    int bottomGap = 30; // pixels between its frame and the screen's bottom, beside its bill
     // The search row always shown, without "高级搜索" to hide it.
     bool searchAlways = false;
     // The caption of one search box over every text column of the grid, always shown,
     // with "..." for the one-field filter; empty: a field to search and its value.
-    QString quickSearch;
+    QString quickSearch{};
     // With 自动隐藏 ticked a pick hides the picker whatever the bill window answered.
     bool hideWhatever = false;
 };
@@ -122,9 +123,6 @@ private:
     void placeBody(QWidget *tree, QWidget *body);
     void initChoices();
     void hookGrid(TzdDBGrid *grid);
-    // A figure typed while the line just picked waits for it goes to that line in the bill
-    // window; true when it went there.
-    bool typeIntoBill(const QKeyEvent *event);
     void place();
     void placeAgainFramed();
 
@@ -146,8 +144,6 @@ private:
     QCheckBox *m_autoHide = nullptr;
     QPushButton *m_menu;
     QPushButton *m_filter = nullptr;
-    bool m_typingToBill = false;
-    bool m_typedToBill = false; // a figure went over: Backspace and Enter follow it
     // The frame's height the picker was placed with as it was shown; -1: placed for good.
     int m_placedFrame = -1;
     QComboBox *m_item;

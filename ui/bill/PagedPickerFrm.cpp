@@ -133,10 +133,7 @@ void TWarePage::ApplyFilter(const QString &cataCode, const QString &value)
 {
     if (!m_wares->Active())
         return;
-    TRowFilter f;
-    f.treeScope(cataCode, m_wares->ClassIdFld(), m_wares->CataCodeFld());
-    f.anyTextContains(*m_wares, value);
-    f.applyTo(*m_wares);
+    FilterTyped(*m_wares, cataCode, m_wares->ClassIdFld(), m_wares->CataCodeFld(), value);
 }
 
 bool TWarePage::Pick()

@@ -3,6 +3,7 @@
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
 #include "core/SettingsKeys.h"
+#include "core/masterdata/RowFilter.h"
 #include "core/masterdata/WareSet.h"
 #include "core/masterdata/WareWhere.h"
 #include "ui/lists/Grids.h"
@@ -13,9 +14,9 @@
 using namespace Qt::StringLiterals;
 
 TWhWarePickerFrm::TWhWarePickerFrm(QWidget *owner, const QString &name)
-    : TWhWarePickerFrm(owner, name,
-                       {SettingsKey::PickerSearchItem, SettingsKey::PickerSearchRowShown,
-                        SettingsKey::PickerAutoHide})
+    : TWhWarePickerFrm(
+          owner, name,
+          {.autoHide = SettingsKey::PickerAutoHide, .bottomGap = 60, .quickSearch = u"搜索(&L)"_s})
 {
 }
 
@@ -28,9 +29,12 @@ TWhWarePickerFrm::TWhWarePickerFrm(QWidget *owner, const QString &name, const TP
     m_grid = new TWareGrid(this);
     m_grid->setObjectName(u"DBGrid1"_s);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, &TWhWarePickerFrm::ApplyFilter);
-    InitPicker(
-        m_tree, m_grid, u"货品资料"_s,
-        {u"助查码"_s, u"货号"_s, LblWareS02, LblWareS04, LblWareS06, LblWareS07, LblLocation});
+    // A bill's picker searches every text column; the ledger's chooses the field.
+    m_quick = !keys.quickSearch.isEmpty();
+    InitPicker(m_tree, m_grid, u"货品资料"_s,
+               m_quick ? QStringList()
+                       : QStringList{u"助查码"_s, u"货号"_s, LblWareS02, LblWareS04, LblWareS06,
+                                     LblWareS07, LblLocation});
 }
 
 TWhWarePickerFrm::~TWhWarePickerFrm()
@@ -38,14 +42,21 @@ TWhWarePickerFrm::~TWhWarePickerFrm()
     // The tree empties itself on the way out; no filter by then.
     disconnect(m_tree, nullptr, this, nullptr);
     // The main window writes this back at shut-down: the choice outlives the run.
-    PickerSearchItem = cmbItem1()->currentIndex();
+    if (!m_quick)
+        PickerSearchItem = cmbItem1()->currentIndex();
 }
 
 void TWhWarePickerFrm::applyFilter(int searchItem, const QString &value)
 {
-    m_where->Reset();
     RWareCata cata;
     m_tree->GetRecord(cata);
+    if (m_quick) {
+        TWareSet *wares = m_grid->WareSet();
+        FilterTyped(*wares, m_tree->currentItem() ? cata.Code : QString(), wares->ClassIdFld(),
+                    wares->CataCodeFld(), value);
+        return;
+    }
+    m_where->Reset();
     if (m_tree->currentItem())
         m_where->CataCodeFld()->SetAsString(cata.Code);
     TField *const fields[] = {m_where->LookIdFld(),  m_where->WareCodeFld(), m_where->WareNameFld(),
@@ -69,7 +80,9 @@ TWareSet *TWhWarePickerFrm::Wares() const
 
 TWarePickerWhFrm::TWarePickerWhFrm(QWidget *owner)
     : TWhWarePickerFrm(owner, u"WarePickerWhFrm"_s,
-                       {SettingsKey::PickerSearchItem, SettingsKey::PickerSearchRowShown, 0, false})
+                       {.searchItem = SettingsKey::PickerSearchItem,
+                        .searchRow = SettingsKey::PickerSearchRowShown,
+                        .beside = false})
 {
 }
 

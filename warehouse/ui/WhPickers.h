@@ -1,7 +1,8 @@
 #pragma once
 
-// The ware picker of the warehouse bill windows: the category tree, the wares, and the
-// seven text criteria of the ware criteria row as search fields.
+// The ware picker of the warehouse bill windows: the category tree, the wares and one search
+// over every text column (the ledger's modal variant: the seven text criteria of the ware
+// criteria row as search fields).
 
 #include "core/masterdata/Records.h"
 #include "ui/bill/LinePickerFrm.h"
@@ -39,6 +40,7 @@ private:
     TWarecataTree *m_tree;
     TWareGrid *m_grid;
     std::unique_ptr<TWareWhere> m_where;
+    bool m_quick = false;
 };
 
 // The modal variant through which the ware ledger window chooses its ware: no 自动隐藏; a

@@ -640,7 +640,7 @@ void TestPurchaseWindows::pickerSearch_data()
     QTest::newRow("receipt, lookup code")
         << u"receipt"_s << u"RadioButton3"_s << u"搜索(&L)"_s << u"dz"_s << false;
     QTest::newRow("plan") << u"plan"_s << QString() << u"快速搜索(F3)"_s << u"螺"_s << false;
-    QTest::newRow("application") << u"application"_s << u"RadioButton2"_s << u"搜索(&L)"_s
+    QTest::newRow("application") << u"application"_s << u"RadioButton2"_s << u"搜索(F3)"_s
                                  << u"螺"_s << false;
     QTest::newRow("inquiry") << u"inquiry"_s << u"RadioButton3"_s << u"搜索(&F)"_s << u"螺"_s
                              << false;

@@ -15,9 +15,9 @@
 #include "sales/ui/SalesFinders.h"
 #include "sales/ui/SalesPickers.h"
 #include "sales/ui/SalesWindows.h"
+#include "tests/sales/SalesFixture.h"
 #include "tests/support/Children.h"
 #include "tests/support/PickThenType.h"
-#include "tests/sales/SalesFixture.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/WhenModal.h"
 #include "ui/Mall.h"
@@ -467,25 +467,23 @@ void TestSalesWindows::saleProposesWhatIsOpen()
 
 void TestSalesWindows::warePickerFilters_data()
 {
-    QTest::addColumn<int>("item"); // 0 LookId, 1 Name, 2 PartNo, 3 Barcode
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text"); // found in any text column
     QTest::addColumn<QString>("cata"); // empty: no category chosen
     QTest::addColumn<QStringList>("codes");
     QTest::newRow("nothing typed")
-        << 0 << QString() << QString() << QStringList{u"W1"_s, u"W2"_s, u"W3"_s};
-    QTest::newRow("look-up id, any case")
-        << 0 << u"d"_s << QString() << QStringList{u"W1"_s, u"W2"_s};
-    QTest::newRow("name inside") << 1 << u"容"_s << QString() << QStringList{u"W2"_s};
-    QTest::newRow("part number") << 2 << u"10u"_s << QString() << QStringList{u"W2"_s};
-    QTest::newRow("barcode") << 3 << u"69"_s << QString() << QStringList{u"W3"_s};
-    QTest::newRow("category") << 0 << QString() << u"02."_s << QStringList{u"W3"_s};
-    QTest::newRow("category and text") << 1 << u"电"_s << u"02."_s << QStringList{};
-    QTest::newRow("without category") << 0 << QString() << u"sys-nulled"_s << QStringList{};
+        << QString() << QString() << QStringList{u"W1"_s, u"W2"_s, u"W3"_s};
+    QTest::newRow("look-up id, any case") << u"d"_s << QString() << QStringList{u"W1"_s, u"W2"_s};
+    QTest::newRow("code") << u"w3"_s << QString() << QStringList{u"W3"_s};
+    QTest::newRow("name inside") << u"容"_s << QString() << QStringList{u"W2"_s};
+    QTest::newRow("part number") << u"10u"_s << QString() << QStringList{u"W2"_s};
+    QTest::newRow("barcode") << u"69"_s << QString() << QStringList{u"W3"_s};
+    QTest::newRow("category") << QString() << u"02."_s << QStringList{u"W3"_s};
+    QTest::newRow("category and text") << u"电"_s << u"02."_s << QStringList{};
+    QTest::newRow("without category") << QString() << u"sys-nulled"_s << QStringList{};
 }
 
 void TestSalesWindows::warePickerFilters()
 {
-    QFETCH(int, item);
     QFETCH(QString, text);
     QFETCH(QString, cata);
     QFETCH(QStringList, codes);
@@ -495,8 +493,7 @@ void TestSalesWindows::warePickerFilters()
     // Category codes as the tree writes them, a dot after each level.
     t.db().ExecSQL(u"update wareclass set Code=Code || '.'"_s);
     TWarePickerFrm picker(nullptr);
-    QCOMPARE(picker.cmbItem1()->count(), 4);
-    picker.cmbItem1()->setCurrentIndex(item);
+    QVERIFY(picker.btnFilter1());
     picker.edtValue1()->setText(text);
     if (!cata.isEmpty()) {
         QTreeWidgetItem *node = nullptr;
@@ -530,7 +527,6 @@ void TestSalesWindows::warePickerAddsLines()
     TWarePickerFrm *picker = frm->WarePicker();
     QVERIFY(picker && picker->isVisible());
     QCOMPARE(picker->parentWidget(), frm);
-    picker->cmbItem1()->setCurrentIndex(1);
     picker->edtValue1()->setText(u"电容"_s);
     // Two picks of the one row: the picker stays for further picks.
     child<QPushButton>(picker, u"Button1"_s)->click();
@@ -565,17 +561,12 @@ void TestSalesWindows::warePickerKeepsChoices()
     {
         TWarePickerFrm picker(nullptr);
         QVERIFY(!picker.TreeView1()->isVisibleTo(&picker));
-        picker.cmbItem1()->setCurrentIndex(2);
         child<QCheckBox>(&picker, u"CheckBox3"_s)->click();
         QVERIFY(picker.TreeView1()->isVisibleTo(&picker));
     }
     TKeyValue2 &kv = AppKeyValue2();
-    QCOMPARE(kv.GetInt(SettingsKey::SlWarePickerSearchItem), 2);
     QVERIFY(kv.GetBool(SettingsKey::CategoryTreeShown));
-    // The warehouse pickers' search item is not this one's.
-    QVERIFY(kv.GetInt(SettingsKey::PickerSearchItem) != 2);
     TWarePickerFrm again(nullptr);
-    QCOMPARE(again.cmbItem1()->currentIndex(), 2);
     QVERIFY(again.TreeView1()->isVisibleTo(&again));
     // Without a taker a pick closes the picker.
     again.ShowPicker();

@@ -437,10 +437,10 @@ void TestSaleWindows::salePickerTreeAndTyping()
     auto *orders = child<TzdDBGrid>(picker, u"DBGrid2"_s);
     QApplication::setActiveWindow(picker);
     orders->setFocus();
-    QCOMPARE(picker->CheckBox1()->text(), u"搜索栏"_s);
-    QVERIFY(!picker->CheckBox1()->isChecked());
+    // The search box is always there, over every text column.
+    QVERIFY(!picker->CheckBox1()->isVisible());
+    QVERIFY(picker->edtValue1()->isVisible());
     QTest::keyClicks(orders, u"x"_s);
-    QVERIFY(picker->CheckBox1()->isChecked());
     QCOMPARE(picker->edtValue1()->text(), u"x"_s);
     QVERIFY(picker->edtValue1()->isVisible());
     // Enter in the grid still picks, it starts no search.

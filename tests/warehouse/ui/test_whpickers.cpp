@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace zdtest;
@@ -67,6 +68,8 @@ private slots:
 
     void filter_data();
     void filter();
+    void quickSearch_data();
+    void quickSearch();
     void searchRowOff();
     void keys_data();
     void keys();
@@ -76,7 +79,8 @@ private slots:
     void billWindowKeepsOnePicker();
 };
 
-// The tree node, the search field and its value narrow the wares together.
+// The ledger's picker: the tree node, the search field and its value narrow the wares
+// together.
 void TestWhPickers::filter_data()
 {
     QTest::addColumn<QString>("node");
@@ -103,19 +107,53 @@ void TestWhPickers::filter()
     QFETCH(int, item);
     QFETCH(QString, value);
     QFETCH(QStringList, codes);
-    TWhWarePickerFrm p(nullptr, u"PutinPickerFrm"_s);
+    TWarePickerWhFrm p;
     QVERIFY(p.TreeView1()->SelectCode(node));
     p.cmbItem1()->setCurrentIndex(item);
     p.edtValue1()->setText(value);
     QCOMPARE(shownCodes(p), codes);
 }
 
-// Unchecking 高级搜索 hides the search row and drops its value.
+// A bill's picker: the tree node and a text found in any text column narrow the wares
+// together.
+void TestWhPickers::quickSearch_data()
+{
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("codes");
+    QTest::newRow("part of a name") << SysAll << u"螺"_s << QStringList{u"W1"_s, u"W3"_s};
+    QTest::newRow("code") << SysAll << u"w2"_s << QStringList{u"W2"_s};
+    QTest::newRow("look id") << SysAll << u"LM"_s << QStringList{u"W3"_s};
+    QTest::newRow("location") << SysAll << u"B-2"_s << QStringList{u"W2"_s};
+    QTest::newRow("in a category") << SysNulled << u"螺"_s << QStringList{u"W3"_s};
+    QTest::newRow("nothing") << SysAll << u"123456"_s << QStringList{};
+}
+
+void TestWhPickers::quickSearch()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    insertWares(t.db());
+    QFETCH(QString, node);
+    QFETCH(QString, value);
+    QFETCH(QStringList, codes);
+    TWhWarePickerFrm p(nullptr, u"PutinPickerFrm"_s);
+    p.show();
+    QVERIFY(p.edtValue1()->isVisible());
+    QVERIFY(!p.cmbItem1()->isVisible());
+    QVERIFY(!p.CheckBox1()->isVisible());
+    QVERIFY(p.btnFilter1()->isVisible());
+    QVERIFY(p.TreeView1()->SelectCode(node));
+    for (const QChar c : value) // as the keyboard and the input method hand it over
+        QTest::sendKeyEvent(QTest::Click, p.edtValue1(), Qt::Key_unknown, QString(c), {});
+    QCOMPARE(shownCodes(p), codes);
+}
+
+// The ledger's picker: unchecking 高级搜索 hides the search row and drops its value.
 void TestWhPickers::searchRowOff()
 {
     ZD_FRESH_SCHEMA_DB(t);
     insertWares(t.db());
-    TWhWarePickerFrm p(nullptr, u"PutinPickerFrm"_s);
+    TWarePickerWhFrm p;
     p.show();
     QWidget *row = p.findChild<QWidget *>(u"Panel2"_s);
     QVERIFY(!row->isVisible());
@@ -130,8 +168,8 @@ void TestWhPickers::searchRowOff()
     QCOMPARE(shownCodes(p).size(), 3);
 }
 
-// With the search row closed, a character typed in the grid opens it and starts the
-// search, F3 opens it and selects the value; Esc closes the picker.
+// The ledger's picker: with the search row closed, a character typed in the grid opens it
+// and starts the search, F3 opens it and selects the value; Esc closes the picker.
 void TestWhPickers::keys_data()
 {
     QTest::addColumn<bool>("typed"); // a character typed in the grid, else F3
@@ -144,7 +182,7 @@ void TestWhPickers::keys()
     QFETCH(bool, typed);
     ZD_FRESH_SCHEMA_DB(t);
     insertWares(t.db());
-    TWhWarePickerFrm p(nullptr, u"PutinPickerFrm"_s);
+    TWarePickerWhFrm p;
     p.show();
     p.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&p));
@@ -204,29 +242,34 @@ void TestWhPickers::autoHide()
     QCOMPARE(picked.size(), 1);
 }
 
-// The search field, 高级搜索 and 自动隐藏 of a picker are where the next one starts, and
-// the search field is what the main window stores at shut-down.
+// The search field and 高级搜索 of the ledger's picker, and 自动隐藏 of a bill's, are where
+// the next one starts; the search field is what the main window stores at shut-down, and a
+// bill's picker, without one, leaves it alone.
 void TestWhPickers::choicesOutliveThePicker()
 {
     ZD_FRESH_SCHEMA_DB(t);
     insertWares(t.db());
     {
-        TWhWarePickerFrm p(nullptr, u"PutinPickerFrm"_s);
+        TWarePickerWhFrm p;
         QCOMPARE(p.cmbItem1()->currentIndex(), 0);
         QCOMPARE(p.cmbItem1()->count(), 7);
         p.cmbItem1()->setCurrentIndex(4);
         p.CheckBox1()->setChecked(true);
+    }
+    {
+        TWhWarePickerFrm p(nullptr, u"PutinPickerFrm"_s);
         p.CheckBox2()->setChecked(true);
     }
     QCOMPARE(PickerSearchItem, 4);
     QCOMPARE(AppKeyValue2().GetInt(SettingsKey::PickerSearchItem), 4);
-    TWhWarePickerFrm next(nullptr, u"TakeoutPickerFrm"_s);
+    TWarePickerWhFrm next;
     QCOMPARE(next.cmbItem1()->currentIndex(), 4);
     QVERIFY(next.CheckBox1()->isChecked());
-    QVERIFY(next.CheckBox2()->isChecked());
+    TWhWarePickerFrm bill(nullptr, u"TakeoutPickerFrm"_s);
+    QVERIFY(bill.CheckBox2()->isChecked());
     // A stored index beyond the list chooses no field.
     AppKeyValue2().SetInt(SettingsKey::PickerSearchItem, 9);
-    TWhWarePickerFrm odd(nullptr, u"MovePickerFrm"_s);
+    TWarePickerWhFrm odd;
     QCOMPARE(odd.cmbItem1()->currentIndex(), -1);
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+
+// Keys and clicks sent through the X server (xdotool, by XTest), as a keyboard and a mouse
+// send them: they reach the window the X server and its window manager give them to, not a
+// widget the test names. Window tests under scripts/with-desktop only.
+
+#include <QGuiApplication>
+#include <QPoint>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QWidget>
+
+namespace zdtest {
+
+// Why keys and clicks cannot go through the X server here; empty when they can.
+inline QString xInputMissing()
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        return QStringLiteral("no X server: keys and clicks go through one (scripts/with-desktop)");
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        return QStringLiteral("xdotool is not installed (scripts/deps)");
+    return {};
+}
+
+inline bool xdotool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A click of the left button at a point of the widget; two make a double click.
+inline bool xClick(const QWidget *widget, const QPoint &at, int clicks = 1)
+{
+    const QPoint g = widget->mapToGlobal(at);
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(g.x()),
+                    QString::number(g.y())}) &&
+           xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
+                    QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+}
+
+inline bool xClick(const QWidget *widget, int clicks = 1)
+{
+    return xClick(widget, widget->rect().center(), clicks);
+}
+
+// Typed into whatever window has the keyboard.
+inline bool xType(const QString &text)
+{
+    return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+
+// A key by its X name (Return, BackSpace, F3).
+inline bool xKey(const QString &key)
+{
+    return xdotool({QStringLiteral("key"), key});
+}
+
+} // namespace zdtest
