@@ -125,8 +125,8 @@ TBackupLook lookAtSQLiteBackup(const QString &fileName)
 // The file with the journals a copy of it may have beside it.
 void removeSQLiteFile(const QString &fileName)
 {
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                  QStringLiteral("-journal")})
+    for (const QString &suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
         QFile::remove(fileName + suffix);
 }
 
@@ -329,8 +329,8 @@ void restorePostgres(TDatabase &db, const QString &fileName)
                  t.environment, &errors, &contents)) {
         // A sound database file of its own is readable, only not as a server's backup.
         const bool database = lookAtSQLiteBackup(fileName) != TBackupLook::Unreadable;
-        throw EDatabaseError((database ? kNotOurBackup : kNotABackup)
-                                 .arg(QDir::toNativeSeparators(fileName)));
+        throw EDatabaseError(
+            (database ? kNotOurBackup : kNotABackup).arg(QDir::toNativeSeparators(fileName)));
     }
     const QStringList tables = dumpedTables(contents);
     for (const QString &table : keyTables())

@@ -156,8 +156,8 @@ const char *const kJournals[] = {"-wal", "-journal"};
 QList<qint64> fileStamps(const QString &file)
 {
     QList<qint64> stamps;
-    for (const QString &name : {file, file + QLatin1String(kJournals[0]),
-                                file + QLatin1String(kJournals[1])}) {
+    for (const QString &name :
+         {file, file + QLatin1String(kJournals[0]), file + QLatin1String(kJournals[1])}) {
         const QFileInfo info(name);
         stamps << (info.exists() ? info.size() : -1)
                << (info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1);
@@ -184,8 +184,9 @@ QString notWritableText(const QString &file, bool folder)
 {
     const QString path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
     if (folder)
-        return QStringLiteral("数据库文件 %1 所在的文件夹不能写入,程序不能使用它.\r\n"
-                              "程序没有改动这个文件. 请给该文件夹写入的权限,或者选择别的数据库文件.")
+        return QStringLiteral(
+                   "数据库文件 %1 所在的文件夹不能写入,程序不能使用它.\r\n"
+                   "程序没有改动这个文件. 请给该文件夹写入的权限,或者选择别的数据库文件.")
             .arg(path);
     return QStringLiteral("数据库文件 %1 是只读的,程序不能向它保存任何内容,所以没有使用它.\r\n"
                           "程序没有改动这个文件. 请给该文件写入的权限(去掉只读属性),"
@@ -232,10 +233,9 @@ QString SQLiteReadOnlyReason(const QString &file)
     const QFileInfo info(file);
     const QString folder = info.absolutePath();
     // The program's own folder as the program judges it everywhere else.
-    const bool folderWritable =
-        folder == QFileInfo(AppPaths::ProgramFilePath()).absolutePath()
-            ? AppPaths::ProgramFolderWritable()
-            : QFileInfo(folder).isWritable();
+    const bool folderWritable = folder == QFileInfo(AppPaths::ProgramFilePath()).absolutePath()
+                                    ? AppPaths::ProgramFolderWritable()
+                                    : QFileInfo(folder).isWritable();
     if (!folderWritable)
         return notWritableText(file, true);
     if (info.exists() && !info.isWritable())
@@ -253,8 +253,8 @@ bool CopySQLiteFile(const QString &from, const QString &to)
         for (const char *journal : kJournals) {
             QFile::remove(to + QLatin1String(journal));
             if (QFile::exists(from + QLatin1String(journal)))
-                copied = copyBytes(from + QLatin1String(journal), to + QLatin1String(journal)) &&
-                         copied;
+                copied =
+                    copyBytes(from + QLatin1String(journal), to + QLatin1String(journal)) && copied;
         }
         if (copied && fileStamps(from) == before)
             return true;
@@ -496,11 +496,10 @@ void TDatabase::openDb(const QString &name)
         return;
     // A file is named as the clerk chose it, also when its copy is being looked at.
     const QString file = SQLiteFileOf(m_connStr);
-    const QString msg =
-        m_dialect.isSQLite()
-            ? QStringLiteral("数据库文件 %1 不能打开, 程序没有改动它.")
-                  .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()))
-            : driverText(m_db.lastError());
+    const QString msg = m_dialect.isSQLite()
+                            ? QStringLiteral("数据库文件 %1 不能打开, 程序没有改动它.")
+                                  .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()))
+                            : driverText(m_db.lastError());
     m_db.close();
     throw EDatabaseError(msg);
 }

@@ -213,6 +213,6 @@ bool TDBConfigFrm::Execute(TConfiger &settings, const QString &caption, QWidget 
 bool ConnectOrConfigure(TDatabase &db, const QString &caption)
 {
     TConfiger settings;
-    return ConnectOrConfigure(db, settings,
-                              [&caption](TConfiger &s) { return TDBConfigFrm::Execute(s, caption); });
+    return ConnectOrConfigure(
+        db, settings, [&caption](TConfiger &s) { return TDBConfigFrm::Execute(s, caption); });
 }

@@ -95,8 +95,8 @@ TStored stored(TDatabase &db)
         throw; // held by another program: says so itself
     } catch (const EDatabaseError &) {
         // The engine's words and the statement would tell the clerk nothing more.
-        throw EDatabaseError(RefusedDatabaseText(
-            db.ConnectionString(), u"中的数据库结构版本无法读取, 可能已经损坏."_s));
+        throw EDatabaseError(RefusedDatabaseText(db.ConnectionString(),
+                                                 u"中的数据库结构版本无法读取, 可能已经损坏."_s));
     }
 }
 

@@ -65,8 +65,8 @@ void writeNoise(const QString &path, qint64 from, qint64 size)
 QStringList damageKinds()
 {
     return {QStringLiteral("noise over data pages"), QStringLiteral("noise over the version page"),
-            QStringLiteral("cut in half"), QStringLiteral("empty"),
-            QStringLiteral("another program's"), QStringLiteral("crashed, damaged elsewhere")};
+            QStringLiteral("cut in half"),           QStringLiteral("empty"),
+            QStringLiteral("another program's"),     QStringLiteral("crashed, damaged elsewhere")};
 }
 
 void addDamageRows()
@@ -133,7 +133,8 @@ void leftAsCrashed(const QString &path)
         require(db.open(), "cannot open the file to crash");
         QSqlQuery q(db);
         for (const QString &s :
-             {QStringLiteral("pragma journal_mode=wal"), QStringLiteral("pragma wal_autocheckpoint=0"),
+             {QStringLiteral("pragma journal_mode=wal"),
+              QStringLiteral("pragma wal_autocheckpoint=0"),
               QStringLiteral("create table crashnotes(Id integer primary key, Data blob)")})
             require(q.exec(s), "a statement on the file to crash failed");
         for (int i = 0; i < crashNoteRows(); ++i)
@@ -221,7 +222,7 @@ WithoutWriteRight::WithoutWriteRight(const QStringList &readOnly, const QStringL
     : m_handedOver(handedOver), m_asNobody(::geteuid() == 0)
 {
     for (const QString &path : readOnly) {
-        struct stat st {};
+        struct stat st = {};
         require(::stat(QFile::encodeName(path).constData(), &st) == 0, "no file to make read-only");
         m_modes.insert(path, st.st_mode & 07777);
         require(::chmod(QFile::encodeName(path).constData(), st.st_mode & 07555) == 0,
