@@ -104,6 +104,17 @@ GivenUp startAndGiveUp(const QStringList &arguments = kSaArguments)
     return g;
 }
 
+// A start-up refused at the database: one box, then the connection dialog under the
+// program's caption, given up.
+void checkRefusedOnce(const GivenUp &g)
+{
+    QVERIFY(g.ended);
+    QVERIFY(!g.mainWindow);
+    QCOMPARE(g.dialogs, QStringList{"DBConfigFrm"});
+    QCOMPARE(g.titles, QStringList{ProductTexts().ProductName});
+    QCOMPARE(g.boxes.size(), 1);
+}
+
 void writeIni(const QString &text)
 {
     QFile f(AppPaths::ConfigFilePath());
@@ -594,11 +605,9 @@ private slots:
         zdtest::damageFile(path, kind);
         const auto before = zdtest::fileAndJournals(path);
         const GivenUp g = startAndGiveUp();
-        QVERIFY(g.ended);
-        QVERIFY(!g.mainWindow);
-        QCOMPARE(g.dialogs, QStringList{"DBConfigFrm"});
-        QCOMPARE(g.titles, QStringList{ProductTexts().ProductName});
-        QCOMPARE(g.boxes.size(), 1);
+        checkRefusedOnce(g);
+        if (QTest::currentTestFailed())
+            return;
         const QString box = g.boxes.last();
         for (const QString &words : {QDir::toNativeSeparators(path),
                                      QStringLiteral("文件没有任何改变"),
@@ -652,11 +661,9 @@ private slots:
                                                {m_dir->path(), elsewhere.path()});
             g = startAndGiveUp();
         }
-        QVERIFY(g.ended);
-        QVERIFY(!g.mainWindow);
-        QCOMPARE(g.dialogs, QStringList{"DBConfigFrm"});
-        QCOMPARE(g.titles, QStringList{ProductTexts().ProductName});
-        QCOMPARE(g.boxes.size(), 1);
+        checkRefusedOnce(g);
+        if (QTest::currentTestFailed())
+            return;
         const QString box = g.boxes.last();
         QVERIFY2(box.contains(words) && box.contains(QDir::toNativeSeparators(path)),
                  qPrintable(box));
