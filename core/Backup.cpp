@@ -28,7 +28,7 @@ const QString kRestoreCopyFailed =
 const QString kNotABackup =
     QStringLiteral("恢复时,备份文件 %1 无法读取或已损坏,数据库和备份文件都没有改变.");
 const QString kNotOurBackup =
-    QStringLiteral("恢复时,备份文件不是本系统的数据库备份,数据库没有改变.");
+    QStringLiteral("恢复时,备份文件 %1 不是本系统的数据库备份,数据库和备份文件都没有改变.");
 const QString kRestoredUnreadable =
     QStringLiteral("恢复后,数据库中本系统的数据表无法读取,已恢复为原来的数据.");
 const QString kNotUpgradable =
@@ -102,15 +102,32 @@ bool touchesDatabaseFile(TDatabase &db, const QString &fileName)
     return live.contains(resolvedPath(fileName)) || live.contains(resolvedPath(partName(fileName)));
 }
 
-// Whether the file is a sound SQLite database that holds this program's tables; looking
-// leaves it as it was.
-bool isSQLiteBackup(const QString &fileName)
+enum class TBackupLook { Unreadable, NotOurs, Ours };
+
+// What the file is as a backup: a sound SQLite database that holds this program's tables,
+// another sound database, or neither. Looking leaves it and its journals as they were.
+TBackupLook lookAtSQLiteBackup(const QString &fileName)
 {
-    return ReadSQLiteFile(fileName, [](QSqlDatabase &db) {
+    TBackupLook look = TBackupLook::Unreadable;
+    // SQLite reads an empty file as an empty database; no backup is empty.
+    if (QFileInfo(fileName).size() == 0)
+        return look;
+    ReadSQLiteFile(fileName, [&look](QSqlDatabase &db) {
         QSqlQuery q(db);
-        return q.exec(QStringLiteral("pragma integrity_check")) && q.next() &&
-               q.value(0).toString() == QStringLiteral("ok") && keyTablesReadable(db);
+        if (q.exec(QStringLiteral("pragma integrity_check")) && q.next() &&
+            q.value(0).toString() == QStringLiteral("ok"))
+            look = keyTablesReadable(db) ? TBackupLook::Ours : TBackupLook::NotOurs;
+        return true;
     });
+    return look;
+}
+
+// The file with the journals a copy of it may have beside it.
+void removeSQLiteFile(const QString &fileName)
+{
+    for (const QString &suffix :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
+        QFile::remove(fileName + suffix);
 }
 
 void backupSQLite(TDatabase &db, const QString &fileName)
@@ -131,21 +148,29 @@ void backupSQLite(TDatabase &db, const QString &fileName)
 
 void restoreSQLite(TDatabase &db, const QString &fileName)
 {
-    if (!isSQLiteBackup(fileName))
+    switch (lookAtSQLiteBackup(fileName)) {
+    case TBackupLook::Unreadable:
         throw EDatabaseError(kNotABackup.arg(QDir::toNativeSeparators(fileName)));
+    case TBackupLook::NotOurs:
+        throw EDatabaseError(kNotOurBackup.arg(QDir::toNativeSeparators(fileName)));
+    case TBackupLook::Ours:
+        break;
+    }
     const QString target = db.DataSource();
     const QString part = partName(target);
-    QFile::remove(part);
-    if (!QFile::copy(fileName, part) || !isSQLiteBackup(part)) {
-        QFile::remove(part);
+    removeSQLiteFile(part);
+    // The backup's -wal comes along: the pages committed in it are part of the backup.
+    if (!CopySQLiteFile(fileName, part) || lookAtSQLiteBackup(part) != TBackupLook::Ours) {
+        removeSQLiteFile(part);
         throw EDatabaseError(kRestoreCopyFailed);
     }
-    // The copy is brought to today's shape before it takes the database's place.
+    // The copy is brought to today's shape before it takes the database's place; closing
+    // it leaves it whole, without journals.
     try {
         TDatabase copy;
         copy.Open(SQLiteConnectionText(part));
     } catch (const EDatabaseError &e) {
-        QFile::remove(part);
+        removeSQLiteFile(part);
         throw EDatabaseError(kNotUpgradable + e.message());
     }
     const QString connStr = db.ConnectionString();
@@ -155,7 +180,7 @@ void restoreSQLite(TDatabase &db, const QString &fileName)
     const bool inUse = QFile::exists(target + QStringLiteral("-wal")) ||
                        QFile::exists(target + QStringLiteral("-shm"));
     if (inUse) {
-        QFile::remove(part);
+        removeSQLiteFile(part);
         db.Open(connStr);
         throw EDatabaseError(kRestoreCopyFailed);
     }
@@ -301,12 +326,16 @@ void restorePostgres(TDatabase &db, const QString &fileName)
     // database, is refused before anything runs.
     if (!QFileInfo(fileName).isFile() ||
         !runTool(pgTool(db, QStringLiteral("pg_restore")), {QStringLiteral("-l"), fileName},
-                 t.environment, &errors, &contents))
-        throw EDatabaseError(kNotABackup.arg(fileName));
+                 t.environment, &errors, &contents)) {
+        // A sound database file of its own is readable, only not as a server's backup.
+        const bool database = lookAtSQLiteBackup(fileName) != TBackupLook::Unreadable;
+        throw EDatabaseError(
+            (database ? kNotOurBackup : kNotABackup).arg(QDir::toNativeSeparators(fileName)));
+    }
     const QStringList tables = dumpedTables(contents);
     for (const QString &table : keyTables())
         if (!tables.contains(table))
-            throw EDatabaseError(kNotOurBackup);
+            throw EDatabaseError(kNotOurBackup.arg(QDir::toNativeSeparators(fileName)));
     // Today's data, put back should the restored tables not read as this program's.
     QTemporaryDir keep;
     if (!keep.isValid())

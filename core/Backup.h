@@ -37,8 +37,10 @@ bool BackupDueOn(int typeId, const QDate &day);
 void BackupDatabase(TDatabase &db, const QString &fileName);
 
 // Checks the backup file and then replaces the database with it; the connection is open
-// again afterwards. A file that is not a readable backup of this program (its tables
-// missing or of other columns) is refused before anything changes, and so is a SQLite
+// again afterwards. An SQLite backup is checked on a copy, with the -wal beside it, and
+// that -wal's pages are restored too. A file that is not a readable backup of this program
+// (damaged, or its tables missing or of other columns) is refused before anything changes,
+// the file and its journals as they were, and so is a SQLite
 // file that another program holds open, or a PostgreSQL database that other programs are
 // connected to (they would go on with what they read before). A PostgreSQL restore whose tables
 // then do not read as this program's is undone. Raises EDatabaseError with the reason.

@@ -16,8 +16,7 @@
 
 namespace {
 
-// Whether the file holds this program's tables, read through a connection of its own that
-// writes nothing to it.
+// Whether the file holds this program's tables, read from a copy of it.
 bool isProgramDatabase(const QString &file)
 {
     return ReadSQLiteFile(file, [](QSqlDatabase &db) {
@@ -54,10 +53,10 @@ QString refusal(const QString &connectionString)
         }
         return QString();
     }
-    if (inProgramFolder && !AppPaths::ProgramFolderWritable())
-        return QStringLiteral("数据库文件 %1 所在的文件夹不能写入,程序不能使用它.\r\n"
-                              "请给该文件夹写入的权限,或者选择别的数据库文件.")
-            .arg(file);
+    // A file the program cannot write is no damaged file: told so first, whatever it holds.
+    const QString readOnly = SQLiteReadOnlyReason(file);
+    if (!readOnly.isEmpty())
+        return readOnly;
     // The program never leaves an empty file (a new one is made under another name and
     // renamed), so an empty file is what a failed copy or a disk fault left of the company's
     // database: a new database in its place would hide that.
@@ -65,9 +64,13 @@ QString refusal(const QString &connectionString)
         return RefusedDatabaseText(connectionString,
                                    QStringLiteral("是空的, 不是本程序的数据库 (可能已经损坏)."));
     // Whether it is sound is seen as the connection opens it.
-    if (!isProgramDatabase(file))
-        return RefusedDatabaseText(connectionString,
-                                   QStringLiteral("不是本程序的数据库, 或者已经损坏."));
+    try {
+        if (!isProgramDatabase(file))
+            return RefusedDatabaseText(connectionString,
+                                       QStringLiteral("不是本程序的数据库, 或者已经损坏."));
+    } catch (const EDatabaseError &e) {
+        return e.message();
+    }
     return QString();
 }
 

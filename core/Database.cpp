@@ -1,5 +1,6 @@
 #include "core/Database.h"
 
+#include "core/AppPaths.h"
 #include "core/ConnectOrConfigure.h"
 #include "core/Errors.h"
 #include "core/InputCheck.h"
@@ -16,6 +17,8 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTemporaryDir>
+#include <QThread>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -119,8 +122,9 @@ QString headerDamage(const QString &file)
     return QString();
 }
 
-// Why the SQLite file open on the connection cannot be used; empty when it reads as a sound
-// database. Only reads.
+// Why the SQLite file open on the connection cannot be used, in the clerk's words (the
+// engine's findings name pages and codes that say nothing to a clerk); empty when it reads
+// as a sound database. Only reads.
 QString sqliteDamage(QSqlDatabase &db, const QString &file)
 {
     const QString header = headerDamage(file);
@@ -128,18 +132,76 @@ QString sqliteDamage(QSqlDatabase &db, const QString &file)
         return header;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
-        return QStringLiteral("不是数据库文件, 或者已经损坏:\r\n") + driverText(q.lastError());
+        return QStringLiteral("不是数据库文件, 或者已经损坏 (读不出它的数据表目录).");
     q.finish();
     // Every page read once: damage anywhere stops the open before a step or a save could
     // write into pages that cannot be read.
-    if (!q.exec(QStringLiteral("pragma quick_check")))
-        return QStringLiteral("已经损坏, 不能读取:\r\n") + driverText(q.lastError());
+    const int most = 100;
+    if (!q.exec(QStringLiteral("pragma quick_check(%1)").arg(most)))
+        return QStringLiteral("已经损坏, 完整性检查不能把它读完.");
     QStringList findings;
-    while (q.next() && findings.size() < 3)
+    while (q.next())
         findings << q.value(0).toString();
-    if (findings != QStringList{QStringLiteral("ok")})
-        return QStringLiteral("已经损坏, 不能读取:\r\n") + findings.join(QStringLiteral("\r\n"));
-    return QString();
+    if (findings == QStringList{QStringLiteral("ok")})
+        return QString();
+    return QStringLiteral("已经损坏, 完整性检查发现了%1处错误.")
+        .arg(findings.size() < most ? QStringLiteral(" %1 ").arg(findings.size())
+                                    : QStringLiteral(" %1 多").arg(most));
+}
+
+const char *const kJournals[] = {"-wal", "-journal"};
+
+// The size and time of change of a file and of its journals: unchanged over a copy, the copy
+// is whole.
+QList<qint64> fileStamps(const QString &file)
+{
+    QList<qint64> stamps;
+    for (const QString &name :
+         {file, file + QLatin1String(kJournals[0]), file + QLatin1String(kJournals[1])}) {
+        const QFileInfo info(name);
+        stamps << (info.exists() ? info.size() : -1)
+               << (info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1);
+    }
+    return stamps;
+}
+
+// The bytes of one file into a new file of the program's own permissions (a read-only
+// source makes no read-only copy).
+bool copyBytes(const QString &from, const QString &to)
+{
+    QFile in(from);
+    QFile out(to);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty())
+        if (out.write(chunk) != chunk.size())
+            return false;
+    return in.error() == QFileDevice::NoError && out.flush() && out.size() == in.size();
+}
+
+QString notWritableText(const QString &file, bool folder)
+{
+    const QString path = QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
+    if (folder)
+        return QStringLiteral(
+                   "数据库文件 %1 所在的文件夹不能写入,程序不能使用它.\r\n"
+                   "程序没有改动这个文件. 请给该文件夹写入的权限,或者选择别的数据库文件.")
+            .arg(path);
+    return QStringLiteral("数据库文件 %1 是只读的,程序不能向它保存任何内容,所以没有使用它.\r\n"
+                          "程序没有改动这个文件. 请给该文件写入的权限(去掉只读属性),"
+                          "或者选择别的数据库文件.")
+        .arg(path);
+}
+
+QString notCopiedText(const QString &file)
+{
+    return QStringLiteral("数据库文件 %1 没有能够检查: 不能在临时文件夹 %2 中为它建立完整的副本 "
+                          "(可能空间不足, 或者其他程序一直在写入它).\r\n"
+                          "程序没有向它写入任何内容, 文件没有任何改变. 请稍后再试, "
+                          "或者在临时文件夹中腾出空间.")
+        .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()),
+             QDir::toNativeSeparators(QDir::tempPath()));
 }
 
 } // namespace
@@ -166,18 +228,55 @@ QString RefusedDatabaseText(const QString &connectionText, const QString &reason
                .arg(noun);
 }
 
+QString SQLiteReadOnlyReason(const QString &file)
+{
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    // The program's own folder as the program judges it everywhere else.
+    const bool folderWritable = folder == QFileInfo(AppPaths::ProgramFilePath()).absolutePath()
+                                    ? AppPaths::ProgramFolderWritable()
+                                    : QFileInfo(folder).isWritable();
+    if (!folderWritable)
+        return notWritableText(file, true);
+    if (info.exists() && !info.isWritable())
+        return notWritableText(file, false);
+    return QString();
+}
+
+bool CopySQLiteFile(const QString &from, const QString &to)
+{
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(50);
+        const QList<qint64> before = fileStamps(from);
+        bool copied = copyBytes(from, to);
+        for (const char *journal : kJournals) {
+            QFile::remove(to + QLatin1String(journal));
+            if (QFile::exists(from + QLatin1String(journal)))
+                copied =
+                    copyBytes(from + QLatin1String(journal), to + QLatin1String(journal)) && copied;
+        }
+        if (copied && fileStamps(from) == before)
+            return true;
+    }
+    return false;
+}
+
 bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &)> &read)
 {
     // Never made by looking for it.
     if (!QFileInfo(file).isFile())
         return false;
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("look.db"));
+    if (!dir.isValid() || !CopySQLiteFile(file, copy))
+        throw EDatabaseError(notCopiedText(file));
     const QString name =
         QStringLiteral("zdread%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
     bool result = false;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+        db.setDatabaseName(copy);
         if (db.open())
             result = read(db);
         db.close();
@@ -351,8 +450,13 @@ void TDatabase::Open(const QString &connectionString, TSchema schema)
     if (m_dialect.isSQLite()) {
         if (source.isEmpty())
             throw EDatabaseError(QStringLiteral("没有指定数据库文件"));
-        m_db.setDatabaseName(source);
+        const QString readOnly = SQLiteReadOnlyReason(source);
+        if (!readOnly.isEmpty())
+            throw EDatabaseError(readOnly);
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
+        // A missing file is made by the open.
+        if (QFileInfo(source).isFile())
+            lookAtCopy(source);
     } else {
         m_db.setHostName(source);
         bool ok = false;
@@ -367,22 +471,11 @@ void TDatabase::Open(const QString &connectionString, TSchema schema)
                                               "statement_timeout=300000 -c DateStyle=ISO -c "
                                               "jit=off'"));
     }
-    if (!m_db.open()) {
-        const QString msg = driverText(m_db.lastError());
-        m_db.close();
-        throw EDatabaseError(msg);
-    }
+    openDb(m_dialect.isSQLite() ? source : m_db.databaseName());
     try {
-        // Looked at before anything is written (the journal mode is written into the file):
-        // a damaged file, or a database that cannot serve, is refused as it was. Closing
-        // the connection then takes away the -wal and -shm files it made.
-        if (m_dialect.isSQLite()) {
+        if (m_dialect.isSQLite())
             registerFunctions();
-            const QString damage = sqliteDamage(m_db, source);
-            if (!damage.isEmpty())
-                throw EDatabaseError(RefusedDatabaseText(m_connStr, damage));
-        }
-        if (m_schema == TSchema::Upgrade)
+        else if (m_schema == TSchema::Upgrade)
             CheckSchemaVersion(*this);
         if (m_dialect.isSQLite())
             setPragmas();
@@ -394,6 +487,45 @@ void TDatabase::Open(const QString &connectionString, TSchema schema)
         closeDb();
         throw;
     }
+}
+
+void TDatabase::openDb(const QString &name)
+{
+    m_db.setDatabaseName(name);
+    if (m_db.open())
+        return;
+    // A file is named as the clerk chose it, also when its copy is being looked at.
+    const QString file = SQLiteFileOf(m_connStr);
+    const QString msg = m_dialect.isSQLite()
+                            ? QStringLiteral("数据库文件 %1 不能打开, 程序没有改动它.")
+                                  .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()))
+                            : driverText(m_db.lastError());
+    m_db.close();
+    throw EDatabaseError(msg);
+}
+
+void TDatabase::lookAtCopy(const QString &file)
+{
+    // Everything that decides whether the file may be used is read from a copy: a
+    // connection that may write copies the committed pages of a -wal into the file when it
+    // closes, and a read-only one leaves work files beside it. So a refused file and its
+    // journals stay as they were, byte for byte.
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("look.db"));
+    if (!dir.isValid() || !CopySQLiteFile(file, copy))
+        throw EDatabaseError(notCopiedText(file));
+    openDb(copy);
+    try {
+        const QString damage = sqliteDamage(m_db, copy);
+        if (!damage.isEmpty())
+            throw EDatabaseError(RefusedDatabaseText(m_connStr, damage));
+        if (m_schema == TSchema::Upgrade)
+            CheckSchemaVersion(*this);
+    } catch (...) {
+        closeDb();
+        throw;
+    }
+    closeDb();
 }
 
 namespace {

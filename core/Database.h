@@ -54,10 +54,22 @@ QString SQLiteFileOf(const QString &connectionText);
 // and how a backup is restored.
 QString RefusedDatabaseText(const QString &connectionText, const QString &reason);
 
-// Reads an existing SQLite file through a connection of its own that writes nothing to it;
-// false when the file cannot be opened, else what read returns. The connection may write
-// all the same: SQLite takes away the -wal and -shm files it makes beside a file in WAL
-// mode only when a connection that may write closes, and a read-only one leaves them.
+// Why an SQLite file cannot serve as the database, in the clerk's words: its folder or the
+// file itself cannot be written (the program writes the file and keeps its work files
+// beside it). Empty when both can be written, or the file is missing in a folder that can.
+QString SQLiteReadOnlyReason(const QString &file);
+
+// Copies an SQLite file with the journal beside it that holds committed pages (-wal, or a
+// -journal still to be rolled back) to `to`, which then reads as the file does. Only reads
+// the file, and copies again while another program is writing it; false when no complete
+// copy could be made.
+bool CopySQLiteFile(const QString &from, const QString &to);
+
+// Reads a copy of an existing SQLite file (CopySQLiteFile) in a temporary folder: the file
+// and its journals stay as they are whatever the read finds, even a damaged file left by a
+// crash with committed pages still in its -wal, which a connection that may write would
+// copy into it when it closes. False when the file is not there, else what read returns.
+// Raises EDatabaseError, in the clerk's words, when no copy can be made.
 bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &)> &read);
 
 // The one database connection of the process (or of a test).
@@ -77,9 +89,11 @@ public:
         AsIs     // left as it is: a backup's source, an old database read by a script, a
                  // server's own database, one being made
     };
-    // Like Connect, but throws EDatabaseError instead of showing a box. An SQLite file is
-    // read whole (quick_check) before anything is written to it: a damaged one is refused
-    // as it was, and so is a database whose version cannot be read (RefusedDatabaseText).
+    // Like Connect, but throws EDatabaseError instead of showing a box. An SQLite file that
+    // cannot be written is refused before anything opens it (SQLiteReadOnlyReason); one that
+    // can is read whole (quick_check) on a copy before it is opened: a damaged one is
+    // refused as it was, with its journals, and so is a database whose version cannot be
+    // read or is newer than the program (RefusedDatabaseText).
     void Open(const QString &connectionString, TSchema schema = TSchema::Upgrade);
     bool Connected() const;
     void SetConnected(bool connected);
@@ -128,6 +142,8 @@ public:
 
 private:
     void ensureOpen();
+    void openDb(const QString &name);
+    void lookAtCopy(const QString &file);
     void closeDb();
     void registerFunctions();
     void setPragmas();

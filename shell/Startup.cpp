@@ -72,7 +72,7 @@ TmainCkFrm *TStartup::Run()
     hint(QStringLiteral("正在连接数据库,请稍候..."));
     const QString defaultFile = AppPaths::DefaultDatabasePath();
     const bool newDefaultFile = !QFileInfo(defaultFile).isFile();
-    if (!ConnectOrConfigure(AppDatabase()))
+    if (!ConnectOrConfigure(AppDatabase(), texts.ProductName))
         return nullptr;
     // The program's own new file starts with the demonstration set of the welcome page.
     TDatabase &db = AppDatabase();

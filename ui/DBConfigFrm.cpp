@@ -203,14 +203,16 @@ void TDBConfigFrm::accept()
     QDialog::accept();
 }
 
-bool TDBConfigFrm::Execute(TConfiger &settings, QWidget *parent)
+bool TDBConfigFrm::Execute(TConfiger &settings, const QString &caption, QWidget *parent)
 {
     TDBConfigFrm dialog(settings, parent);
+    dialog.setWindowTitle(caption);
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool ConnectOrConfigure(TDatabase &db)
+bool ConnectOrConfigure(TDatabase &db, const QString &caption)
 {
     TConfiger settings;
-    return ConnectOrConfigure(db, settings, [](TConfiger &s) { return TDBConfigFrm::Execute(s); });
+    return ConnectOrConfigure(
+        db, settings, [&caption](TConfiger &s) { return TDBConfigFrm::Execute(s, caption); });
 }

@@ -19,8 +19,8 @@ class TDBConfigFrm : public QDialog
 public:
     explicit TDBConfigFrm(TConfiger &settings, QWidget *parent = nullptr);
 
-    // Runs the dialog modally; true when it closed with OK.
-    static bool Execute(TConfiger &settings, QWidget *parent = nullptr);
+    // Runs the dialog modally under the program's caption; true when it closed with OK.
+    static bool Execute(TConfiger &settings, const QString &caption, QWidget *parent = nullptr);
 
     // Checks the port, copies the edits into the settings, saves them and closes.
     void accept() override;
@@ -51,5 +51,6 @@ private:
     QLineEdit *m_jqzUser = nullptr;
 };
 
-// The start-up loop with the connection dialog on cfg.ini beside the program.
-bool ConnectOrConfigure(TDatabase &db);
+// The start-up loop with the connection dialog on cfg.ini beside the program, the dialog
+// headed by the program's caption.
+bool ConnectOrConfigure(TDatabase &db, const QString &caption);

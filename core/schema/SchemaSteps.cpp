@@ -93,9 +93,10 @@ TStored stored(TDatabase &db)
         return storedRow(db);
     } catch (const ERefused &) {
         throw; // held by another program: says so itself
-    } catch (const EDatabaseError &e) {
-        throw EDatabaseError(RefusedDatabaseText(
-            db.ConnectionString(), u"中的数据库结构版本无法读取, 可能已经损坏:\r\n"_s + e.message()));
+    } catch (const EDatabaseError &) {
+        // The engine's words and the statement would tell the clerk nothing more.
+        throw EDatabaseError(RefusedDatabaseText(db.ConnectionString(),
+                                                 u"中的数据库结构版本无法读取, 可能已经损坏."_s));
     }
 }
 

@@ -135,8 +135,8 @@ private slots:
     }
 
     // A damaged backup, or another program's database, is refused before anything is
-    // replaced: the database stays as it is, the backup file keeps every byte and gets no
-    // journal beside it, and the clerk is told which file in Chinese.
+    // replaced: the database stays as it is, the backup file and its journals keep every
+    // byte and get nothing beside them, and the clerk is told which file in Chinese.
     void damagedBackupRefusedUntouched_data() { zdtest::addDamageRows(); }
     void damagedBackupRefusedUntouched()
     {
@@ -145,6 +145,8 @@ private slots:
         ZD_REQUIRE_ENGINE(engine)
         if (engine == QLatin1String("pg") && kind == QLatin1String("noise over the version page"))
             QSKIP("a dump has no pages");
+        if (engine == QLatin1String("pg") && kind == QLatin1String("crashed, damaged elsewhere"))
+            QSKIP("a dump has no -wal");
         zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
         addSomeData(t.db());
         QTemporaryDir dir;
@@ -156,22 +158,57 @@ private slots:
             damageDump(file, kind);
         changeData(t.db());
         const QStringList before = snapshot(t.db());
-        const QByteArray bytes = zdtest::fileBytes(file);
+        const auto bytes = zdtest::fileAndJournals(file);
+        const QStringList inFolder = QDir(dir.path()).entryList(QDir::Files);
+        // A sound database of another program is no damaged file: it is told as not ours.
+        const QString words = kind == QLatin1String("another program's")
+                                  ? QStringLiteral("不是本系统的数据库备份")
+                                  : QStringLiteral("无法读取或已损坏");
         try {
             RestoreDatabase(t.db(), file);
             QFAIL("restored a damaged backup");
         } catch (const EDatabaseError &e) {
-            QVERIFY2(e.message().startsWith(QStringLiteral("恢复时,备份文件 ")) &&
+            QVERIFY2(e.message().startsWith(QStringLiteral("恢复时,备份文件 ") +
+                                            QDir::toNativeSeparators(file)) &&
+                         e.message().contains(words) &&
                          e.message().contains(QStringLiteral("数据库和备份文件都没有改变")),
                      qPrintable(e.message()));
         }
         QVERIFY(t.db().Connected());
         QCOMPARE(snapshot(t.db()), before);
-        QCOMPARE(zdtest::fileBytes(file), bytes);
-        QCOMPARE(zdtest::filesBeside(file), QStringList());
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
-        if (engine == QLatin1String("sqlite"))
-            QVERIFY(!QFile::exists(t.db().DataSource() + QStringLiteral(".part")));
+        QCOMPARE(zdtest::fileAndJournals(file).keys(), bytes.keys());
+        QVERIFY(zdtest::fileAndJournals(file) == bytes);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), inFolder);
+        if (engine == QLatin1String("sqlite")) {
+            const QString part = t.db().DataSource() + QStringLiteral(".part");
+            QVERIFY(!QFile::exists(part));
+            QCOMPARE(zdtest::filesBeside(part), QStringList());
+        }
+    }
+
+    // A backup left with its -wal beside it (copied from a program that was killed, or
+    // while it ran) restores with the pages committed in that -wal, and the backup and its
+    // journals stay as they were.
+    void backupWithItsWalRestoresWhole()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        if (engine != QLatin1String("sqlite"))
+            QSKIP("a dump has no -wal");
+        addSomeData(t.db());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("a.bak"));
+        BackupDatabase(t.db(), file);
+        zdtest::leftAsCrashed(file);
+        const auto bytes = zdtest::fileAndJournals(file);
+        changeData(t.db());
+        RestoreDatabase(t.db(), file);
+        QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from crashnotes")),
+                 zdtest::crashNoteRows());
+        QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
+        QVERIFY(zdtest::fileAndJournals(file) == bytes);
+        const QString part = t.db().DataSource() + QStringLiteral(".part");
+        QVERIFY(!QFile::exists(part));
+        QCOMPARE(zdtest::filesBeside(part), QStringList());
     }
 
     // A backup that cannot be written says so and leaves the earlier file of that name.
@@ -236,7 +273,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("another database")
             << false << "create table goods(Id integer primary key, Name varchar(20))"
-            << "恢复时,备份文件不是本系统的数据库备份,数据库没有改变.";
+            << "恢复时,备份文件 %1 不是本系统的数据库备份,数据库和备份文件都没有改变.";
         QTest::newRow("a column missing")
             << true << "alter table ware drop column S11"
             << "恢复后,数据库中本系统的数据表无法读取,已恢复为原来的数据.";
@@ -264,7 +301,9 @@ private slots:
             QFAIL("restored another database's backup");
         } catch (const EDatabaseError &e) {
             if (engine == QLatin1String("pg")) // SQLite checks the file once, before
-                QCOMPARE(e.message(), message);
+                QCOMPARE(e.message(), message.contains(QStringLiteral("%1"))
+                                          ? message.arg(QDir::toNativeSeparators(file))
+                                          : message);
         }
         QVERIFY(t.db().Connected());
         QCOMPARE(snapshot(t.db()), before);

@@ -92,6 +92,7 @@ private slots:
     void loopConnectsAfterDialog();
     void loopEndsOnCancel();
     void missingFileMadeOnlyWhenDefault();
+    void damagedFileChosenInTheDialogRefused_data();
     void damagedFileChosenInTheDialogRefused();
 
 private:
@@ -452,16 +453,22 @@ void TestConfiger::missingFileMadeOnlyWhenDefault()
 }
 
 // A damaged file that the user chose in the connection dialog is refused as the start-up's
-// own is, untouched; the next choice connects.
+// own is, untouched with its journals; the next choice connects.
+void TestConfiger::damagedFileChosenInTheDialogRefused_data()
+{
+    zdtest::addDamageRows();
+}
+
 void TestConfiger::damagedFileChosenInTheDialogRefused()
 {
+    QFETCH(QString, kind);
     zdtest::ScriptedMessages messages;
     const QString damaged = m_dir->path() + QStringLiteral("/old.db");
     const QString good = m_dir->path() + QStringLiteral("/good.db");
     CreateDatabaseFile(damaged);
     CreateDatabaseFile(good);
-    zdtest::damageFile(damaged, QStringLiteral("noise over data pages"));
-    const QByteArray before = zdtest::fileBytes(damaged);
+    zdtest::damageFile(damaged, kind);
+    const auto before = zdtest::fileAndJournals(damaged);
     TConfiger settings;
     settings.defaultCon = false;
     settings.jetfile = damaged;
@@ -476,8 +483,8 @@ void TestConfiger::damagedFileChosenInTheDialogRefused()
     QVERIFY2(messages.last().contains(damaged) &&
                  messages.last().contains(QStringLiteral("文件没有任何改变")),
              qPrintable(messages.last()));
-    QCOMPARE(zdtest::fileBytes(damaged), before);
-    QCOMPARE(zdtest::filesBeside(damaged), QStringList());
+    QCOMPARE(zdtest::fileAndJournals(damaged).keys(), before.keys());
+    QVERIFY(zdtest::fileAndJournals(damaged) == before);
 }
 
 void TestConfiger::loopEndsOnCancel()

@@ -84,21 +84,35 @@ struct GivenUp
 {
     bool ended = false;
     bool mainWindow = false;
-    QStringList dialogs, boxes, hints;
+    QStringList dialogs, titles, boxes, hints;
 };
 
 GivenUp startAndGiveUp(const QStringList &arguments = kSaArguments)
 {
     zdtest::ScriptedMessages messages;
     TStartup startup(arguments);
-    zdtest::ModalDriver driver(zdtest::ModalDriver::rejectAll);
     GivenUp g;
+    zdtest::ModalDriver driver([&g](QDialog *dialog, int) {
+        g.titles << dialog->windowTitle();
+        dialog->reject();
+    });
     g.ended = !startup.Run();
     g.mainWindow = startup.MainWindow() != nullptr;
     g.dialogs = driver.names();
     g.boxes = messages.shown();
     g.hints = startup.SplashHints();
     return g;
+}
+
+// A start-up refused at the database: one box, then the connection dialog under the
+// program's caption, given up.
+void checkRefusedOnce(const GivenUp &g)
+{
+    QVERIFY(g.ended);
+    QVERIFY(!g.mainWindow);
+    QCOMPARE(g.dialogs, QStringList{"DBConfigFrm"});
+    QCOMPARE(g.titles, QStringList{ProductTexts().ProductName});
+    QCOMPARE(g.boxes.size(), 1);
 }
 
 void writeIni(const QString &text)
@@ -589,21 +603,75 @@ private slots:
             used.Open(SQLiteConnectionText(path));
         }
         zdtest::damageFile(path, kind);
-        const QByteArray before = zdtest::fileBytes(path);
+        const auto before = zdtest::fileAndJournals(path);
         const GivenUp g = startAndGiveUp();
-        QVERIFY(g.ended);
-        QVERIFY(!g.mainWindow);
-        QCOMPARE(g.dialogs, QStringList{"DBConfigFrm"});
-        QCOMPARE(g.boxes.size(), 1);
+        checkRefusedOnce(g);
+        if (QTest::currentTestFailed())
+            return;
         const QString box = g.boxes.last();
         for (const QString &words : {QDir::toNativeSeparators(path),
                                      QStringLiteral("文件没有任何改变"),
                                      QStringLiteral("可以用备份恢复"),
                                      QStringLiteral("\"备份设置与恢复\"")})
             QVERIFY2(box.contains(words), qPrintable(box));
+        // In the clerk's words only: not the engine's findings ("*** in database main ***").
+        QVERIFY2(!box.contains(QStringLiteral("***")) && !box.contains(QStringLiteral("error")),
+                 qPrintable(box));
         QVERIFY(!m_db->Connected());
-        QCOMPARE(zdtest::fileBytes(path), before);
-        QCOMPARE(zdtest::filesBeside(path), QStringList());
+        QCOMPARE(zdtest::fileAndJournals(path).keys(), before.keys());
+        QVERIFY(zdtest::fileAndJournals(path) == before);
+    }
+
+    // A sound database that this process may not write, in a folder of its own or the
+    // program's: refused before anything opens it, the clerk told what to change; not
+    // called damaged, no backup offered (it holds every entry). Tests run as root run this
+    // as the user nobody (WithoutWriteRight).
+    void readOnlyDatabaseRefused_data()
+    {
+        QTest::addColumn<bool>("inProgramFolder");
+        QTest::addColumn<bool>("folderReadOnly");
+        QTest::addColumn<QString>("words");
+        QTest::newRow("folder elsewhere") << false << true << "所在的文件夹不能写入";
+        QTest::newRow("file elsewhere") << false << false << "是只读的";
+        QTest::newRow("file in the program's folder") << true << false << "是只读的";
+    }
+    void readOnlyDatabaseRefused()
+    {
+        QFETCH(bool, inProgramFolder);
+        QFETCH(bool, folderReadOnly);
+        QFETCH(QString, words);
+        QTemporaryDir elsewhere;
+        const QString path = inProgramFolder ? AppPaths::DefaultDatabasePath()
+                                             : elsewhere.filePath(QStringLiteral("company.db"));
+        CreateDatabaseFile(path);
+        {
+            TDatabase used;
+            used.Open(SQLiteConnectionText(path));
+        }
+        if (!inProgramFolder) {
+            TConfiger cfg;
+            cfg.defaultCon = false;
+            cfg.jetfile = path;
+            QVERIFY(cfg.SaveConfig());
+        }
+        const auto before = zdtest::fileAndJournals(path);
+        GivenUp g;
+        {
+            zdtest::WithoutWriteRight readOnly({folderReadOnly ? elsewhere.path() : path},
+                                               {m_dir->path(), elsewhere.path()});
+            g = startAndGiveUp();
+        }
+        checkRefusedOnce(g);
+        if (QTest::currentTestFailed())
+            return;
+        const QString box = g.boxes.last();
+        QVERIFY2(box.contains(words) && box.contains(QDir::toNativeSeparators(path)),
+                 qPrintable(box));
+        QVERIFY2(!box.contains(QStringLiteral("损坏")) && !box.contains(QStringLiteral("备份")),
+                 qPrintable(box));
+        QVERIFY(!m_db->Connected());
+        QCOMPARE(zdtest::fileAndJournals(path).keys(), before.keys());
+        QVERIFY(zdtest::fileAndJournals(path) == before);
     }
 
     // A program folder that cannot be written: a database beside the program is still the

@@ -211,13 +211,16 @@ void TestDBConfigFrm::startUpLoopWithTheDialog()
     // The file the user types exists: a missing one is not made (it would be a typo).
     const QString good = m_dir->path() + QStringLiteral("/good.db");
     CreateDatabaseFile(good);
-    zdtest::WhenModal<TDBConfigFrm> when([good](TDBConfigFrm *dlg) {
+    QString title;
+    zdtest::WhenModal<TDBConfigFrm> when([good, &title](TDBConfigFrm *dlg) {
+        title = dlg->windowTitle();
         child<QLineEdit>(*dlg, "jetfileEdit1")->setText(good);
         child<QPushButton>(*dlg, "Button1")->click();
     });
     TDatabase db;
-    QVERIFY(ConnectOrConfigure(db));
+    QVERIFY(ConnectOrConfigure(db, QStringLiteral("泽达仓库管理系统")));
     QVERIFY(when.seen());
+    QCOMPARE(title, QStringLiteral("泽达仓库管理系统"));
     QCOMPARE(db.DataSource(), good);
     QCOMPARE(messages.count(), 1); // the failed first attempt
     QCOMPARE(TConfiger().jetfile, good);
@@ -230,7 +233,7 @@ void TestDBConfigFrm::startUpLoopCancelled()
     zdtest::WhenModal<TDBConfigFrm> when(
         [](TDBConfigFrm *dlg) { child<QPushButton>(*dlg, "Button2")->click(); });
     TDatabase db;
-    QVERIFY(!ConnectOrConfigure(db));
+    QVERIFY(!ConnectOrConfigure(db, QStringLiteral("泽达仓库管理系统")));
     QVERIFY(when.seen());
     QVERIFY(!db.Connected());
     QCOMPARE(messages.count(), 1);
