@@ -9,6 +9,7 @@
 
 #include "tests/support/Children.h"
 #include "tests/support/DesktopStacking.h"
+#include "tests/support/XInput.h"
 #include "ui/GridDelegate.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDBGrid.h"
@@ -116,13 +117,23 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     QVERIFY(rows && rows->DataSet() && rows->DataSet()->Active());
     QVERIFY2(!rows->DataSet()->IsEmpty(), "the picker offers no row");
     const int before = frm->LineData()->RecordCount();
+    // The Enter that picks a line left open beside the bill comes from the keyboard under a
+    // window manager: the bill then asks for the front with the time of a real key, which
+    // the window manager grants (one handed to the widget carries no time, and is refused
+    // now and then).
+    auto pressEnter = [&](QWidget *to) {
+        if (road.leaveOpen && xInputMissing().isEmpty())
+            QVERIFY(xKey(QStringLiteral("Return")));
+        else
+            QTest::keyClick(to, Qt::Key_Return);
+    };
     if (!road.search.isEmpty()) {
         QLineEdit *value = picker->edtValue1();
         QTest::mouseClick(value, Qt::LeftButton);
         QVERIFY(value->hasFocus());
         typeText(value, road.search);
         QVERIFY2(!rows->DataSet()->IsEmpty(), "the search finds nothing");
-        QTest::keyClick(value, Qt::Key_Return);
+        pressEnter(value);
     } else {
         // A click on the current row (the first one, as the picker opens) puts the keys
         // into the grid.
@@ -133,9 +144,9 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
                     at = rows->model()->index(0, c);
         rows->scrollTo(at);
         QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(at).center());
-        QTest::keyClick(rows, Qt::Key_Return);
+        pressEnter(rows);
     }
-    QCOMPARE(frm->LineData()->RecordCount(), before + 1);
+    QTRY_COMPARE(frm->LineData()->RecordCount(), before + 1);
     TzdBillGrid *grid = frm->Grid();
     if (road.leaveOpen) {
         QVERIFY2(picker && picker->isVisible(), "the picker did not stay open");
