@@ -2,6 +2,10 @@
 
 set(ZD_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
+# The test programs' own code compiles in half the time at -O1 and runs no slower to speak
+# of: the code under test is compiled as the product's.
+set(ZD_TEST_OPTIMIZE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+
 # zd_add_library(NAME [LIBS libs...])
 # A library made of every .cpp/.h below the current folder (sub-folders included, except
 # those with a CMakeLists.txt of their own: another target), so that adding a file needs
@@ -35,7 +39,7 @@ function(zd_add_tests)
     get_filename_component(base ${t} NAME_WE)
     set(target ${sub}_${base})
     add_executable(${target} ${t})
-    target_compile_options(${target} PRIVATE ${ZD_WARNINGS})
+    target_compile_options(${target} PRIVATE ${ZD_WARNINGS} ${ZD_TEST_OPTIMIZE})
     target_link_libraries(${target} PRIVATE zdtestsupport ${ARG_LIBS} Qt6::Test)
     add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
