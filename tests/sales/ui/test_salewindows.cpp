@@ -702,6 +702,9 @@ void TestSaleWindows::invoicedSaleHeld()
     child<QAction>(frm, u"SaveAction1"_s)->trigger();
     QVERIFY2(messages.last().contains(said + inv->HeldBill().Code), qPrintable(messages.last()));
     QVERIFY(frm->BillState() != int(bsBrowse));
+    // The refused sale still shows its lines' total in the header.
+    QTRY_COMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), frm->Grid()->FooterText(u"Fund"_s));
+    QVERIFY(!child<TzdEdit>(frm, u"edtTotalFund1"_s)->text().isEmpty());
     RSlInv back;
     back.Id = inv->HeldBill().Id;
     QVERIFY(TSlInvBill::Load(back));
