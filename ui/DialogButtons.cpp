@@ -1,9 +1,13 @@
 #include "ui/DialogButtons.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 QPushButton *MakeDialogButton(QWidget *parent, const QString &name, const QString &caption)
@@ -16,8 +20,67 @@ QPushButton *MakeDialogButton(QWidget *parent, const QString &name, const QStrin
     return b;
 }
 
+namespace {
+
+// The buttons are made before the fields a dialog adds, and Qt gives a window that opens
+// without a focus widget none: what a clerk types at once would go nowhere. At each show
+// the dialog opens in its first field that takes typing, unless it chose another.
+class KeyboardInFirstField : public QObject
+{
+public:
+    KeyboardInFirstField(QDialog *dialog, QWidget *client) : QObject(dialog), m_client(client)
+    {
+        dialog->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous())
+            focusFirstField(static_cast<QWidget *>(watched));
+        return false;
+    }
+
+private:
+    void focusFirstField(QWidget *dialog)
+    {
+        if (dialog->focusWidget())
+            return;
+        QWidget *first = nullptr;
+        for (QWidget *w = m_client->nextInFocusChain(); w != m_client; w = w->nextInFocusChain()) {
+            if (!m_client->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) ||
+                !w->isEnabled() || !w->isVisibleTo(dialog))
+                continue;
+            if (!readOnly(w)) {
+                w->setFocus();
+                return;
+            }
+            if (!first)
+                first = w;
+        }
+        if (first)
+            first->setFocus();
+    }
+
+    // A field that only shows (a read-only edit) is no place to start typing.
+    static bool readOnly(const QWidget *w)
+    {
+        if (const auto *e = qobject_cast<const QLineEdit *>(w))
+            return e->isReadOnly();
+        if (const auto *e = qobject_cast<const QPlainTextEdit *>(w))
+            return e->isReadOnly();
+        if (const auto *e = qobject_cast<const QTextEdit *>(w))
+            return e->isReadOnly();
+        return false;
+    }
+
+    QWidget *m_client;
+};
+
+} // namespace
+
 QFrame *LayoutDialog(QDialog *dialog, QWidget *client, const QList<QPushButton *> &buttons)
 {
+    new KeyboardInFirstField(dialog, client);
     auto *outer = new QVBoxLayout(dialog);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);

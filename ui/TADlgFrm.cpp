@@ -34,36 +34,9 @@ void TADlgFrm::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         FixDialogSize(this);
-        putKeyboardInFields();
         DoShow();
     }
     QDialog::showEvent(event);
-}
-
-// The buttons are made before the fields a dialog adds, so they would come first in the tab
-// chain and a dialog would open with the keyboard on 确定: what a clerk types at once
-// would go nowhere. The fields come first; the dialog opens in the first of them unless it
-// chose another.
-void TADlgFrm::putKeyboardInFields()
-{
-    QWidget *first = nullptr;
-    QWidget *last = nullptr;
-    for (QWidget *w = m_client->nextInFocusChain(); w != m_client; w = w->nextInFocusChain()) {
-        if (!m_client->isAncestorOf(w))
-            continue;
-        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this))
-            continue;
-        if (!first)
-            first = w;
-        last = w;
-    }
-    if (!last)
-        return;
-    setTabOrder(last, m_ok);
-    setTabOrder(m_ok, m_cancel);
-    setTabOrder(m_cancel, m_help);
-    if (!focusWidget())
-        first->setFocus();
 }
 
 void TADlgFrm::mousePressEvent(QMouseEvent *event)

@@ -35,8 +35,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void putKeyboardInFields();
-
     QWidget *m_client;
     QFrame *m_bevel;
     QPushButton *m_ok;
