@@ -204,6 +204,16 @@ QString notCopiedText(const QString &file)
              QDir::toNativeSeparators(QDir::tempPath()));
 }
 
+// A copy of the file to look at, made in `dir`; raised in the clerk's words when no whole
+// copy can be made.
+QString copyToLookAt(const QTemporaryDir &dir, const QString &file)
+{
+    const QString copy = dir.filePath(QStringLiteral("look.db"));
+    if (!dir.isValid() || !CopySQLiteFile(file, copy))
+        throw EDatabaseError(notCopiedText(file));
+    return copy;
+}
+
 } // namespace
 
 QString RefusedDatabaseText(const QString &connectionText, const QString &reason)
@@ -268,9 +278,7 @@ bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &
     if (!QFileInfo(file).isFile())
         return false;
     QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("look.db"));
-    if (!dir.isValid() || !CopySQLiteFile(file, copy))
-        throw EDatabaseError(notCopiedText(file));
+    const QString copy = copyToLookAt(dir, file);
     const QString name =
         QStringLiteral("zdread%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
     bool result = false;
@@ -511,9 +519,7 @@ void TDatabase::lookAtCopy(const QString &file)
     // closes, and a read-only one leaves work files beside it. So a refused file and its
     // journals stay as they were, byte for byte.
     QTemporaryDir dir;
-    const QString copy = dir.filePath(QStringLiteral("look.db"));
-    if (!dir.isValid() || !CopySQLiteFile(file, copy))
-        throw EDatabaseError(notCopiedText(file));
+    const QString copy = copyToLookAt(dir, file);
     openDb(copy);
     try {
         const QString damage = sqliteDamage(m_db, copy);

@@ -9,14 +9,13 @@ enum : int {
     StartPrompt = 2,            // [Value] (GetStartPrompt: Vbool)
     CategoryTreeShown = 3,      // Vbool, pickers of purchasing and sales
     ReferencePanelShown = 4,    // Vbool, pickers of purchasing and sales
-    PickerSearchItem = 5,       // Vint, search field of the warehouse ware pickers
+    PickerSearchItem = 5,       // Vint, search field of the ware ledger's picker
     QtyDecimals = 6,            // [Value]
     PriceDecimals = 7,          // [Value]
-    PickerSearchRowShown = 8,   // Vbool, "高级搜索" of the warehouse ware pickers
+    PickerSearchRowShown = 8,   // Vbool, "高级搜索" of the ware ledger's picker
     PickerAutoHide = 9,         // Vbool, "自动隐藏" of every line picker
     OrderPriceRule = 19,        // Vint
     SalePriceRule = 20,         // Vint
-    SlInvAdvancedSearch = 22,   // Vbool, "高级搜索" of the sales-invoice picker
     LastDistrict = 24,          // Vint
     LastCategory = 36,          // Vint
     Captions = 37,              // Vstr, "name=caption" lines
@@ -30,10 +29,5 @@ enum : int {
     ClientSearchItem = 2038,    // Vint
     AllowRepeatWares = 2040,    // Vbool
     LastAutoBackup = 2041,      // [Value], the day of the last automatic backup
-    // The search items of the sales pickers keep their own rows, apart from the warehouse
-    // pickers' keys 5 and 8, whose lists and columns differ.
-    SlWarePickerSearchItem = 3005, // Vint, ware picker of quotations and sales orders
-    SlInvPickerSearchItem = 3006,  // Vint, sales-invoice picker
-    SalePickerSearchItem = 3008,   // Vint, sale picker
 };
 } // namespace SettingsKey

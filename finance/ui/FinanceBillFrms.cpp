@@ -1,13 +1,12 @@
 #include "finance/ui/FinanceBillFrms.h"
 
-#include "core/masterdata/RowFilter.h"
-
 #include "core/Field.h"
 #include "core/FormatFloat.h"
 #include "core/Messages.h"
 #include "core/SettingsKeys.h"
 #include "core/Variants.h"
 #include "core/docs/ListStep.h"
+#include "core/masterdata/RowFilter.h"
 #include "finance/ui/FinanceLists.h"
 #include "purchasing/BuyQueries.h"
 #include "sales/SaleQueries.h"

@@ -4,7 +4,6 @@
 #include "core/KeyValue.h"
 #include "core/SettingsKeys.h"
 #include "core/masterdata/RowFilter.h"
-#include "core/masterdata/WareWhere.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/lists/Grids.h"
 #include "ui/lists/Lists.h"
@@ -23,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 TWarePickerFrm::TWarePickerFrm(QWidget *owner)
     : TLinePickerFrm(owner, u"WarePickerFrm"_s, {.quickSearch = u"搜索(&L)"_s}),
-      m_wares(std::make_unique<TWareList>()), m_where(std::make_unique<TWareWhere>())
+      m_wares(std::make_unique<TWareList>())
 {
     m_tree = new TWarecataTree(this);
     m_tree->setObjectName(u"TreeView1"_s);

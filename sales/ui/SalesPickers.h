@@ -13,7 +13,6 @@
 class QCheckBox;
 class TDBGrid;
 class TWareList;
-class TWareWhere;
 class TWarecataTree;
 
 class TWarePickerFrm : public TLinePickerFrm
@@ -45,7 +44,6 @@ protected:
 private:
     TWarecataTree *m_tree;
     std::unique_ptr<TWareList> m_wares;
-    std::unique_ptr<TWareWhere> m_where;
     TDBGrid *m_grid;
     QWidget *m_reference;
     QCheckBox *m_showReference;
