@@ -279,7 +279,7 @@ void TQuaBill2::MakeFromBuy(const RBuy &source, RQua &doc, TDatabase *db)
     TDocStore<RQua>::DeriveTotals(doc);
 }
 
-void TBuyBill2::MakeFromOrder(const RbuOrder &source, RBuy &doc, TDatabase *db)
+RLinesLeftOut TBuyBill2::MakeFromOrder(const RbuOrder &source, RBuy &doc, TDatabase *db)
 {
     const QDateTime now = docstore::dbOf(db).ServerNow();
     RBuy b;
@@ -296,15 +296,14 @@ void TBuyBill2::MakeFromOrder(const RbuOrder &source, RBuy &doc, TDatabase *db)
     b.Note = source.Note;
     const QSet<int> stopped = StoppedLines(docstore::dbOf(db), u"buordercom"_s, u"OrdlId"_s,
                                            u"buorderfrmdl"_s, source.Id);
+    RLinesLeftOut left;
     for (const RbuOrderdl &o : source.Lines) {
-        if (stopped.contains(o.dlId))
-            continue;
         RLineOwed owed;
         if (o.dlId > 0)
             ReadLineOwed(docstore::dbOf(db), kOrderReceipts, o.dlId, owed);
         TakeOwedFigures(owed, o, 1.0);
         const RLineRest rest = LineRest(owed, kReceiptTakes);
-        if (!rest.open)
+        if (left.LeaveOut(rest.open, stopped.contains(o.dlId)))
             continue;
         RBuydl l;
         static_cast<RWareTexts &>(l) = o;
@@ -328,6 +327,7 @@ void TBuyBill2::MakeFromOrder(const RbuOrder &source, RBuy &doc, TDatabase *db)
     }
     doc = b;
     TDocStore<RBuy>::DeriveTotals(doc);
+    return left;
 }
 
 RLineRest ReceiptRestOfOrderLine(int ordlId, TDatabase *db)

@@ -258,7 +258,7 @@ bool TSaleBill::Save(RSale &bill, QString &msg, const SaveCheck &onSaved, QObjec
     return TDocStore<RSale>::Save(bill, msg, onSaved, form, db);
 }
 
-void TSaleBill::MakeFromOrder(const ROrder &order, RSale &doc, TDatabase *db)
+RLinesLeftOut TSaleBill::MakeFromOrder(const ROrder &order, RSale &doc, TDatabase *db)
 {
     const QDateTime now = QDateTime::currentDateTime();
     doc.Id = 0;
@@ -275,11 +275,10 @@ void TSaleBill::MakeFromOrder(const ROrder &order, RSale &doc, TDatabase *db)
     doc.Lines.clear();
     const QSet<int> stopped =
         StoppedLines(docstore::dbOf(db), u"slordercom"_s, u"OrdlId"_s, u"slorderfrmdl"_s, order.Id);
+    RLinesLeftOut left;
     for (const ROrderdl &o : order.Lines) {
-        if (stopped.contains(o.dlId))
-            continue;
         const RLineRest rest = SaleRestOfOrderLine(o, db);
-        if (!rest.open)
+        if (left.LeaveOut(rest.open, stopped.contains(o.dlId)))
             continue;
         RSaledl l;
         static_cast<RSlLine &>(l) = o;
@@ -292,4 +291,5 @@ void TSaleBill::MakeFromOrder(const ROrder &order, RSale &doc, TDatabase *db)
         doc.Lines << l;
     }
     TDocStore<RSale>::DeriveTotals(doc);
+    return left;
 }

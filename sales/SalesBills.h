@@ -2,6 +2,7 @@
 
 #include "core/docs/DocKind.h"
 #include "core/docs/DocStore.h"
+#include "core/docs/LineRest.h"
 #include "sales/SalesRecords.h"
 
 // The sales kinds, added to the kind registry on first use.
@@ -33,8 +34,9 @@ public:
                      QObject *form = nullptr, TDatabase *db = nullptr);
     // A new, unsaved sale of type 1 delivering what is still open of every line of the
     // order, each rest closing its line; nothing is written and the fields the order has no
-    // say in stay as `doc` held them.
-    static void MakeFromOrder(const ROrder &order, RSale &doc, TDatabase *db = nullptr);
+    // say in stay as `doc` held them. Returns the lines left out.
+    static RLinesLeftOut MakeFromOrder(const ROrder &order, RSale &doc,
+                                       TDatabase *db = nullptr);
 };
 
 // The sales invoice store (kind 15, "IV", slinvfrm/slinvfrmdl, check right 69). A line

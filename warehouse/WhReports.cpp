@@ -1,5 +1,6 @@
 #include "warehouse/WhReports.h"
 
+#include "core/masterdata/FundField.h"
 #include "report/DefaultReports.h"
 #include "report/ReportTemplates.h"
 #include "warehouse/InOutLists.h"
@@ -62,6 +63,20 @@ template <class Set> void addLedger(int group, const QString &title)
     });
 }
 
+// A period totals report: its 合计 sums what the window's footer sums, the amounts (the
+// quantities of different wares add up to nothing), or nothing where the rows hold one
+// another (the class totals).
+template <class Set> void addTotals(int group, const QString &title, bool summed = true)
+{
+    AddDefaultReport(group, [title, summed] {
+        Set set;
+        QList<TTemplateColumn> columns = ColumnsOf(set);
+        for (TTemplateColumn &c : columns)
+            c.sum = summed && dynamic_cast<const TFundField *>(set.FindField(c.field));
+        return ListTemplate(title, columns);
+    });
+}
+
 } // namespace
 
 void RegisterWarehouseReports()
@@ -81,11 +96,11 @@ void RegisterWarehouseReports()
     addLedger<TWareDetailSetH>(2107, u"存货明细账"_s);
     addLedger<THouseDetailSet>(2309, u"仓库收发明细账"_s);
     addLedger<TDeptDetailSet>(2313, u"部门收发明细账"_s);
-    AddListReport<THouseTotalSet>(2305, u"仓库汇总"_s);
-    AddListReport<TWareTotalSet>(2307, u"存货汇总"_s);
-    AddListReport<TWareTotalSetH>(2308, u"存货汇总"_s);
-    AddListReport<TWclassTotalSet>(2315, u"存货分类汇总"_s);
-    AddListReport<TWclassTotalSetH>(2316, u"存货分类汇总"_s);
+    addTotals<THouseTotalSet>(2305, u"仓库汇总"_s);
+    addTotals<TWareTotalSet>(2307, u"存货汇总"_s);
+    addTotals<TWareTotalSetH>(2308, u"存货汇总"_s);
+    addTotals<TWclassTotalSet>(2315, u"存货分类汇总"_s, false);
+    addTotals<TWclassTotalSetH>(2316, u"存货分类汇总"_s, false);
     // The bill-list reports: sums per ware, lines and bills of each kind.
     AddListReport<TPutinWareSumSet>(2130, u"入库汇总表"_s);
     AddListReport<TPutinWareSet>(2200, u"入库明细表"_s);

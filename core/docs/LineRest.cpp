@@ -102,3 +102,12 @@ QSet<int> StoppedLines(TDatabase &db, const QString &stopTable, const QString &c
                  });
     return stopped;
 }
+
+QString NothingOpenText(const QString &source, const QString &code, const QString &done,
+                        const RLinesLeftOut &left)
+{
+    const QString state = left.stopped == 0     ? done
+                          : left.delivered == 0 ? u"已中止"_s
+                                                : done + u"或中止"_s;
+    return u"%1%2的明细都%3,不再生成."_s.arg(source, code, state);
+}

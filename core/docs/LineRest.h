@@ -65,6 +65,27 @@ bool ReadLineOwed(TDatabase &db, const RDeliveryTables &tables, int dlId, RLineO
 QSet<int> StoppedLines(TDatabase &db, const QString &stopTable, const QString &column,
                        const QString &lineTable, int docId);
 
+// The source lines a generation of what is still open left out: delivered in full (a
+// stopped line too), or stopped with a rest.
+struct RLinesLeftOut
+{
+    int delivered = 0;
+    int stopped = 0;
+    // Whether a line with a rest `open` or not, stopped or not, is left out; counted if so.
+    bool LeaveOut(bool open, bool lineStopped)
+    {
+        if (open && !lineStopped)
+            return false;
+        ++(open ? stopped : delivered);
+        return true;
+    }
+};
+
+// What a clerk reads when a generation from the document `code` found no open line: its
+// lines are all `done` (已发货, 已到齐), all stopped (已中止), or some of each.
+QString NothingOpenText(const QString &source, const QString &code, const QString &done,
+                        const RLinesLeftOut &left);
+
 // The figures of a source line as its record holds them (Qty, Price, Discount, Fund), for a
 // generation from a document as it was passed; an empty discount is none, an empty amount
 // is quantity by price.

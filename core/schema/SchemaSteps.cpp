@@ -155,6 +155,9 @@ const QList<TSchemaStep> &SchemaSteps()
         // 6: balance triggers that round what they keep; the older ones and the residue of
         // their unrounded sums go when the balances are made anew at the end of the open.
         {u"库存余额按小数位取整"_s, [](TDatabase &) {}},
+        // 7: the highest numbers of the months whose bills a carry-forward deletes.
+        {u"建立结转单据的最大单号表"_s,
+         [](TDatabase &db) { CreateTableIfMissing(db, u"lastcode"_s); }},
     };
     return steps;
 }

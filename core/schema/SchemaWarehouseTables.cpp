@@ -158,6 +158,13 @@ void AddWarehouseTables(QList<SchemaTable> &tables)
                   .real("Qty")
                   .real("Price")
                   .real("Fund");
+    // The highest number of a month that a table gave and the carry-forward deleted with
+    // its bill (Head: prefix and yymm): the numbering goes on above it (DocNumbering.h).
+    tables << SchemaTable("lastcode")
+                  .text("TableName", 30)
+                  .text("Head", 20)
+                  .text("Code", 20)
+                  .uniqueOn("key", {QStringLiteral("TableName"), QStringLiteral("Head")});
     // The stock of every (warehouse, ware) as the movements leave it, kept by triggers
     // (StockBalances.h); a movement without a warehouse or ware counts under 0. Lines and
     // TransferLines count the movements behind it, so a pair whose lines are all gone is

@@ -303,10 +303,10 @@ void TbuOrderBillFrm::MakeReceipt()
         return;
     }
     RBuy receipt;
-    TBuyBill2::MakeFromOrder(HeldBill(), receipt);
-    // Only the rests are proposed: an order received in full has none.
+    const RLinesLeftOut left = TBuyBill2::MakeFromOrder(HeldBill(), receipt);
+    // Only the rests are proposed: an order received in full or stopped has none.
     ShowMadeBill<TBuyBillFrm>(this, receipt,
-                              u"订单%1的明细都已到齐,不再生成."_s.arg(HeldBill().Code));
+                              NothingOpenText(u"订单"_s, HeldBill().Code, u"已到齐"_s, left));
 }
 
 void TbuOrderBillFrm::printHeld()

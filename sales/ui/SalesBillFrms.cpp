@@ -125,8 +125,9 @@ TSaleBillFrm *TOrderBillFrm::btnSale1Click()
         return nullptr;
     CheckRight(SalesKind(BillKindSale).makeRight);
     RSale sale;
-    TSaleBill::MakeFromOrder(HeldBill(), sale);
-    // A sale proposes what is still open; an order delivered in full has nothing to offer.
-    return ShowMadeBill<TSaleBillFrm>(this, sale,
-                                      u"订单%1的明细都已发货,不再生成."_s.arg(HeldBill().Code));
+    const RLinesLeftOut left = TSaleBill::MakeFromOrder(HeldBill(), sale);
+    // A sale proposes what is still open; an order delivered in full or stopped has nothing
+    // to offer.
+    return ShowMadeBill<TSaleBillFrm>(
+        this, sale, NothingOpenText(u"订单"_s, HeldBill().Code, u"已发货"_s, left));
 }

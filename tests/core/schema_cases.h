@@ -184,6 +184,9 @@ static const SchemaCase kSchemaCases[] = {
     {"stockbalance", "", "",
      "select HouseId, WareId, Qty, Fund, Lines, TransferLines from stockbalance where "
      "HouseId=77 and WareId=77"},
+    {"lastcode", "",
+     "insert into lastcode(TableName, Head, Code) values (:TableName, :Head, :Code)",
+     "select Code from lastcode where TableName='77' and Head='77'"},
 
     // purchasing
     {"buytype", "insert into buytype(Id, Name, Sign) values (77, '77', -1)", "",

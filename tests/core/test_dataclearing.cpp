@@ -17,9 +17,9 @@ const QStringList kSales{"outlay",      "receiptdl", "receipt",     "slinvfrmdl"
                          "saledl",      "sale",      "slordercom",  "slorderfrmdl", "slorderfrm",
                          "slquotfrmdl", "slquotfrm", "slplanfrmdl", "slplanfrm",    "shouldin"};
 // With the bills go the balances kept of them.
-const QStringList kWarehouse{"carrydl",   "carry",   "movedl",      "move",
-                             "putindl",   "putin",   "regulatedl",  "regulate",
-                             "takeoutdl", "takeout", "stockbalance"};
+const QStringList kWarehouse{"carrydl",   "carry",   "movedl",       "move",
+                             "putindl",   "putin",   "regulatedl",   "regulate",
+                             "takeoutdl", "takeout", "stockbalance", "lastcode"};
 const QStringList kMaster{"suppwares", "outlay_item", "fn_bank",     "employee",
                           "client",    "ware",        "departments", "wareclass"};
 

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "tests/support/TestDb.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -35,6 +36,7 @@ private slots:
     void nextCode_data();
     void nextCode();
     void tablesCountSeparately();
+    void deletedNumbersStayGiven();
     void neverRepeatsPast9999();
     void notDigitsIsAnError();
     void twoProgramsAtOnce();
@@ -43,21 +45,37 @@ private slots:
 void TestDocNumbering::nextCode_data()
 {
     // Codes already stored, written with placeholders: M this month, P the month before.
+    // Kept: the highest numbers of deleted documents (table, then number).
     QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QStringList>("kept");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty month") << QStringList() << "CDM0001";
-    QTest::newRow("after 0009") << QStringList{"CDM0009"} << "CDM0010";
-    QTest::newRow("after 0041") << QStringList{"CDM0003", "CDM0041", "CDM0007"} << "CDM0042";
-    QTest::newRow("gaps stay") << QStringList{"CDM0001", "CDM0005"} << "CDM0006";
-    QTest::newRow("new month") << QStringList{"CDP0057"} << "CDM0001";
-    QTest::newRow("other prefix") << QStringList{"ODM0012", "CDM0002"} << "CDM0003";
-    QTest::newRow("to 10000") << QStringList{"CDM9999"} << "CDM10000";
+    const QStringList none;
+    QTest::newRow("empty month") << none << none << "CDM0001";
+    QTest::newRow("after 0009") << QStringList{"CDM0009"} << none << "CDM0010";
+    QTest::newRow("after 0041") << QStringList{"CDM0003", "CDM0041", "CDM0007"} << none
+                                << "CDM0042";
+    QTest::newRow("gaps stay") << QStringList{"CDM0001", "CDM0005"} << none << "CDM0006";
+    QTest::newRow("new month") << QStringList{"CDP0057"} << none << "CDM0001";
+    QTest::newRow("other prefix") << QStringList{"ODM0012", "CDM0002"} << none << "CDM0003";
+    QTest::newRow("to 10000") << QStringList{"CDM9999"} << none << "CDM10000";
+    QTest::newRow("kept above the stored")
+        << QStringList{"CDM0003"} << QStringList{"slorderfrm", "CDM0012"} << "CDM0013";
+    QTest::newRow("kept alone") << none << QStringList{"slorderfrm", "CDM0004"} << "CDM0005";
+    QTest::newRow("kept below the stored")
+        << QStringList{"CDM0005"} << QStringList{"slorderfrm", "CDM0002"} << "CDM0006";
+    QTest::newRow("kept past 9999")
+        << QStringList{"CDM9999"} << QStringList{"slorderfrm", "CDM10000"} << "CDM10001";
+    QTest::newRow("kept of another month")
+        << QStringList{"CDM0002"} << QStringList{"slorderfrm", "CDP0099"} << "CDM0003";
+    QTest::newRow("kept of another table")
+        << QStringList{"CDM0002"} << QStringList{"slquotfrm", "CDM0099"} << "CDM0003";
 }
 
 void TestDocNumbering::nextCode()
 {
     ZD_FRESH_SCHEMA_DB(t);
     QFETCH(QStringList, existing);
+    QFETCH(QStringList, kept);
     QFETCH(QString, expected);
     const QString m = serverMonth(t.db());
     const QString p = previousMonth(t.db());
@@ -67,6 +85,12 @@ void TestDocNumbering::nextCode()
     int id = 0;
     for (const QString &code : existing)
         addDocument(t.db(), QStringLiteral("slorderfrm"), ++id, fill(code));
+    for (int i = 0; i < kept.size(); i += 2)
+        t.db().Execute(
+            QStringLiteral("insert into lastcode(TableName, Head, Code) values (:T, :H, :C)"),
+            {DBParam(QStringLiteral("T"), kept.at(i)),
+             DBParam(QStringLiteral("H"), fill(kept.at(i + 1)).left(6)),
+             DBParam(QStringLiteral("C"), fill(kept.at(i + 1)))});
     QCOMPARE(NextCode(QStringLiteral("CD"), QStringLiteral("slorderfrm")), fill(expected));
 }
 
@@ -83,6 +107,45 @@ void TestDocNumbering::tablesCountSeparately()
     // A table name is never taken from anything but the program.
     QVERIFY_THROWS_EXCEPTION(
         EDatabaseError, NextCode(QStringLiteral("CD"), QStringLiteral("sale; drop table sale")));
+}
+
+// The highest number of each month among documents about to go stays known: what a
+// later delete keeps lower leaves it, a higher one raises it, and odd numbers are passed by.
+void TestDocNumbering::deletedNumbersStayGiven()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    TDatabase &db = t.db();
+    const QString m = QStringLiteral("CK") + serverMonth(db);
+    const QString p = QStringLiteral("CK") + previousMonth(db);
+    const QStringList codes{m + QStringLiteral("0002"), m + QStringLiteral("0007"),
+                            p + QStringLiteral("0031"), QStringLiteral("CK-手写"),
+                            m + QStringLiteral("0003"), m + QStringLiteral("0009")};
+    for (int i = 0; i < codes.size(); ++i)
+        addDocument(db, QStringLiteral("takeout"), i + 1, codes.at(i));
+    const auto keepAndDelete = [&db](const QString &where) {
+        Transaction tx(db);
+        KeepHighestCodes(db, QStringLiteral("takeout"), where);
+        db.Execute(QStringLiteral("delete from takeout where ") + where);
+        tx.commit();
+    };
+    keepAndDelete(QStringLiteral("Id>=4"));
+    QCOMPARE(NextCode(QStringLiteral("CK"), QStringLiteral("takeout")), m + QStringLiteral("0010"));
+    keepAndDelete(QStringLiteral("Id=2"));
+    QCOMPARE(NextCode(QStringLiteral("CK"), QStringLiteral("takeout")), m + QStringLiteral("0010"));
+    addDocument(db, QStringLiteral("takeout"), 7, m + QStringLiteral("0010"));
+    keepAndDelete(QStringLiteral("Id>0"));
+    QCOMPARE(NextCode(QStringLiteral("CK"), QStringLiteral("takeout")), m + QStringLiteral("0011"));
+    QCOMPARE(NextCode(QStringLiteral("NK"), QStringLiteral("putin")),
+             QStringLiteral("NK") + serverMonth(db) + QStringLiteral("0001"));
+    QSqlQuery q = db.OpenQuery(QStringLiteral("select Head, Code from lastcode"));
+    QStringList kept;
+    while (q.next())
+        kept << q.value(0).toString() + QLatin1Char(' ') + q.value(1).toString();
+    kept.sort();
+    QStringList expected{p + QLatin1Char(' ') + p + QStringLiteral("0031"),
+                         m + QLatin1Char(' ') + m + QStringLiteral("0010")};
+    expected.sort();
+    QCOMPARE(kept, expected);
 }
 
 void TestDocNumbering::neverRepeatsPast9999()

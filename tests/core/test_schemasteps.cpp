@@ -1,5 +1,6 @@
 #include "core/Backup.h"
 #include "core/Database.h"
+#include "core/DocNumbering.h"
 #include "core/Errors.h"
 #include "core/schema/SchemaChanges.h"
 #include "core/schema/SchemaSteps.h"
@@ -152,6 +153,7 @@ private slots:
     void unreadableVersionRefusedUntouched();
     void failingStepRolledBackAndNamed();
     void derivedTriggersMadeAnew();
+    void keptNumbersTableAdded();
 };
 
 void TestSchemaSteps::firstBuildOpensAsToday()
@@ -302,6 +304,29 @@ void TestSchemaSteps::derivedTriggersMadeAnew()
     db.ExecSQL(u"delete from movedl"_s);
     QCOMPARE(StockBalanceDifferences(db), QStringList());
     QCOMPARE(queryInt(db, u"select Qty from stockbalance where HouseId=1"_s), 10);
+}
+
+// A database from just before the step that keeps the carry-forward's numbers gains their
+// table, and the numbering reads it.
+void TestSchemaSteps::keptNumbersTableAdded()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    TDatabase &db = t.db();
+    int before = 0;
+    while (before < SchemaVersionOfProgram() &&
+           SchemaSteps().at(before).title != u"建立结转单据的最大单号表"_s)
+        ++before;
+    QVERIFY(before < SchemaVersionOfProgram());
+    const QStringList today = shapeOf(db);
+    db.ExecSQL(u"drop table lastcode"_s);
+    db.ExecSQL(u"update schemaversion set Version=:Version"_s, {DBParam(u"Version"_s, before)});
+    db.Open(t.connectionString());
+    QCOMPARE(StoredSchemaVersion(db), SchemaVersionOfProgram());
+    QCOMPARE(shapeOf(db), today);
+    const QString head = u"CK"_s + db.ServerNow().toString(u"yyMM"_s);
+    db.ExecSQL(u"insert into lastcode(TableName, Head, Code) values ('takeout', :Head, :Code)"_s,
+               {DBParam(u"Head"_s, head), DBParam(u"Code"_s, head + u"0041"_s)});
+    QCOMPARE(NextCode(u"CK"_s, u"takeout"_s), head + u"0042"_s);
 }
 
 QTEST_GUILESS_MAIN(TestSchemaSteps)

@@ -778,8 +778,8 @@ template <class Store, class R> R withTwoLines(R doc)
 }
 
 // The source lines a document generated from `source` names, in its order.
-template <class S, class R, class L>
-QList<int> named(void (*generate)(const S &, R &, TDatabase *), const S &source, QVariant L::*link)
+template <class Made, class S, class R, class L>
+QList<int> named(Made (*generate)(const S &, R &, TDatabase *), const S &source, QVariant L::*link)
 {
     R doc;
     generate(source, doc, nullptr);
@@ -836,6 +836,8 @@ void TestOrderStores::generationsLeaveStoppedLines()
         source = {o.Lines[0].dlId, o.Lines[1].dlId};
         t.db().ExecSQL(u"insert into buordercom(OrdlId) values (%1)"_s.arg(source[1]));
         made = named(&TBuyBill2::MakeFromOrder, o, &RBuydl::OrdlId);
+        RBuy doc;
+        QCOMPARE(TBuyBill2::MakeFromOrder(o, doc).stopped, 1);
     }
     QCOMPARE(made, QList<int>{source[0]});
 }

@@ -169,7 +169,9 @@ void TestSaleStores::saleFromOrderLeavesStopped()
     const ROrder o = savedOrder({1, 2, 3}, 1);
     t.db().ExecSQL(u"insert into slordercom(OrdlId) values (%1)"_s.arg(o.Lines.at(1).dlId));
     RSale s;
-    TSaleBill::MakeFromOrder(o, s);
+    const RLinesLeftOut left = TSaleBill::MakeFromOrder(o, s);
+    QCOMPARE(left.stopped, 1);
+    QCOMPARE(left.delivered, 0);
     QList<int> made;
     for (const RSaledl &l : s.Lines)
         made << VarToInt(l.OrdlId);

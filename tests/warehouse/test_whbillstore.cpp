@@ -3,6 +3,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/warehouse/WhFixture.h"
+#include "warehouse/stock/StockCarrier.h"
 
 #include <QtTest>
 #include <stdexcept>
@@ -330,6 +331,8 @@ private slots:
     void checkUncheck_data() { addKindRows(); }
     void checkUncheck();
     void makeFromPutin();
+    void numbersOutliveCarryForward_data() { addKindRows(); }
+    void numbersOutliveCarryForward();
     void navigationOnEmptyTable();
 };
 
@@ -406,6 +409,45 @@ void TestWhBillStore::makeFromPutin()
     QVERIFY(out.Code.startsWith(u"CK"_s));
     QCOMPARE(count(t.db(), u"select count(*) from takeoutdl where MastId=%1"_s.arg(out.Id)), 3);
     QCOMPARE(count(t.db(), u"select count(*) from putindl where MastId=%1"_s.arg(in.Id)), 3);
+}
+
+// The carry-forward deletes the bills up to its date: the numbers they had are never given
+// again in their month.
+template <class R> void numbersOutliveCarryForward(TDatabase &db)
+{
+    using S = typename StoreOf<R>::type;
+    QStringList given;
+    const auto save = [&](int day) {
+        R bill = makeBill<R>({1, 2}, 1, QDate(2024, 3, day));
+        QString msg;
+        QVERIFY2(S::Save(bill, msg), qPrintable(msg));
+        given << bill.Code;
+    };
+    const auto carry = [](int day) {
+        TStockCarrier carrier;
+        carrier.Run(QDate(2024, 3, day));
+    };
+    for (int day = 1; day <= 3; ++day)
+        save(day);
+    carry(2); // the lower two go, the highest stays
+    carry(3); // the highest goes too
+    QCOMPARE(count(db, u"select count(*) from %1"_s.arg(table<R>())), 0);
+    save(4);
+    carry(4);
+    save(5);
+    const QString head = S::Def().prefix + db.ServerNow().toString(u"yyMM"_s);
+    QStringList expected;
+    for (int n = 1; n <= 5; ++n)
+        expected << head + u"%1"_s.arg(n, 4, 10, QLatin1Char('0'));
+    QCOMPARE(given, expected);
+}
+
+void TestWhBillStore::numbersOutliveCarryForward()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(int, kind);
+    insertMasterData(t.db());
+    forKind(kind, [&](auto tag) { ::numbersOutliveCarryForward<decltype(tag)>(t.db()); });
 }
 
 void TestWhBillStore::navigationOnEmptyTable()

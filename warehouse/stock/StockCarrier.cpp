@@ -1,6 +1,7 @@
 #include "warehouse/stock/StockCarrier.h"
 
 #include "core/Database.h"
+#include "core/DocNumbering.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/RecordSet.h"
@@ -108,6 +109,8 @@ QString TStockCarrier::carry(TDatabase &db, const QDate &endDate)
 
     const QString date = db.DateLiteral(endDate);
     for (const TDocKind &k : WhKinds()) {
+        // A number of a deleted bill is never given again in its month.
+        KeepHighestCodes(db, k.table, u"BizDate<=%1"_s.arg(date));
         db.Execute(u"delete from %1 where MastId in (select Id from %2 where BizDate<=%3)"_s.arg(
             k.lineTable(), k.table, date));
         db.Execute(u"delete from %1 where BizDate<=%2"_s.arg(k.table, date));

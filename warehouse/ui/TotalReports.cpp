@@ -22,7 +22,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every amount column sums in its footer; quantities of different wares do not add up.
+// Every amount column sums in its footer (quantities of different wares do not add up),
+// but in the class totals: their first row holds all the others and each class its
+// sub-classes, so no column of theirs sums to anything.
 TReportKind allKind(TTotalReportFrm::TBy by)
 {
     TReportKind k;
@@ -38,7 +40,7 @@ TReportKind allKind(TTotalReportFrm::TBy by)
         k = {u"存货分类汇总"_s, u"存货分类汇总"_s, 2315, 2321, {}};
         break;
     }
-    k.sumAmounts = true;
+    k.sumAmounts = by != TTotalReportFrm::ByClass;
     return k;
 }
 

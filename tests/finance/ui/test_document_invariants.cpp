@@ -32,8 +32,10 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "tests/warehouse/WhFixture.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/LookupCombo.h"
+#include "warehouse/stock/StockCarrier.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1690,6 +1692,77 @@ private:
 
 } // namespace
 
+// The warehouse clerks: bills of every kind dated on days of one month, saved by either clerk
+// through the stores, and between them a carry-forward to one of those days, which deletes
+// the bills up to it. Every number a bill was given stays its own: none is given again.
+class TCarryClerks
+{
+public:
+    TCarryClerks(zdtest::TestDb &t, quint32 seed)
+        : m_t(t), m_second(t.secondConnection()), m_rnd(seed)
+    {
+        for (const QString &sql : {u"insert into warehouse(Id, Name) values (1, '主仓')"_s,
+                                   u"insert into warehouse(Id, Name) values (2, '分仓')"_s,
+                                   u"insert into putintype(Id, Name, Corp, Dept) values (1, "
+                                   "'采购入库', 0, 0)"_s,
+                                   u"insert into takeoutype(Id, Name, Corp, Dept) values (1, "
+                                   "'销售出库', 0, 0)"_s})
+            t.db().ExecSQL(sql);
+    }
+
+    QString step()
+    {
+        const int day = 1 + m_rnd.bounded(28);
+        switch (m_rnd.bounded(5)) {
+        case 0:
+            return save<RPutin>(day);
+        case 1:
+            return save<RTakeout>(day);
+        case 2:
+            return save<RMove>(day);
+        case 3:
+            return save<RRegulate>(day);
+        default: {
+            loginAs(kClerkA);
+            TStockCarrier carrier;
+            carrier.Run(QDate(2024, 5, day));
+            return u"carry-forward to day %1"_s.arg(day);
+        }
+        }
+    }
+
+    // The numbers given to more than one bill.
+    QStringList numbersGivenTwice() const
+    {
+        QStringList twice;
+        QSet<QString> seen;
+        for (const QString &code : m_given)
+            if (seen.contains(code))
+                twice << u"number given twice: %1"_s.arg(code);
+            else
+                seen.insert(code);
+        return twice;
+    }
+
+private:
+    template <class R> QString save(int day)
+    {
+        const bool a = m_rnd.bounded(2) == 0;
+        loginAs(a ? kClerkA : kClerkB);
+        R bill = whtest::makeBill<R>({1, 2}, 1 + m_rnd.bounded(2), QDate(2024, 5, day));
+        QString msg;
+        if (!whtest::StoreOf<R>::type::Save(bill, msg, {}, nullptr, a ? &m_t.db() : m_second.get()))
+            return u"%1 of day %2 refused: %3"_s.arg(bill.Code).arg(day).arg(msg);
+        m_given << bill.Code;
+        return u"%1 of day %2"_s.arg(bill.Code).arg(day);
+    }
+
+    zdtest::TestDb &m_t;
+    std::unique_ptr<TDatabase> m_second;
+    QRandomGenerator m_rnd;
+    QStringList m_given;
+};
+
 class TestDocumentInvariants : public QObject
 {
     Q_OBJECT
@@ -1706,6 +1779,8 @@ private slots:
     void restsCloseTheirLines();
     void invoicesHoldOverRandomWork_data();
     void invoicesHoldOverRandomWork();
+    void numbersOutliveCarryForward_data();
+    void numbersOutliveCarryForward();
 };
 
 // One row per seed.
@@ -1869,6 +1944,29 @@ void TestDocumentInvariants::invoicesHoldOverRandomWork()
     const QString broken = firstBreak(
         80, [&] { return clerks.invoicedStep(); },
         [&] { return brokenBonds(t.db()) + readings.changed(t.db()); });
+    if (!broken.isEmpty())
+        QFAIL(qPrintable(broken));
+}
+
+void TestDocumentInvariants::numbersOutliveCarryForward_data()
+{
+    addSeedRows({72u, 1072u});
+}
+
+// The work mixed with warehouse bills of one month and carry-forwards between them: the
+// documents hold together, and no bill number is given twice.
+void TestDocumentInvariants::numbersOutliveCarryForward()
+{
+    QFETCH(quint32, seed);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TClerks clerks(t, messages, seed);
+    TCarryClerks carriers(t, seed);
+    QRandomGenerator pick(seed);
+    const QString broken = firstBreak(
+        60, [&] { return pick.bounded(3) == 0 ? clerks.step() : carriers.step(); },
+        [&] { return brokenBonds(t.db()) + carriers.numbersGivenTwice(); });
     if (!broken.isEmpty())
         QFAIL(qPrintable(broken));
 }

@@ -429,18 +429,29 @@ void TestSalesWindows::deliveredOrderStays()
 void TestSalesWindows::saleProposesWhatIsOpen_data()
 {
     QTest::addColumn<QList<double>>("delivered"); // of the order's lines of 2 and 3
+    QTest::addColumn<QList<int>>("stopped");      // the lines stopped (中止)
     QTest::addColumn<int>("lines");               // of the sale opened; 0: none opens
-    QTest::newRow("none delivered") << QList<double>{0, 0} << 2;
-    QTest::newRow("one line delivered") << QList<double>{2, 0} << 1;
-    QTest::newRow("all delivered") << QList<double>{2, 3} << 0;
+    QTest::addColumn<QString>("told");            // the order's state then
+    QTest::newRow("none delivered") << QList<double>{0, 0} << QList<int>{} << 2 << QString();
+    QTest::newRow("one line delivered") << QList<double>{2, 0} << QList<int>{} << 1 << QString();
+    QTest::newRow("all delivered") << QList<double>{2, 3} << QList<int>{} << 0 << u"都已发货"_s;
+    QTest::newRow("one stopped") << QList<double>{0, 0} << QList<int>{0} << 1 << QString();
+    QTest::newRow("the rest stopped")
+        << QList<double>{2, 0} << QList<int>{1} << 0 << u"都已发货或中止"_s;
+    QTest::newRow("all stopped") << QList<double>{0, 0} << QList<int>{0, 1} << 0
+                                 << u"都已中止"_s;
+    QTest::newRow("stopped once delivered")
+        << QList<double>{2, 3} << QList<int>{0} << 0 << u"都已发货"_s;
 }
 
 // 生成发货 of a checked order opens a sale of what is still open; an order delivered in full
-// opens no empty sale: the clerk is told.
+// or stopped opens no empty sale: the clerk is told which.
 void TestSalesWindows::saleProposesWhatIsOpen()
 {
     QFETCH(QList<double>, delivered);
+    QFETCH(QList<int>, stopped);
     QFETCH(int, lines);
+    QFETCH(QString, told);
     ZD_FRESH_SCHEMA_DB(t);
     addMasterRows(t.db());
     zdtest::ScriptedMessages messages;
@@ -450,6 +461,8 @@ void TestSalesWindows::saleProposesWhatIsOpen()
     for (int i = 0; i < 2; ++i)
         if (delivered.at(i) > 0)
             addSale(t.db(), 7 + i, 1, {2024, 3, 6}, ordered.at(i).dlId, delivered.at(i), 1);
+    for (const int i : stopped)
+        t.db().ExecSQL(u"insert into slordercom(OrdlId) values (%1)"_s.arg(ordered.at(i).dlId));
     trigger(order, "CheckAction1");
     QCOMPARE(order->BillState(), int(bsChecked));
     child<QPushButton>(order, u"btnSale1"_s)->click();
@@ -457,7 +470,7 @@ void TestSalesWindows::saleProposesWhatIsOpen()
     if (lines == 0) {
         QVERIFY(!sale);
         QCOMPARE(messages.last(),
-                 u"\r\n订单%1的明细都已发货,不再生成.\t"_s.arg(order->HeldBill().Code));
+                 u"\r\n订单%1的明细%2,不再生成.\t"_s.arg(order->HeldBill().Code, told));
         return;
     }
     QVERIFY(sale);

@@ -1,6 +1,7 @@
 #include "core/AppSettings.h"
 #include "core/Company.h"
 #include "core/Operator.h"
+#include "core/masterdata/FundField.h"
 #include "core/masterdata/Records.h"
 #include "core/masterdata/WareSet.h"
 #include "report/ReportData.h"
@@ -189,8 +190,8 @@ private slots:
     void wareTotalsNarrowed_data();
     void wareTotalsNarrowed();
     void wareTotalsResetClears();
-    void totalsSumEveryAmount_data();
-    void totalsSumEveryAmount();
+    void totalsStandForTheirFigures_data();
+    void totalsStandForTheirFigures();
 };
 
 void TestReportWindows::anotherHouseEmptiesTheTotals_data()
@@ -230,69 +231,174 @@ void TestReportWindows::anotherHouseEmptiesTheTotals()
     QVERIFY(frm->Queried());
 }
 
-void TestReportWindows::totalsSumEveryAmount_data()
+void TestReportWindows::totalsStandForTheirFigures_data()
 {
     QTest::addColumn<int>("window");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("oneHouse");
-    QTest::addColumn<QStringList>("amounts");
-    const auto groups = [](const QStringList &names) {
-        QStringList fields{u"BeginFund"_s, u"EndFund"_s};
-        for (const QString &n : names)
-            fields << n + u"0"_s << n + u"1"_s << n + u"9"_s;
-        return fields;
-    };
-    const QStringList inOut{u"InFund"_s, u"OutFund"_s, u"ReguFund"_s};
-    const QStringList wareAmounts{u"FundA"_s,    u"InFund"_s, u"OutFund"_s,
-                                  u"ReguFund"_s, u"FundZ"_s,  u"PingHeing"_s};
     QTest::newRow("house totals") << int(TMallWindow::HouseTotal) << u"HouseTotalReportFrm"_s
-                                  << false << groups(inOut + QStringList{u"MoveFund"_s});
+                                  << false;
     QTest::newRow("ware totals, all houses")
-        << int(TMallWindow::WareTotal) << u"WareTotalReportFrm"_s << false << wareAmounts;
+        << int(TMallWindow::WareTotal) << u"WareTotalReportFrm"_s << false;
     QTest::newRow("ware totals, one house")
-        << int(TMallWindow::WareTotal) << u"WareTotalReportFrm"_s << true
-        << wareAmounts + QStringList{u"MoveFund"_s, u"MoveInFund"_s, u"MoveOutFund"_s};
+        << int(TMallWindow::WareTotal) << u"WareTotalReportFrm"_s << true;
     QTest::newRow("class totals, all houses")
-        << int(TMallWindow::WcataTotal) << u"WclassTotalReportFrm"_s << false
-        << groups(inOut) + QStringList{u"PingHeing"_s};
+        << int(TMallWindow::WcataTotal) << u"WclassTotalReportFrm"_s << false;
     QTest::newRow("class totals, one house")
-        << int(TMallWindow::WcataTotal) << u"WclassTotalReportFrm"_s << true
-        << groups(inOut + QStringList{u"MoveFund"_s}) + QStringList{u"PingHeing"_s};
+        << int(TMallWindow::WcataTotal) << u"WclassTotalReportFrm"_s << true;
 }
 
-// Every amount column of a totals report sums in its footer, the transfers' too.
-void TestReportWindows::totalsSumEveryAmount()
+// A totals report's footer and printed 合计 show what the bills' lines sum to: the amounts
+// over the wares or warehouses. The class totals' rows hold one another (全部 all classes,
+// a class its sub-classes): nothing sums there, and their 全部 row reads the lines' figures.
+void TestReportWindows::totalsStandForTheirFigures()
 {
     QFETCH(int, window);
     QFETCH(QString, name);
     QFETCH(bool, oneHouse);
-    QFETCH(QStringList, amounts);
     ZD_FRESH_SCHEMA_DB(t);
-    Data data(t.db());
-    const int other = data.f.House(u"分仓"_s);
-    const QDate d = QDate::currentDate();
-    data.f.Move(data.house, other, d, {Line(data.ware, 3, 2)}); // 本期拨出 3 / 6.00
+    TStockFixture f(t.db());
+    const int main = f.House(u"总仓"_s), other = f.House(u"分仓"_s);
+    const int tools = f.Class(u"01."_s, u"工具"_s);
+    const int spanners = f.Class(u"01.01."_s, u"扳手"_s);
+    const int stuff = f.Class(u"02."_s, u"材料"_s);
+    Q_UNUSED(tools);
+    const int a = f.Ware(u"A1"_s, 1, spanners), b = f.Ware(u"B2"_s, 1, stuff);
+    // The bills' lines: kind, out of, into, ware, quantity, price; before this month or in it.
+    enum Kind { In, Out, Move };
+    struct Bill
+    {
+        Kind kind;
+        int from, to, ware;
+        double qty, price;
+        bool before;
+    };
+    const QList<Bill> bills{{In, 0, main, a, 5, 2, true},   {In, 0, main, a, 10, 2, false},
+                            {In, 0, main, b, 5, 3, false},  {Out, main, 0, a, 4, 2, false},
+                            {Move, main, other, a, 3, 2, false}};
+    const QDate today = QDate::currentDate(), first(today.year(), today.month(), 1);
+    for (const Bill &bill : bills) {
+        const QDate d = bill.before ? first.addDays(-1) : today;
+        const QList<TLine> line{Line(bill.ware, bill.qty, bill.price)};
+        if (bill.kind == In)
+            f.PutIn(bill.to, d, line);
+        else if (bill.kind == Out)
+            f.TakeOut(bill.from, d, line);
+        else
+            f.Move(bill.from, bill.to, d, line);
+    }
+    // The lines summed: of one warehouse, or of all (-1), where transfers cancel.
+    double begin = 0, in = 0, out = 0, moveIn = 0, moveOut = 0;
+    const int house = oneHouse ? main : -1;
+    for (const Bill &bill : bills) {
+        const double fund = bill.qty * bill.price;
+        const bool into = bill.to == house || (house < 0 && bill.to > 0);
+        const bool outOf = bill.from == house || (house < 0 && bill.from > 0);
+        if (bill.before) {
+            begin += (into ? fund : 0) - (outOf ? fund : 0);
+            continue;
+        }
+        if (bill.kind == In && into)
+            in += fund;
+        if (bill.kind == Out && outOf)
+            out += fund;
+        if (bill.kind == Move) {
+            moveIn += into ? fund : 0;
+            moveOut += outOf ? fund : 0;
+        }
+    }
+    const double end = begin + in - out + moveIn - moveOut;
+    QMap<QString, double> figures;
+    switch (TMallWindow(window)) {
+    case TMallWindow::HouseTotal:
+        figures = {{u"BeginFund"_s, begin}, {u"InFund0"_s, in},    {u"InFund1"_s, 0},
+                   {u"InFund9"_s, in},      {u"OutFund0"_s, out},  {u"OutFund1"_s, 0},
+                   {u"OutFund9"_s, out},    {u"MoveFund0"_s, moveIn}, {u"MoveFund1"_s, moveOut},
+                   {u"MoveFund9"_s, moveIn - moveOut}, {u"ReguFund0"_s, 0}, {u"ReguFund1"_s, 0},
+                   {u"ReguFund9"_s, 0},     {u"EndFund"_s, end}};
+        break;
+    case TMallWindow::WareTotal:
+        figures = {{u"FundA"_s, begin}, {u"InFund"_s, in},   {u"OutFund"_s, out},
+                   {u"ReguFund"_s, 0},  {u"FundZ"_s, end},   {u"PingHeing"_s, 0}};
+        if (oneHouse)
+            figures.insert({{u"MoveFund"_s, moveIn - moveOut},
+                            {u"MoveInFund"_s, moveIn},
+                            {u"MoveOutFund"_s, moveOut}});
+        break;
+    default: // the 全部 row
+        figures = {{u"BeginFund"_s, begin}, {u"InFund0"_s, in},  {u"InFund9"_s, in},
+                   {u"OutFund0"_s, out},    {u"OutFund9"_s, out}, {u"EndFund"_s, end}};
+        if (oneHouse)
+            figures.insert({{u"MoveFund0"_s, moveIn},
+                            {u"MoveFund1"_s, moveOut},
+                            {u"MoveFund9"_s, moveIn - moveOut}});
+        break;
+    }
+    const bool summed = window != int(TMallWindow::WcataTotal);
+
     ScriptedMessages msgs;
     QVERIFY(Tmall::Open(TMallWindow(window)));
     TWhReportFrm *frm = ShownReport(name);
     QVERIFY(frm);
-    if (auto *house = frm->findChild<TComboBox *>(u"edtHouse1"_s))
-        house->setCurrentIndex(oneHouse ? 0 : house->count() - 1);
+    if (auto *combo = frm->findChild<TComboBox *>(u"edtHouse1"_s))
+        chooseHouse(combo, oneHouse ? main : -1);
     frm->findChild<QPushButton *>(u"btnFind1"_s)->click();
     TzdDBGrid *grid = frm->DBGrid1();
     TDataSet *set = grid->DataSet();
-    QVERIFY(set->RecordCount() > 0);
-    for (const QString &f : amounts) {
+    QVERIFY(set->RecordCount() > 1);
+    QStringList printedSums; // the 合计 expected, in the order of the columns
+    for (const TField *field : set->Fields()) {
+        if (!field->Visible() || !dynamic_cast<const TFundField *>(field))
+            continue;
+        const QString f = field->FieldName();
         const int column = grid->FindColumn(f);
         QVERIFY2(column >= 0, qPrintable(f));
-        QVERIFY2(grid->Column(column).footerSum, qPrintable(f));
-        double sum = 0;
-        for (set->First(); !set->Eof(); set->Next())
-            sum += set->FieldByName(f)->AsFloat();
-        QCOMPARE(grid->FooterValue(f), sum);
+        QCOMPARE(grid->Column(column).footerSum, summed);
+        if (!summed)
+            continue;
+        QVERIFY2(figures.contains(f), qPrintable(f));
+        QCOMPARE(grid->FooterValue(f), figures.value(f));
+        printedSums << QString::number(figures.value(f), 'f', 2);
     }
-    if (oneHouse && window == int(TMallWindow::WareTotal))
-        QCOMPARE(grid->FooterValue(u"MoveOutFund"_s), 6.0);
+    if (!summed) {
+        set->First();
+        QCOMPARE(set->FieldByName(u"WclassName"_s)->AsString(), u"全部"_s);
+        for (auto it = figures.cbegin(); it != figures.cend(); ++it)
+            QCOMPARE(set->FieldByName(it.key())->AsFloat(), it.value());
+    }
+
+    // The printed 合计: the texts right of it on its row, from left to right.
+    int group = 0;
+    QList<TPagePrim> prims;
+    {
+        WhenModal<TReporterFrm> chooser([&](TReporterFrm *r) {
+            group = r->GroupId();
+            WhenModal<TReportPreviewFrm> preview(
+                [&](TReportPreviewFrm *p) { prims = p->Pages().first().prims; });
+            r->Button4Click();
+        });
+        frm->findChild<QAction *>(u"Action1"_s)->trigger();
+    }
+    QVERIFY(group > 0);
+    const auto label = std::find_if(prims.cbegin(), prims.cend(),
+                                    [](const TPagePrim &p) { return p.text == u"合计"_s; });
+    if (!summed) {
+        QVERIFY(label == prims.cend());
+        return;
+    }
+    QVERIFY(label != prims.cend());
+    QList<const TPagePrim *> row;
+    for (const TPagePrim &p : prims)
+        if (p.kind == TPagePrim::Text && !p.text.isEmpty() &&
+            qAbs(p.rect.top() - label->rect.top()) < 0.5 && p.rect.left() > label->rect.left())
+            row << &p;
+    std::sort(row.begin(), row.end(), [](const TPagePrim *x, const TPagePrim *y) {
+        return x->rect.left() < y->rect.left();
+    });
+    QStringList printed;
+    for (const TPagePrim *p : row)
+        printed << p->text;
+    QCOMPARE(printed, printedSums);
 }
 
 void TestReportWindows::wareTotalsOpenOnTheFirstHouse_data()
