@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/Operator.h"
 #include "core/docs/DocStoreImpl.h"
+#include "core/schema/SchemaChanges.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 
@@ -69,6 +70,8 @@ void createTables(TDatabase &db)
                "Note varchar(100))"_s.arg(dl.dateType(), dl.floatType(), dl.dateTimeType()));
     db.ExecSQL(u"create table triallines (dlId integer primary key, MastId integer, "
                "ItemId integer, Amount %1, Memo varchar(50))"_s.arg(dl.floatType()));
+    // The numbering reads what the carry-forward kept of every table's numbers.
+    CreateTableIfMissing(db, u"lastcode"_s);
     db.ExecSQL(u"insert into trialparty(Id, Name) values (1, '甲方')"_s);
     db.ExecSQL(u"insert into trialparty(Id, Name) values (2, '货品乙')"_s);
 }
