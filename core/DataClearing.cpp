@@ -38,11 +38,10 @@ void warehouse(TDatabase &db)
 {
     // The kept balances go with the bills: the triggers alone would leave their rows
     // behind, at zero or at a residue. The numbers start again with the bookkeeping.
-    run(db,
-        {"delete from carrydl", "delete from carry", "delete from putindl", "delete from putin",
-         "delete from takeoutdl", "delete from takeout", "delete from movedl", "delete from move",
-         "delete from regulatedl", "delete from regulate", "delete from stockbalance",
-         "delete from lastcode"});
+    run(db, {"delete from carrydl", "delete from carry", "delete from putindl", "delete from putin",
+             "delete from takeoutdl", "delete from takeout", "delete from movedl",
+             "delete from move", "delete from regulatedl", "delete from regulate",
+             "delete from stockbalance", "delete from lastcode"});
 }
 
 void masterData(TDatabase &db)

@@ -65,8 +65,7 @@ QString NextCode(TDatabase &db, const QString &prefix, const QString &table)
         "Code like :Pattern union all select Code from lastcode where TableName=:TableName "
         "and Head=:Head) k order by length(Code) desc, Code desc limit 1"_s.arg(table),
         {DBParam(u"Head"_s, head), DBParam(u"End"_s, end),
-         DBParam(u"Pattern"_s, head + QLatin1Char('%')),
-         DBParam(u"TableName"_s, table.toLower())});
+         DBParam(u"Pattern"_s, head + QLatin1Char('%')), DBParam(u"TableName"_s, table.toLower())});
     qlonglong next = 1;
     if (last.isValid()) {
         const QString code = last.toString();

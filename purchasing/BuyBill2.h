@@ -20,8 +20,7 @@ public:
     // A new, unsaved receipt of what is still open of the order, each rest closing its line
     // (a line received in full is left out): each line names its order line and the plan and
     // application lines the order line answers. Returns the lines left out.
-    static RLinesLeftOut MakeFromOrder(const RbuOrder &source, RBuy &doc,
-                                       TDatabase *db = nullptr);
+    static RLinesLeftOut MakeFromOrder(const RbuOrder &source, RBuy &doc, TDatabase *db = nullptr);
 };
 
 // The rest of the purchase order line `ordlId` as a receipt line proposes it: its price net

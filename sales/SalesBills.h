@@ -35,8 +35,7 @@ public:
     // A new, unsaved sale of type 1 delivering what is still open of every line of the
     // order, each rest closing its line; nothing is written and the fields the order has no
     // say in stay as `doc` held them. Returns the lines left out.
-    static RLinesLeftOut MakeFromOrder(const ROrder &order, RSale &doc,
-                                       TDatabase *db = nullptr);
+    static RLinesLeftOut MakeFromOrder(const ROrder &order, RSale &doc, TDatabase *db = nullptr);
 };
 
 // The sales invoice store (kind 15, "IV", slinvfrm/slinvfrmdl, check right 69). A line

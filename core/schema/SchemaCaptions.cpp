@@ -55,8 +55,8 @@ const QHash<QString, QString> &particular()
         {u"wareclass.name"_s, u"类别名称"_s}, {u"wareclass.code"_s, u"编码"_s},
         {u"districts.name"_s, u"区域名称"_s}, {u"districts.code"_s, u"编码"_s},
         {u"ware.code"_s, u"货号"_s},          {u"schemaversion.ready"_s, u"默认样式版本"_s},
-        {u"readyreport.digest"_s, u"默认样式摘要"_s}, {u"lastcode.tablename"_s, u"单据表"_s},
-        {u"lastcode.head"_s, u"单号前缀"_s}};
+        {u"readyreport.digest"_s, u"默认样式摘要"_s},
+        {u"lastcode.head"_s, u"单号前缀"_s},  {u"lastcode.tablename"_s, u"单据表"_s}};
     return captions;
 }
 

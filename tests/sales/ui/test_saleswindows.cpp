@@ -438,8 +438,7 @@ void TestSalesWindows::saleProposesWhatIsOpen_data()
     QTest::newRow("one stopped") << QList<double>{0, 0} << QList<int>{0} << 1 << QString();
     QTest::newRow("the rest stopped")
         << QList<double>{2, 0} << QList<int>{1} << 0 << u"都已发货或中止"_s;
-    QTest::newRow("all stopped") << QList<double>{0, 0} << QList<int>{0, 1} << 0
-                                 << u"都已中止"_s;
+    QTest::newRow("all stopped") << QList<double>{0, 0} << QList<int>{0, 1} << 0 << u"都已中止"_s;
     QTest::newRow("stopped once delivered")
         << QList<double>{2, 3} << QList<int>{0} << 0 << u"都已发货"_s;
 }

@@ -273,8 +273,10 @@ void TestReportWindows::totalsStandForTheirFigures()
         double qty, price;
         bool before;
     };
-    const QList<Bill> bills{{In, 0, main, a, 5, 2, true},   {In, 0, main, a, 10, 2, false},
-                            {In, 0, main, b, 5, 3, false},  {Out, main, 0, a, 4, 2, false},
+    const QList<Bill> bills{{In, 0, main, a, 5, 2, true},
+                            {In, 0, main, a, 10, 2, false},
+                            {In, 0, main, b, 5, 3, false},
+                            {Out, main, 0, a, 4, 2, false},
                             {Move, main, other, a, 3, 2, false}};
     const QDate today = QDate::currentDate(), first(today.year(), today.month(), 1);
     for (const Bill &bill : bills) {
@@ -311,22 +313,24 @@ void TestReportWindows::totalsStandForTheirFigures()
     QMap<QString, double> figures;
     switch (TMallWindow(window)) {
     case TMallWindow::HouseTotal:
-        figures = {{u"BeginFund"_s, begin}, {u"InFund0"_s, in},    {u"InFund1"_s, 0},
-                   {u"InFund9"_s, in},      {u"OutFund0"_s, out},  {u"OutFund1"_s, 0},
-                   {u"OutFund9"_s, out},    {u"MoveFund0"_s, moveIn}, {u"MoveFund1"_s, moveOut},
-                   {u"MoveFund9"_s, moveIn - moveOut}, {u"ReguFund0"_s, 0}, {u"ReguFund1"_s, 0},
-                   {u"ReguFund9"_s, 0},     {u"EndFund"_s, end}};
+        figures = {{u"BeginFund"_s, begin},   {u"InFund0"_s, in},
+                   {u"InFund1"_s, 0},         {u"InFund9"_s, in},
+                   {u"OutFund0"_s, out},      {u"OutFund1"_s, 0},
+                   {u"OutFund9"_s, out},      {u"MoveFund0"_s, moveIn},
+                   {u"MoveFund1"_s, moveOut}, {u"MoveFund9"_s, moveIn - moveOut},
+                   {u"ReguFund0"_s, 0},       {u"ReguFund1"_s, 0},
+                   {u"ReguFund9"_s, 0},       {u"EndFund"_s, end}};
         break;
     case TMallWindow::WareTotal:
-        figures = {{u"FundA"_s, begin}, {u"InFund"_s, in},   {u"OutFund"_s, out},
-                   {u"ReguFund"_s, 0},  {u"FundZ"_s, end},   {u"PingHeing"_s, 0}};
+        figures = {{u"FundA"_s, begin}, {u"InFund"_s, in}, {u"OutFund"_s, out},
+                   {u"ReguFund"_s, 0},  {u"FundZ"_s, end}, {u"PingHeing"_s, 0}};
         if (oneHouse)
             figures.insert({{u"MoveFund"_s, moveIn - moveOut},
                             {u"MoveInFund"_s, moveIn},
                             {u"MoveOutFund"_s, moveOut}});
         break;
     default: // the 全部 row
-        figures = {{u"BeginFund"_s, begin}, {u"InFund0"_s, in},  {u"InFund9"_s, in},
+        figures = {{u"BeginFund"_s, begin}, {u"InFund0"_s, in},   {u"InFund9"_s, in},
                    {u"OutFund0"_s, out},    {u"OutFund9"_s, out}, {u"EndFund"_s, end}};
         if (oneHouse)
             figures.insert({{u"MoveFund0"_s, moveIn},
