@@ -203,7 +203,8 @@ QList<typename TDocDef<R>::Held> HeldAsShown(const typename TDocDef<R>::Taker &t
                     QStringLiteral(" left join ware hw on hw.Id=d.WareId"), takers)};
     if (unit)
         held << HeldAsIs<R>(QStringLiteral("单位"), QStringLiteral("coalesce(d.UnitRate,1)"),
-                            QStringLiteral("coalesce(d.UnitName,'')"), {}, takers);
+                            QStringLiteral("coalesce(nullif(d.UnitName,''),hu.Unit,'')"),
+                            QStringLiteral(" left join ware hu on hu.Id=d.WareId"), takers);
     held << QList<typename TDocDef<R>::Held>{
         HeldExactly<R>(QStringLiteral("数量"), turned + QStringLiteral("d.Qty"), signJoins,
                        &QtyFormat, shown, takers),

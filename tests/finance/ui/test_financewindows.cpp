@@ -735,7 +735,9 @@ void TestFinanceWindows::minusTypedIsRefused()
     zdtest::chooseEveryHeaderChoice(frm);
     zdtest::TPickRoad road;
     road.entryField = u"dlPayFund"_s;
+    road.autoHide = payment; // the receipt's picker is closed by the clerk
     road.typed = u"-5"_s;
+    road.saves = false;
     zdtest::pickThenTypeAndSave(frm, road);
     if (QTest::currentTestFailed())
         return;
