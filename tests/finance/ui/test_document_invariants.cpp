@@ -665,20 +665,29 @@ protected:
             m_heldCheck = RQua();
             return save<TQuaBill2>(q, "held check");
         }
-        RBuy b;
-        b.Id = any(u"select Id from buy where CheckTime is not null"_s);
-        if (!b.Id || !TBuyBill2::Load(b, m_db))
-            return u"no checked receipt"_s;
         RQua q;
-        TQuaBill2::MakeFromBuy(b, q, m_db);
-        if (q.Lines.isEmpty())
-            return u"receipt checked already"_s;
-        q.HandmanId = 1;
+        if (const QString none = checkMade(u"select Id from buy where CheckTime is not null"_s, q);
+            !none.isEmpty())
+            return none;
         if (m_rnd.bounded(2) == 0) {
             m_heldCheck = q;
             return u"check held"_s;
         }
         return save<TQuaBill2>(q, "check");
+    }
+    // 生成检验 of a receipt of `receipts` (a statement giving ids) into `q`; empty when
+    // made, else why none was.
+    QString checkMade(const QString &receipts, RQua &q)
+    {
+        RBuy b;
+        b.Id = any(receipts);
+        if (!b.Id || !TBuyBill2::Load(b, m_db))
+            return u"no receipt to check"_s;
+        TQuaBill2::MakeFromBuy(b, q, m_db);
+        if (q.Lines.isEmpty())
+            return u"receipt checked already"_s;
+        q.HandmanId = 1;
+        return {};
     }
     QString invoiceReceipt()
     {
@@ -1532,17 +1541,14 @@ protected:
     // one of them.
     QString staleCheck()
     {
-        RBuy b;
-        b.Id = any(u"select m.Id from buy m where m.CheckTime is null and exists (select 1 from "
-                   "buydl l where l.MastId=m.Id and not exists (select 1 from buqualifrmdl q "
-                   "where q.BuydlId=l.dlId))"_s);
-        if (!b.Id || !TBuyBill2::Load(b, m_db))
-            return u"no receipt to check"_s;
         RQua q;
-        TQuaBill2::MakeFromBuy(b, q, m_db);
-        if (q.Lines.isEmpty())
-            return u"receipt checked already"_s;
-        q.HandmanId = 1;
+        if (const QString none = checkMade(
+                u"select m.Id from buy m where m.CheckTime is null and exists (select 1 from "
+                "buydl l where l.MastId=m.Id and not exists (select 1 from buqualifrmdl q "
+                "where q.BuydlId=l.dlId))"_s,
+                q);
+            !none.isEmpty())
+            return none;
         const RQuadls seen = q.Lines;
         const QString meanwhile = changedMeanwhile<TBuyBill2>(
             "buy", q.Lines.at(m_rnd.bounded(int(q.Lines.size()))).BuydlId);

@@ -100,6 +100,17 @@ void addOpenSales(TDatabase &db)
     }
 }
 
+// A new payment (receipt) window with every header choice made, kept when closed.
+TBillFrm *newSettlingBill(bool payment)
+{
+    TBillFrm *frm =
+        payment ? static_cast<TBillFrm *>(new TPayBillFrm(nullptr)) : new TReceiptBillFrm(nullptr);
+    frm->setAttribute(Qt::WA_DeleteOnClose, false);
+    frm->NewAction1Execute();
+    zdtest::chooseEveryHeaderChoice(frm);
+    return frm;
+}
+
 } // namespace
 
 class TestFinanceWindows : public QObject
@@ -678,11 +689,7 @@ void TestFinanceWindows::pickedLineTakesTypedFigure()
         purtest::savedReceipt({1}); // 20 to pay
     else
         addOpenSales(t.db());
-    TBillFrm *frm =
-        payment ? static_cast<TBillFrm *>(new TPayBillFrm(nullptr)) : new TReceiptBillFrm(nullptr);
-    frm->setAttribute(Qt::WA_DeleteOnClose, false);
-    frm->NewAction1Execute();
-    zdtest::chooseEveryHeaderChoice(frm);
+    TBillFrm *frm = newSettlingBill(payment);
     zdtest::TPickRoad road;
     road.autoHide = autoHide;
     road.leaveOpen = leaveOpen;
@@ -728,11 +735,7 @@ void TestFinanceWindows::minusTypedIsRefused()
         RReceipt r = receiptOf(1, code, 1, 25.0);
         QVERIFY2(TReceiptBill::Save(r, msg), qPrintable(msg));
     }
-    TBillFrm *frm =
-        payment ? static_cast<TBillFrm *>(new TPayBillFrm(nullptr)) : new TReceiptBillFrm(nullptr);
-    frm->setAttribute(Qt::WA_DeleteOnClose, false);
-    frm->NewAction1Execute();
-    zdtest::chooseEveryHeaderChoice(frm);
+    TBillFrm *frm = newSettlingBill(payment);
     zdtest::TPickRoad road;
     road.entryField = u"dlPayFund"_s;
     road.autoHide = payment; // the receipt's picker is closed by the clerk
