@@ -1491,6 +1491,18 @@ protected:
                                   .arg(a.WareId);
         }
     }
+    // `doc` as its clerk holds it, saved after the maker of its source line `dlId` (of
+    // `table`) changed the line; one saved must show what its clerk saw.
+    template <class Store, class SourceStore, class R>
+    QString savedStale(R &doc, const char *what, const char *table, int dlId)
+    {
+        const auto seen = doc.Lines;
+        const QString meanwhile = changedMeanwhile<SourceStore>(table, dlId);
+        const QString said = save<Store>(doc, what);
+        if (said.endsWith(u"saved"_s))
+            storedAsSeen<Store>(what, doc.Id, seen);
+        return meanwhile + u", "_s + said;
+    }
     // An invoice of a sale line (a receipt line) as the picker showed it, saved after the
     // line's maker changed the line on another connection.
     QString staleInvoice()
@@ -1509,12 +1521,7 @@ protected:
                 return u"sale line not offered"_s;
             RSlInv v = fintest::invoiceOf<RSlInv>(&RSlInvdl::SaledlId, line, u"NO-3"_s);
             v.Lines.first() = InvoiceLineOfSale(rows.AsData());
-            const RSlInvdls seen = v.Lines;
-            const QString meanwhile = changedMeanwhile<TSaleBill>("sale", line);
-            const QString said = save<TSlInvBill>(v, "stale sales invoice");
-            if (said.endsWith(u"saved"_s))
-                storedAsSeen<TSlInvBill>("stale sales invoice", v.Id, seen);
-            return meanwhile + u", "_s + said;
+            return savedStale<TSlInvBill, TSaleBill>(v, "stale sales invoice", "sale", line);
         }
         const int line = any(u"select l.dlId from buydl l inner join buy m on m.Id=l.MastId "
                              "where m.CheckTime is null and not exists (select 1 from buinvfrmdl "
@@ -1530,12 +1537,7 @@ protected:
         rows.GetAsData(row);
         RInv v = fintest::invoiceOf<RInv>(&RInvdl::BuydlId, line, u"NO-4"_s);
         v.Lines.first() = LineOfReceiptLine<RInvdl>(row);
-        const RInvdls seen = v.Lines;
-        const QString meanwhile = changedMeanwhile<TBuyBill2>("buy", line);
-        const QString said = save<TbuInvBill2>(v, "stale purchase invoice");
-        if (said.endsWith(u"saved"_s))
-            storedAsSeen<TbuInvBill2>("stale purchase invoice", v.Id, seen);
-        return meanwhile + u", "_s + said;
+        return savedStale<TbuInvBill2, TBuyBill2>(v, "stale purchase invoice", "buy", line);
     }
     // 生成检验 of an unchecked receipt of the clerk, saved after its lines' maker changed
     // one of them.
@@ -1549,13 +1551,8 @@ protected:
                 q);
             !none.isEmpty())
             return none;
-        const RQuadls seen = q.Lines;
-        const QString meanwhile = changedMeanwhile<TBuyBill2>(
-            "buy", q.Lines.at(m_rnd.bounded(int(q.Lines.size()))).BuydlId);
-        const QString said = save<TQuaBill2>(q, "stale check");
-        if (said.endsWith(u"saved"_s))
-            storedAsSeen<TQuaBill2>("stale check", q.Id, seen);
-        return meanwhile + u", "_s + said;
+        return savedStale<TQuaBill2, TBuyBill2>(
+            q, "stale check", "buy", q.Lines.at(m_rnd.bounded(int(q.Lines.size()))).BuydlId);
     }
 
     // Closes a bill window; one left modified (a refused save) is closed without saving.

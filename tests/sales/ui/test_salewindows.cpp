@@ -90,6 +90,19 @@ TSlInvBillFrm *newInvoice()
     return frm;
 }
 
+// A sale window showing its sale of ware 1, 6 x 10.00, saved.
+TSaleBillFrm *savedSaleOfSix()
+{
+    auto *frm = newSale();
+    if (!frm->AddWareLine(ware(1)))
+        qFatal("no line added");
+    setLine(frm->Lines(), 6, 10);
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    if (frm->BillState() != bsBrowse)
+        qFatal("sale not saved");
+    return frm;
+}
+
 // A new bill of the kind for client 1 with the first of every other header choice (an
 // invoice with its number).
 TBillFrm *newBill(const QString &kind)
@@ -686,11 +699,7 @@ void TestSaleWindows::invoicedSaleHeld()
     ZD_FRESH_SCHEMA_DB(t);
     addMasterRows(t.db());
     zdtest::ScriptedMessages messages;
-    auto *frm = newSale();
-    QVERIFY(frm->AddWareLine(ware(1)));
-    setLine(frm->Lines(), 6, 10);
-    child<QAction>(frm, u"SaveAction1"_s)->trigger();
-    QCOMPARE(frm->BillState(), int(bsBrowse));
+    auto *frm = savedSaleOfSix();
     auto *inv = newInvoice();
     inv->DetailsAddAction1Execute();
     inv->Picker()->PickCurrent();
@@ -735,11 +744,7 @@ void TestSaleWindows::invoiceOfASaleChangedMeanwhile()
     ZD_FRESH_SCHEMA_DB(t);
     addMasterRows(t.db());
     zdtest::ScriptedMessages messages;
-    auto *frm = newSale();
-    QVERIFY(frm->AddWareLine(ware(1)));
-    setLine(frm->Lines(), 6, 10);
-    child<QAction>(frm, u"SaveAction1"_s)->trigger();
-    QCOMPARE(frm->BillState(), int(bsBrowse));
+    auto *frm = savedSaleOfSix();
     auto *inv = newInvoice();
     inv->DetailsAddAction1Execute();
     inv->Picker()->PickCurrent();
