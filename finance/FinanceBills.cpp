@@ -140,8 +140,7 @@ QString AgainstDirection(int sign, const QList<L> &lines, QString L::*code, cons
                 msg += u"明细第 %1 行(%2%3)的%4为%5,不能为负数;本单方向\"%6\"已决定其增减,"
                        "反向的款项请另开方向\"%7\"的单据.\r\n"_s.arg(i + 1)
                            .arg(k.caption, l.*code, caption,
-                                FormatFloat(u"0.00##"_s, VarToFloat(value)),
-                                direction, other);
+                                FormatFloat(u"0.00##"_s, VarToFloat(value)), direction, other);
     }
     return msg;
 }
@@ -272,9 +271,9 @@ template <> const TDocDef<RPayment> &TDocStore<RPayment>::Def()
         d.afterLoad = [](R &p) { p.TotalFund = SettledTotal(p.PayFund, p.Prefund, p.OtherFund); };
         settlingTotals(d);
         d.namesByCode = true;
-        static const TSettled settled{
-            u"buy"_s,       u"buytype"_s, u"收货单"_s, u"payment"_s, u"paymentdl"_s,
-            u"BuyCode"_s,   u"增加"_s,    u"减少"_s,   u"本次折扣"_s};
+        static const TSettled settled{u"buy"_s,     u"buytype"_s,   u"收货单"_s,
+                                      u"payment"_s, u"paymentdl"_s, u"BuyCode"_s,
+                                      u"增加"_s,    u"减少"_s,      u"本次折扣"_s};
         d.refuseSave = [](TDatabase &db, const R &doc) {
             return CarriesNothing(doc, u"付款单"_s) +
                    AgainstDirection(doc.Sign, doc.Lines, &RPaymentdl::BuyCode, settled) +
@@ -319,9 +318,9 @@ template <> const TDocDef<RReceipt> &TDocStore<RReceipt>::Def()
         };
         settlingTotals(d);
         d.namesByCode = true;
-        static const TSettled settled{
-            u"sale"_s,      u"saletype"_s, u"销货单"_s, u"receipt"_s, u"receiptdl"_s,
-            u"SaleCode"_s,  u"收入"_s,     u"退回"_s,   u"本次折让"_s};
+        static const TSettled settled{u"sale"_s,    u"saletype"_s,  u"销货单"_s,
+                                      u"receipt"_s, u"receiptdl"_s, u"SaleCode"_s,
+                                      u"收入"_s,    u"退回"_s,      u"本次折让"_s};
         d.refuseSave = [](TDatabase &db, const R &doc) {
             return CarriesNothing(doc, u"收款单"_s) +
                    AgainstDirection(doc.Sign, doc.Lines, &RReceiptdl::SaleCode, settled) +

@@ -191,8 +191,7 @@ template <> const TDocDef<RSlInv> &TDocStore<RSlInv>::Def()
             d.lines << DocShown<L>(QLatin1String(shown[i].first), texts[i], TFieldType::WideString,
                                    QLatin1String(shown[i].second));
         d.lines << DocShown<L>(u"WareId"_s, &L::WareId, TFieldType::Integer, u"w.Id"_s)
-                << DocShown<L>(u"UnitName"_s, &L::UnitName, TFieldType::WideString,
-                               u"b.UnitName"_s)
+                << DocShown<L>(u"UnitName"_s, &L::UnitName, TFieldType::WideString, u"b.UnitName"_s)
                 << DocShown<L>(u"UnitRate"_s, &L::UnitRate, TFieldType::Float,
                                u"case when b.UnitRate>0 then b.UnitRate else 1 end"_s)
                 << DocShown<L>(u"Qty"_s, &L::Qty, TFieldType::Float, u"t.Sign*b.Qty"_s)

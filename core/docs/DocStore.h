@@ -158,12 +158,12 @@ template <class R> struct TDocDef : TDocKind
     // naming the line. A line carrying none of them (made by the program) is not asked.
     struct Seen
     {
-        QString field;   // Qty
-        QString caption; // 数量
+        QString field;                   // Qty
+        QString caption;                 // 数量
         const QString *format = nullptr; // none: compared as text
         const QString *shown = nullptr;
         bool magnitude = false; // the picked line shows it without its sign
-        QString told = {}; // the field that tells a change instead (a ware's name)
+        QString told = {};      // the field that tells a change instead (a ware's name)
     };
     QList<Seen> seen;
     QString seenSource; // 发货单: what the refusal calls the named line's document

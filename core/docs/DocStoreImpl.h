@@ -189,10 +189,9 @@ typename TDocDef<R>::Held HeldAsIs(const QString &caption, const QString &value,
 // where it has one, quantity and amount, turned by `sign` over line d and `signJoins` where
 // the later kind turns them, price, and the discount where the line has one (none is 1).
 template <class R>
-QList<typename TDocDef<R>::Held> HeldAsShown(const typename TDocDef<R>::Taker &taker,
-                                             const QString &sign = {},
-                                             const QString &signJoins = {}, bool discount = false,
-                                             bool unit = false)
+QList<typename TDocDef<R>::Held>
+HeldAsShown(const typename TDocDef<R>::Taker &taker, const QString &sign = {},
+            const QString &signJoins = {}, bool discount = false, bool unit = false)
 {
     const QList<typename TDocDef<R>::Taker> takers{taker};
     const QString turned = sign.isEmpty() ? QString() : sign + QLatin1Char('*');
@@ -228,13 +227,15 @@ void SeenAsShown(TDocDef<R> &d, const QString &source, const QString &wareName, 
     using S = typename TDocDef<R>::Seen;
     const QString *shown = &docstore::QtyShown;
     d.seenSource = source;
-    d.seen = {S{QStringLiteral("WareId"), QStringLiteral("货品"), nullptr, nullptr, false, wareName}};
+    d.seen = {
+        S{QStringLiteral("WareId"), QStringLiteral("货品"), nullptr, nullptr, false, wareName}};
     if (unit)
         d.seen << S{QStringLiteral("UnitName"), QStringLiteral("单位")}
                << S{QStringLiteral("UnitRate"), QStringLiteral("单位换算率"), &PriceFormat, shown};
     d.seen << S{QStringLiteral("Qty"), QStringLiteral("数量"), &QtyFormat, shown, magnitude}
            << S{QStringLiteral("Price"), QStringLiteral("单价"), &PriceFormat, shown}
-           << S{QStringLiteral("Fund"), QStringLiteral("金额"), &MoneyFormat, &MoneyFormat, magnitude};
+           << S{QStringLiteral("Fund"), QStringLiteral("金额"), &MoneyFormat, &MoneyFormat,
+                magnitude};
 }
 // The document's amount that settling kinds settle by its number: its total turned by the
 // sign of its type (`typeTable`), as the open balance counts it.
@@ -476,11 +477,11 @@ typename TDocStore<R>::HeldFigures TDocStore<R>::heldFigures(TDatabase &db, int 
     for (const auto &h : def.held) {
         QHash<int, HeldFigure> values;
         const QString read = h.label.isEmpty() ? h.value : h.value + QStringLiteral(", ") + h.label;
-        const QString sql =
-            h.byCode ? QStringLiteral("select 0, %1 from %2 p%3 where p.Id=:Id")
-                           .arg(read, def.table, h.joins)
-                     : QStringLiteral("select d.dlId, %1 from %2 d%3 where d.MastId=:Id")
-                           .arg(read, def.lineTable(), h.joins);
+        const QString sql = h.byCode
+                                ? QStringLiteral("select 0, %1 from %2 p%3 where p.Id=:Id")
+                                      .arg(read, def.table, h.joins)
+                                : QStringLiteral("select d.dlId, %1 from %2 d%3 where d.MastId=:Id")
+                                      .arg(read, def.lineTable(), h.joins);
         const bool labelled = !h.label.isEmpty();
         db.ReadQuery(sql, params, [&values, labelled](QSqlQuery &q) {
             while (q.next())
@@ -587,8 +588,7 @@ QString TDocStore<R>::lowered(TDatabase &db, const R &bill, const QString &code,
                     // Lowered, it is told as every taken figure is; raised or turned, as
                     // the change it is.
                     const double held = RoundByFormat(format, sign * old);
-                    const double stands =
-                        RoundByFormat(format, sign * now.at(i).value(key).value);
+                    const double stands = RoundByFormat(format, sign * now.at(i).value(key).value);
                     if (stands != held && (stands < 0 || stands > held)) {
                         const auto [ware, rate] = lineOf(key);
                         msg += DocMsg::LineHeld.arg(n + 1).arg(

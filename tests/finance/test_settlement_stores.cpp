@@ -433,8 +433,7 @@ void TestSettlementStores::lineInItsBillsDirection_data()
         const QString forward = sales ? u"收入"_s : u"增加"_s, back = sales ? u"退回"_s : u"减少"_s;
         for (const int sign : {1, -1}) {
             const QString direction = sign > 0 ? forward : back;
-            const QString against =
-                u"的本次结算为-5.00,不能为负数;本单方向\"%1\""_s.arg(direction);
+            const QString against = u"的本次结算为-5.00,不能为负数;本单方向\"%1\""_s.arg(direction);
             for (const double before : {0.0, 25.0}) {
                 const char *settled = before > 0 ? "25.00 settled" : "nothing settled";
                 const QByteArray dir = direction.toUtf8();

@@ -4,8 +4,8 @@
 
 #include "core/docs/DocStore.h"
 #include "finance/FinanceBills.h"
-#include "purchasing/BuyQueries.h"
 #include "purchasing/BuyBill2.h"
+#include "purchasing/BuyQueries.h"
 #include "purchasing/InvBill2.h"
 #include "purchasing/OrderBill2.h"
 #include "purchasing/PlanBill2.h"

@@ -408,7 +408,7 @@ public:
                 continue;
             if (seen.value() != it.value())
                 broken << u"%1 shows %2 %3 %4 (ware %5, rate %6), was %7 %8 %9 (ware %10, rate "
-                            "%11)"_s.arg(it.key())
+                          "%11)"_s.arg(it.key())
                               .arg(it.value().at(0))
                               .arg(it.value().at(1))
                               .arg(it.value().at(2))
@@ -1415,8 +1415,7 @@ protected:
             return u"no purchase receipt to change"_s;
         RBuydl &l = invoicedLine(b.Lines, u"select BuydlId from buinvfrmdl"_s);
         l.WareId = l.WareId == 1 ? 2 : 1;
-        return save<TBuyBill2>(b, "invoiced purchase receipt") +
-               u" (ware to %1)"_s.arg(l.WareId);
+        return save<TBuyBill2>(b, "invoiced purchase receipt") + u" (ware to %1)"_s.arg(l.WareId);
     }
     // The maker of a document changes its line `dlId` on his own connection, while the
     // clerk at work holds a picked copy: raised, repriced, another ware or unit, or turned.
@@ -1424,17 +1423,17 @@ protected:
     {
         const QString clerk = CurrentOperator().LoginId;
         TDatabase *at = m_db;
-        const QString maker = m_db->FirstValue(u"select m.Billman from %1 m inner join %1dl d on "
-                                               "d.MastId=m.Id where d.dlId=:Id"_s.arg(
-                                                   QLatin1String(table)),
-                                               {DBParam(u"Id"_s, dlId)})
-                                  .toString();
+        const QString maker =
+            m_db->FirstValue(u"select m.Billman from %1 m inner join %1dl d on "
+                             "d.MastId=m.Id where d.dlId=:Id"_s.arg(QLatin1String(table)),
+                             {DBParam(u"Id"_s, dlId)})
+                .toString();
         loginAs(maker);
         m_db = at == &m_t.db() ? m_second.get() : &m_t.db();
         typename Store::Bill doc;
-        doc.Id = VarToInt(m_db->FirstValue(
-            u"select MastId from %1dl where dlId=:Id"_s.arg(QLatin1String(table)),
-            {DBParam(u"Id"_s, dlId)}));
+        doc.Id = VarToInt(
+            m_db->FirstValue(u"select MastId from %1dl where dlId=:Id"_s.arg(QLatin1String(table)),
+                             {DBParam(u"Id"_s, dlId)}));
         QString said = u"meanwhile nothing"_s;
         if (Store::Load(doc, m_db)) {
             for (auto &l : doc.Lines)
@@ -1609,11 +1608,11 @@ QStringList linesAgainstDirection(TDatabase &db)
 {
     QStringList broken;
     for (const char *table : {"paymentdl", "receiptdl"})
-        for (const int id : ids(db, u"select dlId from %1 where round(coalesce(dlPayFund,0)*10000)"
-                                    "<0 or round(coalesce(dlDisFund,0)*10000)<0"_s.arg(
-                                        QLatin1String(table))))
-            broken << u"%1 %2 stands against its bill's direction"_s.arg(QLatin1String(table))
-                          .arg(id);
+        for (const int id :
+             ids(db, u"select dlId from %1 where round(coalesce(dlPayFund,0)*10000)"
+                     "<0 or round(coalesce(dlDisFund,0)*10000)<0"_s.arg(QLatin1String(table))))
+            broken
+                << u"%1 %2 stands against its bill's direction"_s.arg(QLatin1String(table)).arg(id);
     return broken;
 }
 
@@ -2080,9 +2079,7 @@ void TestDocumentInvariants::invoicesHoldOverRandomWork()
     TInvoiceReadings readings;
     const QString broken = firstBreak(
         80, [&] { return clerks.invoicedStep(); },
-        [&] {
-            return clerks.takeFindings() + brokenBonds(t.db()) + readings.changed(t.db());
-        });
+        [&] { return clerks.takeFindings() + brokenBonds(t.db()) + readings.changed(t.db()); });
     if (!broken.isEmpty())
         QFAIL(qPrintable(broken));
 }

@@ -338,8 +338,7 @@ void TestPurchaseWindows::checkLineRules()
 
     // The receipt lines the check names, of a return, as the line query shows them.
     t.db().ExecSQL(u"insert into buy(Id, Code, TypeId) values (7, 'AR1', 2)"_s);
-    t.db().ExecSQL(
-        u"insert into buydl(dlId, MastId, WareId, Qty, Fund) values (7, 7, 1, 2, 20)"_s);
+    t.db().ExecSQL(u"insert into buydl(dlId, MastId, WareId, Qty, Fund) values (7, 7, 1, 2, 20)"_s);
     t.db().ExecSQL(u"insert into buydl(dlId, MastId, WareId) values (8, 7, 1)"_s);
     RBuyDetail a, b;
     a.dlId = 7;

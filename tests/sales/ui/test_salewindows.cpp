@@ -755,7 +755,8 @@ void TestSaleWindows::invoiceOfASaleChangedMeanwhile()
     QCOMPARE(frm->BillState(), int(bsBrowse));
 
     child<QAction>(inv, u"SaveAction1"_s)->trigger();
-    QVERIFY2(messages.last().contains(u"明细第 1 行的数量已经由6改为10:发货单的这条明细已被其他用户修改"_s),
+    QVERIFY2(messages.last().contains(
+                 u"明细第 1 行的数量已经由6改为10:发货单的这条明细已被其他用户修改"_s),
              qPrintable(messages.last()));
     QCOMPARE(inv->BillState(), int(bsNew));
     QCOMPARE(count(t.db(), u"select count(*) from slinvfrm"_s), 0);
