@@ -118,7 +118,32 @@ struct TSettled
     QString table;      // receipt
     QString lineTable;  // receiptdl
     QString codeColumn; // SaleCode
+    QString forward, back; // the bill's directions: 收入, 退回
+    QString discount;      // what the allowance column is called: 本次折让
 };
+
+// Every line counts in its bill's direction: what it settles and allows is typed without a
+// sign and turned by the bill's (a minus on 收入 would take back, one on 退回 receive).
+// Asked of the record, whatever settled before.
+template <class L>
+QString AgainstDirection(int sign, const QList<L> &lines, QString L::*code, const TSettled &k)
+{
+    QString msg;
+    const QString direction = sign < 0 ? k.back : k.forward;
+    const QString other = sign < 0 ? k.forward : k.back;
+    for (int i = 0; i < lines.size(); ++i) {
+        const L &l = lines.at(i);
+        const std::pair<QString, QVariant> figures[] = {{u"本次结算"_s, l.dlPayFund},
+                                                        {k.discount, l.dlDisFund}};
+        for (const auto &[caption, value] : figures)
+            if (MoneyUnits(VarToFloat(value)) < 0)
+                msg += u"明细第 %1 行(%2%3)的%4为%5,不能为负数;本单方向\"%6\"已决定其增减,"
+                       "反向的款项请另开方向\"%7\"的单据.\r\n"_s.arg(i + 1)
+                           .arg(k.caption, l.*code, caption,
+                                FormatFloat(u"0.00##"_s, VarToFloat(value)), direction, other);
+    }
+    return msg;
+}
 
 // What settles a document must lie between nothing and its amount, in the amount's
 // direction: counted as the open balance is (every settling bill, checked or not, with its
@@ -247,9 +272,11 @@ template <> const TDocDef<RPayment> &TDocStore<RPayment>::Def()
         settlingTotals(d);
         d.namesByCode = true;
         static const TSettled settled{u"buy"_s,     u"buytype"_s,   u"收货单"_s,
-                                      u"payment"_s, u"paymentdl"_s, u"BuyCode"_s};
+                                      u"payment"_s, u"paymentdl"_s, u"BuyCode"_s,
+                                      u"增加"_s,    u"减少"_s,      u"本次折扣"_s};
         d.refuseSave = [](TDatabase &db, const R &doc) {
             return CarriesNothing(doc, u"付款单"_s) +
+                   AgainstDirection(doc.Sign, doc.Lines, &RPaymentdl::BuyCode, settled) +
                    OverSettled(db, doc.Lines, &RPaymentdl::BuyCode, settled);
         };
         // What the payment settled goes with it: a decrease it leaves may take back more.
@@ -292,9 +319,11 @@ template <> const TDocDef<RReceipt> &TDocStore<RReceipt>::Def()
         settlingTotals(d);
         d.namesByCode = true;
         static const TSettled settled{u"sale"_s,    u"saletype"_s,  u"销货单"_s,
-                                      u"receipt"_s, u"receiptdl"_s, u"SaleCode"_s};
+                                      u"receipt"_s, u"receiptdl"_s, u"SaleCode"_s,
+                                      u"收入"_s,    u"退回"_s,      u"本次折让"_s};
         d.refuseSave = [](TDatabase &db, const R &doc) {
             return CarriesNothing(doc, u"收款单"_s) +
+                   AgainstDirection(doc.Sign, doc.Lines, &RReceiptdl::SaleCode, settled) +
                    OverSettled(db, doc.Lines, &RReceiptdl::SaleCode, settled);
         };
         // What the receipt settled goes with it: a refund it leaves may take back more.

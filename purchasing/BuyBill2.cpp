@@ -144,6 +144,8 @@ template <> const TDocDef<RQua> &TDocStore<RQua>::Def()
                      u"Fund"_s, u"0.00"_s, nullptr}};
         // A receipt line is checked once.
         d.sources = {{u"BuydlId"_s, u"buydl"_s, u"收货单"_s}};
+        // The check window shows the figures without the receipt's sign, as loaded.
+        SeenAsShown(d, u"收货单"_s, u"WareS02"_s, false, true);
         d.refuseSave = [](TDatabase &db, const RQua &doc) {
             return TakenElsewhere(db, doc.Id, doc.Lines, u"buqualifrm"_s, u"buqualifrmdl"_s,
                                   u"BuydlId"_s, &RQuadl::BuydlId, u"收货记录"_s, u"质检单"_s, true);

@@ -66,6 +66,25 @@ template <class L> TRecordFields<L> ReceiptLineColumns(bool signedByType)
                                    QStringLiteral("am.Code"))};
     return f + WareTextColumns<L>();
 }
+// A new line naming a picked receipt line, with its ware, quantity, price, amount (as the
+// line query signs them) and source numbers.
+template <class L> L LineOfReceiptLine(const RBuyDetail &row)
+{
+    L l;
+    static_cast<RWareTexts &>(l) = row;
+    l.BuydlId = VarToInt(row.dlId);
+    l.WareId = VarToInt(row.WareId);
+    l.WareColor = row.WareColor;
+    l.WareSize = row.WareSize;
+    l.WareProp = row.WareProp;
+    l.Qty = row.Qty;
+    l.Price = row.Price;
+    l.Fund = row.Fund;
+    l.OrderCode = row.OrderCode;
+    l.PlanCode = row.PlanCode;
+    l.AppCode = row.AppCode;
+    return l;
+}
 // The joins of those columns over line d: receipt line b, its ware w, its receipt bm (and
 // its type t when `signedByType`) and the source documents.
 QString ReceiptLineJoins(bool signedByType);

@@ -23,6 +23,7 @@ template <> const TDocDef<RInv> &TDocStore<RInv>::Def()
         d.lines << ReceiptLineColumns<RInvdl>(true);
         d.lineJoins = ReceiptLineJoins(true);
         d.sources = {{u"BuydlId"_s, u"buydl"_s, u"收货单"_s}};
+        SeenAsShown(d, u"收货单"_s, u"WareS02"_s);
         return d;
     }();
     return def;

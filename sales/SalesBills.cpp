@@ -143,7 +143,7 @@ template <> const TDocDef<RSale> &TDocStore<RSale>::Def()
         d.held = HeldAsShown<RSale>(
             {u"发票单"_s, u"slinvfrm"_s, u"slinvfrmdl"_s, u"SaledlId"_s, {}, {}}, u"ts.Sign"_s,
             u" left join sale hs on hs.Id=d.MastId left join saletype ts on ts.Id=hs.TypeId"_s,
-            true);
+            true, true);
         d.held << HeldSettled<RSale>(
             u"saletype"_s,
             SettlingTaker<RSale>(u"收款单"_s, u"receipt"_s, u"receiptdl"_s, u"SaleCode"_s));
@@ -191,11 +191,15 @@ template <> const TDocDef<RSlInv> &TDocStore<RSlInv>::Def()
             d.lines << DocShown<L>(QLatin1String(shown[i].first), texts[i], TFieldType::WideString,
                                    QLatin1String(shown[i].second));
         d.lines << DocShown<L>(u"WareId"_s, &L::WareId, TFieldType::Integer, u"w.Id"_s)
+                << DocShown<L>(u"UnitName"_s, &L::UnitName, TFieldType::WideString, u"b.UnitName"_s)
+                << DocShown<L>(u"UnitRate"_s, &L::UnitRate, TFieldType::Float,
+                               u"case when b.UnitRate>0 then b.UnitRate else 1 end"_s)
                 << DocShown<L>(u"Qty"_s, &L::Qty, TFieldType::Float, u"t.Sign*b.Qty"_s)
                 << DocShown<L>(u"Price"_s, &L::Price, TFieldType::Float, u"b.Price"_s)
                 << DocShown<L>(u"Fund"_s, &L::Fund, TFieldType::Float, u"t.Sign*b.Fund"_s)
                 << DocShown<L>(u"OrderCode"_s, &L::OrderCode, TFieldType::WideString, u"om.Code"_s);
         d.sources = {{u"SaledlId"_s, u"saledl"_s, u"发货单"_s}};
+        SeenAsShown(d, u"发货单"_s, u"WareName"_s, true);
         d.lineJoins =
             u" left join saledl b on d.SaledlId=b.dlId left join ware w on b.WareId=w.Id"
             " left join sale sm on sm.Id=b.MastId left join saletype t on t.Id=sm.TypeId"
@@ -214,6 +218,26 @@ template struct TDocDef<RQuot>;
 template class TDocStore<RQuot>;
 template struct TDocDef<ROrder>;
 template class TDocStore<ROrder>;
+
+RSlInvdl InvoiceLineOfSale(const RSaleDetail &row)
+{
+    RSlInvdl l;
+    l.SaledlId = row.dlId;
+    l.WareId = row.WareId;
+    l.WareCode = row.WareCode;
+    l.WareName = row.WareName;
+    l.WarePartNo = row.WarePartNo;
+    l.WareBrand = row.WareBrand;
+    l.WarePackage = row.WarePackage;
+    l.WareUnit = row.WareUnit;
+    l.UnitRate = row.UnitRate > 0 ? row.UnitRate : 1.0;
+    l.UnitName = row.UnitName;
+    l.Qty = row.Qty;
+    l.Price = row.Price;
+    l.Fund = row.Fund;
+    l.OrderCode = row.OrdCode;
+    return l;
+}
 
 void TOrderBill::MakeFromQuot(const RQuot &quot, ROrder &doc)
 {

@@ -44,6 +44,10 @@ class TSlInvBill : public TDocStore<RSlInv>
 {
 };
 
+// A new invoice line naming a picked sale line, with its ware, unit, quantity, price and
+// amount as the line query signs them (no rate is the base unit, as the invoice reads it).
+RSlInvdl InvoiceLineOfSale(const RSaleDetail &row);
+
 class TQuotDetails
 {
 public:

@@ -137,7 +137,8 @@ template <class R> struct TDocDef : TDocKind
     // terms of the takers; the refusal shows it divided by `rate` (the line's unit) and
     // rounded by `shown`; figures compare rounded by `format`. A line figure held `exactly`
     // is shown by the takers as it stands (they take the whole line): a save may change it
-    // neither way nor turn its sign.
+    // neither way nor turn its sign. One with a `label` (over d and `joins`) is what the
+    // line is of, a ware or a unit: held as it stands by value and label, told by label.
     struct Held
     {
         QString caption; // 数量
@@ -149,7 +150,23 @@ template <class R> struct TDocDef : TDocKind
         bool byCode = false;
         QList<Taker> takers;
         bool exactly = false;
+        QString label = {};
     };
+    // Line figures that the kind reads through the line it names (its DocShown columns, by
+    // name) and that its clerk saw when the line was picked: a save whose record holds other
+    // figures than the named line reads now (another clerk changed it meanwhile) is refused
+    // naming the line. A line carrying none of them (made by the program) is not asked.
+    struct Seen
+    {
+        QString field;                   // Qty
+        QString caption;                 // 数量
+        const QString *format = nullptr; // none: compared as text
+        const QString *shown = nullptr;
+        bool magnitude = false; // the picked line shows it without its sign
+        QString told = {};      // the field that tells a change instead (a ware's name)
+    };
+    QList<Seen> seen;
+    QString seenSource; // 发货单: what the refusal calls the named line's document
     QList<Held> held;
     // Its lines name documents of other kinds by number (settle them).
     bool namesByCode = false;
@@ -157,7 +174,8 @@ template <class R> struct TDocDef : TDocKind
     // Saves and deletes that could break a link between lines run one at a time.
     bool linked() const
     {
-        return !lineReferrers.isEmpty() || !sources.isEmpty() || !held.isEmpty() || namesByCode;
+        return !lineReferrers.isEmpty() || !sources.isEmpty() || !held.isEmpty() || namesByCode ||
+               !seen.isEmpty();
     }
     // Completes a loaded record (values the lines take from the header).
     std::function<void(R &doc)> afterLoad;
@@ -225,10 +243,19 @@ private:
     static QString goneSources(TDatabase &db, const R &bill);
     // The held figures as stored, by Held and then by line (0: the document), before a save
     // writes; and the refusal of the save once it wrote, naming what the takers took.
-    using HeldFigures = QList<QHash<int, double>>;
+    struct HeldFigure
+    {
+        double value = 0;
+        QString label = {};
+    };
+    using HeldFigures = QList<QHash<int, HeldFigure>>;
     static HeldFigures heldFigures(TDatabase &db, int id, QString *code = nullptr);
     static QString lowered(TDatabase &db, const R &bill, const QString &code,
                            const HeldFigures &before);
+    // The lines whose figures the record holds otherwise than their named lines read now.
+    static QString staleSeen(TDatabase &db, const R &bill);
+    // The stored lines of document `id` as Load reads them.
+    static Lines storedLines(TDatabase &db, int id);
     static QString diagnoseUpdate(TDatabase &db, int id);
     static QString diagnoseDelete(TDatabase &db, int id);
     static QString diagnoseCheck(TDatabase &db, int id, bool checking);
@@ -253,6 +280,8 @@ inline const QString LineTaken =
     QStringLiteral("明细第 %1 行(货品%2)的%3不能少于%4,%5%6已经引用了%7,除非先修改相应的%5记录.\r\n");
 inline const QString LineHeld = QStringLiteral(
     "明细第 %1 行(货品%2)的%3不能由%4改为%5,%6%7已经引用了%4,除非先修改相应的%6记录.\r\n");
+inline const QString LineStale = QStringLiteral(
+    "明细第 %1 行的%2已经由%3改为%4:%5的这条明细已被其他用户修改,请删除该明细后重新选择.\r\n");
 inline const QString DocTaken =
     QStringLiteral("本单的%1不能少于%2,%3%4已经引用了%5,除非先修改相应的%3记录.\r\n");
 inline const QString LineNamed =

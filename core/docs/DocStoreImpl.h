@@ -173,19 +173,38 @@ typename TDocDef<R>::Held HeldExactly(const QString &caption, const QString &val
     h.exactly = true;
     return h;
 }
-// The figures of a source line that a later kind shows as they stand (taking the whole line
-// through `taker`), held so while it names the line: quantity and amount, turned by `sign`
-// over line d and `signJoins` where the later kind turns them, price, and the discount where
-// the line has one (none is 1).
+// What a line is of, held as it stands: `value` over line d and `joins`, told by `label`.
 template <class R>
-QList<typename TDocDef<R>::Held> HeldAsShown(const typename TDocDef<R>::Taker &taker,
-                                             const QString &sign = {},
-                                             const QString &signJoins = {}, bool discount = false)
+typename TDocDef<R>::Held HeldAsIs(const QString &caption, const QString &value,
+                                   const QString &label, const QString &joins,
+                                   const QList<typename TDocDef<R>::Taker> &takers)
+{
+    typename TDocDef<R>::Held h =
+        HeldExactly<R>(caption, value, joins, &PriceFormat, &docstore::QtyShown, takers);
+    h.label = label;
+    return h;
+}
+// The figures of a source line that a later kind shows as they stand (taking the whole line
+// through `taker`), held so while it names the line: its ware, its packing unit and rate
+// where it has one, quantity and amount, turned by `sign` over line d and `signJoins` where
+// the later kind turns them, price, and the discount where the line has one (none is 1).
+template <class R>
+QList<typename TDocDef<R>::Held>
+HeldAsShown(const typename TDocDef<R>::Taker &taker, const QString &sign = {},
+            const QString &signJoins = {}, bool discount = false, bool unit = false)
 {
     const QList<typename TDocDef<R>::Taker> takers{taker};
     const QString turned = sign.isEmpty() ? QString() : sign + QLatin1Char('*');
     const QString *shown = &docstore::QtyShown;
     QList<typename TDocDef<R>::Held> held{
+        HeldAsIs<R>(QStringLiteral("货品"), QStringLiteral("coalesce(d.WareId,0)"),
+                    QStringLiteral("coalesce(hw.Code,'')||' '||coalesce(hw.Name,'')"),
+                    QStringLiteral(" left join ware hw on hw.Id=d.WareId"), takers)};
+    if (unit)
+        held << HeldAsIs<R>(QStringLiteral("单位"), QStringLiteral("coalesce(d.UnitRate,1)"),
+                            QStringLiteral("coalesce(nullif(d.UnitName,''),hu.Unit,'')"),
+                            QStringLiteral(" left join ware hu on hu.Id=d.WareId"), takers);
+    held << QList<typename TDocDef<R>::Held>{
         HeldExactly<R>(QStringLiteral("数量"), turned + QStringLiteral("d.Qty"), signJoins,
                        &QtyFormat, shown, takers),
         HeldExactly<R>(QStringLiteral("单价"), QStringLiteral("d.Price"), {}, &PriceFormat, shown,
@@ -193,10 +212,30 @@ QList<typename TDocDef<R>::Held> HeldAsShown(const typename TDocDef<R>::Taker &t
         HeldExactly<R>(QStringLiteral("金额"), turned + QStringLiteral("d.Fund"), signJoins,
                        &MoneyFormat, &MoneyFormat, takers)};
     if (discount)
-        held.insert(2,
+        held.insert(held.size() - 1,
                     HeldExactly<R>(QStringLiteral("折率"), QStringLiteral("coalesce(d.Discount,1)"),
                                    {}, &PriceFormat, shown, takers));
     return held;
+}
+// What a kind that takes a whole line shows of it as its clerk picked it (the line's ware,
+// told by `wareName`, its unit where it has one, quantity, price and amount), asked again
+// as the line stands when the kind saves; `source` names the line's document: 发货单.
+template <class R>
+void SeenAsShown(TDocDef<R> &d, const QString &source, const QString &wareName, bool unit = false,
+                 bool magnitude = false)
+{
+    using S = typename TDocDef<R>::Seen;
+    const QString *shown = &docstore::QtyShown;
+    d.seenSource = source;
+    d.seen = {
+        S{QStringLiteral("WareId"), QStringLiteral("货品"), nullptr, nullptr, false, wareName}};
+    if (unit)
+        d.seen << S{QStringLiteral("UnitName"), QStringLiteral("单位")}
+               << S{QStringLiteral("UnitRate"), QStringLiteral("单位换算率"), &PriceFormat, shown};
+    d.seen << S{QStringLiteral("Qty"), QStringLiteral("数量"), &QtyFormat, shown, magnitude}
+           << S{QStringLiteral("Price"), QStringLiteral("单价"), &PriceFormat, shown}
+           << S{QStringLiteral("Fund"), QStringLiteral("金额"), &MoneyFormat, &MoneyFormat,
+                magnitude};
 }
 // The document's amount that settling kinds settle by its number: its total turned by the
 // sign of its type (`typeTable`), as the open balance counts it.
@@ -319,6 +358,11 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
     }
     if (ok)
         storeTotals(d, bill);
+    if (ok && !def.seen.isEmpty()) {
+        msg = staleSeen(d, bill);
+        if (!msg.isEmpty())
+            return refused();
+    }
     if (ok && !before.isEmpty()) {
         msg = lowered(d, bill, storedCode, before);
         if (!msg.isEmpty())
@@ -431,15 +475,19 @@ typename TDocStore<R>::HeldFigures TDocStore<R>::heldFigures(TDatabase &db, int 
                     .toString();
     HeldFigures figures;
     for (const auto &h : def.held) {
-        QHash<int, double> values;
-        const QString sql =
-            h.byCode ? QStringLiteral("select 0, %1 from %2 p%3 where p.Id=:Id")
-                           .arg(h.value, def.table, h.joins)
-                     : QStringLiteral("select d.dlId, %1 from %2 d%3 where d.MastId=:Id")
-                           .arg(h.value, def.lineTable(), h.joins);
-        db.ReadQuery(sql, params, [&values](QSqlQuery &q) {
+        QHash<int, HeldFigure> values;
+        const QString read = h.label.isEmpty() ? h.value : h.value + QStringLiteral(", ") + h.label;
+        const QString sql = h.byCode
+                                ? QStringLiteral("select 0, %1 from %2 p%3 where p.Id=:Id")
+                                      .arg(read, def.table, h.joins)
+                                : QStringLiteral("select d.dlId, %1 from %2 d%3 where d.MastId=:Id")
+                                      .arg(read, def.lineTable(), h.joins);
+        const bool labelled = !h.label.isEmpty();
+        db.ReadQuery(sql, params, [&values, labelled](QSqlQuery &q) {
             while (q.next())
-                values.insert(q.value(0).toInt(), VarToFloat(q.value(1)));
+                values.insert(q.value(0).toInt(),
+                              {VarToFloat(q.value(1)),
+                               labelled ? q.value(2).toString().trimmed() : QString()});
         });
         figures << values;
     }
@@ -517,15 +565,30 @@ QString TDocStore<R>::lowered(TDatabase &db, const R &bill, const QString &code,
                 if (!takers.contains(key) || !before.at(i).contains(key) ||
                     !now.at(i).contains(key))
                     continue;
+                if (!h.label.isEmpty()) {
+                    // What the line is of: told by its labels, or by its figures where
+                    // they read alike.
+                    const HeldFigure was = before.at(i).value(key), is = now.at(i).value(key);
+                    if (RoundByFormat(format, was.value) == RoundByFormat(format, is.value) &&
+                        was.label == is.label)
+                        continue;
+                    const bool byLabel = was.label != is.label;
+                    msg += DocMsg::LineHeld.arg(n + 1).arg(
+                        lineOf(key).first, h.caption,
+                        byLabel ? was.label : FormatFloat(*h.shown, was.value),
+                        byLabel ? is.label : FormatFloat(*h.shown, is.value), t.caption,
+                        takers.value(key).join(QStringLiteral(", ")));
+                    continue;
+                }
                 // Figures count in the direction the document held them (a return's are
                 // negative); what the takers took back counts for nothing.
-                const double old = before.at(i).value(key);
+                const double old = before.at(i).value(key).value;
                 const double sign = RoundByFormat(format, old) < 0 ? -1.0 : 1.0;
                 if (h.exactly && !h.byCode) {
                     // Lowered, it is told as every taken figure is; raised or turned, as
                     // the change it is.
                     const double held = RoundByFormat(format, sign * old);
-                    const double stands = RoundByFormat(format, sign * now.at(i).value(key));
+                    const double stands = RoundByFormat(format, sign * now.at(i).value(key).value);
                     if (stands != held && (stands < 0 || stands > held)) {
                         const auto [ware, rate] = lineOf(key);
                         msg += DocMsg::LineHeld.arg(n + 1).arg(
@@ -540,7 +603,7 @@ QString TDocStore<R>::lowered(TDatabase &db, const R &bill, const QString &code,
                 if (RoundByFormat(format, taken) <= 0)
                     continue;
                 const double floor = RoundByFormat(format, qMin(taken, sign * old));
-                if (RoundByFormat(format, sign * now.at(i).value(key)) >= floor)
+                if (RoundByFormat(format, sign * now.at(i).value(key).value) >= floor)
                     continue;
                 const QString codes = takers.value(key).join(QStringLiteral(", "));
                 // Shown as the clerk typed them: a return's without its sign, a line's in
@@ -737,13 +800,23 @@ template <class R> bool TDocStore<R>::Load(R &bill, TDatabase *db)
         return false;
     docstore::TRowReader<R>(head, q).read(q, bill);
     q = QSqlQuery();
-    if constexpr (DocHasLines<R>) {
+    if constexpr (DocHasLines<R>)
+        bill.Lines = storedLines(d, id);
+    if (def.afterLoad)
+        def.afterLoad(bill);
+    return true;
+}
 
+template <class R> typename TDocStore<R>::Lines TDocStore<R>::storedLines(TDatabase &db, int id)
+{
+    Lines lines;
+    if constexpr (DocHasLines<R>) {
+        const TDocDef<R> &def = Def();
         const TRecordFields<Line> lineFields = docstore::lineKeys<Line>() + def.lines;
         QStringList lineCols;
         for (const auto &f : lineFields)
             lineCols << docstore::selected(f, QStringLiteral("d"));
-        QSqlQuery lq = d.OpenQuery(
+        QSqlQuery lq = db.OpenQuery(
             QStringLiteral("select %1 from %2 d%3 where d.MastId=:MastId "
                            "order by d.dlId")
                 .arg(lineCols.join(QStringLiteral(", ")), def.lineTable(), def.lineJoins),
@@ -752,12 +825,76 @@ template <class R> bool TDocStore<R>::Load(R &bill, TDatabase *db)
         while (lq.next()) {
             Line l;
             reader.read(lq, l);
-            bill.Lines.append(l);
+            lines.append(l);
         }
     }
-    if (def.afterLoad)
-        def.afterLoad(bill);
-    return true;
+    return lines;
+}
+
+template <class R> QString TDocStore<R>::staleSeen(TDatabase &db, const R &bill)
+{
+    QString msg;
+    if constexpr (DocHasLines<R>) {
+        const TDocDef<R> &def = Def();
+        using Seen = typename TDocDef<R>::Seen;
+        const auto lineField = [&def](const QString &name) -> const TRecordField<Line> * {
+            for (const auto &f : def.lines)
+                if (f.name == name)
+                    return &f;
+            return nullptr;
+        };
+        QList<std::pair<const Seen *, const TRecordField<Line> *>> fields;
+        for (const Seen &s : def.seen)
+            if (const auto *f = lineField(s.field))
+                fields.append({&s, f});
+        const auto carried = [](const QVariant &v) {
+            if (!VarHasValue(v))
+                return false;
+            if (v.typeId() == QMetaType::QString)
+                return !v.toString().isEmpty();
+            return v.typeId() != QMetaType::Int || v.toInt() != 0;
+        };
+        QHash<int, Line> stored;
+        for (const Line &l : storedLines(db, bill.Id))
+            stored.insert(l.dlId, l);
+        for (qsizetype i = 0; i < bill.Lines.size(); ++i) {
+            const Line &l = bill.Lines.at(i);
+            const auto it = stored.constFind(l.dlId);
+            if (it == stored.constEnd() ||
+                std::none_of(fields.cbegin(), fields.cend(),
+                             [&](const auto &f) { return carried(f.second->get(l)); }))
+                continue;
+            for (const auto &[s, f] : fields) {
+                const QVariant saw = f->get(l), reads = f->get(*it);
+                QString was, is;
+                if (s->format) {
+                    const auto figure = [s](const QVariant &v) {
+                        const double x = RoundByFormat(*s->format, VarToFloat(v));
+                        return s->magnitude ? std::abs(x) : x;
+                    };
+                    if (figure(saw) == figure(reads))
+                        continue;
+                    was = FormatFloat(*s->shown, figure(saw));
+                    is = FormatFloat(*s->shown, figure(reads));
+                } else {
+                    const auto text = [](const QVariant &v) {
+                        return VarHasValue(v) ? v.toString().trimmed() : QString();
+                    };
+                    if (text(saw) == text(reads))
+                        continue;
+                    const auto *told = s->told.isEmpty() ? f : lineField(s->told);
+                    was = text(told->get(l));
+                    is = text(told->get(*it));
+                    if (was == is) {
+                        was = text(saw);
+                        is = text(reads);
+                    }
+                }
+                msg += DocMsg::LineStale.arg(i + 1).arg(s->caption, was, is, def.seenSource);
+            }
+        }
+    }
+    return msg;
 }
 
 template <class R> bool TDocStore<R>::CanDelete(const R &bill, QString &msg, TDatabase *db)

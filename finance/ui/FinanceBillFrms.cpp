@@ -778,7 +778,8 @@ bool TReceiptPickerFrm::pickCurrent()
     l.Saleman = m_rows->FieldByName(u"SalemanName"_s)->AsString();
     l.ShldFund = m_rows->ShldFundFld()->AsVariant();
     l.RecpFund = 0.0;
-    // Settles exactly: sign × the open balance clears it (a return into 收入 is negative).
+    // Settles exactly: sign × the open balance clears it (a return into 收入 is negative,
+    // which the store refuses: a return is refunded on 退回).
     l.dlPayFund = SettlingAmount(sign, m_rows->FieldByName(u"BalanceFund"_s)->AsVariant());
     l.dlDisFund = 0.0;
     // Without 自动隐藏 the picker stays for further picks whatever the answer.

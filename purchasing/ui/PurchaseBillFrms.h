@@ -105,25 +105,6 @@ template <class Set> bool LineMayGo(Set &lines)
 }
 // The print variables Supplier, SupplierLinkman, ... of the bill's supplier.
 void AddSupplierVariables(TProjRep &rep, const RSupplier &supplier);
-// A new line naming a picked receipt line, with its ware, quantity, price, amount (as the
-// line query signs them) and source numbers.
-template <class L> L LineOfReceiptLine(const RBuyDetail &row)
-{
-    L l;
-    static_cast<RWareTexts &>(l) = row;
-    l.BuydlId = VarToInt(row.dlId);
-    l.WareId = VarToInt(row.WareId);
-    l.WareColor = row.WareColor;
-    l.WareSize = row.WareSize;
-    l.WareProp = row.WareProp;
-    l.Qty = row.Qty;
-    l.Price = row.Price;
-    l.Fund = row.Fund;
-    l.OrderCode = row.OrderCode;
-    l.PlanCode = row.PlanCode;
-    l.AppCode = row.AppCode;
-    return l;
-}
 // The ware's texts on a line.
 void SetWareTexts(RWareTexts &texts, const RWare &ware);
 

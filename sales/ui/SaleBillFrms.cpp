@@ -264,22 +264,7 @@ void TSlInvBillFrm::openPicker(int clientId)
 
 bool TSlInvBillFrm::AddSaleLine(const RSaleDetail &row)
 {
-    RSlInvdl l;
-    l.SaledlId = row.dlId;
-    l.WareId = row.WareId;
-    l.WareCode = row.WareCode;
-    l.WareName = row.WareName;
-    l.WarePartNo = row.WarePartNo;
-    l.WareBrand = row.WareBrand;
-    l.WarePackage = row.WarePackage;
-    l.WareUnit = row.WareUnit;
-    l.UnitRate = row.UnitRate;
-    l.UnitName = row.UnitName;
-    l.Qty = row.Qty;
-    l.Price = row.Price;
-    l.Fund = row.Fund;
-    l.OrderCode = row.OrdCode;
-    return appendSourceLine(l);
+    return appendSourceLine(InvoiceLineOfSale(row));
 }
 
 void TSlInvBillFrm::printHeld()

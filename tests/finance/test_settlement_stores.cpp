@@ -30,6 +30,8 @@ private slots:
     void saleBalances();
     void settlingInBothSigns_data();
     void settlingInBothSigns();
+    void lineInItsBillsDirection_data();
+    void lineInItsBillsDirection();
     void deletingSettling_data();
     void deletingSettling();
     void settledDocumentChanged_data();
@@ -95,9 +97,10 @@ void TestSettlementStores::balances_data()
     QTest::addColumn<double>("balance");
 
     QTest::newRow("picked exactly") << 1 << 20.0 << 1 << QList<double>{} << 0.0 << 0.0;
-    QTest::newRow("picked into a decrease") << 1 << 20.0 << -1 << QList<double>{} << 0.0 << 0.0;
+    // Picked against the bill's direction the amount offered is a minus: refused.
+    QTest::newRow("picked into a decrease") << 1 << 20.0 << -1 << QList<double>{} << 0.0 << 20.0;
     QTest::newRow("return picked into an increase")
-        << 2 << 20.0 << 1 << QList<double>{} << 0.0 << 0.0;
+        << 2 << 20.0 << 1 << QList<double>{} << 0.0 << -20.0;
     QTest::newRow("return picked into a decrease")
         << 2 << 20.0 << -1 << QList<double>{} << 0.0 << 0.0;
     QTest::newRow("partial with discount") << 1 << 20.0 << 1 << QList<double>{5.0} << 1.0 << 14.0;
@@ -138,7 +141,9 @@ void TestSettlementStores::balances()
         RPayment p =
             payment(sign, {payLine(r, pays.at(i), i == 0 ? QVariant(discount) : QVariant())});
         if (!TPaymentSet::Save(p, msg))
-            QVERIFY2(msg.endsWith(u"不能超出其金额.\r\n"_s), qPrintable(msg));
+            QVERIFY2(msg.endsWith(u"不能超出其金额.\r\n"_s) ||
+                         msg.contains(u"的本次结算为-20.00,不能为负数"_s),
+                     qPrintable(msg));
     }
     g.Execute();
     QCOMPARE(g.AsData().BalanceFund.toDouble(), balance);
@@ -155,7 +160,7 @@ void TestSettlementStores::saleBalances_data()
     QTest::addColumn<double>("balance");
 
     QTest::newRow("picked exactly") << 1 << 100.0 << 1 << QList<double>{} << 0.0;
-    QTest::newRow("return picked into 收入") << 2 << 100.0 << 1 << QList<double>{} << 0.0;
+    QTest::newRow("return picked into 收入") << 2 << 100.0 << 1 << QList<double>{} << -100.0;
     QTest::newRow("return picked into 退回") << 2 << 100.0 << -1 << QList<double>{} << 0.0;
     QTest::newRow("partial") << 1 << 100.0 << 1 << QList<double>{40.0} << 60.0;
     QTest::newRow("0.10 and 0.20 settle 0.30")
@@ -202,7 +207,9 @@ void TestSettlementStores::saleBalances()
         r.Lines << l;
         r.PayFund = pay;
         if (!TReceiptBill::Save(r, msg))
-            QVERIFY2(msg.endsWith(u"不能超出其金额.\r\n"_s), qPrintable(msg));
+            QVERIFY2(msg.endsWith(u"不能超出其金额.\r\n"_s) ||
+                         msg.contains(u"的本次结算为-100.00,不能为负数"_s),
+                     qPrintable(msg));
     }
     g.Execute(where);
     QCOMPARE(g.FieldByName(u"BalanceFund"_s)->AsFloat(), balance);
@@ -366,7 +373,8 @@ void TestSettlementStores::settlingInBothSigns_data()
     QTest::newRow("退回 beyond what was received")
         << true << 1 << 100.0 << QList<double>{40} << -1 << 50.0 << 0.0 << against << 60.0;
     QTest::newRow("return settled in minus on 收入")
-        << true << 2 << 100.0 << none << 1 << -100.0 << 0.0 << QString() << 0.0;
+        << true << 2 << 100.0 << none << 1 << -100.0 << 0.0
+        << u"反向的款项请另开方向\"退回\"的单据"_s << -100.0;
     QTest::newRow("return paid forward on 收入")
         << true << 2 << 100.0 << none << 1 << 20.0 << 0.0 << against << -100.0;
     QTest::newRow("return refunded beyond its amount")
@@ -404,6 +412,74 @@ void TestSettlementStores::settlingInBothSigns()
     if (!saved)
         QVERIFY2(msg.endsWith(said + u".\r\n"_s) && msg.contains(d.code), qPrintable(msg));
     QCOMPARE(offered(d), balance);
+}
+
+// Every line counts in its bill's direction: a minus typed on any line is refused, naming
+// the line, whatever was settled before (the rule on the sum alone let a minus through once
+// something was settled); a line in the bill's direction meets the rule on the sum.
+void TestSettlementStores::lineInItsBillsDirection_data()
+{
+    QTest::addColumn<bool>("sales");
+    QTest::addColumn<double>("before"); // settled before, on an increasing bill
+    QTest::addColumn<int>("sign");
+    QTest::addColumn<double>("pay");
+    QTest::addColumn<double>("discount");
+    QTest::addColumn<QString>("said"); // a part of the refusal; empty: saved
+    QTest::addColumn<double>("balance");
+
+    // A sale (a purchase receipt) of 100.00.
+    for (const bool sales : {true, false}) {
+        const char *kind = sales ? "receipt" : "payment";
+        const QString forward = sales ? u"收入"_s : u"增加"_s, back = sales ? u"退回"_s : u"减少"_s;
+        for (const int sign : {1, -1}) {
+            const QString direction = sign > 0 ? forward : back;
+            const QString against = u"的本次结算为-5.00,不能为负数;本单方向\"%1\""_s.arg(direction);
+            for (const double before : {0.0, 25.0}) {
+                const char *settled = before > 0 ? "25.00 settled" : "nothing settled";
+                const QByteArray dir = direction.toUtf8();
+                // In the bill's direction: 退回 of nothing settled meets the rule on the sum.
+                const bool refunds = sign < 0;
+                QTest::addRow("%s %s, %s: 5.00", kind, dir.constData(), settled)
+                    << sales << before << sign << 5.0 << 0.0
+                    << (refunds && before == 0 ? u"不能与其金额方向相反"_s : QString())
+                    << 100.0 - before - (refunds && before == 0 ? 0.0 : sign * 5.0);
+                QTest::addRow("%s %s, %s: -5.00", kind, dir.constData(), settled)
+                    << sales << before << sign << -5.0 << 0.0 << against << 100.0 - before;
+            }
+        }
+        QTest::addRow("%s %s, 25.00 settled: allowance -5.00", kind, forward.toUtf8().constData())
+            << sales << 25.0 << 1 << 0.0 << -5.0
+            << (sales ? u"的本次折让为-5.00,不能为负数"_s : u"的本次折扣为-5.00,不能为负数"_s)
+            << 75.0;
+        QTest::addRow("%s %s, all settled: -0.05", kind, forward.toUtf8().constData())
+            << sales << 100.0 << 1 << -0.05 << 0.0 << u"的本次结算为-0.05,不能为负数"_s << 0.0;
+    }
+}
+
+void TestSettlementStores::lineInItsBillsDirection()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    QFETCH(bool, sales);
+    QFETCH(double, before);
+    QFETCH(int, sign);
+    QFETCH(double, pay);
+    QFETCH(double, discount);
+    QFETCH(QString, said);
+    QFETCH(double, balance);
+    addRows(t.db());
+    const TSettledDoc d = settledDoc(sales, 1, 100.0);
+    if (before > 0)
+        settleEach(d, {before});
+    QString msg;
+    const bool saved = settle(d, sign, pay, discount, msg) > 0;
+    QCOMPARE(saved, said.isEmpty());
+    if (!saved)
+        QVERIFY2(msg.startsWith(u"明细第 1 行"_s) && msg.contains(said) && msg.contains(d.code),
+                 qPrintable(msg));
+    QCOMPARE(offered(d), balance);
+    QCOMPARE(zdtest::queryInt(
+                 t.db(), u"select count(*) from %1"_s.arg(sales ? u"receipt"_s : u"payment"_s)),
+             (before > 0 ? 1 : 0) + (saved ? 1 : 0));
 }
 
 // A settling bill deleted takes what it settled with it: what the others leave must still

@@ -5,9 +5,11 @@
 #include "core/docs/DocStore.h"
 #include "finance/FinanceBills.h"
 #include "purchasing/BuyBill2.h"
+#include "purchasing/BuyQueries.h"
 #include "purchasing/InvBill2.h"
 #include "purchasing/OrderBill2.h"
 #include "purchasing/PlanBill2.h"
+#include "sales/SaleQueries.h"
 #include "sales/SalesBills.h"
 #include "tests/finance/FinanceFixture.h"
 
@@ -276,21 +278,18 @@ template <class Store> QList<QList<double>> invoiceShown(int id)
     if (!Store::Load(v))
         return {};
     QList<QList<double>> shown{{VarToFloat(v.TotalFund)}};
-    for (const auto &l : v.Lines)
-        shown << QList<double>{VarToFloat(l.Qty), VarToFloat(l.Price), VarToFloat(l.Fund)};
+    for (const auto &l : v.Lines) {
+        shown << QList<double>{VarToFloat(l.Qty), VarToFloat(l.Price), VarToFloat(l.Fund),
+                               double(l.WareId)};
+        if constexpr (requires { l.UnitRate; })
+            shown.last() << VarToFloat(l.UnitRate);
+    }
     return shown;
 }
 
-// The line of `source` that a later document (`holderOf` it) shows, changed as `change`
-// says and saved: whether the store took it, what it said, and the later document as it
-// shows before and after.
-template <class Store, class InvStore, class R, class Make>
-bool changeInvoiced(R source, const Make &holderOf, const QString &change, QString &msg,
-                    QString &invoice, QList<QList<double>> &before, QList<QList<double>> &after)
+// The source's first line (or the source) changed as `change` says.
+template <class R> void changeLine(R &source, const QString &change)
 {
-    const auto v = saved<InvStore>(holderOf(source));
-    invoice = v.Code;
-    before = invoiceShown<InvStore>(v.Id);
     auto &l = source.Lines.first();
     if (change == u"quantity up"_s) {
         setLine(l, 10, -1);
@@ -304,7 +303,31 @@ bool changeInvoiced(R source, const Make &holderOf, const QString &change, QStri
         if constexpr (requires { l.Discount; })
             l.Discount = 0.9;
         l.Fund = 54.0;
+    } else if (change == u"unit"_s) {
+        // 单位 "...": 6 个 become 6 箱 of 12, the figures typed kept.
+        if constexpr (requires { l.UnitRate; }) {
+            l.UnitName = u"箱"_s;
+            l.UnitRate = 12.0;
+        }
+    } else if (change == u"unit name"_s) {
+        if constexpr (requires { l.UnitRate; })
+            l.UnitName = u"只"_s;
+    } else if (change == u"ware"_s) {
+        l.WareId = 2;
     }
+}
+
+// The line of `source` that a later document (`holderOf` it) shows, changed as `change`
+// says and saved: whether the store took it, what it said, and the later document as it
+// shows before and after.
+template <class Store, class InvStore, class R, class Make>
+bool changeInvoiced(R source, const Make &holderOf, const QString &change, QString &msg,
+                    QString &invoice, QList<QList<double>> &before, QList<QList<double>> &after)
+{
+    const auto v = saved<InvStore>(holderOf(source));
+    invoice = v.Code;
+    before = invoiceShown<InvStore>(v.Id);
+    changeLine(source, change);
     const bool ok = Store::Save(source, msg);
     after = invoiceShown<InvStore>(v.Id);
     return ok;
@@ -323,6 +346,8 @@ private slots:
     void lowered();
     void invoicedLineHeld_data();
     void invoicedLineHeld();
+    void pickedFiguresChangedMeanwhile_data();
+    void pickedFiguresChangedMeanwhile();
     void settlingCarriesSomething_data();
     void settlingCarriesSomething();
 };
@@ -417,6 +442,8 @@ void TestTakenFigures::invoicedLineHeld_data()
         {1, "turned", "的数量不能由6改为-6,发票单"},
         {2, "quantity up", "的数量不能由6改为10,发票单"},
         {2, "turned", "的金额不能由60.00改为-60.00,发票单"},
+        {1, "ware", "的货品不能由W1 电阻改为W2 电容,发票单"},
+        {2, "ware", "的货品不能由W1 电阻改为W2 电容,发票单"},
         {1, "note", ""},
     };
     for (const char *holder : {"sale invoice", "receipt invoice"})
@@ -426,6 +453,14 @@ void TestTakenFigures::invoicedLineHeld_data()
                 << QString::fromUtf8(c.said);
     QTest::newRow("sale invoice, type 1: discount")
         << u"sale invoice"_s << 1 << u"discount"_s << u"的折率不能少于1,发票单"_s;
+    QTest::newRow("sale invoice, type 1: unit")
+        << u"sale invoice"_s << 1 << u"unit"_s << u"的单位不能由个改为箱,发票单"_s;
+    QTest::newRow("sale invoice, type 2: unit")
+        << u"sale invoice"_s << 2 << u"unit"_s << u"的单位不能由个改为箱,发票单"_s;
+    QTest::newRow("sale invoice, type 1: unit name")
+        << u"sale invoice"_s << 1 << u"unit name"_s << u"的单位不能由个改为只,发票单"_s;
+    QTest::newRow("receipt check: ware")
+        << u"receipt check"_s << 1 << u"ware"_s << u"的货品不能由W1 电阻改为W2 电容,质检单"_s;
     // A check shows the receipt line as stored, whatever the receipt's type.
     QTest::newRow("receipt check: quantity up")
         << u"receipt check"_s << 1 << u"quantity up"_s << u"的数量不能由6改为10,质检单"_s;
@@ -477,6 +512,122 @@ void TestTakenFigures::invoicedLineHeld()
         return;
     }
     QVERIFY2(msg.contains(said + invoice), qPrintable(msg));
+}
+
+void TestTakenFigures::pickedFiguresChangedMeanwhile_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("said"); // empty: stored as picked
+
+    // A line of 6 个 at 10.00 picked; the other clerk changes it before the save.
+    const struct
+    {
+        const char *holder, *change, *said;
+    } cases[] = {
+        {"sale invoice", "quantity up", "的数量已经由6改为10:发货单"},
+        {"sale invoice", "price up", "的单价已经由10改为12:发货单"},
+        {"sale invoice", "unit", "的单位已经由个改为箱:发货单"},
+        {"sale invoice", "ware", "的货品已经由电阻改为电容:发货单"},
+        {"sale invoice", "turned", "的数量已经由6改为-6:发货单"},
+        {"sale invoice", "note", ""},
+        {"receipt invoice", "quantity up", "的数量已经由6改为10:收货单"},
+        {"receipt invoice", "price up", "的单价已经由10改为12:收货单"},
+        {"receipt invoice", "ware", "的货品已经由电阻改为电容:收货单"},
+        {"receipt invoice", "turned", "的数量已经由6改为-6:收货单"},
+        {"receipt invoice", "note", ""},
+        {"receipt check", "quantity up", "的数量已经由6改为10:收货单"},
+        {"receipt check", "ware", "的货品已经由电阻改为电容:收货单"},
+        // A check shows the line without the receipt's sign.
+        {"receipt check", "turned", ""},
+    };
+    for (const auto &c : cases)
+        QTest::addRow("%s: %s", c.holder, c.change)
+            << QString::fromLatin1(c.holder) << QString::fromLatin1(c.change)
+            << QString::fromUtf8(c.said);
+}
+
+// Two clerks: 甲 picks a line into an invoice (a check), 乙 changes the line on his
+// connection before 甲 saves. The save is refused naming the line and what changed, and
+// nothing is stored; a change the holder does not read lets it store what 甲 saw.
+void TestTakenFigures::pickedFiguresChangedMeanwhile()
+{
+    QFETCH(QString, holder);
+    QFETCH(QString, change);
+    QFETCH(QString, said);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    const auto other = t.secondConnection();
+    QString msg;
+    bool ok = false;
+    QList<double> picked, stored;
+    const auto figures = [](const auto &l) {
+        return QList<double>{VarToFloat(l.Qty), VarToFloat(l.Price), VarToFloat(l.Fund),
+                             double(l.WareId)};
+    };
+    int invoices = 0;
+    if (holder == u"sale invoice"_s) {
+        RSale s = sale(6);
+        TSaleWhere where;
+        where.ClientIdFld()->SetAsInteger(1);
+        TSaleDetails rows;
+        rows.Query(where);
+        QCOMPARE(rows.RecordCount(), 1);
+        RSlInv v = invoiceOf<RSlInv>(&RSlInvdl::SaledlId, s.Lines.first().dlId);
+        v.Lines.first() = InvoiceLineOfSale(rows.AsData());
+        picked = figures(v.Lines.first());
+        changeLine(s, change);
+        QVERIFY2(TSaleBill::Save(s, msg, {}, nullptr, other.get()), qPrintable(msg));
+        ok = TSlInvBill::Save(v, msg);
+        if (ok && TSlInvBill::Load(v))
+            stored = figures(v.Lines.first());
+        invoices = zdtest::queryInt(t.db(), u"select count(*) from slinvfrmdl"_s);
+    } else {
+        RBuy b = purtest::receipt({});
+        b.Lines << wared<RBuydl>(6);
+        b = saved<TBuyBill2>(b);
+        const auto changeReceipt = [&] {
+            changeLine(b, change);
+            QVERIFY2(TBuyBill2::Save(b, msg, {}, nullptr, other.get()), qPrintable(msg));
+        };
+        if (holder == u"receipt check"_s) {
+            RBuy shown; // as the receipt window shows it
+            shown.Id = b.Id;
+            QVERIFY(TBuyBill2::Load(shown));
+            RQua q;
+            TQuaBill2::MakeFromBuy(shown, q);
+            q.HandmanId = 1;
+            picked = figures(q.Lines.first());
+            changeReceipt();
+            ok = TQuaBill2::Save(q, msg);
+            if (ok && TQuaBill2::Load(q))
+                stored = figures(q.Lines.first());
+            invoices = zdtest::queryInt(t.db(), u"select count(*) from buqualifrmdl"_s);
+        } else {
+            TBuyDetails rows;
+            rows.Where().SupplierIdFld()->SetAsInteger(1);
+            rows.Execute();
+            QCOMPARE(rows.RecordCount(), 1);
+            RBuyDetail row;
+            rows.GetAsData(row);
+            RInv v = invoiceOf<RInv>(&RInvdl::BuydlId, b.Lines.first().dlId);
+            v.Lines.first() = LineOfReceiptLine<RInvdl>(row);
+            picked = figures(v.Lines.first());
+            changeReceipt();
+            ok = TbuInvBill2::Save(v, msg);
+            if (ok && TbuInvBill2::Load(v))
+                stored = figures(v.Lines.first());
+            invoices = zdtest::queryInt(t.db(), u"select count(*) from buinvfrmdl"_s);
+        }
+    }
+    QCOMPARE(ok, said.isEmpty());
+    QCOMPARE(invoices, ok ? 1 : 0);
+    if (ok) {
+        QVERIFY2(msg.isEmpty(), qPrintable(msg));
+        QCOMPARE(stored, picked);
+        return;
+    }
+    QVERIFY2(msg.startsWith(u"明细第 1 行"_s + said), qPrintable(msg));
 }
 
 void TestTakenFigures::settlingCarriesSomething_data()

@@ -47,6 +47,7 @@ struct TPickRoad
     bool leaveOpen = false; // not closed by the clerk: the figure is typed into the picker
     QString search;         // typed into the picker's search box, where Enter then picks
     QString typed = QStringLiteral("7");
+    bool saves = true; // false: the store refuses the figure and the bill stays unsaved
 };
 
 // Whether the keys go into the grid's open cell editor: its window is the one in front
@@ -173,6 +174,10 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     QWidget *save = toolBar->widgetForAction(child<QAction>(frm, QStringLiteral("SaveAction1")));
     QVERIFY(save);
     QTest::mouseClick(save, Qt::LeftButton);
+    if (!road.saves) {
+        QVERIFY(frm->BillState() != bsBrowse);
+        return;
+    }
     QCOMPARE(frm->BillState(), int(bsBrowse));
     // The stored bill shows again without the grid scrolling back to the ware's code.
     QTest::qWait(50);

@@ -15,6 +15,7 @@
 #include "finance/FinanceBills.h"
 #include "finance/ui/FinanceBillFrms.h"
 #include "purchasing/BuyBill2.h"
+#include "purchasing/BuyQueries.h"
 #include "purchasing/InvBill2.h"
 #include "purchasing/OrderBill2.h"
 #include "purchasing/OrderQueries.h"
@@ -408,13 +409,18 @@ public:
             if (seen == m_seen.constEnd())
                 continue;
             if (seen.value() != it.value())
-                broken << u"%1 shows %2 %3 %4, was %5 %6 %7"_s.arg(it.key())
+                broken << u"%1 shows %2 %3 %4 (ware %5, rate %6), was %7 %8 %9 (ware %10, rate "
+                          "%11)"_s.arg(it.key())
                               .arg(it.value().at(0))
                               .arg(it.value().at(1))
                               .arg(it.value().at(2))
+                              .arg(it.value().at(3))
+                              .arg(it.value().at(4))
                               .arg(seen.value().at(0))
                               .arg(seen.value().at(1))
-                              .arg(seen.value().at(2));
+                              .arg(seen.value().at(2))
+                              .arg(seen.value().at(3))
+                              .arg(seen.value().at(4));
             it.value() = seen.value();
         }
         m_seen = now;
@@ -431,11 +437,16 @@ private:
             v.Id = id;
             if (!Store::Load(v, &db))
                 continue;
-            for (const L &l : v.Lines)
+            for (const L &l : v.Lines) {
+                double rate = 1.0;
+                if constexpr (requires { l.UnitRate; })
+                    rate = VarToFloat(l.UnitRate);
                 shown.insert(u"%1 %2 line %3 (source line %4)"_s.arg(QLatin1String(table), v.Code)
                                  .arg(l.dlId)
                                  .arg(l.*source),
-                             {VarToFloat(l.Qty), VarToFloat(l.Price), VarToFloat(l.Fund)});
+                             {VarToFloat(l.Qty), VarToFloat(l.Price), VarToFloat(l.Fund),
+                              double(l.WareId), rate});
+            }
         }
     }
 
@@ -514,7 +525,7 @@ public:
         if (m_rnd.bounded(2) != 0)
             return step();
         pickClerk();
-        switch (m_rnd.bounded(6)) {
+        switch (m_rnd.bounded(9)) {
         case 0:
             return invoiceSale();
         case 1:
@@ -524,6 +535,12 @@ public:
             return changeInvoicedSale();
         case 4:
             return changeInvoicedReceipt();
+        case 5:
+            return rewareInvoiced();
+        case 6:
+            return staleInvoice();
+        case 7:
+            return staleCheck();
         default:
             return plainReceipt();
         }
@@ -650,20 +667,29 @@ protected:
             m_heldCheck = RQua();
             return save<TQuaBill2>(q, "held check");
         }
-        RBuy b;
-        b.Id = any(u"select Id from buy where CheckTime is not null"_s);
-        if (!b.Id || !TBuyBill2::Load(b, m_db))
-            return u"no checked receipt"_s;
         RQua q;
-        TQuaBill2::MakeFromBuy(b, q, m_db);
-        if (q.Lines.isEmpty())
-            return u"receipt checked already"_s;
-        q.HandmanId = 1;
+        if (const QString none = checkMade(u"select Id from buy where CheckTime is not null"_s, q);
+            !none.isEmpty())
+            return none;
         if (m_rnd.bounded(2) == 0) {
             m_heldCheck = q;
             return u"check held"_s;
         }
         return save<TQuaBill2>(q, "check");
+    }
+    // 生成检验 of a receipt of `receipts` (a statement giving ids) into `q`; empty when
+    // made, else why none was.
+    QString checkMade(const QString &receipts, RQua &q)
+    {
+        RBuy b;
+        b.Id = any(receipts);
+        if (!b.Id || !TBuyBill2::Load(b, m_db))
+            return u"no receipt to check"_s;
+        TQuaBill2::MakeFromBuy(b, q, m_db);
+        if (q.Lines.isEmpty())
+            return u"receipt checked already"_s;
+        q.HandmanId = 1;
+        return {};
     }
     QString invoiceReceipt()
     {
@@ -1361,6 +1387,175 @@ protected:
         return said + u" ("_s + did + u")"_s;
     }
 
+    // A line of a sale (a purchase receipt) of the clerk, invoiced most of the time, given
+    // another ware or (a sale's) another packing unit: 6 个 become 6 箱 of 12.
+    QString rewareInvoiced()
+    {
+        if (m_rnd.bounded(2) == 0) {
+            RSale s;
+            s.Id = takenOrAny(u"sale"_s, u"exists (select 1 from slinvfrmdl i inner join "
+                                         "saledl l on l.dlId=i.SaledlId where l.MastId=m.Id)"_s);
+            if (!s.Id || !TSaleBill::Load(s, m_db) || s.Lines.isEmpty())
+                return u"no sale to change"_s;
+            RSaledl &l = invoicedLine(s.Lines, u"select SaledlId from slinvfrmdl"_s);
+            QString did;
+            if (m_rnd.bounded(2) == 0) {
+                const bool boxed = l.UnitRate == 12.0;
+                l.UnitName = boxed ? u"个"_s : u"箱"_s;
+                l.UnitRate = boxed ? 1.0 : 12.0;
+                did = u"unit to "_s + l.UnitName;
+            } else {
+                l.WareId = l.WareId == 1 ? 2 : 1;
+                did = u"ware to %1"_s.arg(l.WareId);
+            }
+            return save<TSaleBill>(s, "invoiced sale") + u" ("_s + did + u")"_s;
+        }
+        RBuy b;
+        b.Id = takenOrAny(u"buy"_s, u"exists (select 1 from buinvfrmdl i inner join buydl l "
+                                    "on l.dlId=i.BuydlId where l.MastId=m.Id)"_s);
+        if (!b.Id || !TBuyBill2::Load(b, m_db) || b.Lines.isEmpty())
+            return u"no purchase receipt to change"_s;
+        RBuydl &l = invoicedLine(b.Lines, u"select BuydlId from buinvfrmdl"_s);
+        l.WareId = l.WareId == 1 ? 2 : 1;
+        return save<TBuyBill2>(b, "invoiced purchase receipt") + u" (ware to %1)"_s.arg(l.WareId);
+    }
+    // The maker of a document changes its line `dlId` on his own connection, while the
+    // clerk at work holds a picked copy: raised, repriced, another ware or unit, or turned.
+    template <class Store> QString changedMeanwhile(const char *table, int dlId)
+    {
+        const QString clerk = CurrentOperator().LoginId;
+        TDatabase *at = m_db;
+        const QString maker =
+            m_db->FirstValue(u"select m.Billman from %1 m inner join %1dl d on "
+                             "d.MastId=m.Id where d.dlId=:Id"_s.arg(QLatin1String(table)),
+                             {DBParam(u"Id"_s, dlId)})
+                .toString();
+        loginAs(maker);
+        m_db = at == &m_t.db() ? m_second.get() : &m_t.db();
+        typename Store::Bill doc;
+        doc.Id = VarToInt(
+            m_db->FirstValue(u"select MastId from %1dl where dlId=:Id"_s.arg(QLatin1String(table)),
+                             {DBParam(u"Id"_s, dlId)}));
+        QString said = u"meanwhile nothing"_s;
+        if (Store::Load(doc, m_db)) {
+            for (auto &l : doc.Lines)
+                if (l.dlId == dlId) {
+                    switch (m_rnd.bounded(4)) {
+                    case 0:
+                        l.WareId = l.WareId == 1 ? 2 : 1;
+                        break;
+                    case 1:
+                        if constexpr (requires { l.UnitRate; }) {
+                            l.UnitName = u"箱"_s;
+                            l.UnitRate = 12.0;
+                            break;
+                        }
+                        [[fallthrough]];
+                    case 2:
+                        raise(l, false);
+                        break;
+                    default:
+                        turn(doc);
+                    }
+                }
+            said = u"meanwhile "_s + save<Store>(doc, table);
+        }
+        loginAs(clerk);
+        m_db = at;
+        return said;
+    }
+    // What a stale save stored: a document saved from figures changed meanwhile must show
+    // exactly what its clerk saw.
+    template <class Store, class L>
+    void storedAsSeen(const char *what, int id, const QList<L> &seen)
+    {
+        typename Store::Bill doc;
+        doc.Id = id;
+        if (id <= 0 || !Store::Load(doc, m_db))
+            return;
+        for (qsizetype i = 0; i < seen.size() && i < doc.Lines.size(); ++i) {
+            const L &a = seen.at(i), &b = doc.Lines.at(i);
+            const auto money = [](const QVariant &v) { return MoneyUnits(VarToFloat(v)); };
+            if (a.WareId != b.WareId || money(a.Qty) != money(b.Qty) ||
+                money(a.Price) != money(b.Price) || money(a.Fund) != money(b.Fund))
+                m_findings << u"%1 %2 line %3 stored %4 x %5 = %6 of ware %7, its clerk saw %8 x "
+                              "%9 = %10 of ware %11"_s.arg(QLatin1String(what))
+                                  .arg(id)
+                                  .arg(i + 1)
+                                  .arg(VarToFloat(b.Qty))
+                                  .arg(VarToFloat(b.Price))
+                                  .arg(VarToFloat(b.Fund))
+                                  .arg(b.WareId)
+                                  .arg(VarToFloat(a.Qty))
+                                  .arg(VarToFloat(a.Price))
+                                  .arg(VarToFloat(a.Fund))
+                                  .arg(a.WareId);
+        }
+    }
+    // `doc` as its clerk holds it, saved after the maker of its source line `dlId` (of
+    // `table`) changed the line; one saved must show what its clerk saw.
+    template <class Store, class SourceStore, class R>
+    QString savedStale(R &doc, const char *what, const char *table, int dlId)
+    {
+        const auto seen = doc.Lines;
+        const QString meanwhile = changedMeanwhile<SourceStore>(table, dlId);
+        const QString said = save<Store>(doc, what);
+        if (said.endsWith(u"saved"_s))
+            storedAsSeen<Store>(what, doc.Id, seen);
+        return meanwhile + u", "_s + said;
+    }
+    // An invoice of a sale line (a receipt line) as the picker showed it, saved after the
+    // line's maker changed the line on another connection.
+    QString staleInvoice()
+    {
+        if (m_rnd.bounded(2) == 0) {
+            const int line = any(u"select l.dlId from saledl l inner join sale m on "
+                                 "m.Id=l.MastId where m.CheckTime is null and not exists (select "
+                                 "1 from slinvfrmdl i where i.SaledlId=l.dlId)"_s);
+            if (!line)
+                return u"no sale line to invoice"_s;
+            TSaleWhere where;
+            where.ClientIdFld()->SetAsInteger(1);
+            TSaleDetails rows;
+            rows.Query(where);
+            if (!rows.Locate(u"dlId"_s, line))
+                return u"sale line not offered"_s;
+            RSlInv v = fintest::invoiceOf<RSlInv>(&RSlInvdl::SaledlId, line, u"NO-3"_s);
+            v.Lines.first() = InvoiceLineOfSale(rows.AsData());
+            return savedStale<TSlInvBill, TSaleBill>(v, "stale sales invoice", "sale", line);
+        }
+        const int line = any(u"select l.dlId from buydl l inner join buy m on m.Id=l.MastId "
+                             "where m.CheckTime is null and not exists (select 1 from buinvfrmdl "
+                             "i where i.BuydlId=l.dlId)"_s);
+        if (!line)
+            return u"no receipt line to invoice"_s;
+        TBuyDetails rows;
+        rows.Where().SupplierIdFld()->SetAsInteger(1);
+        rows.Execute();
+        if (!rows.Locate(u"dlId"_s, line))
+            return u"receipt line not offered"_s;
+        RBuyDetail row;
+        rows.GetAsData(row);
+        RInv v = fintest::invoiceOf<RInv>(&RInvdl::BuydlId, line, u"NO-4"_s);
+        v.Lines.first() = LineOfReceiptLine<RInvdl>(row);
+        return savedStale<TbuInvBill2, TBuyBill2>(v, "stale purchase invoice", "buy", line);
+    }
+    // 生成检验 of an unchecked receipt of the clerk, saved after its lines' maker changed
+    // one of them.
+    QString staleCheck()
+    {
+        RQua q;
+        if (const QString none = checkMade(
+                u"select m.Id from buy m where m.CheckTime is null and exists (select 1 from "
+                "buydl l where l.MastId=m.Id and not exists (select 1 from buqualifrmdl q "
+                "where q.BuydlId=l.dlId))"_s,
+                q);
+            !none.isEmpty())
+            return none;
+        return savedStale<TQuaBill2, TBuyBill2>(
+            q, "stale check", "buy", q.Lines.at(m_rnd.bounded(int(q.Lines.size()))).BuydlId);
+    }
+
     // Closes a bill window; one left modified (a refused save) is closed without saving.
     QString closed(TBillFrm *frm, const QString &said)
     {
@@ -1406,6 +1601,20 @@ QStringList settledOutsideAmounts(TDatabase &db)
                               .arg(FromMoneyUnits(settled));
         }
     }
+    return broken;
+}
+
+// Settling lines against their bill's direction: a minus settled or allowed (the bill's
+// sign turns what a line counts).
+QStringList linesAgainstDirection(TDatabase &db)
+{
+    QStringList broken;
+    for (const char *table : {"paymentdl", "receiptdl"})
+        for (const int id :
+             ids(db, u"select dlId from %1 where round(coalesce(dlPayFund,0)*10000)"
+                     "<0 or round(coalesce(dlDisFund,0)*10000)<0"_s.arg(QLatin1String(table))))
+            broken
+                << u"%1 %2 stands against its bill's direction"_s.arg(QLatin1String(table)).arg(id);
     return broken;
 }
 
@@ -1513,13 +1722,14 @@ private:
         const double back[] = {settled / 2, settled, settled * 1.5, settled + 10};
         return settleOne(d, -1, RoundByFormat(MoneyFormat, back[m_rnd.bounded(4)]), "refund");
     }
-    // A minus amount typed on a 收入 (增加) line.
+    // A minus amount typed on a 收入 (增加) line or on a 退回 (减少) one.
     QString minusTyped()
     {
         const TSettledOne d = settledOne();
         if (!d.id)
             return u"nothing to settle in minus"_s;
-        return settleOne(d, 1, -double(1 + m_rnd.bounded(150)), "minus settled");
+        return settleOne(d, m_rnd.bounded(2) == 0 ? 1 : -1, -double(1 + m_rnd.bounded(150)),
+                         "minus settled");
     }
     // A document of the clerk raised or turned (its type) into the other direction.
     template <class Store, class R> QString turned(int id, const char *what)
@@ -1919,7 +2129,8 @@ void TestDocumentInvariants::settlementHoldsInBothSigns()
         },
         [&] {
             return clerks.takeFindings() + brokenBonds(t.db()) + settledOutsideAmounts(t.db()) +
-                   loweredBelowTaken(t.db(), before) + settlingRefusedAgain(t.db());
+                   loweredBelowTaken(t.db(), before) + settlingRefusedAgain(t.db()) +
+                   linesAgainstDirection(t.db());
         });
     if (!broken.isEmpty())
         QFAIL(qPrintable(broken));
@@ -1943,7 +2154,7 @@ void TestDocumentInvariants::invoicesHoldOverRandomWork()
     TInvoiceReadings readings;
     const QString broken = firstBreak(
         80, [&] { return clerks.invoicedStep(); },
-        [&] { return brokenBonds(t.db()) + readings.changed(t.db()); });
+        [&] { return clerks.takeFindings() + brokenBonds(t.db()) + readings.changed(t.db()); });
     if (!broken.isEmpty())
         QFAIL(qPrintable(broken));
 }

@@ -100,6 +100,17 @@ void addOpenSales(TDatabase &db)
     }
 }
 
+// A new payment (receipt) window with every header choice made, kept when closed.
+TBillFrm *newSettlingBill(bool payment)
+{
+    TBillFrm *frm =
+        payment ? static_cast<TBillFrm *>(new TPayBillFrm(nullptr)) : new TReceiptBillFrm(nullptr);
+    frm->setAttribute(Qt::WA_DeleteOnClose, false);
+    frm->NewAction1Execute();
+    zdtest::chooseEveryHeaderChoice(frm);
+    return frm;
+}
+
 } // namespace
 
 class TestFinanceWindows : public QObject
@@ -134,6 +145,8 @@ private slots:
     void pickedLineTakesTypedFigure();
     void nothingCarriedIsRefused_data();
     void nothingCarriedIsRefused();
+    void minusTypedIsRefused_data();
+    void minusTypedIsRefused();
 };
 
 void TestFinanceWindows::newRightAndRequired_data()
@@ -215,7 +228,7 @@ void TestFinanceWindows::paymentPicksOpenReceipts()
     frm->AddBuyLine(openRow(normal, 20));
     child<TzdEdit>(frm, u"edtPrefund1"_s)->setText(u"0.1"_s);
     child<TzdEdit>(frm, u"edtOtherFund1"_s)->setText(u"0.2"_s);
-    // The return's whole balance settles negative on an increasing payment.
+    // The return's whole balance is offered in minus on an increasing payment.
     QCOMPARE(frm->Lines().Totalfund(), 0.0);
     QCOMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"0.3"_s);
 
@@ -226,23 +239,33 @@ void TestFinanceWindows::paymentPicksOpenReceipts()
              u"\r\n\r\n明细第 2 行与第 3 行的记录重复\r\n明细第 3 行与第 2 行的记录重复\t"_s);
     QCOMPARE(frm->BillState(), int(bsNew));
     trigger(frm, "DetailsDeleteAction1");
+    // A minus on 增加 would take back: the return goes on a 减少 payment.
+    trigger(frm, "SaveAction1");
+    QVERIFY2(messages.last().contains(
+                 u"明细第 1 行(收货单%1)的本次结算为-20.00,不能为负数;本单方向\"增加\""_s.arg(
+                     back.Code)),
+             qPrintable(messages.last()));
+    QCOMPARE(frm->BillState(), int(bsNew));
+    frm->Lines().First();
+    trigger(frm, "DetailsDeleteAction1");
     trigger(frm, "SaveAction1");
     QCOMPARE(frm->BillState(), int(bsBrowse));
     RPayment saved;
     saved.Id = frm->HeldBill().Id;
     QVERIFY(TPaymentSet::Load(saved));
-    QCOMPARE(saved.Lines.size(), 2);
-    QCOMPARE(saved.PayFund.toDouble(), 0.0);
-    QCOMPARE(saved.TotalFund.toDouble(), 0.3);
+    QCOMPARE(saved.Lines.size(), 1);
+    QCOMPARE(saved.PayFund.toDouble(), 20.0);
+    QCOMPARE(saved.TotalFund.toDouble(), 20.3);
     TBuyGathering g;
     g.Execute();
     g.FilterUnsettled();
-    QCOMPARE(g.RecordCount(), 0); // both settled exactly
+    QCOMPARE(g.RecordCount(), 1); // the return is left open
+    QCOMPARE(g.AsData().BillId, back.Id);
 
     // Changing 预付 of a stored bill makes it 修改 and the total follows at once.
     child<TzdEdit>(frm, u"edtPrefund1"_s)->setText(u"1"_s);
     QCOMPARE(frm->BillState(), int(bsModified));
-    QCOMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"1.2"_s);
+    QCOMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"21.2"_s);
     trigger(frm, "SaveAction1");
     trigger(frm, "CheckAction1");
     QCOMPARE(frm->BillState(), int(bsChecked));
@@ -307,12 +330,20 @@ void TestFinanceWindows::receiptPicksOpenSales()
     const RReceiptdls lines = frm->Lines().AsDatas();
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0).dlPayFund.toDouble(), 100.0);
-    QCOMPARE(lines.at(1).dlPayFund.toDouble(), -40.0); // the return clears on 收入
+    QCOMPARE(lines.at(1).dlPayFund.toDouble(), -40.0); // what would clear the return
     QCOMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"60"_s);
+    // A minus on 收入 would pay out: a return is refunded on 退回.
+    trigger(frm, "SaveAction1");
+    QVERIFY2(messages.last().contains(
+                 u"明细第 2 行(销货单CG24040002)的本次结算为-40.00,不能为负数;本单方向\"收入\""_s),
+             qPrintable(messages.last()));
+    QCOMPARE(frm->BillState(), int(bsNew));
+    frm->Lines().Last();
+    trigger(frm, "DetailsDeleteAction1");
     trigger(frm, "SaveAction1");
     QCOMPARE(frm->BillState(), int(bsBrowse));
     trigger(frm, "DetailsAddAction1");
-    QCOMPARE(picker->Rows().RecordCount(), 0); // both settled
+    QCOMPARE(picker->Rows().RecordCount(), 1); // the sale settled, the return left
 
     // The line panel serves a receipt open for changes only: a checked one opens no sale.
     auto *open = child<QPushButton>(frm, u"btnOpenBill1"_s);
@@ -658,11 +689,7 @@ void TestFinanceWindows::pickedLineTakesTypedFigure()
         purtest::savedReceipt({1}); // 20 to pay
     else
         addOpenSales(t.db());
-    TBillFrm *frm =
-        payment ? static_cast<TBillFrm *>(new TPayBillFrm(nullptr)) : new TReceiptBillFrm(nullptr);
-    frm->setAttribute(Qt::WA_DeleteOnClose, false);
-    frm->NewAction1Execute();
-    zdtest::chooseEveryHeaderChoice(frm);
+    TBillFrm *frm = newSettlingBill(payment);
     zdtest::TPickRoad road;
     road.autoHide = autoHide;
     road.leaveOpen = leaveOpen;
@@ -675,6 +702,54 @@ void TestFinanceWindows::pickedLineTakesTypedFigure()
     QCOMPARE(zdtest::queryInt(t.db(), payment ? u"select dlPayFund from paymentdl"_s
                                               : u"select dlPayFund from receiptdl"_s),
              7);
+}
+
+void TestFinanceWindows::minusTypedIsRefused_data()
+{
+    QTest::addColumn<bool>("payment");
+    QTest::newRow("payment") << true;
+    QTest::newRow("receipt") << false;
+}
+
+// "-5" typed into 本次结算 of a line picked on a new 增加 (收入) bill, of a document already
+// partly settled, and 保存: the store refuses it naming the line, nothing is stored and the
+// balance stays.
+void TestFinanceWindows::minusTypedIsRefused()
+{
+    QFETCH(bool, payment);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    QString code, msg;
+    if (payment) {
+        const RBuy r = purtest::savedReceipt({1}); // 20 to pay
+        code = r.Code;
+        RPayment p = fintest::payment(1, {payLine(r, 5.0)});
+        QVERIFY2(TPaymentSet::Save(p, msg), qPrintable(msg));
+    } else {
+        t.db().ExecSQL(u"insert into sale(Id, Code, BizDate, ClientId, TypeId, TotalFund, "
+                       "Billman) values (1, 'CG24040001', '2024-04-01', 1, 1, 100, 'sa')"_s);
+        t.db().ExecSQL(
+            u"insert into saledl(dlId, MastId, WareId, Qty, Price) values (1, 1, 1, 1, 100)"_s);
+        code = u"CG24040001"_s;
+        RReceipt r = receiptOf(1, code, 1, 25.0);
+        QVERIFY2(TReceiptBill::Save(r, msg), qPrintable(msg));
+    }
+    TBillFrm *frm = newSettlingBill(payment);
+    zdtest::TPickRoad road;
+    road.entryField = u"dlPayFund"_s;
+    road.autoHide = payment; // the receipt's picker is closed by the clerk
+    road.typed = u"-5"_s;
+    road.saves = false;
+    zdtest::pickThenTypeAndSave(frm, road);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(messages.last().contains(u"明细第 1 行(%1%2)的本次结算为-5.00,不能为负数"_s.arg(
+                 payment ? u"收货单"_s : u"销货单"_s, code)),
+             qPrintable(messages.last()));
+    QCOMPARE(frm->BillState(), int(bsNew));
+    const QString table = payment ? u"paymentdl"_s : u"receiptdl"_s;
+    QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from %1"_s.arg(table)), 1);
 }
 
 void TestFinanceWindows::nothingCarriedIsRefused_data()

@@ -336,12 +336,13 @@ void TestPurchaseWindows::checkLineRules()
     frm->SaveAction1Execute();
     QVERIFY(messages.last().contains(u"明细不能为空,至少需要添加一条记录"_s));
 
-    // The receipt lines the check names.
-    t.db().ExecSQL(u"insert into buy(Id, Code) values (7, 'AR1')"_s);
-    t.db().ExecSQL(u"insert into buydl(dlId, MastId, WareId) values (7, 7, 1)"_s);
+    // The receipt lines the check names, of a return, as the line query shows them.
+    t.db().ExecSQL(u"insert into buy(Id, Code, TypeId) values (7, 'AR1', 2)"_s);
+    t.db().ExecSQL(u"insert into buydl(dlId, MastId, WareId, Qty, Fund) values (7, 7, 1, 2, 20)"_s);
     t.db().ExecSQL(u"insert into buydl(dlId, MastId, WareId) values (8, 7, 1)"_s);
     RBuyDetail a, b;
     a.dlId = 7;
+    a.WareId = b.WareId = 1;
     a.Qty = -2.0; // a return line as the line query signs it
     a.Fund = -20.0;
     b.dlId = 8;

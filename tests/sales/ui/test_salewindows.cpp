@@ -20,10 +20,12 @@
 #include "tests/support/GridTyping.h"
 #include "tests/support/PickThenType.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
 #include "ui/Mall.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/LookupCombo.h"
+#include "ui/lists/PickerFrm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,6 +87,19 @@ TSlInvBillFrm *newInvoice()
     child<TComboBox>(frm, u"lkpClient1"_s)->SelectClient(1);
     child<TComboBox>(frm, u"lkpHandman1"_s)->setCurrentIndex(0);
     child<TzdEdit>(frm, u"edtInvNo1"_s)->setText(u"No.1"_s);
+    return frm;
+}
+
+// A sale window showing its sale of ware 1, 6 x 10.00, saved.
+TSaleBillFrm *savedSaleOfSix()
+{
+    auto *frm = newSale();
+    if (!frm->AddWareLine(ware(1)))
+        qFatal("no line added");
+    setLine(frm->Lines(), 6, 10);
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    if (frm->BillState() != bsBrowse)
+        qFatal("sale not saved");
     return frm;
 }
 
@@ -162,6 +177,7 @@ private slots:
     void invoiceLineNamesItsOrder();
     void invoicedSaleHeld_data();
     void invoicedSaleHeld();
+    void invoiceOfASaleChangedMeanwhile();
     void pickedLineThenCloseAsks();
     void pickedLineTakesTypedFigure_data();
     void pickedLineTakesTypedFigure();
@@ -670,6 +686,7 @@ void TestSaleWindows::invoicedSaleHeld_data()
     QTest::addColumn<QString>("said");
     QTest::newRow("quantity typed") << u"quantity"_s << u"的数量不能由6改为10,发票单"_s;
     QTest::newRow("turned into a return") << u"type"_s << u"的数量不能由6改为-6,发票单"_s;
+    QTest::newRow("unit picked") << u"unit"_s << u"的单位不能由个改为箱,发票单"_s;
 }
 
 // A sale line of 6 x 10.00 on an invoice, then raised in the sale window or the sale
@@ -682,11 +699,7 @@ void TestSaleWindows::invoicedSaleHeld()
     ZD_FRESH_SCHEMA_DB(t);
     addMasterRows(t.db());
     zdtest::ScriptedMessages messages;
-    auto *frm = newSale();
-    QVERIFY(frm->AddWareLine(ware(1)));
-    setLine(frm->Lines(), 6, 10);
-    child<QAction>(frm, u"SaveAction1"_s)->trigger();
-    QCOMPARE(frm->BillState(), int(bsBrowse));
+    auto *frm = savedSaleOfSix();
     auto *inv = newInvoice();
     inv->DetailsAddAction1Execute();
     inv->Picker()->PickCurrent();
@@ -695,6 +708,15 @@ void TestSaleWindows::invoicedSaleHeld()
 
     if (change == u"quantity"_s) {
         QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Qty"_s, u"10"_s));
+    } else if (change == u"unit"_s) {
+        // 单位 "...": the 6 stay, now 箱 of 12.
+        t.db().ExecSQL(u"insert into unit(Id, Name, Rate) values (1, '箱', 12)"_s);
+        zdtest::WhenModal<TPickerFrm> pick([](TPickerFrm *p) { p->OkClick(); });
+        TzdBillGrid *grid = frm->Grid();
+        grid->ClickEditButton(
+            grid->model()->index(0, grid->Column(grid->FindColumn(u"UnitName"_s)).logical));
+        QVERIFY(pick.seen());
+        QCOMPARE(frm->Lines().UnitRateFld()->AsFloat(), 12.0);
     } else {
         auto *type = child<TComboBox>(frm, u"lkpType1"_s);
         type->setCurrentIndex(type->findText(u"销售退货"_s));
@@ -712,6 +734,33 @@ void TestSaleWindows::invoicedSaleHeld()
     QCOMPARE(back.Lines.at(0).Qty.toDouble(), 6.0);
     QCOMPARE(back.Lines.at(0).Fund.toDouble(), 60.0);
     QCOMPARE(count(t.db(), u"select count(*) from saledl where Qty=6 and Fund=60"_s), 1);
+}
+
+// Two clerks: the invoice window shows a sale line of 6 x 10.00 as picked; the sale window
+// raises it to 10 and saves before the invoice is saved. 保存 of the invoice is refused
+// naming the line and what changed; nothing is stored and the window still shows 60.00.
+void TestSaleWindows::invoiceOfASaleChangedMeanwhile()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    zdtest::ScriptedMessages messages;
+    auto *frm = savedSaleOfSix();
+    auto *inv = newInvoice();
+    inv->DetailsAddAction1Execute();
+    inv->Picker()->PickCurrent();
+    QCOMPARE(inv->Grid()->FooterText(u"Fund"_s), u"60.00"_s);
+
+    QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Qty"_s, u"10"_s));
+    child<QAction>(frm, u"SaveAction1"_s)->trigger();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+
+    child<QAction>(inv, u"SaveAction1"_s)->trigger();
+    QVERIFY2(messages.last().contains(
+                 u"明细第 1 行的数量已经由6改为10:发货单的这条明细已被其他用户修改"_s),
+             qPrintable(messages.last()));
+    QCOMPARE(inv->BillState(), int(bsNew));
+    QCOMPARE(count(t.db(), u"select count(*) from slinvfrm"_s), 0);
+    QCOMPARE(inv->Grid()->FooterText(u"Fund"_s), u"60.00"_s);
 }
 
 void TestSaleWindows::invoiceTotalAndPicker()
