@@ -16,7 +16,7 @@
 
 namespace {
 
-// Whether the file holds this program's tables, read from a copy of it.
+// Whether the file holds this program's tables.
 bool isProgramDatabase(const QString &file)
 {
     return ReadSQLiteFile(file, [](QSqlDatabase &db) {
@@ -63,6 +63,10 @@ QString refusal(const QString &connectionString)
     if (info.size() == 0)
         return RefusedDatabaseText(connectionString,
                                    QStringLiteral("是空的, 不是本程序的数据库 (可能已经损坏)."));
+    // A file cut short is told so, whatever of it can still be read.
+    const QString header = SQLiteHeaderDamage(file);
+    if (!header.isEmpty())
+        return RefusedDatabaseText(connectionString, header);
     // Whether it is sound is seen as the connection opens it.
     try {
         if (!isProgramDatabase(file))

@@ -23,6 +23,7 @@
 #include "tests/support/DamagedFiles.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/WritingProgram.h"
 #include "ui/BugReport.h"
 #include "ui/GridHooks.h"
 #include "ui/Mall.h"
@@ -614,12 +615,50 @@ private slots:
                                      QStringLiteral("可以用备份恢复"),
                                      QStringLiteral("\"备份设置与恢复\"")})
             QVERIFY2(box.contains(words), qPrintable(box));
+        // The program's own word for a file cut short, not the general one.
+        if (kind == QLatin1String("cut in half"))
+            QVERIFY2(box.contains(QStringLiteral("比它应有的长度短")), qPrintable(box));
         // In the clerk's words only: not the engine's findings ("*** in database main ***").
         QVERIFY2(!box.contains(QStringLiteral("***")) && !box.contains(QStringLiteral("error")),
                  qPrintable(box));
         QVERIFY(!m_db->Connected());
         QCOMPARE(zdtest::fileAndJournals(path).keys(), before.keys());
         QVERIFY(zdtest::fileAndJournals(path) == before);
+    }
+
+    // Another program saving into the database all the while, some tens of MB: the
+    // start-up opens it without waiting for a pause in the saves, and every save stays.
+    void openedWhileAnotherProgramSaves()
+    {
+        const QString path = AppPaths::DefaultDatabasePath();
+        CreateDatabaseFile(path);
+        {
+            TDatabase used;
+            used.Open(SQLiteConnectionText(path));
+            used.Execute(QStringLiteral(
+                "insert into link(GroupId, Title, lpFile, lpParameters, Note) "
+                "select 1, 't' || x, 'f', hex(randomblob(200)), null from (with recursive "
+                "c(x) as (select 1 union all select x + 1 from c where x < 60000) select x "
+                "from c)"));
+        }
+        zdtest::WritingProgram other(path);
+        QVERIFY(other.waitForSaves(20));
+        const int before = other.saves();
+        zdtest::ScriptedMessages messages;
+        TStartup startup(kSaArguments);
+        zdtest::ModalDriver driver(answerDialogs);
+        TmainCkFrm *main = startup.Run();
+        QVERIFY2(main, qPrintable(messages.shown().join(QLatin1Char('|'))));
+        // It saved on while the program opened the database.
+        QVERIFY2(other.saves() > before, qPrintable(QString::number(before)));
+        QCOMPARE(messages.count(), 0);
+        main->close();
+        const int saved = other.stop();
+        TDatabase after;
+        after.Open(SQLiteConnectionText(path));
+        QCOMPARE(zdtest::queryInt(after, QStringLiteral("select count(distinct Title) from link "
+                                                         "where GroupId = 9")),
+                 saved);
     }
 
     // A sound database that this process may not write, in a folder of its own or the

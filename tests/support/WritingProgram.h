@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+namespace zdtest {
+
+// A second program that saves into an SQLite database file while it lives, as another
+// clerk's program does: one row of table link a transaction, every few milliseconds, its
+// Title "w" and the number of the save (from 0). It stops by itself after `most` saves or
+// a minute, and when it is destroyed.
+class WritingProgram
+{
+public:
+    explicit WritingProgram(const QString &file, int most = 100000);
+    ~WritingProgram();
+    WritingProgram(const WritingProgram &) = delete;
+    WritingProgram &operator=(const WritingProgram &) = delete;
+
+    // Waits until it has saved `count` rows; false when it ended before.
+    bool waitForSaves(int count);
+    // How many rows it has saved by now.
+    int saves();
+    // Stops it and returns how many rows it saved.
+    int stop();
+
+private:
+    QProcess m_process;
+    int m_saved = 0;
+    void readSaves();
+};
+
+} // namespace zdtest
