@@ -92,10 +92,7 @@ void openBesideQuickCheck(const char *what, const QString &connection)
 void largeFileOpening()
 {
     zdtest::TestDb large(QStringLiteral("sqlite"), zdtest::TestDb::WithSchema);
-    large.db().Execute(QStringLiteral(
-        "insert into link(GroupId, Title, lpFile, lpParameters, Note) "
-        "select 1, 't' || x, 'f', hex(randomblob(500)), null from (with recursive c(x) as "
-        "(select 1 union all select x + 1 from c where x < 300000) select x from c)"));
+    zdtest::addLinkRows(large.db(), 300000, 1000);
     const QString connection = large.connectionString();
     large.db().SetConnected(false);
     const QString file = SQLiteFileOf(connection);

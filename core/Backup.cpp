@@ -16,9 +16,9 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QSqlDriver>
 #include <algorithm>
 #include <postgresql/libpq-fe.h>
 
@@ -36,10 +36,10 @@ const QString kNotOurBackup =
 const QString kServerBackup = QStringLiteral(
     "恢复时,备份文件 %1 是本系统网络版(数据库服务器)的备份,不能在单机版(数据库文件)中恢复,"
     "数据库和备份文件都没有改变.\r\n请在连接到数据库服务器的程序中恢复它.");
-const QString kFileBackup = QStringLiteral(
-    "恢复时,备份文件 %1 是本系统单机版的数据库文件,不能在网络版(数据库服务器)中恢复,"
-    "数据库和备份文件都没有改变.\r\n请在使用数据库文件的程序中恢复它, "
-    "或者在连接设置中选择这个文件(的副本)作为数据库.");
+const QString kFileBackup =
+    QStringLiteral("恢复时,备份文件 %1 是本系统单机版的数据库文件,不能在网络版(数据库服务器)中恢复,"
+                   "数据库和备份文件都没有改变.\r\n请在使用数据库文件的程序中恢复它, "
+                   "或者在连接设置中选择这个文件(的副本)作为数据库.");
 const QString kRestoredUnreadable =
     QStringLiteral("恢复后,数据库中本系统的数据表无法读取,已恢复为原来的数据.");
 const QString kNotUpgradable =
@@ -321,7 +321,9 @@ QStringList dumpedTables(const QString &contents)
 PGconn *pgConnection(TDatabase &db)
 {
     const QVariant handle = db.Db().driver()->handle();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0)
+    // Named by the type or by the struct behind it, as the driver's build has it.
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 ||
+                             qstrcmp(handle.typeName(), "pg_conn*") == 0))
         return *static_cast<PGconn *const *>(handle.constData());
     return nullptr;
 }
@@ -340,8 +342,8 @@ bool runDumpScript(TDatabase &db, const QString &script, QString *errors)
     auto result = [&](PGresult *r, std::initializer_list<ExecStatusType> good) {
         const bool ok = r && std::find(good.begin(), good.end(), PQresultStatus(r)) != good.end();
         if (!ok)
-            *errors = QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn))
-                          .trimmed();
+            *errors =
+                QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
         PQclear(r);
         return ok;
     };

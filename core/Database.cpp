@@ -240,12 +240,12 @@ TLookKind lookKind(const QString &file)
         return TLookKind::ReadOnly;
     if (QFileInfo::exists(file + QLatin1String(kJournals[0])))
         return QFileInfo::exists(file + QStringLiteral("-shm")) ? TLookKind::ReadOnlyShm
-                                                                 : TLookKind::Copy;
+                                                                : TLookKind::Copy;
     if (QFileInfo(file + QLatin1String(kJournals[1])).size() > 0)
         return TLookKind::Copy;
     const QFileInfo info(file);
     return info.isWritable() && QFileInfo(info.absolutePath()).isWritable() ? TLookKind::ReadWrite
-                                                                             : TLookKind::Copy;
+                                                                            : TLookKind::Copy;
 }
 
 QString readOnlyUri(const QString &file, bool keepShm)
@@ -257,8 +257,8 @@ QString readOnlyUri(const QString &file, bool keepShm)
 QString noRoomText(const QString &file)
 {
     qint64 bytes = 0;
-    for (const QString &name : {file, file + QLatin1String(kJournals[0]),
-                                file + QLatin1String(kJournals[1])})
+    for (const QString &name :
+         {file, file + QLatin1String(kJournals[0]), file + QLatin1String(kJournals[1])})
         bytes += QFileInfo(name).size();
     return QStringLiteral("数据库文件 %1 上次没有正常关闭 (旁边留有没有完成的日志文件), "
                           "要先在它的副本上检查, 但临时文件夹 %2 和它所在的文件夹都放不下这个副本 "
@@ -400,8 +400,7 @@ bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &
     // Never made by looking for it.
     if (!QFileInfo(file).isFile())
         return false;
-    const QString name =
-        QStringLiteral("zdread%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
+    const QString name = QStringLiteral("zdread%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
     bool result = false;
     lookAtSQLiteFile(file, [&](const TLookPlace &place) {
         bool done = true;
@@ -644,8 +643,9 @@ void TDatabase::openDb(const QString &name)
                       : driverText(m_db.lastError());
     // A restore holds every other program out of the database while it runs.
     if (msg.contains(QLatin1String("is not currently accepting connections")))
-        msg = QStringLiteral("服务器 %1 上的数据库 %2 暂时不接受连接, 可能另一台电脑正在恢复它的备份.\r\n"
-                             "请等恢复完成后再试.\r\n")
+        msg = QStringLiteral(
+                  "服务器 %1 上的数据库 %2 暂时不接受连接, 可能另一台电脑正在恢复它的备份.\r\n"
+                  "请等恢复完成后再试.\r\n")
                   .arg(ConnProperty(QStringLiteral("Data Source")),
                        ConnProperty(QStringLiteral("Initial Catalog"))) +
               msg;
@@ -695,8 +695,7 @@ public:
     TEngineRound()
     {
         if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            sqlite3_prepare_v2(m_db, "select round(cast(?1 as numeric), ?2)", -1, &m_stmt,
-                               nullptr);
+            sqlite3_prepare_v2(m_db, "select round(cast(?1 as numeric), ?2)", -1, &m_stmt, nullptr);
     }
     ~TEngineRound()
     {
@@ -753,8 +752,8 @@ void zdRound(sqlite3_context *ctx, int, sqlite3_value **argv)
                     sqlite3_result_double(ctx, n > 0 && x < 0 ? -0.0 : 0.0);
                     return;
                 }
-                const double q = double(static_cast<long double>(r) /
-                                        static_cast<long double>(kPow10[n]));
+                const double q =
+                    double(static_cast<long double>(r) / static_cast<long double>(kPow10[n]));
                 if (q == r / kPow10[n]) {
                     sqlite3_result_double(ctx, q);
                     return;
@@ -777,8 +776,7 @@ void TDatabase::registerFunctions()
                      : nullptr;
     if (!h || sqlite3_create_function_v2(h, "zdround", 2,
                                          SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                         nullptr, zdRound, nullptr, nullptr,
-                                         nullptr) != SQLITE_OK)
+                                         nullptr, zdRound, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw EDatabaseError(QStringLiteral("无法在数据库连接上注册函数 zdround"));
 }
 

@@ -378,13 +378,15 @@ private slots:
         const QString words =
             engine == QLatin1String("pg")
                 ? QStringLiteral("是本系统单机版的数据库文件,不能在网络版(数据库服务器)中恢复")
-                : QStringLiteral("是本系统网络版(数据库服务器)的备份,不能在单机版(数据库文件)中恢复");
+                : QStringLiteral(
+                      "是本系统网络版(数据库服务器)的备份,不能在单机版(数据库文件)中恢复");
         try {
             RestoreDatabase(t.db(), file);
             QFAIL("restored the other edition's backup");
         } catch (const EDatabaseError &e) {
             QVERIFY2(e.message().startsWith(QStringLiteral("恢复时,备份文件 ") +
-                                            QDir::toNativeSeparators(file) + QLatin1Char(' ') + words) &&
+                                            QDir::toNativeSeparators(file) + QLatin1Char(' ') +
+                                            words) &&
                          e.message().contains(QStringLiteral("数据库和备份文件都没有改变")) &&
                          !e.message().contains(QStringLiteral("损坏")),
                      qPrintable(e.message()));
@@ -403,10 +405,7 @@ private slots:
         if (engine != QLatin1String("sqlite"))
             QSKIP("a dump is no database another program saves into");
         addSomeData(t.db());
-        t.db().Execute(QStringLiteral(
-            "insert into link(GroupId, Title, lpFile, lpParameters, Note) "
-            "select 1, 't' || x, 'f', hex(randomblob(200)), null from (with recursive "
-            "c(x) as (select 1 union all select x + 1 from c where x < 60000) select x from c)"));
+        zdtest::addLinkRows(t.db(), 60000, 400);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("a.bak"));
         BackupDatabase(t.db(), file);
@@ -415,8 +414,8 @@ private slots:
         QVERIFY(other.waitForSaves(20));
         RestoreDatabase(t.db(), file);
         const int saved = other.stop();
-        const int restored = zdtest::queryInt(
-            t.db(), QStringLiteral("select count(*) from link where GroupId = 9"));
+        const int restored =
+            zdtest::queryInt(t.db(), QStringLiteral("select count(*) from link where GroupId = 9"));
         QVERIFY2(restored >= 20 && restored <= saved,
                  qPrintable(QStringLiteral("%1 of %2").arg(restored).arg(saved)));
         QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(distinct Title) from link "

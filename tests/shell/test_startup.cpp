@@ -16,8 +16,8 @@
 #include "shell/ProductTexts.h"
 #include "shell/ShellPrompts.h"
 #include "shell/SplashFrm.h"
-#include "shell/UpgradeFrm.h"
 #include "shell/Startup.h"
+#include "shell/UpgradeFrm.h"
 #include "shell/mainCkFrm.h"
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/DamagedFiles.h"
@@ -189,11 +189,9 @@ private slots:
         const QStringList commandLine{"zdstore", "sa", "", "x"};
         // A new database has the welcome page and the daily tip ticked.
         const QStringList firstStart{"CompanyInfoFrm", "WelcomeFrm", "TipsFrm"};
-        QTest::addRow("no cfg.ini")
-            << QString() << commandLine << "Build130117" << firstStart;
-        QTest::addRow("publish b")
-            << "[publish]\nb=x\n"
-            << commandLine << "(Build130117x)" << firstStart;
+        QTest::addRow("no cfg.ini") << QString() << commandLine << "Build130117" << firstStart;
+        QTest::addRow("publish b") << "[publish]\nb=x\n"
+                                   << commandLine << "(Build130117x)" << firstStart;
         QTest::addRow("empty b") << "[db]\nproviderIdx=1\n"
                                  << commandLine << "(Build130117)" << firstStart;
         QTest::addRow("login dialog") << QString() << QStringList{"zdstore"} << "Build130117"
@@ -545,7 +543,7 @@ private slots:
         QTest::newRow("empty") << "empty"
                                << "是空的";
         QTest::newRow("text") << "text"
-                              << "不是本程序的数据库";
+                              << "不是数据库文件";
         QTest::newRow("foreign") << "foreign"
                                  << "不是本程序的数据库";
         QTest::newRow("truncated") << "truncated"
@@ -610,10 +608,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString box = g.boxes.last();
-        for (const QString &words : {QDir::toNativeSeparators(path),
-                                     QStringLiteral("文件没有任何改变"),
-                                     QStringLiteral("可以用备份恢复"),
-                                     QStringLiteral("\"备份设置与恢复\"")})
+        for (const QString &words :
+             {QDir::toNativeSeparators(path), QStringLiteral("文件没有任何改变"),
+              QStringLiteral("可以用备份恢复"), QStringLiteral("\"备份设置与恢复\"")})
             QVERIFY2(box.contains(words), qPrintable(box));
         // The program's own word for a file cut short, not the general one.
         if (kind == QLatin1String("cut in half"))
@@ -635,11 +632,7 @@ private slots:
         {
             TDatabase used;
             used.Open(SQLiteConnectionText(path));
-            used.Execute(QStringLiteral(
-                "insert into link(GroupId, Title, lpFile, lpParameters, Note) "
-                "select 1, 't' || x, 'f', hex(randomblob(200)), null from (with recursive "
-                "c(x) as (select 1 union all select x + 1 from c where x < 60000) select x "
-                "from c)"));
+            zdtest::addLinkRows(used, 60000, 400);
         }
         zdtest::WritingProgram other(path);
         QVERIFY(other.waitForSaves(20));
@@ -657,7 +650,7 @@ private slots:
         TDatabase after;
         after.Open(SQLiteConnectionText(path));
         QCOMPARE(zdtest::queryInt(after, QStringLiteral("select count(distinct Title) from link "
-                                                         "where GroupId = 9")),
+                                                        "where GroupId = 9")),
                  saved);
     }
 

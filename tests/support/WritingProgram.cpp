@@ -1,5 +1,7 @@
 #include "tests/support/WritingProgram.h"
 
+#include "core/Database.h"
+
 #include <QElapsedTimer>
 
 namespace zdtest {
@@ -26,10 +28,20 @@ db.close()
 
 } // namespace
 
+void addLinkRows(TDatabase &db, int rows, int bytes)
+{
+    db.Execute(QStringLiteral("insert into link(GroupId, Title, lpFile, lpParameters, Note) "
+                              "select 1, 't' || x, 'f', hex(randomblob(%1)), null from (with "
+                              "recursive c(x) as (select 1 union all select x + 1 from c where "
+                              "x < %2) select x from c)")
+                   .arg(bytes / 2)
+                   .arg(rows));
+}
+
 WritingProgram::WritingProgram(const QString &file, int most)
 {
-    m_process.start(QStringLiteral("python3"),
-                    {QStringLiteral("-c"), QString::fromUtf8(kWriter), file, QString::number(most)});
+    m_process.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kWriter),
+                                                file, QString::number(most)});
     m_process.waitForStarted();
 }
 

@@ -3,7 +3,13 @@
 #include <QProcess>
 #include <QString>
 
+class TDatabase;
+
 namespace zdtest {
+
+// Fills table link of a database of this program with `rows` rows (GroupId 1, Title "t" and
+// the row's number from 1) of some `bytes` each, as the years fill a company's database.
+void addLinkRows(TDatabase &db, int rows, int bytes);
 
 // A second program that saves into an SQLite database file while it lives, as another
 // clerk's program does: one row of table link a transaction, every few milliseconds, its
