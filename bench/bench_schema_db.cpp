@@ -2,7 +2,7 @@
 // time to get an empty one (ZD_FRESH_DB), per engine. Store tests take one per test
 // function, so this is their fixed cost. Also the cost of the schema version check in
 // every open of a current database, beside an open that skips it. And the open of an SQLite
-// file of some 300 MB, which reads it whole before it writes, beside pragma quick_check of the
+// file of some 360 MB, which reads it whole before it writes, beside pragma quick_check of the
 // same file alone (its floor), with and without another program saving into it meanwhile.
 //
 // PostgreSQL runs when ZD_TEST_PG_HOST (and the other ZD_TEST_PG_* variables) are set.
@@ -96,8 +96,11 @@ void largeFileOpening()
     const QString connection = large.connectionString();
     large.db().SetConnected(false);
     const QString file = SQLiteFileOf(connection);
-    std::printf("  (a file of %lld MB)\n", QFileInfo(file).size() >> 20);
-    openBesideQuickCheck("sqlite opening a 300 MB database, beside quick_check", connection);
+    const qint64 mb = QFileInfo(file).size() >> 20;
+    openBesideQuickCheck(
+        qPrintable(
+            QStringLiteral("sqlite opening a database of %1 MB, beside quick_check").arg(mb)),
+        connection);
     zdtest::WritingProgram other(file);
     other.waitForSaves(20);
     const int before = other.saves();
