@@ -63,15 +63,15 @@ QString refusal(const QString &connectionString)
     if (info.size() == 0)
         return RefusedDatabaseText(connectionString,
                                    QStringLiteral("是空的, 不是本程序的数据库 (可能已经损坏)."));
-    // A file cut short is told so, whatever of it can still be read.
-    const QString header = SQLiteHeaderDamage(file);
-    if (!header.isEmpty())
-        return RefusedDatabaseText(connectionString, header);
     // Whether it is sound is seen as the connection opens it.
     try {
-        if (!isProgramDatabase(file))
-            return RefusedDatabaseText(connectionString,
-                                       QStringLiteral("不是本程序的数据库, 或者已经损坏."));
+        if (!isProgramDatabase(file)) {
+            // A file cut short is told so, whatever of it can still be read.
+            const QString header = SQLiteHeaderDamage(file);
+            return RefusedDatabaseText(
+                connectionString,
+                !header.isEmpty() ? header : QStringLiteral("不是本程序的数据库, 或者已经损坏."));
+        }
     } catch (const EDatabaseError &e) {
         return e.message();
     }

@@ -95,10 +95,12 @@ QString serverMessage(const SqlDialect &dialect, const QString &text)
     throw EDatabaseError(serverMessage(dialect, driverText(e)) + QStringLiteral("\r\n") + sql);
 }
 
-// What the header of an SQLite file says against it: no database at all, or a copy cut
-// short (the header keeps the length of the whole). Empty for a sound header, and for a
-// missing or empty file, which SQLite makes a new database of.
-QString headerDamage(const QString &file)
+// What the header of an SQLite file says against it: no database at all, or (with
+// `length`) a copy cut short (the header keeps the length of the whole). Empty for a sound
+// header, and for a missing or empty file, which SQLite makes a new database of. The length
+// says nothing while a journal is to be applied: a checkpoint or a write that a crash broke
+// off writes the first page before it lengthens the file.
+QString headerDamage(const QString &file, bool length)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
@@ -112,6 +114,8 @@ QString headerDamage(const QString &file)
             n = (n << 8) | quint8(h.at(at + i));
         return n;
     };
+    if (!length)
+        return QString();
     const quint32 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
     const quint32 pages = number(28, 4);
     // The page count is only kept up to date when both change counters agree.
@@ -125,18 +129,25 @@ QString headerDamage(const QString &file)
 // Why the SQLite file open on the connection cannot be used, in the clerk's words (the
 // engine's findings name pages and codes that say nothing to a clerk); empty when it reads
 // as a sound database. Only reads.
-// A failing first read leaves its error in catalogueError.
-QString sqliteDamage(QSqlDatabase &db, const QString &file, QSqlError *catalogueError)
+// A failing first read leaves its error in catalogueError. The file's length is read once
+// the read transaction holds the file still (`length`: when no -wal is read).
+QString sqliteDamage(QSqlDatabase &db, const QString &file, bool length, QSqlError *catalogueError)
 {
-    const QString header = headerDamage(file);
+    QString header = headerDamage(file, false);
     if (!header.isEmpty())
         return header;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
         *catalogueError = q.lastError();
-        return QStringLiteral("不是数据库文件, 或者已经损坏 (读不出它的数据表目录).");
+        header = headerDamage(file, true);
+        return !header.isEmpty()
+                   ? header
+                   : QStringLiteral("不是数据库文件, 或者已经损坏 (读不出它的数据表目录).");
     }
     q.finish();
+    header = headerDamage(file, length);
+    if (!header.isEmpty())
+        return header;
     // Every page read once: damage anywhere stops the open before a step or a save could
     // write into pages that cannot be read.
     const int most = 100;
@@ -392,7 +403,7 @@ QString SQLiteReadOnlyReason(const QString &file)
 
 QString SQLiteHeaderDamage(const QString &file)
 {
-    return headerDamage(file);
+    return headerDamage(file, true);
 }
 
 bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &)> &read)
@@ -664,7 +675,11 @@ void TDatabase::lookBeforeWriting(const QString &file)
         try {
             rawExec(QStringLiteral("begin"));
             QSqlError unread;
-            const QString damage = sqliteDamage(m_db, place.file, &unread);
+            const bool noWal = place.kind == TLookKind::ReadOnly ||
+                               place.kind == TLookKind::ReadWrite ||
+                               (place.kind == TLookKind::Copy &&
+                                QFileInfo(place.file + QLatin1String(kJournals[0])).size() == 0);
+            const QString damage = sqliteDamage(m_db, place.file, noWal, &unread);
             if (needsCopy(place, unread)) {
                 closeDb();
                 return false;
