@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +44,7 @@ private slots:
     void lockWaitRefusedClearly();
     void crashedFileOpensWithoutRoomInTheTemporaryFolder_data();
     void crashedFileOpensWithoutRoomInTheTemporaryFolder();
+    void crashedInACheckpointOpens();
     void refusedInput_data();
     void refusedInput();
 };
@@ -476,6 +478,44 @@ void TestDatabase::crashedFileOpensWithoutRoomInTheTemporaryFolder()
     db.SetConnected(false);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{u"crashed.db"_s});
+}
+
+// A program that died while it copied its -wal into the file (a checkpoint writes the first
+// page, with the new length, before the pages that lengthen the file) left a sound
+// database: it opens with all that was committed, not refused as short.
+void TestDatabase::crashedInACheckpointOpens()
+{
+    QFETCH_GLOBAL(QString, engine);
+    if (engine != QLatin1String("sqlite"))
+        QSKIP("a file database");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"crashed.db"_s);
+    {
+        TDatabase used;
+        used.Open(SQLiteConnectionText(path), TDatabase::TSchema::AsIs);
+        used.ExecSQL(u"create table notes(Id integer primary key, Data text)"_s);
+    }
+    zdtest::leftAsCrashed(path);
+    // The last first page of the -wal over the file's first page: 32 bytes of header,
+    // then frames of 24 bytes of header (the page number first) and a page.
+    const QByteArray wal = zdtest::fileBytes(path + u"-wal"_s);
+    const qint64 pageSize = qFromBigEndian<quint32>(wal.constData() + 8);
+    QByteArray first;
+    for (qint64 at = 32; at + 24 + pageSize <= wal.size(); at += 24 + pageSize)
+        if (qFromBigEndian<quint32>(wal.constData() + at) == 1)
+            first = wal.mid(at + 24, pageSize);
+    QCOMPARE(first.size(), pageSize);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.write(first) == pageSize);
+    f.close();
+    TDatabase db;
+    try {
+        db.Open(SQLiteConnectionText(path), TDatabase::TSchema::AsIs);
+    } catch (const EDatabaseError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QCOMPARE(zdtest::queryInt(db, u"select count(*) from crashnotes"_s), zdtest::crashNoteRows());
 }
 
 // A save behind another program's write that waited too long: one clear message, and the
