@@ -405,6 +405,17 @@ void TestDatabase::failedOpenLeavesNoConnection()
     QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
 }
 
+// A database of the program's own opening that a crash left with its -wal and -shm.
+static void leftAsCrashed(const QString &path)
+{
+    {
+        TDatabase used;
+        used.Open(SQLiteConnectionText(path), TDatabase::TSchema::AsIs);
+        used.ExecSQL(u"create table notes(Id integer primary key, Data text)"_s);
+    }
+    zdtest::leftAsCrashed(path);
+}
+
 void TestDatabase::crashedFileOpensWithoutRoomInTheTemporaryFolder_data()
 {
     QTest::addColumn<QString>("crash");
@@ -425,12 +436,7 @@ void TestDatabase::crashedFileOpensWithoutRoomInTheTemporaryFolder()
     const QString path = dir.filePath(u"crashed.db"_s);
     int committed = 0;
     if (crash == QLatin1String("wal")) {
-        {
-            TDatabase used;
-            used.Open(SQLiteConnectionText(path), TDatabase::TSchema::AsIs);
-            used.ExecSQL(u"create table notes(Id integer primary key, Data text)"_s);
-        }
-        zdtest::leftAsCrashed(path);
+        leftAsCrashed(path);
         QVERIFY(QFile::remove(path + u"-shm"_s));
         committed = zdtest::crashNoteRows();
     } else {
@@ -490,12 +496,7 @@ void TestDatabase::crashedInACheckpointOpens()
         QSKIP("a file database");
     QTemporaryDir dir;
     const QString path = dir.filePath(u"crashed.db"_s);
-    {
-        TDatabase used;
-        used.Open(SQLiteConnectionText(path), TDatabase::TSchema::AsIs);
-        used.ExecSQL(u"create table notes(Id integer primary key, Data text)"_s);
-    }
-    zdtest::leftAsCrashed(path);
+    leftAsCrashed(path);
     // The last first page of the -wal over the file's first page: 32 bytes of header,
     // then frames of 24 bytes of header (the page number first) and a page.
     const QByteArray wal = zdtest::fileBytes(path + u"-wal"_s);
