@@ -1,15 +1,20 @@
 // Time to get a fresh test database with the full schema (ZD_FRESH_SCHEMA_DB) beside the
 // time to get an empty one (ZD_FRESH_DB), per engine. Store tests take one per test
 // function, so this is their fixed cost. Also the cost of the schema version check in
-// every open of a current database, beside an open that skips it, and of the whole-file
-// check (quick_check) that every open of an SQLite file makes before it writes, alone beside
-// the open that includes it: on the schema database and on one of some 25 MB.
+// every open of a current database, beside an open that skips it. And the open of an SQLite
+// file of some 360 MB, which reads it whole before it writes, beside pragma quick_check of the
+// same file alone (its floor), with and without another program saving into it meanwhile.
 //
 // PostgreSQL runs when ZD_TEST_PG_HOST (and the other ZD_TEST_PG_* variables) are set.
 
 #include "BenchSupport.h"
 #include "core/schema/SchemaInstaller.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/WritingProgram.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
@@ -51,32 +56,57 @@ double msOpen(const QString &connection, TDatabase::TSchema schema, int n)
            n;
 }
 
-// The whole-file check alone, on a connection of its own.
-double msQuickCheck(const QString &file, int n)
+// The whole-file check alone, on a plain connection of its own.
+double msQuickCheck(const QString &file)
 {
+    const QString name = QStringLiteral("zdbenchcheck");
     double ms = 0;
-    ReadSQLiteFile(file, [&](QSqlDatabase &db) {
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
         ms = timeMs([&] {
-                 for (int i = 0; i < n; ++i) {
-                     QSqlQuery q(db);
-                     q.exec(QStringLiteral("pragma quick_check"));
-                     q.next();
-                 }
-             }) /
-             n;
-        return true;
-    });
+            db.open();
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("pragma quick_check"));
+            q.next();
+            q.finish();
+            db.close();
+        });
+    }
+    QSqlDatabase::removeDatabase(name);
     return ms;
 }
 
-void openingAndItsCheck(const QString &what, const QString &connection, int n)
+// The open and its floor take turns; the best of three each.
+void openBesideQuickCheck(const char *what, const QString &connection)
 {
-    const double open = msOpen(connection, TDatabase::TSchema::Upgrade, n);
-    const double asIs = msOpen(connection, TDatabase::TSchema::AsIs, n);
-    const double check = msQuickCheck(SQLiteFileOf(connection), n);
-    printBeside(qPrintable(QStringLiteral("sqlite opening %1").arg(what)), open, asIs);
-    printBeside(qPrintable(QStringLiteral("sqlite quick_check of %1, in that open").arg(what)),
-                check, open);
+    double open = 1e300, check = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        open = std::min(open, msOpen(connection, TDatabase::TSchema::Upgrade, 1));
+        check = std::min(check, msQuickCheck(SQLiteFileOf(connection)));
+    }
+    printBeside(what, open, check);
+}
+
+void largeFileOpening()
+{
+    zdtest::TestDb large(QStringLiteral("sqlite"), zdtest::TestDb::WithSchema);
+    zdtest::addLinkRows(large.db(), 300000, 1000);
+    const QString connection = large.connectionString();
+    large.db().SetConnected(false);
+    const QString file = SQLiteFileOf(connection);
+    const qint64 mb = QFileInfo(file).size() >> 20;
+    openBesideQuickCheck(
+        qPrintable(
+            QStringLiteral("sqlite opening a database of %1 MB, beside quick_check").arg(mb)),
+        connection);
+    zdtest::WritingProgram other(file);
+    other.waitForSaves(20);
+    const int before = other.saves();
+    openBesideQuickCheck("sqlite opening it while another program saves, beside quick_check",
+                         connection);
+    std::printf("  (the other program saved %d rows meanwhile)\n", other.saves() - before);
 }
 
 } // namespace
@@ -99,20 +129,7 @@ int main(int argc, char *argv[])
         printBeside(qPrintable(engine + QStringLiteral(" opening a current database")), open, asIs);
         if (engine != QLatin1String("sqlite"))
             continue;
-        openingAndItsCheck(QStringLiteral("the schema database"), warm.connectionString(), n);
-        zdtest::TestDb large(engine, zdtest::TestDb::WithSchema);
-        insertChunked(large.db(),
-                      QStringLiteral("insert into link(GroupId, Title, lpFile, lpParameters, "
-                                     "Note) values "),
-                      100000, [](int i) {
-                          return QStringLiteral("(%1, 't%2', 'f%2', '%3', null)")
-                              .arg(i % 7)
-                              .arg(i)
-                              .arg(QString(200, QLatin1Char('p')));
-                      });
-        const QString connection = large.connectionString();
-        large.db().SetConnected(false);
-        openingAndItsCheck(QStringLiteral("a 25 MB database"), connection, 5);
+        largeFileOpening();
     }
     return 0;
 }

@@ -16,8 +16,11 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <postgresql/libpq-fe.h>
 
 namespace {
 
@@ -29,6 +32,14 @@ const QString kNotABackup =
     QStringLiteral("恢复时,备份文件 %1 无法读取或已损坏,数据库和备份文件都没有改变.");
 const QString kNotOurBackup =
     QStringLiteral("恢复时,备份文件 %1 不是本系统的数据库备份,数据库和备份文件都没有改变.");
+// A backup of the other edition: what it is, and where it can be restored.
+const QString kServerBackup = QStringLiteral(
+    "恢复时,备份文件 %1 是本系统网络版(数据库服务器)的备份,不能在单机版(数据库文件)中恢复,"
+    "数据库和备份文件都没有改变.\r\n请在连接到数据库服务器的程序中恢复它.");
+const QString kFileBackup =
+    QStringLiteral("恢复时,备份文件 %1 是本系统单机版的数据库文件,不能在网络版(数据库服务器)中恢复,"
+                   "数据库和备份文件都没有改变.\r\n请在使用数据库文件的程序中恢复它, "
+                   "或者在连接设置中选择这个文件(的副本)作为数据库.");
 const QString kRestoredUnreadable =
     QStringLiteral("恢复后,数据库中本系统的数据表无法读取,已恢复为原来的数据.");
 const QString kNotUpgradable =
@@ -102,21 +113,37 @@ bool touchesDatabaseFile(TDatabase &db, const QString &fileName)
     return live.contains(resolvedPath(fileName)) || live.contains(resolvedPath(partName(fileName)));
 }
 
-enum class TBackupLook { Unreadable, NotOurs, Ours };
+enum class TBackupLook { Unreadable, NotOurs, Ours, ServerDump };
 
 // What the file is as a backup: a sound SQLite database that holds this program's tables,
-// another sound database, or neither. Looking leaves it and its journals as they were.
-TBackupLook lookAtSQLiteBackup(const QString &fileName)
+// another sound database, a server's dump, or none of these. Looking leaves it and its
+// journals as they were. A backup of this program is also written whole to copyTo when
+// given, as it stands then, also while another program writes it.
+TBackupLook lookAtSQLiteBackup(const QString &fileName, const QString &copyTo = QString(),
+                               bool *copied = nullptr)
 {
     TBackupLook look = TBackupLook::Unreadable;
+    QFile f(fileName);
     // SQLite reads an empty file as an empty database; no backup is empty.
-    if (QFileInfo(fileName).size() == 0)
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
         return look;
-    ReadSQLiteFile(fileName, [&look](QSqlDatabase &db) {
+    if (f.read(5) == QByteArrayLiteral("PGDMP"))
+        return TBackupLook::ServerDump;
+    f.close();
+    ReadSQLiteFile(fileName, [&](QSqlDatabase &db) {
         QSqlQuery q(db);
+        // One state judged whole, however others write meanwhile.
+        q.exec(QStringLiteral("begin"));
         if (q.exec(QStringLiteral("pragma integrity_check")) && q.next() &&
             q.value(0).toString() == QStringLiteral("ok"))
             look = keyTablesReadable(db) ? TBackupLook::Ours : TBackupLook::NotOurs;
+        q.finish();
+        q.exec(QStringLiteral("commit"));
+        if (look == TBackupLook::Ours && !copyTo.isEmpty()) {
+            q.prepare(QStringLiteral("vacuum into ?"));
+            q.addBindValue(copyTo);
+            *copied = q.exec();
+        }
         return true;
     });
     return look;
@@ -146,21 +173,34 @@ void backupSQLite(TDatabase &db, const QString &fileName)
     replaceWith(part, fileName, kBackupFailed);
 }
 
-void restoreSQLite(TDatabase &db, const QString &fileName)
+// The refusal of a file that is not a backup this edition can restore.
+[[noreturn]] void refuseBackup(const QString &fileName, TBackupLook look)
 {
-    switch (lookAtSQLiteBackup(fileName)) {
-    case TBackupLook::Unreadable:
-        throw EDatabaseError(kNotABackup.arg(QDir::toNativeSeparators(fileName)));
-    case TBackupLook::NotOurs:
-        throw EDatabaseError(kNotOurBackup.arg(QDir::toNativeSeparators(fileName)));
+    const QString file = QDir::toNativeSeparators(fileName);
+    switch (look) {
+    case TBackupLook::ServerDump:
+        throw EDatabaseError(kServerBackup.arg(file));
     case TBackupLook::Ours:
+        throw EDatabaseError(kFileBackup.arg(file));
+    case TBackupLook::NotOurs:
+        throw EDatabaseError(kNotOurBackup.arg(file));
+    case TBackupLook::Unreadable:
         break;
     }
+    throw EDatabaseError(kNotABackup.arg(file));
+}
+
+void restoreSQLite(TDatabase &db, const QString &fileName)
+{
     const QString target = db.DataSource();
     const QString part = partName(target);
     removeSQLiteFile(part);
-    // The backup's -wal comes along: the pages committed in it are part of the backup.
-    if (!CopySQLiteFile(fileName, part) || lookAtSQLiteBackup(part) != TBackupLook::Ours) {
+    // The backup is judged and written out as it stands, with what its -wal holds.
+    bool copied = false;
+    const TBackupLook look = lookAtSQLiteBackup(fileName, part, &copied);
+    if (look != TBackupLook::Ours)
+        refuseBackup(fileName, look);
+    if (!copied) {
         removeSQLiteFile(part);
         throw EDatabaseError(kRestoreCopyFailed);
     }
@@ -277,25 +317,78 @@ QStringList dumpedTables(const QString &contents)
     return tables;
 }
 
-// Replaces the database with the dump, reconnecting afterwards. One transaction: a dump
-// that breaks off half way leaves the database as it was.
-bool pgRestoreFile(TDatabase &db, const QString &fileName, QString *errors)
+// The connection of the server's client library under the program's connection.
+PGconn *pgConnection(TDatabase &db)
 {
-    const PgTarget t = pgTarget(db);
-    const QString restore = pgTool(db, QStringLiteral("pg_restore"));
-    const QStringList args = t.connection + QStringList{QStringLiteral("--single-transaction"),
-                                                        QStringLiteral("--clean"),
-                                                        QStringLiteral("--if-exists"),
-                                                        QStringLiteral("--no-owner"),
-                                                        QStringLiteral("--no-privileges"),
-                                                        QStringLiteral("-d"),
-                                                        t.database,
-                                                        fileName};
-    const QString connStr = db.ConnectionString();
-    db.SetConnected(false);
-    const bool ok = runTool(restore, args, t.environment, errors);
-    db.Open(connStr, TDatabase::TSchema::AsIs);
-    return ok;
+    const QVariant handle = db.Db().driver()->handle();
+    // Named by the type or by the struct behind it, as the driver's build has it.
+    if (handle.isValid() && (qstrcmp(handle.typeName(), "PGconn*") == 0 ||
+                             qstrcmp(handle.typeName(), "pg_conn*") == 0))
+        return *static_cast<PGconn *const *>(handle.constData());
+    return nullptr;
+}
+
+// Runs the script pg_restore writes for a dump on the program's own connection, inside its
+// transaction: the statements as they stand, each table's rows copied in. The lines of the
+// script's own client (\restrict) say nothing to the server.
+bool runDumpScript(TDatabase &db, const QString &script, QString *errors)
+{
+    PGconn *conn = pgConnection(db);
+    QFile f(script);
+    if (!conn || !f.open(QIODevice::ReadOnly)) {
+        *errors = QStringLiteral("无法读取备份的内容");
+        return false;
+    }
+    auto result = [&](PGresult *r, std::initializer_list<ExecStatusType> good) {
+        const bool ok = r && std::find(good.begin(), good.end(), PQresultStatus(r)) != good.end();
+        if (!ok)
+            *errors =
+                QString::fromUtf8(r ? PQresultErrorMessage(r) : PQerrorMessage(conn)).trimmed();
+        PQclear(r);
+        return ok;
+    };
+    QByteArray sql;
+    auto runSql = [&] {
+        const bool empty = sql.trimmed().isEmpty();
+        const bool ok = empty || result(PQexec(conn, sql.constData()),
+                                        {PGRES_COMMAND_OK, PGRES_TUPLES_OK, PGRES_EMPTY_QUERY});
+        sql.clear();
+        return ok;
+    };
+    bool dataFollows = false; // under a "-- Data for Name:" heading
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine();
+        if (line.startsWith("\\restrict ") || line.startsWith("\\unrestrict "))
+            continue;
+        if (line.startsWith("-- Data for Name: "))
+            dataFollows = true;
+        const QByteArray trimmed = line.trimmed();
+        if (dataFollows && line.startsWith("COPY ") && trimmed.endsWith(" FROM stdin;")) {
+            dataFollows = false;
+            if (!runSql() || !result(PQexec(conn, trimmed.constData()), {PGRES_COPY_IN}))
+                return false;
+            bool sent = true;
+            while (!f.atEnd()) {
+                const QByteArray row = f.readLine();
+                if (row == "\\.\n" || row == "\\.")
+                    break;
+                sent = sent && PQputCopyData(conn, row.constData(), int(row.size())) == 1;
+            }
+            if (PQputCopyEnd(conn, sent ? nullptr : "copy broken off") != 1 ||
+                !result(PQgetResult(conn), {PGRES_COMMAND_OK})) {
+                while (PGresult *r = PQgetResult(conn))
+                    PQclear(r);
+                return false;
+            }
+            while (PGresult *r = PQgetResult(conn))
+                PQclear(r);
+            continue;
+        }
+        if (!trimmed.isEmpty() && !trimmed.startsWith("--"))
+            dataFollows = false;
+        sql += line;
+    }
+    return runSql();
 }
 
 // Other programs connected to the database would go on with what they read before the
@@ -317,6 +410,75 @@ void refuseWhileOthersConnected(TDatabase &db)
                              .arg(q.value(1).toString()));
 }
 
+std::function<void()> &whileHeldHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Holds other programs out of the database while it lives: the server takes no new
+// connection to it, and hold() refuses while one is still connected. The server turns that
+// on and off only from another database (its maintenance database), whatever happens.
+class THoldOut
+{
+public:
+    explicit THoldOut(TDatabase &db) : m_db(db)
+    {
+        QSqlQuery q = db.OpenQuery(QStringLiteral("select quote_ident(current_database())"));
+        m_name = q.next() ? q.value(0).toString() : QString();
+    }
+    ~THoldOut()
+    {
+        if (!m_held)
+            return;
+        try {
+            if (!m_server.Connected())
+                openServer();
+            m_server.Execute(statement(true));
+        } catch (const EDatabaseError &) {
+        }
+    }
+    THoldOut(const THoldOut &) = delete;
+    THoldOut &operator=(const THoldOut &) = delete;
+
+    void hold()
+    {
+        try {
+            openServer();
+            m_server.Execute(statement(false));
+        } catch (const EDatabaseError &e) {
+            throw EDatabaseError(
+                QStringLiteral("恢复时,不能让其他程序暂时不连接数据库 (需要数据库所有者的权限, "
+                               "并且能连接服务器的 postgres 数据库), 数据库没有改变.\r\n"
+                               "请用数据库的所有者登录后再恢复.\r\n") +
+                e.message());
+        }
+        m_held = true;
+        // Those connected before the hold are not held out by it.
+        refuseWhileOthersConnected(m_db);
+    }
+
+private:
+    void openServer()
+    {
+        m_server.Open(PostgresConnectionText(m_db.ConnProperty(QStringLiteral("User ID")),
+                                             m_db.ConnProperty(QStringLiteral("Password")),
+                                             QStringLiteral("postgres"), m_db.DataSource(),
+                                             m_db.ConnProperty(QStringLiteral("Port"))),
+                      TDatabase::TSchema::AsIs);
+    }
+    QString statement(bool allow) const
+    {
+        return QStringLiteral("alter database %1 with allow_connections %2")
+            .arg(m_name, allow ? QStringLiteral("true") : QStringLiteral("false"));
+    }
+
+    TDatabase &m_db;
+    TDatabase m_server;
+    QString m_name;
+    bool m_held = false;
+};
+
 void restorePostgres(TDatabase &db, const QString &fileName)
 {
     const PgTarget t = pgTarget(db);
@@ -327,44 +489,53 @@ void restorePostgres(TDatabase &db, const QString &fileName)
     if (!QFileInfo(fileName).isFile() ||
         !runTool(pgTool(db, QStringLiteral("pg_restore")), {QStringLiteral("-l"), fileName},
                  t.environment, &errors, &contents)) {
-        // A sound database file of its own is readable, only not as a server's backup.
-        const bool database = lookAtSQLiteBackup(fileName) != TBackupLook::Unreadable;
-        throw EDatabaseError(
-            (database ? kNotOurBackup : kNotABackup).arg(QDir::toNativeSeparators(fileName)));
+        // A dump the server's tool cannot read is damaged, whatever its first bytes say.
+        const TBackupLook look = lookAtSQLiteBackup(fileName);
+        refuseBackup(fileName, look == TBackupLook::ServerDump ? TBackupLook::Unreadable : look);
     }
     const QStringList tables = dumpedTables(contents);
     for (const QString &table : keyTables())
         if (!tables.contains(table))
             throw EDatabaseError(kNotOurBackup.arg(QDir::toNativeSeparators(fileName)));
-    // Today's data, put back should the restored tables not read as this program's.
+    // The dump as statements, written without the server.
     QTemporaryDir keep;
-    if (!keep.isValid())
-        throw EDatabaseError(kRestoreCopyFailed);
-    const QString before = keep.filePath(QStringLiteral("before.bak"));
-    backupPostgres(db, before);
-    if (!pgRestoreFile(db, fileName, &errors))
-        throw EDatabaseError(kNotABackup.arg(fileName) + QStringLiteral("\r\n") + errors);
-    QString refusal;
-    if (!keyTablesReadable(db.Db()))
-        refusal = kRestoredUnreadable;
-    else
+    const QString script = keep.filePath(QStringLiteral("restore.sql"));
+    if (!keep.isValid() ||
+        !runTool(pgTool(db, QStringLiteral("pg_restore")),
+                 {QStringLiteral("--clean"), QStringLiteral("--if-exists"),
+                  QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                  QStringLiteral("-f"), script, fileName},
+                 t.environment, &errors))
+        throw EDatabaseError(kNotABackup.arg(QDir::toNativeSeparators(fileName)) +
+                             QStringLiteral("\r\n") + errors);
+    // Everything on the program's own connection, in one transaction, while no other
+    // program can connect: a restore that fails anywhere leaves the database as it was.
+    {
+        THoldOut holdOut(db);
+        holdOut.hold();
+        if (whileHeldHook())
+            whileHeldHook()();
+        Transaction tx(db);
+        if (!runDumpScript(db, script, &errors))
+            throw EDatabaseError(kNotABackup.arg(QDir::toNativeSeparators(fileName)) +
+                                 QStringLiteral("\r\n") + errors);
+        // The script's settings (an empty search path among them) end with it.
+        db.Execute(QStringLiteral("reset all"));
+        if (!keyTablesReadable(db.Db()))
+            throw EDatabaseError(kRestoredUnreadable);
         try {
             // The restore leaves today's tables that the backup does not have (those made
             // since it was taken, its version among them): the database is the backup's.
-            Transaction tx(db);
             for (const QString &table : db.Db().tables())
                 if (!tables.contains(table.toLower()))
                     db.ExecSQL(QStringLiteral("drop table if exists %1 cascade").arg(table));
-            tx.commit();
             UpgradeSchema(db);
         } catch (const EDatabaseError &e) {
-            refusal = kNotUpgradable + e.message();
+            throw EDatabaseError(kNotUpgradable + e.message());
         }
-    if (!refusal.isEmpty()) {
-        if (!pgRestoreFile(db, before, &errors))
-            throw EDatabaseError(kRestoreCopyFailed + QStringLiteral("\r\n") + errors);
-        db.Open(db.ConnectionString());
-        throw EDatabaseError(refusal);
+        if (whileHeldHook())
+            whileHeldHook()();
+        tx.commit();
     }
     db.Open(db.ConnectionString());
 }
@@ -427,6 +598,11 @@ void BackupDatabase(TDatabase &db, const QString &fileName)
         backupPostgres(db, fileName);
     else
         backupSQLite(db, fileName);
+}
+
+void SetWhileRestoreHolds(std::function<void()> hook)
+{
+    whileHeldHook() = std::move(hook);
 }
 
 void RestoreDatabase(TDatabase &db, const QString &fileName)

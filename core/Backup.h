@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 class TDatabase;
 
@@ -37,14 +38,19 @@ bool BackupDueOn(int typeId, const QDate &day);
 void BackupDatabase(TDatabase &db, const QString &fileName);
 
 // Checks the backup file and then replaces the database with it; the connection is open
-// again afterwards. An SQLite backup is checked on a copy, with the -wal beside it, and
-// that -wal's pages are restored too. A file that is not a readable backup of this program
-// (damaged, or its tables missing or of other columns) is refused before anything changes,
-// the file and its journals as they were, and so is a SQLite
-// file that another program holds open, or a PostgreSQL database that other programs are
-// connected to (they would go on with what they read before). A PostgreSQL restore whose tables
-// then do not read as this program's is undone. Raises EDatabaseError with the reason.
+// again afterwards. An SQLite backup is read as it stands, with what its -wal holds, also
+// while another program writes it. A file that is not a readable backup of this program
+// (damaged, a backup of the other edition, its tables missing or of other columns) is
+// refused before anything changes, the file and its journals as they were, and so is a
+// SQLite file that another program holds open, or a PostgreSQL database that other programs
+// are connected to (they would go on with what they read before). On PostgreSQL no other
+// program can connect to the database while the restore runs, and a restore that fails
+// anywhere (its tables then not this program's, or not brought to today's shape) leaves
+// the database as it was. Raises EDatabaseError with the reason.
 void RestoreDatabase(TDatabase &db, const QString &fileName);
+// Called by a restore on PostgreSQL while it holds other programs out, as the hold begins
+// and before the restored data is committed (for tests to connect meanwhile); none by default.
+void SetWhileRestoreHolds(std::function<void()> hook);
 
 // The close step's backup by the stored schedule; returns the file written, or empty when
 // the schedule did not ask for one today. The Monday and monthly schedules back up once

@@ -16,7 +16,7 @@
 
 namespace {
 
-// Whether the file holds this program's tables, read from a copy of it.
+// Whether the file holds this program's tables.
 bool isProgramDatabase(const QString &file)
 {
     return ReadSQLiteFile(file, [](QSqlDatabase &db) {
@@ -65,9 +65,13 @@ QString refusal(const QString &connectionString)
                                    QStringLiteral("是空的, 不是本程序的数据库 (可能已经损坏)."));
     // Whether it is sound is seen as the connection opens it.
     try {
-        if (!isProgramDatabase(file))
-            return RefusedDatabaseText(connectionString,
-                                       QStringLiteral("不是本程序的数据库, 或者已经损坏."));
+        if (!isProgramDatabase(file)) {
+            // A file cut short is told so, whatever of it can still be read.
+            const QString header = SQLiteHeaderDamage(file);
+            return RefusedDatabaseText(
+                connectionString,
+                !header.isEmpty() ? header : QStringLiteral("不是本程序的数据库, 或者已经损坏."));
+        }
     } catch (const EDatabaseError &e) {
         return e.message();
     }

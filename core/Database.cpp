@@ -18,7 +18,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QUrl>
 #include <cmath>
 #include <sqlite3.h>
 
@@ -95,10 +95,12 @@ QString serverMessage(const SqlDialect &dialect, const QString &text)
     throw EDatabaseError(serverMessage(dialect, driverText(e)) + QStringLiteral("\r\n") + sql);
 }
 
-// What the header of an SQLite file says against it: no database at all, or a copy cut
-// short (the header keeps the length of the whole). Empty for a sound header, and for a
-// missing or empty file, which SQLite makes a new database of.
-QString headerDamage(const QString &file)
+// What the header of an SQLite file says against it: no database at all, or (with
+// `length`) a copy cut short (the header keeps the length of the whole). Empty for a sound
+// header, and for a missing or empty file, which SQLite makes a new database of. The length
+// says nothing while a journal is to be applied: a checkpoint or a write that a crash broke
+// off writes the first page before it lengthens the file.
+QString headerDamage(const QString &file, bool length)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
@@ -112,6 +114,8 @@ QString headerDamage(const QString &file)
             n = (n << 8) | quint8(h.at(at + i));
         return n;
     };
+    if (!length)
+        return QString();
     const quint32 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
     const quint32 pages = number(28, 4);
     // The page count is only kept up to date when both change counters agree.
@@ -125,15 +129,25 @@ QString headerDamage(const QString &file)
 // Why the SQLite file open on the connection cannot be used, in the clerk's words (the
 // engine's findings name pages and codes that say nothing to a clerk); empty when it reads
 // as a sound database. Only reads.
-QString sqliteDamage(QSqlDatabase &db, const QString &file)
+// A failing first read leaves its error in catalogueError. The file's length is read once
+// the read transaction holds the file still (`length`: when no -wal is read).
+QString sqliteDamage(QSqlDatabase &db, const QString &file, bool length, QSqlError *catalogueError)
 {
-    const QString header = headerDamage(file);
+    QString header = headerDamage(file, false);
     if (!header.isEmpty())
         return header;
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("select count(*) from sqlite_master")))
-        return QStringLiteral("不是数据库文件, 或者已经损坏 (读不出它的数据表目录).");
+    if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+        *catalogueError = q.lastError();
+        header = headerDamage(file, true);
+        return !header.isEmpty()
+                   ? header
+                   : QStringLiteral("不是数据库文件, 或者已经损坏 (读不出它的数据表目录).");
+    }
     q.finish();
+    header = headerDamage(file, length);
+    if (!header.isEmpty())
+        return header;
     // Every page read once: damage anywhere stops the open before a step or a save could
     // write into pages that cannot be read.
     const int most = 100;
@@ -194,25 +208,159 @@ QString notWritableText(const QString &file, bool folder)
         .arg(path);
 }
 
-QString notCopiedText(const QString &file)
+QString nativePath(const QString &file)
 {
-    return QStringLiteral("数据库文件 %1 没有能够检查: 不能在临时文件夹 %2 中为它建立完整的副本 "
-                          "(可能空间不足, 或者其他程序一直在写入它).\r\n"
-                          "程序没有向它写入任何内容, 文件没有任何改变. 请稍后再试, "
-                          "或者在临时文件夹中腾出空间.")
-        .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()),
-             QDir::toNativeSeparators(QDir::tempPath()));
+    return QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath());
 }
 
-// A copy of the file to look at, made in `dir`; raised in the clerk's words when no whole
-// copy can be made.
-QString copyToLookAt(const QTemporaryDir &dir, const QString &file)
+// How an existing SQLite file is read before anything may write it.
+enum class TLookKind {
+    // A read-only connection: a file without a write-ahead log. A journal left to roll back
+    // stops it before it reads (the engine would have to write the file).
+    ReadOnly,
+    // A read-only connection that leaves the -shm as it is: a file with its -wal. Beside a
+    // program that has it open it reads under that program's locks; a -wal left by a crash
+    // it reads into memory.
+    ReadOnlyShm,
+    // A connection that only reads: a file in WAL mode that no program has open (no -wal).
+    // It makes the -wal and -shm as any connection does, and the last to close removes them.
+    ReadWrite,
+    // A copy of what a crash left that the engine must recover first, made once.
+    Copy
+};
+
+struct TLookPlace
 {
-    const QString copy = dir.filePath(QStringLiteral("look.db"));
-    if (!dir.isValid() || !CopySQLiteFile(file, copy))
-        throw EDatabaseError(notCopiedText(file));
-    return copy;
+    TLookKind kind = TLookKind::ReadOnly;
+    QString name;    // the database name to open; empty when the copy was overtaken
+    QString options; // connect options beside the busy wait
+    QString file;    // the file whose header is read
+    std::shared_ptr<QTemporaryDir> dir;
+};
+
+// Rounds of looking at one file: a copy that another program overtook (it opened the file
+// and recovered it meanwhile) is followed by a look in place.
+const int kLookRounds = 4;
+
+TLookKind lookKind(const QString &file)
+{
+    QFile f(file);
+    const QByteArray h = f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
+    const bool wal = h.size() == 100 && h.at(18) == 2 && h.at(19) == 2;
+    if (!wal)
+        return TLookKind::ReadOnly;
+    if (QFileInfo::exists(file + QLatin1String(kJournals[0])))
+        return QFileInfo::exists(file + QStringLiteral("-shm")) ? TLookKind::ReadOnlyShm
+                                                                : TLookKind::Copy;
+    if (QFileInfo(file + QLatin1String(kJournals[1])).size() > 0)
+        return TLookKind::Copy;
+    const QFileInfo info(file);
+    return info.isWritable() && QFileInfo(info.absolutePath()).isWritable() ? TLookKind::ReadWrite
+                                                                            : TLookKind::Copy;
 }
+
+QString readOnlyUri(const QString &file, bool keepShm)
+{
+    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           (keepShm ? QStringLiteral("?readonly_shm=1") : QString());
+}
+
+QString noRoomText(const QString &file)
+{
+    qint64 bytes = 0;
+    for (const QString &name :
+         {file, file + QLatin1String(kJournals[0]), file + QLatin1String(kJournals[1])})
+        bytes += QFileInfo(name).size();
+    return QStringLiteral("数据库文件 %1 上次没有正常关闭 (旁边留有没有完成的日志文件), "
+                          "要先在它的副本上检查, 但临时文件夹 %2 和它所在的文件夹都放不下这个副本 "
+                          "(大约 %3 MB).\r\n程序没有向它写入任何内容, 文件没有任何改变. "
+                          "请在数据库文件所在的磁盘上腾出空间后再试.")
+        .arg(nativePath(file), QDir::toNativeSeparators(QDir::tempPath()))
+        .arg((bytes >> 20) + 1);
+}
+
+// A copy of the file and its journals, in the temporary folder or, when that has no room,
+// in a folder of its own beside the file.
+TLookPlace copyToLookAt(const QString &file)
+{
+    TLookPlace place;
+    place.kind = TLookKind::Copy;
+    const QString folder = QFileInfo(file).absolutePath();
+    for (const QString &pattern : {QDir::tempPath() + QStringLiteral("/zdlook-XXXXXX"),
+                                   folder + QStringLiteral("/.zdlook-XXXXXX")}) {
+        auto dir = std::make_shared<QTemporaryDir>(pattern);
+        if (!dir->isValid())
+            continue;
+        const QString copy = dir->filePath(QStringLiteral("look.db"));
+        const QList<qint64> before = fileStamps(file);
+        bool copied = copyBytes(file, copy);
+        for (const char *journal : kJournals)
+            if (copied && QFile::exists(file + QLatin1String(journal)))
+                copied = copyBytes(file + QLatin1String(journal), copy + QLatin1String(journal));
+        if (fileStamps(file) != before)
+            return place; // another program has it open now: looked at in place
+        if (copied) {
+            place.name = place.file = copy;
+            place.dir = dir;
+            return place;
+        }
+    }
+    throw EDatabaseError(noRoomText(file));
+}
+
+TLookPlace lookPlace(const QString &file, bool copy)
+{
+    const TLookKind kind = copy ? TLookKind::Copy : lookKind(file);
+    if (kind == TLookKind::Copy)
+        return copyToLookAt(file);
+    TLookPlace place;
+    place.kind = kind;
+    place.file = file;
+    if (kind == TLookKind::ReadWrite) {
+        place.name = file;
+        return place;
+    }
+    place.name = readOnlyUri(file, kind == TLookKind::ReadOnlyShm);
+    place.options = QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+    return place;
+}
+
+// A read in place that the engine could only make by writing: a journal to roll back, a
+// -wal without its -shm.
+bool needsCopy(const TLookPlace &place, const QSqlError &e)
+{
+    if (place.kind == TLookKind::Copy)
+        return false;
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok && (code == SQLITE_READONLY || code == SQLITE_CANTOPEN);
+}
+
+QString stillChangingText(const QString &file)
+{
+    return QStringLiteral("数据库文件 %1 上次没有正常关闭, 检查它的时候其他程序正在打开它.\r\n"
+                          "程序没有向它写入任何内容. 请稍后再试.")
+        .arg(nativePath(file));
+}
+
+// Looks at the file until look says it has read it (false: only a copy can be read without
+// writing).
+void lookAtSQLiteFile(const QString &file, const std::function<bool(const TLookPlace &)> &look)
+{
+    bool copy = false;
+    for (int round = 0; round < kLookRounds; ++round) {
+        const TLookPlace place = lookPlace(file, copy);
+        copy = false;
+        if (place.name.isEmpty())
+            continue;
+        if (look(place))
+            return;
+        copy = true;
+    }
+    throw EDatabaseError(stillChangingText(file));
+}
+
+const QString kBusyWait = QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000");
 
 } // namespace
 
@@ -253,23 +401,9 @@ QString SQLiteReadOnlyReason(const QString &file)
     return QString();
 }
 
-bool CopySQLiteFile(const QString &from, const QString &to)
+QString SQLiteHeaderDamage(const QString &file)
 {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        if (attempt > 0)
-            QThread::msleep(50);
-        const QList<qint64> before = fileStamps(from);
-        bool copied = copyBytes(from, to);
-        for (const char *journal : kJournals) {
-            QFile::remove(to + QLatin1String(journal));
-            if (QFile::exists(from + QLatin1String(journal)))
-                copied =
-                    copyBytes(from + QLatin1String(journal), to + QLatin1String(journal)) && copied;
-        }
-        if (copied && fileStamps(from) == before)
-            return true;
-    }
-    return false;
+    return headerDamage(file, true);
 }
 
 bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &)> &read)
@@ -277,19 +411,27 @@ bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &
     // Never made by looking for it.
     if (!QFileInfo(file).isFile())
         return false;
-    QTemporaryDir dir;
-    const QString copy = copyToLookAt(dir, file);
-    const QString name =
-        QStringLiteral("zdread%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
+    const QString name = QStringLiteral("zdread%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
     bool result = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(copy);
-        if (db.open())
-            result = read(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
+    lookAtSQLiteFile(file, [&](const TLookPlace &place) {
+        bool done = true;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setConnectOptions(kBusyWait + place.options);
+            db.setDatabaseName(place.name);
+            if (db.open()) {
+                QSqlQuery probe(db);
+                done = probe.exec(QStringLiteral("select count(*) from sqlite_master")) ||
+                       !needsCopy(place, probe.lastError());
+                probe.finish();
+                if (done)
+                    result = read(db);
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return done;
+    });
     return result;
 }
 
@@ -461,10 +603,10 @@ void TDatabase::Open(const QString &connectionString, TSchema schema)
         const QString readOnly = SQLiteReadOnlyReason(source);
         if (!readOnly.isEmpty())
             throw EDatabaseError(readOnly);
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
         // A missing file is made by the open.
         if (QFileInfo(source).isFile())
-            lookAtCopy(source);
+            lookBeforeWriting(source);
+        m_db.setConnectOptions(kBusyWait);
     } else {
         m_db.setHostName(source);
         bool ok = false;
@@ -479,7 +621,9 @@ void TDatabase::Open(const QString &connectionString, TSchema schema)
                                               "statement_timeout=300000 -c DateStyle=ISO -c "
                                               "jit=off'"));
     }
-    openDb(m_dialect.isSQLite() ? source : m_db.databaseName());
+    // A file looked at in place by a connection that only read is open already.
+    if (!Connected())
+        openDb(m_dialect.isSQLite() ? source : m_db.databaseName());
     try {
         if (m_dialect.isSQLite())
             registerFunctions();
@@ -504,34 +648,56 @@ void TDatabase::openDb(const QString &name)
         return;
     // A file is named as the clerk chose it, also when its copy is being looked at.
     const QString file = SQLiteFileOf(m_connStr);
-    const QString msg = m_dialect.isSQLite()
-                            ? QStringLiteral("数据库文件 %1 不能打开, 程序没有改动它.")
-                                  .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()))
-                            : driverText(m_db.lastError());
+    QString msg = m_dialect.isSQLite()
+                      ? QStringLiteral("数据库文件 %1 不能打开, 程序没有改动它.")
+                            .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()))
+                      : driverText(m_db.lastError());
+    // A restore holds every other program out of the database while it runs.
+    if (msg.contains(QLatin1String("is not currently accepting connections")))
+        msg = QStringLiteral(
+                  "服务器 %1 上的数据库 %2 暂时不接受连接, 可能另一台电脑正在恢复它的备份.\r\n"
+                  "请等恢复完成后再试.\r\n")
+                  .arg(ConnProperty(QStringLiteral("Data Source")),
+                       ConnProperty(QStringLiteral("Initial Catalog"))) +
+              msg;
     m_db.close();
     throw EDatabaseError(msg);
 }
 
-void TDatabase::lookAtCopy(const QString &file)
+void TDatabase::lookBeforeWriting(const QString &file)
 {
-    // Everything that decides whether the file may be used is read from a copy: a
-    // connection that may write copies the committed pages of a -wal into the file when it
-    // closes, and a read-only one leaves work files beside it. So a refused file and its
-    // journals stay as they were, byte for byte.
-    QTemporaryDir dir;
-    const QString copy = copyToLookAt(dir, file);
-    openDb(copy);
-    try {
-        const QString damage = sqliteDamage(m_db, copy);
-        if (!damage.isEmpty())
-            throw EDatabaseError(RefusedDatabaseText(m_connStr, damage));
-        if (m_schema == TSchema::Upgrade)
-            CheckSchemaVersion(*this);
-    } catch (...) {
-        closeDb();
-        throw;
-    }
-    closeDb();
+    // Everything that decides whether the file may be used is read before anything may
+    // write it, in one read transaction: other programs may go on writing meanwhile. A
+    // refused file and its journals stay as they were, byte for byte.
+    lookAtSQLiteFile(file, [this](const TLookPlace &place) {
+        m_db.setConnectOptions(kBusyWait + place.options);
+        openDb(place.name);
+        try {
+            rawExec(QStringLiteral("begin"));
+            QSqlError unread;
+            const bool noWal = place.kind == TLookKind::ReadOnly ||
+                               place.kind == TLookKind::ReadWrite ||
+                               (place.kind == TLookKind::Copy &&
+                                QFileInfo(place.file + QLatin1String(kJournals[0])).size() == 0);
+            const QString damage = sqliteDamage(m_db, place.file, noWal, &unread);
+            if (needsCopy(place, unread)) {
+                closeDb();
+                return false;
+            }
+            if (!damage.isEmpty())
+                throw EDatabaseError(RefusedDatabaseText(m_connStr, damage));
+            if (m_schema == TSchema::Upgrade)
+                CheckSchemaVersion(*this);
+            rawExec(QStringLiteral("commit"));
+        } catch (...) {
+            closeDb();
+            throw;
+        }
+        // A connection that may write goes on as the program's own.
+        if (place.kind != TLookKind::ReadWrite)
+            closeDb();
+        return true;
+    });
 }
 
 namespace {
@@ -544,8 +710,7 @@ public:
     TEngineRound()
     {
         if (sqlite3_open_v2(":memory:", &m_db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            sqlite3_prepare_v2(m_db, "select round(cast(?1 as numeric), ?2)", -1, &m_stmt,
-                               nullptr);
+            sqlite3_prepare_v2(m_db, "select round(cast(?1 as numeric), ?2)", -1, &m_stmt, nullptr);
     }
     ~TEngineRound()
     {
@@ -602,8 +767,8 @@ void zdRound(sqlite3_context *ctx, int, sqlite3_value **argv)
                     sqlite3_result_double(ctx, n > 0 && x < 0 ? -0.0 : 0.0);
                     return;
                 }
-                const double q = double(static_cast<long double>(r) /
-                                        static_cast<long double>(kPow10[n]));
+                const double q =
+                    double(static_cast<long double>(r) / static_cast<long double>(kPow10[n]));
                 if (q == r / kPow10[n]) {
                     sqlite3_result_double(ctx, q);
                     return;
@@ -626,8 +791,7 @@ void TDatabase::registerFunctions()
                      : nullptr;
     if (!h || sqlite3_create_function_v2(h, "zdround", 2,
                                          SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                         nullptr, zdRound, nullptr, nullptr,
-                                         nullptr) != SQLITE_OK)
+                                         nullptr, zdRound, nullptr, nullptr, nullptr) != SQLITE_OK)
         throw EDatabaseError(QStringLiteral("无法在数据库连接上注册函数 zdround"));
 }
 

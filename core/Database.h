@@ -59,17 +59,16 @@ QString RefusedDatabaseText(const QString &connectionText, const QString &reason
 // beside it). Empty when both can be written, or the file is missing in a folder that can.
 QString SQLiteReadOnlyReason(const QString &file);
 
-// Copies an SQLite file with the journal beside it that holds committed pages (-wal, or a
-// -journal still to be rolled back) to `to`, which then reads as the file does. Only reads
-// the file, and copies again while another program is writing it; false when no complete
-// copy could be made.
-bool CopySQLiteFile(const QString &from, const QString &to);
+// What the header of an SQLite file says against it in the clerk's words: not a database,
+// or shorter than the length it records. Empty for a sound header and for an empty file.
+QString SQLiteHeaderDamage(const QString &file);
 
-// Reads a copy of an existing SQLite file (CopySQLiteFile) in a temporary folder: the file
-// and its journals stay as they are whatever the read finds, even a damaged file left by a
-// crash with committed pages still in its -wal, which a connection that may write would
-// copy into it when it closes. False when the file is not there, else what read returns.
-// Raises EDatabaseError, in the clerk's words, when no copy can be made.
+// Reads an existing SQLite file through a connection of its own that writes nothing into it,
+// also while other programs write it: read-only in place where the engine can read it so,
+// else (a crash left a journal that the engine must first recover) on one copy of that state,
+// in the temporary folder or, when that has no room, beside the file. The file and its
+// journals stay as they are whatever the read finds. False when the file is not there, else
+// what read returns. Raises EDatabaseError, in the clerk's words, when it cannot be read.
 bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &)> &read);
 
 // The one database connection of the process (or of a test).
@@ -91,9 +90,9 @@ public:
     };
     // Like Connect, but throws EDatabaseError instead of showing a box. An SQLite file that
     // cannot be written is refused before anything opens it (SQLiteReadOnlyReason); one that
-    // can is read whole (quick_check) on a copy before it is opened: a damaged one is
-    // refused as it was, with its journals, and so is a database whose version cannot be
-    // read or is newer than the program (RefusedDatabaseText).
+    // can is read whole (quick_check) before anything writes it, in place (ReadSQLiteFile says
+    // how): a damaged one is refused as it was, with its journals, and so is a database
+    // whose version cannot be read or is newer than the program (RefusedDatabaseText).
     void Open(const QString &connectionString, TSchema schema = TSchema::Upgrade);
     bool Connected() const;
     void SetConnected(bool connected);
@@ -143,7 +142,7 @@ public:
 private:
     void ensureOpen();
     void openDb(const QString &name);
-    void lookAtCopy(const QString &file);
+    void lookBeforeWriting(const QString &file);
     void closeDb();
     void registerFunctions();
     void setPragmas();

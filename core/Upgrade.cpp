@@ -83,6 +83,16 @@ QString driverMessage(const EDatabaseError &e, const QString &statement)
 
 const QString kFailed = QStringLiteral("\r\n对不起! 数据库升级失败.详细如下:\r\n");
 
+// What the clerk is told of a statement the database refused (line 0: the end of the
+// script), the database's own words after it.
+QString statementFailed(int line, const QString &engineText)
+{
+    return (line > 0 ? QStringLiteral("脚本第 %1 行的语句没有能够执行").arg(line)
+                     : QStringLiteral("脚本执行完后不能保存它的修改")) +
+           QStringLiteral(", 脚本的修改已经全部撤销, 数据库没有改变.\r\n数据库的提示: ") +
+           engineText;
+}
+
 } // namespace
 
 QList<RUpgrade> LoadUpgrades(TDatabase &db)
@@ -208,7 +218,7 @@ bool TUpgradeRunner::RunScript(const QString &script, bool commit)
                 try {
                     m_db.ExecScript(statement);
                 } catch (const EDatabaseError &e) {
-                    failure = kFailed + driverMessage(e, statement) +
+                    failure = kFailed + statementFailed(i + 1, driverMessage(e, statement)) +
                               QStringLiteral("\r\n附当时语句是:") + statement;
                 }
             }
@@ -222,8 +232,13 @@ bool TUpgradeRunner::RunScript(const QString &script, bool commit)
                 failure = kFailed + e.message();
             }
         }
-        if (failure.isEmpty() && commit)
-            tx.commit();
+        if (failure.isEmpty() && commit) {
+            try {
+                tx.commit();
+            } catch (const EDatabaseError &e) {
+                failure = kFailed + statementFailed(0, driverMessage(e, QStringLiteral("commit")));
+            }
+        }
     }
     for (const QString &name : attachedDatabases(m_db)) {
         if (attachedBefore.contains(name))

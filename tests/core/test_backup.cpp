@@ -3,6 +3,7 @@
 #include "core/SettingsKeys.h"
 #include "tests/support/DamagedFiles.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/WritingProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -350,6 +351,135 @@ private slots:
                 0);
         RestoreDatabase(t.db(), file);
         QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
+    }
+
+    // A backup made by the other edition is named as that edition's and where it can be
+    // restored, not as damaged nor as some other program's; it and the database stay as
+    // they were.
+    void otherEditionsBackupRefused()
+    {
+        QFETCH_GLOBAL(QString, engine);
+        ZD_REQUIRE_ENGINE(engine)
+        const QString otherEngine =
+            engine == QLatin1String("pg") ? QStringLiteral("sqlite") : QStringLiteral("pg");
+        ZD_REQUIRE_ENGINE(otherEngine)
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("other.bak"));
+        {
+            zdtest::TestDb other(otherEngine, zdtest::TestDb::WithSchema);
+            addSomeData(other.db());
+            BackupDatabase(other.db(), file);
+        }
+        zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
+        addSomeData(t.db());
+        changeData(t.db());
+        const QStringList before = snapshot(t.db());
+        const auto bytes = zdtest::fileAndJournals(file);
+        const QString words =
+            engine == QLatin1String("pg")
+                ? QStringLiteral("是本系统单机版的数据库文件,不能在网络版(数据库服务器)中恢复")
+                : QStringLiteral(
+                      "是本系统网络版(数据库服务器)的备份,不能在单机版(数据库文件)中恢复");
+        try {
+            RestoreDatabase(t.db(), file);
+            QFAIL("restored the other edition's backup");
+        } catch (const EDatabaseError &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("恢复时,备份文件 ") +
+                                            QDir::toNativeSeparators(file) + QLatin1Char(' ') +
+                                            words) &&
+                         e.message().contains(QStringLiteral("数据库和备份文件都没有改变")) &&
+                         !e.message().contains(QStringLiteral("损坏")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(t.db().Connected());
+        QCOMPARE(snapshot(t.db()), before);
+        QVERIFY(zdtest::fileAndJournals(file) == bytes);
+    }
+
+    // A backup that another program goes on saving into (a copy of the database opened
+    // from the backup folder, say) is restored as it stood at one moment: every save up to
+    // some point, each once, and none half.
+    void restoredWhileAnotherProgramSavesIntoTheBackup()
+    {
+        ZD_FRESH_SCHEMA_DB(t);
+        if (engine != QLatin1String("sqlite"))
+            QSKIP("a dump is no database another program saves into");
+        addSomeData(t.db());
+        zdtest::addLinkRows(t.db(), 60000, 400);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("a.bak"));
+        BackupDatabase(t.db(), file);
+        changeData(t.db());
+        zdtest::WritingProgram other(file);
+        QVERIFY(other.waitForSaves(20));
+        RestoreDatabase(t.db(), file);
+        const int saved = other.stop();
+        const int restored =
+            zdtest::queryInt(t.db(), QStringLiteral("select count(*) from link where GroupId = 9"));
+        QVERIFY2(restored >= 20 && restored <= saved,
+                 qPrintable(QStringLiteral("%1 of %2").arg(restored).arg(saved)));
+        QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(distinct Title) from link "
+                                                         "where GroupId = 9 and Title between "
+                                                         "'w0' and 'w999999'")),
+                 restored);
+        QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select max(cast(substr(Title, 2) as "
+                                                         "integer)) from link where GroupId = 9")),
+                 restored - 1);
+        QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from link where "
+                                                         "GroupId = 1")),
+                 60000);
+        QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
+    }
+
+    // While a restore on a server runs, from its hold to its end, no other program can
+    // connect: it is told why in Chinese. The data is then the backup's, whole, and the
+    // database takes connections again, also after a restore that failed at its end.
+    void restoreHoldsOthersOut_data()
+    {
+        QTest::addColumn<bool>("failsAtTheEnd");
+        QTest::newRow("restored") << false;
+        QTest::newRow("failed at the end") << true;
+    }
+    void restoreHoldsOthersOut()
+    {
+        QFETCH(bool, failsAtTheEnd);
+        ZD_FRESH_SCHEMA_DB(t);
+        if (engine != QLatin1String("pg"))
+            QSKIP("a file takes no connections");
+        addSomeData(t.db());
+        const QStringList backedUp = snapshot(t.db());
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("a.bak"));
+        BackupDatabase(t.db(), file);
+        changeData(t.db());
+        const QStringList changed = snapshot(t.db());
+        QStringList attempts;
+        SetWhileRestoreHolds([&] {
+            try {
+                TDatabase other;
+                other.Open(t.connectionString());
+                attempts << QStringLiteral("connected");
+            } catch (const EDatabaseError &e) {
+                attempts << e.message();
+            }
+            if (failsAtTheEnd && attempts.size() == 2)
+                throw EDatabaseError(QStringLiteral("broken off"));
+        });
+        bool restored = true;
+        try {
+            RestoreDatabase(t.db(), file);
+        } catch (const EDatabaseError &) {
+            restored = false;
+        }
+        SetWhileRestoreHolds({});
+        QCOMPARE(restored, !failsAtTheEnd);
+        QCOMPARE(attempts.size(), 2);
+        for (const QString &a : attempts)
+            QVERIFY2(a.contains(QStringLiteral("暂时不接受连接")), qPrintable(a));
+        QVERIFY(t.db().Connected());
+        QCOMPARE(snapshot(t.db()), failsAtTheEnd ? changed : backedUp);
+        auto other = t.secondConnection();
+        QCOMPARE(snapshot(*other), failsAtTheEnd ? changed : backedUp);
     }
 
     void settingsStoredWithSeparator()

@@ -1,11 +1,16 @@
 #include "core/Database.h"
 #include "core/Errors.h"
 #include "core/SqlParams.h"
+#include "tests/support/DamagedFiles.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 
+#include <QDir>
 #include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +42,9 @@ private slots:
     void connectionStringQuoting();
     void failedOpenLeavesNoConnection();
     void lockWaitRefusedClearly();
+    void crashedFileOpensWithoutRoomInTheTemporaryFolder_data();
+    void crashedFileOpensWithoutRoomInTheTemporaryFolder();
+    void crashedInACheckpointOpens();
     void refusedInput_data();
     void refusedInput();
 };
@@ -395,6 +403,120 @@ void TestDatabase::failedOpenLeavesNoConnection()
     QVERIFY2(msgs.last().contains(u"不是数据库文件"_s), qPrintable(msgs.last()));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray(4096, 'x'));
+}
+
+// A database of the program's own opening that a crash left with its -wal and -shm.
+static void leftAsCrashed(const QString &path)
+{
+    {
+        TDatabase used;
+        used.Open(SQLiteConnectionText(path), TDatabase::TSchema::AsIs);
+        used.ExecSQL(u"create table notes(Id integer primary key, Data text)"_s);
+    }
+    zdtest::leftAsCrashed(path);
+}
+
+void TestDatabase::crashedFileOpensWithoutRoomInTheTemporaryFolder_data()
+{
+    QTest::addColumn<QString>("crash");
+    QTest::newRow("a -wal without its -shm") << "wal";
+    QTest::newRow("a journal to roll back") << "journal";
+}
+
+// A file that a crash left with a journal the engine must first recover is looked at on a
+// copy; with no room for it in the temporary folder the copy goes beside the file, and the
+// database opens with what was committed, nothing of the copy left behind.
+void TestDatabase::crashedFileOpensWithoutRoomInTheTemporaryFolder()
+{
+    QFETCH_GLOBAL(QString, engine);
+    if (engine != QLatin1String("sqlite"))
+        QSKIP("a file database");
+    QFETCH(QString, crash);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"crashed.db"_s);
+    int committed = 0;
+    if (crash == QLatin1String("wal")) {
+        leftAsCrashed(path);
+        QVERIFY(QFile::remove(path + u"-shm"_s));
+        committed = zdtest::crashNoteRows();
+    } else {
+        // A program killed in the middle of a transaction that had begun to write the file.
+        const QString name = u"crashing"_s;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(u"pragma cache_size=10"_s));
+            QVERIFY(q.exec(u"create table crashnotes(Id integer primary key, Data text)"_s));
+            QVERIFY(q.exec(u"insert into crashnotes(Data) select 'kept' from (with recursive "
+                           "c(x) as (select 1 union all select x + 1 from c where x < 2000) "
+                           "select x from c)"_s));
+            QVERIFY(q.exec(u"begin"_s));
+            QVERIFY(q.exec(u"update crashnotes set Data = hex(randomblob(500))"_s));
+            for (const QString &suffix : {QString(), u"-journal"_s})
+                QVERIFY(QFile::copy(path + suffix, path + u".crashed"_s + suffix));
+            QVERIFY(q.exec(u"rollback"_s));
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        for (const QString &suffix : {QString(), u"-journal"_s}) {
+            QFile::remove(path + suffix);
+            QVERIFY(QFile::rename(path + u".crashed"_s + suffix, path + suffix));
+        }
+        committed = 2000;
+    }
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.filePath(u"no such folder"_s).toLocal8Bit());
+    TDatabase db;
+    try {
+        db.Open(SQLiteConnectionText(path), TDatabase::TSchema::AsIs);
+    } catch (const EDatabaseError &e) {
+        qputenv("TMPDIR", tmp);
+        QFAIL(qPrintable(e.message()));
+    }
+    qputenv("TMPDIR", tmp);
+    const QString kept = crash == QLatin1String("wal") ? u"select count(*) from crashnotes"_s
+                                                       : u"select count(*) from crashnotes "
+                                                         "where Data = 'kept'"_s;
+    QCOMPARE(zdtest::queryInt(db, kept), committed);
+    db.SetConnected(false);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{u"crashed.db"_s});
+}
+
+// A program that died while it copied its -wal into the file (a checkpoint writes the first
+// page, with the new length, before the pages that lengthen the file) left a sound
+// database: it opens with all that was committed, not refused as short.
+void TestDatabase::crashedInACheckpointOpens()
+{
+    QFETCH_GLOBAL(QString, engine);
+    if (engine != QLatin1String("sqlite"))
+        QSKIP("a file database");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"crashed.db"_s);
+    leftAsCrashed(path);
+    // The last first page of the -wal over the file's first page: 32 bytes of header,
+    // then frames of 24 bytes of header (the page number first) and a page.
+    const QByteArray wal = zdtest::fileBytes(path + u"-wal"_s);
+    const qint64 pageSize = qFromBigEndian<quint32>(wal.constData() + 8);
+    QByteArray first;
+    for (qint64 at = 32; at + 24 + pageSize <= wal.size(); at += 24 + pageSize)
+        if (qFromBigEndian<quint32>(wal.constData() + at) == 1)
+            first = wal.mid(at + 24, pageSize);
+    QCOMPARE(first.size(), pageSize);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.write(first) == pageSize);
+    f.close();
+    TDatabase db;
+    try {
+        db.Open(SQLiteConnectionText(path), TDatabase::TSchema::AsIs);
+    } catch (const EDatabaseError &e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QCOMPARE(zdtest::queryInt(db, u"select count(*) from crashnotes"_s), zdtest::crashNoteRows());
 }
 
 // A save behind another program's write that waited too long: one clear message, and the

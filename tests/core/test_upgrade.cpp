@@ -51,7 +51,10 @@ private slots:
             << QStringList{"\r\n对不起! 数据库升级失败.详细如下:\r\n*\r\n附当时语句是:  // note"};
         QTest::newRow("failing statement undoes the earlier ones")
             << script({"zdstore", a, b, a}) << true << QList<int>{} << false << QStringList{}
-            << QStringList{"*附当时语句是:" + a};
+            << QStringList{"\r\n对不起! 数据库升级失败.详细如下:\r\n脚本第 4 行的语句没有能够执行, "
+                           "脚本的修改已经全部撤销, 数据库没有改变.\r\n数据库的提示: *"
+                           "\r\n附当时语句是:" +
+                           a};
         QTest::newRow("msg") << script({"zdstore", "msg:请稍候", a}) << true << QList<int>{} << true
                              << QStringList{"a"} << QStringList{"\r\n请稍候"};
         QTest::newRow("cnf ok") << script({"zdstore", a, "cnf:继续吗?", b}) << true << QList<int>{1}

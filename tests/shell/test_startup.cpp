@@ -16,13 +16,14 @@
 #include "shell/ProductTexts.h"
 #include "shell/ShellPrompts.h"
 #include "shell/SplashFrm.h"
-#include "shell/UpgradeFrm.h"
 #include "shell/Startup.h"
+#include "shell/UpgradeFrm.h"
 #include "shell/mainCkFrm.h"
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/DamagedFiles.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/WritingProgram.h"
 #include "ui/BugReport.h"
 #include "ui/GridHooks.h"
 #include "ui/Mall.h"
@@ -188,11 +189,9 @@ private slots:
         const QStringList commandLine{"zdstore", "sa", "", "x"};
         // A new database has the welcome page and the daily tip ticked.
         const QStringList firstStart{"CompanyInfoFrm", "WelcomeFrm", "TipsFrm"};
-        QTest::addRow("no cfg.ini")
-            << QString() << commandLine << "Build130117" << firstStart;
-        QTest::addRow("publish b")
-            << "[publish]\nb=x\n"
-            << commandLine << "(Build130117x)" << firstStart;
+        QTest::addRow("no cfg.ini") << QString() << commandLine << "Build130117" << firstStart;
+        QTest::addRow("publish b") << "[publish]\nb=x\n"
+                                   << commandLine << "(Build130117x)" << firstStart;
         QTest::addRow("empty b") << "[db]\nproviderIdx=1\n"
                                  << commandLine << "(Build130117)" << firstStart;
         QTest::addRow("login dialog") << QString() << QStringList{"zdstore"} << "Build130117"
@@ -544,7 +543,7 @@ private slots:
         QTest::newRow("empty") << "empty"
                                << "是空的";
         QTest::newRow("text") << "text"
-                              << "不是本程序的数据库";
+                              << "不是数据库文件";
         QTest::newRow("foreign") << "foreign"
                                  << "不是本程序的数据库";
         QTest::newRow("truncated") << "truncated"
@@ -609,17 +608,50 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const QString box = g.boxes.last();
-        for (const QString &words : {QDir::toNativeSeparators(path),
-                                     QStringLiteral("文件没有任何改变"),
-                                     QStringLiteral("可以用备份恢复"),
-                                     QStringLiteral("\"备份设置与恢复\"")})
+        for (const QString &words :
+             {QDir::toNativeSeparators(path), QStringLiteral("文件没有任何改变"),
+              QStringLiteral("可以用备份恢复"), QStringLiteral("\"备份设置与恢复\"")})
             QVERIFY2(box.contains(words), qPrintable(box));
+        // The program's own word for a file cut short, not the general one.
+        if (kind == QLatin1String("cut in half"))
+            QVERIFY2(box.contains(QStringLiteral("比它应有的长度短")), qPrintable(box));
         // In the clerk's words only: not the engine's findings ("*** in database main ***").
         QVERIFY2(!box.contains(QStringLiteral("***")) && !box.contains(QStringLiteral("error")),
                  qPrintable(box));
         QVERIFY(!m_db->Connected());
         QCOMPARE(zdtest::fileAndJournals(path).keys(), before.keys());
         QVERIFY(zdtest::fileAndJournals(path) == before);
+    }
+
+    // Another program saving into the database all the while, some tens of MB: the
+    // start-up opens it without waiting for a pause in the saves, and every save stays.
+    void openedWhileAnotherProgramSaves()
+    {
+        const QString path = AppPaths::DefaultDatabasePath();
+        CreateDatabaseFile(path);
+        {
+            TDatabase used;
+            used.Open(SQLiteConnectionText(path));
+            zdtest::addLinkRows(used, 60000, 400);
+        }
+        zdtest::WritingProgram other(path);
+        QVERIFY(other.waitForSaves(20));
+        const int before = other.saves();
+        zdtest::ScriptedMessages messages;
+        TStartup startup(kSaArguments);
+        zdtest::ModalDriver driver(answerDialogs);
+        TmainCkFrm *main = startup.Run();
+        QVERIFY2(main, qPrintable(messages.shown().join(QLatin1Char('|'))));
+        // It saved on while the program opened the database.
+        QVERIFY2(other.saves() > before, qPrintable(QString::number(before)));
+        QCOMPARE(messages.count(), 0);
+        main->close();
+        const int saved = other.stop();
+        TDatabase after;
+        after.Open(SQLiteConnectionText(path));
+        QCOMPARE(zdtest::queryInt(after, QStringLiteral("select count(distinct Title) from link "
+                                                        "where GroupId = 9")),
+                 saved);
     }
 
     // A sound database that this process may not write, in a folder of its own or the

@@ -1,0 +1,97 @@
+#include "tests/support/WritingProgram.h"
+
+#include "core/Database.h"
+
+#include <QElapsedTimer>
+
+namespace zdtest {
+
+namespace {
+
+// Reports each save on its output; ends when its input closes.
+const char *const kWriter = R"py(
+import select, sqlite3, sys, time
+db = sqlite3.connect(sys.argv[1], timeout=30, isolation_level=None)
+db.execute('pragma journal_mode=wal')
+start = time.time()
+for n in range(int(sys.argv[2])):
+    if time.time() - start > 60 or select.select([sys.stdin], [], [], 0)[0]:
+        break
+    db.execute('begin immediate')
+    db.execute("insert into link(GroupId, Title, lpFile, lpParameters, Note) "
+               "values (9, ?, 'f', 'p', null)", ('w%d' % n,))
+    db.execute('commit')
+    print(n + 1, flush=True)
+    time.sleep(0.002)
+db.close()
+)py";
+
+} // namespace
+
+void addLinkRows(TDatabase &db, int rows, int bytes)
+{
+    db.Execute(QStringLiteral("insert into link(GroupId, Title, lpFile, lpParameters, Note) "
+                              "select 1, 't' || x, 'f', hex(randomblob(%1)), null from (with "
+                              "recursive c(x) as (select 1 union all select x + 1 from c where "
+                              "x < %2) select x from c)")
+                   .arg(bytes / 2)
+                   .arg(rows));
+}
+
+WritingProgram::WritingProgram(const QString &file, int most)
+{
+    m_process.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kWriter),
+                                                file, QString::number(most)});
+    m_process.waitForStarted();
+}
+
+WritingProgram::~WritingProgram()
+{
+    stop();
+}
+
+void WritingProgram::readSaves()
+{
+    while (m_process.canReadLine()) {
+        bool ok = false;
+        const int n = m_process.readLine().trimmed().toInt(&ok);
+        if (ok)
+            m_saved = n;
+    }
+}
+
+bool WritingProgram::waitForSaves(int count)
+{
+    QElapsedTimer t;
+    t.start();
+    while (m_saved < count && t.elapsed() < 30000) {
+        if (m_process.state() == QProcess::NotRunning && !m_process.canReadLine())
+            return false;
+        m_process.waitForReadyRead(100);
+        readSaves();
+    }
+    return m_saved >= count;
+}
+
+int WritingProgram::saves()
+{
+    m_process.waitForReadyRead(0);
+    readSaves();
+    return m_saved;
+}
+
+int WritingProgram::stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.write("stop\n");
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(30000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    readSaves();
+    return m_saved;
+}
+
+} // namespace zdtest

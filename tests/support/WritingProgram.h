@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+class TDatabase;
+
+namespace zdtest {
+
+// Fills table link of a database of this program with `rows` rows (GroupId 1, Title "t" and
+// the row's number from 1) of some `bytes` each, as the years fill a company's database.
+void addLinkRows(TDatabase &db, int rows, int bytes);
+
+// A second program that saves into an SQLite database file while it lives, as another
+// clerk's program does: one row of table link a transaction, every few milliseconds, its
+// Title "w" and the number of the save (from 0). It stops by itself after `most` saves or
+// a minute, and when it is destroyed.
+class WritingProgram
+{
+public:
+    explicit WritingProgram(const QString &file, int most = 100000);
+    ~WritingProgram();
+    WritingProgram(const WritingProgram &) = delete;
+    WritingProgram &operator=(const WritingProgram &) = delete;
+
+    // Waits until it has saved `count` rows; false when it ended before.
+    bool waitForSaves(int count);
+    // How many rows it has saved by now.
+    int saves();
+    // Stops it and returns how many rows it saved.
+    int stop();
+
+private:
+    QProcess m_process;
+    int m_saved = 0;
+    void readSaves();
+};
+
+} // namespace zdtest
