@@ -563,7 +563,7 @@ void TestDocumentKinds::priorAndNextWalkOneWay_data()
     QTest::addColumn<QString>("order"); // of the list walked
     QTest::addColumn<bool>("deleting"); // bills of the list deleted once it was opened
     addBillRows({}, [](const char *tag, int kind, const QStringList &sql) {
-        for (const QString order : {u"first"_s, u"number"_s, u"newest"_s, u"date"_s})
+        for (const QString &order : {u"first"_s, u"number"_s, u"newest"_s, u"date"_s})
             for (const bool deleting : {false, true})
                 QTest::addRow("%s, %s%s", tag, qPrintable(order), deleting ? ", deleted" : "")
                     << kind << sql << order << deleting;
@@ -640,8 +640,11 @@ void TestDocumentKinds::priorAndNextWalkOneWay()
         // Another program deletes the list's second and last bills.
         gone = {list.at(1), list.last()};
         const std::unique_ptr<TDatabase> other = t.secondConnection();
-        for (int id : gone)
+        for (int id : gone) {
+            if (bill.size() > 1)
+                other->ExecSQL(u"delete from %1dl where MastId=%2"_s.arg(kindTable).arg(id));
             other->ExecSQL(u"delete from %1 where Id=%2"_s.arg(kindTable).arg(id));
+        }
     }
     const QList<int> walkable = walkOrder(list, beyond, count, gone);
     qsizetype at = walkable.indexOf(list.first());
