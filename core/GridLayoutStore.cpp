@@ -48,14 +48,16 @@ void TGridLayoutStore::ShowEverywhere(const QStringList &fieldNames)
     {
         QSqlQuery q = db.OpenQuery(QStringLiteral("select F02, F06 from syscols"));
         while (q.next()) {
-            QStringList lines = q.value(1).toString().split(QRegularExpression(QStringLiteral("\r?\n")));
+            QStringList lines =
+                q.value(1).toString().split(QRegularExpression(QStringLiteral("\r?\n")));
             bool shown = false;
             for (QString &line : lines) {
                 const qsizetype eq = line.indexOf(u'=');
                 if (eq > 0 && fieldNames.contains(line.left(eq), Qt::CaseInsensitive) &&
                     line.indexOf(QStringLiteral("False"), eq, Qt::CaseInsensitive) > 0) {
                     line = line.left(eq + 1) + QStringLiteral("True") +
-                           line.mid(eq + 1).remove(QStringLiteral("False"), Qt::CaseInsensitive)
+                           line.mid(eq + 1)
+                               .remove(QStringLiteral("False"), Qt::CaseInsensitive)
                                .remove(QStringLiteral("True"), Qt::CaseInsensitive);
                     shown = true;
                 }

@@ -4,6 +4,7 @@
 #include "core/DataSetModel.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
+#include "core/Rights.h"
 #include "core/masterdata/RowFilter.h"
 #include "ui/GridDelegate.h"
 #include "ui/GridHooks.h"
@@ -12,7 +13,6 @@
 #include "ui/TSortFrm.h"
 #include "ui/TxVisibleFrm.h"
 #include "ui/TzdPopupMenu.h"
-#include "core/Rights.h"
 
 #include <QMouseEvent>
 

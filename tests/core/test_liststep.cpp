@@ -29,8 +29,8 @@ struct TStore
 
 void fill(TZdClientDataSet &list, const QList<int> &ids)
 {
-    TField *id = list.AddFieldDef(TFieldType::Integer, QStringLiteral("Id"), QStringLiteral("Id"),
-                                  false);
+    TField *id =
+        list.AddFieldDef(TFieldType::Integer, QStringLiteral("Id"), QStringLiteral("Id"), false);
     list.CreateDataSet();
     for (int v : ids) {
         list.Append();
@@ -53,7 +53,9 @@ QList<int> walked(TDataSet *list, const TStore &store, int held, int by, TListEn
     for (int i = 0; i < presses; ++i) {
         const int id = WalkToLoadable(
             held, [&](int from) { return StepOverList(list, from, by, end, keepToList, byStore); },
-            [&store](int id) { return id >= 1 && id <= store.count && !store.deleted.contains(id); });
+            [&store](int id) {
+                return id >= 1 && id <= store.count && !store.deleted.contains(id);
+            });
         if (id > 0)
             shown << (held = id);
     }
@@ -114,11 +116,9 @@ void TestListStep::walk_data()
     QTest::newRow("by number, staying, its last bill gone")
         << byNumber << false << QList<int>{8} << 7 << 1 << QList<int>{};
     QTest::newRow("newest first, on to older bills")
-        << newest << true << QList<int>{10, 3} << 12 << 1
-        << QList<int>{11, 9, 8, 7, 6, 5, 4, 2, 1};
+        << newest << true << QList<int>{10, 3} << 12 << 1 << QList<int>{11, 9, 8, 7, 6, 5, 4, 2, 1};
     QTest::newRow("newest first, back to newer bills")
-        << newest << true << QList<int>{} << 4 << -1
-        << QList<int>{5, 6, 7, 8, 9, 10, 11, 12};
+        << newest << true << QList<int>{} << 4 << -1 << QList<int>{5, 6, 7, 8, 9, 10, 11, 12};
     // Going on by number from 10 would come back into the list at 11 and round again.
     QTest::newRow("by date, to its end")
         << byDate << true << QList<int>{12} << 6 << 1 << QList<int>{7, 8, 9, 10};
@@ -183,14 +183,12 @@ void TestListStep::walkNeverLoopsNorSticks()
         for (int i = start + by; i >= 0 && i < ids.size(); i += by)
             if (!store.deleted.contains(ids.at(i)))
                 listed << ids.at(i);
-        const QString what = QStringLiteral("round %1: list %2, deleted %3, from %4 by %5")
+        QStringList listText;
+        for (int id : ids)
+            listText << QString::number(id);
+        const QString what = QStringLiteral("round %1: list %2, %3 deleted, from %4 by %5")
                                  .arg(round)
-                                 .arg(QStringList([&] {
-                                          QStringList t;
-                                          for (int id : ids)
-                                              t << QString::number(id);
-                                          return t;
-                                      }()).join(u','))
+                                 .arg(listText.join(u','))
                                  .arg(store.deleted.size())
                                  .arg(ids.at(start))
                                  .arg(by);

@@ -41,11 +41,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
-#include <QPushButton>
 #include <QtTest>
 #include <functional>
 

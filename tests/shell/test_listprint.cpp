@@ -574,8 +574,8 @@ void TestListPrint::namedFieldShowsOverAnOlderLayout()
         std::unique_ptr<TInfoListFrm> frm(openWares());
         frm->DBGrid1()->SaveLayoutClick();
     }
-    QVERIFY(zdtest::queryInt(t.db(), u"select count(*) from syscols where F06 like '%S08=False%'"_s)
-            > 0);
+    QVERIFY(zdtest::queryInt(t.db(),
+                             u"select count(*) from syscols where F06 like '%S08=False%'"_s) > 0);
     {
         zdtest::ModalDriver driver([](QDialog *d, int) {
             auto *labels = d->findChild<QTableWidget *>(u"ValueListEditor1"_s);
