@@ -1,6 +1,7 @@
 #include "GridFixture.h"
 #include "core/DataSetModel.h"
 #include "core/Errors.h"
+#include "core/masterdata/RowFilter.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/WhenModal.h"
@@ -312,6 +313,15 @@ void TestGrid::searchesWhatIsShown()
     g.FilterClick();
     QVERIFY(filter.seen());
     QCOMPARE(offered, (QStringList{QStringLiteral("货品 名称"), QStringLiteral("备注")}));
+
+    // Rows no grid shows are searched by their visible fields that carry a caption.
+    TGridLines bare;
+    bare.NameFld->SetVisible(false);
+    bare.NoteFld->SetDisplayLabel(QStringLiteral("vWareS08"));
+    QStringList searched;
+    for (const TSearchedField &f : SearchedTextFields(bare))
+        searched << f.caption;
+    QCOMPARE(searched, QStringList{QStringLiteral("编号")});
 }
 
 // A sum reads like the cells of its column: in the field's own format where it has one,
