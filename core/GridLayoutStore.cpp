@@ -3,6 +3,9 @@
 #include "core/Database.h"
 #include "core/RecordSet.h"
 
+#include <QRegularExpression>
+#include <QSqlQuery>
+
 QString TGridLayoutStore::Load(int layoutId)
 {
     TRecordSet &rs = ScratchRecordSet();
@@ -34,4 +37,36 @@ bool TGridLayoutStore::Save(int layoutId, const QString &text)
     }
     tx.commit();
     return written == 1;
+}
+
+void TGridLayoutStore::ShowEverywhere(const QStringList &fieldNames)
+{
+    if (fieldNames.isEmpty())
+        return;
+    TDatabase &db = AppDatabase();
+    QList<std::pair<int, QString>> changed;
+    {
+        QSqlQuery q = db.OpenQuery(QStringLiteral("select F02, F06 from syscols"));
+        while (q.next()) {
+            QStringList lines =
+                q.value(1).toString().split(QRegularExpression(QStringLiteral("\r?\n")));
+            bool shown = false;
+            for (QString &line : lines) {
+                const qsizetype eq = line.indexOf(u'=');
+                if (eq > 0 && fieldNames.contains(line.left(eq), Qt::CaseInsensitive) &&
+                    line.indexOf(QStringLiteral("False"), eq, Qt::CaseInsensitive) > 0) {
+                    line = line.left(eq + 1) + QStringLiteral("True") +
+                           line.mid(eq + 1)
+                               .remove(QStringLiteral("False"), Qt::CaseInsensitive)
+                               .remove(QStringLiteral("True"), Qt::CaseInsensitive);
+                    shown = true;
+                }
+            }
+            if (shown)
+                changed.append({q.value(0).toInt(), lines.join(QStringLiteral("\r\n"))});
+        }
+    }
+    for (const auto &[id, text] : changed)
+        db.ExecSQL(QStringLiteral("update syscols set F06=:Value where F02=:KeyId"),
+                   {DBParam(QStringLiteral("Value"), text), DBParam(QStringLiteral("KeyId"), id)});
 }

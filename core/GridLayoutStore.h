@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The stored column layouts of the grids: table syscols, one row per layout id
 // (F02 the id, F06 the layout text).
@@ -12,4 +13,7 @@ public:
     // Writes the text under the id: the row is updated, or inserted when the id has none
     // yet (also when another program inserted it meanwhile). True when a row was written.
     static bool Save(int layoutId, const QString &text);
+    // Every stored layout shows the columns of these fields: a field the company names was
+    // hidden, unnamed, when the layouts were saved. Inside the caller's transaction.
+    static void ShowEverywhere(const QStringList &fieldNames);
 };

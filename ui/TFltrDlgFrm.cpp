@@ -1,6 +1,7 @@
 #include "ui/TFltrDlgFrm.h"
 
 #include "core/DataSet.h"
+#include "core/masterdata/RowFilter.h"
 #include "ui/TzdEdit.h"
 
 #include <QHBoxLayout>
@@ -76,14 +77,16 @@ TFltrDlgFrm::TFltrDlgFrm(QWidget *parent) : QDialog(parent), TFormBase(this)
 
 void TFltrDlgFrm::Fill(TDataSet *dataSet)
 {
+    Fill(dataSet, SearchedTextFields(*dataSet));
+}
+
+void TFltrDlgFrm::Fill(TDataSet *dataSet, const QList<TSearchedField> &fields)
+{
     m_dataSet = dataSet;
     m_list->clear();
-    for (const TField *f : dataSet->Fields()) {
-        if (f->IsCalculated() || !f->Visible() ||
-            (f->DataType() != TFieldType::String && f->DataType() != TFieldType::WideString))
-            continue;
-        auto *item = new QListWidgetItem(f->DisplayLabel(), m_list);
-        item->setData(Qt::UserRole, f->FieldName());
+    for (const TSearchedField &s : fields) {
+        auto *item = new QListWidgetItem(s.caption, m_list);
+        item->setData(Qt::UserRole, s.field->FieldName());
     }
     m_pages->setCurrentIndex(0);
 }
@@ -122,7 +125,12 @@ void TFltrDlgFrm::showEvent(QShowEvent *event)
 
 bool TFltrDlgFrm::Execute(TDataSet *dataSet, QWidget *parent)
 {
+    return Execute(dataSet, SearchedTextFields(*dataSet), parent);
+}
+
+bool TFltrDlgFrm::Execute(TDataSet *dataSet, const QList<TSearchedField> &fields, QWidget *parent)
+{
     TFltrDlgFrm dlg(parent);
-    dlg.Fill(dataSet);
+    dlg.Fill(dataSet, fields);
     return dlg.exec() == Accepted;
 }

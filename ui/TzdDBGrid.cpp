@@ -30,6 +30,16 @@
 
 TzdDBGrid::TzdDBGrid(QWidget *owner) : QTableView(owner), m_model(new TDataSetModel(nullptr, this))
 {
+    // Searches over a set shown in a grid go over what the grid shows.
+    static const bool answering = [] {
+        SetShownFieldsSource([](const TDataSet &rows) -> std::optional<QList<TSearchedField>> {
+            if (const TzdDBGrid *grid = Showing(&rows))
+                return grid->ShownTextFields();
+            return std::nullopt;
+        });
+        return true;
+    }();
+    Q_UNUSED(answering);
     m_header = new TGridHeader(this);
     m_footer = new TGridFooter(m_header, this);
     m_footer->hide();
@@ -588,11 +598,22 @@ void TzdDBGrid::FilterByText(const QString &text)
     }
     // Any typed character, a wild card's too, is only searched for.
     QStringList clauses;
-    for (const TField *f : m_dataSet->Fields())
-        if (IsTextField(*f))
-            clauses << TDataSet::FilterContains(f->FieldName(), text);
+    for (const TSearchedField &s : ShownTextFields())
+        clauses << TDataSet::FilterContains(s.field->FieldName(), text);
     m_dataSet->SetFilter(clauses.join(QStringLiteral(" or ")));
     m_dataSet->SetFiltered(true);
+}
+
+QList<TSearchedField> TzdDBGrid::ShownTextFields() const
+{
+    QList<TSearchedField> fields;
+    for (const TColumnEh &c : m_columns)
+        if (const TField *f = m_dataSet ? m_dataSet->FindField(c.fieldName) : nullptr;
+            c.visible && f && IsTextField(*f) &&
+            std::none_of(fields.begin(), fields.end(),
+                         [f](const TSearchedField &s) { return s.field == f; }))
+            fields.append({f, QString(c.title).replace(u'|', u' ')});
+    return fields;
 }
 
 bool TzdDBGrid::CheckDataSet()

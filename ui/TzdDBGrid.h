@@ -12,6 +12,7 @@ class QAction;
 class TDataSetModel;
 class TGridFooter;
 class TGridHeader;
+struct TSearchedField;
 class TzdPopupMenu;
 
 // One column of a grid: the field it shows and how.
@@ -113,7 +114,11 @@ public:
     QList<TSortMark> SortMarks() const { return m_sortMarks; }
     void TitleBtnClick(int column);
     void ApplySortMarkers();
+    // Rows where a shown text column holds the text; an empty text shows every row.
     void FilterByText(const QString &text);
+    // The text columns shown, in their order, titled as the grid titles them: what a search
+    // or a filter of the rows goes over.
+    QList<TSearchedField> ShownTextFields() const;
     bool CheckDataSet();
 
     // --- selection --------------------------------------------------------------

@@ -4,6 +4,8 @@
 #include "core/DataSetModel.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
+#include "core/Rights.h"
+#include "core/masterdata/RowFilter.h"
 #include "ui/GridDelegate.h"
 #include "ui/GridHooks.h"
 #include "ui/TBatchUpdateFrm.h"
@@ -11,7 +13,6 @@
 #include "ui/TSortFrm.h"
 #include "ui/TxVisibleFrm.h"
 #include "ui/TzdPopupMenu.h"
-#include "core/Rights.h"
 
 #include <QMouseEvent>
 
@@ -30,7 +31,7 @@ void TzdDBGrid::FilterClick()
 {
     if (!CheckDataSet())
         return;
-    TFltrDlgFrm::Execute(m_dataSet, this);
+    TFltrDlgFrm::Execute(m_dataSet, ShownTextFields(), this);
 }
 
 void TzdDBGrid::PickColumnsClick()

@@ -222,6 +222,8 @@ public:
     static bool ToggleCheck(R &bill, TDatabase *db = nullptr);
     static int PriorId(const R &bill, TDatabase *db = nullptr);
     static int NextId(const R &bill, TDatabase *db = nullptr);
+    // The bill before (way < 0) or after bill `id` by number, 0 for none; `id` may be gone.
+    static int NeighbourId(int id, int way, TDatabase *db = nullptr);
     static bool LastId(int &id, TDatabase *db = nullptr);
 
     // Parts of Save, inside its transaction.

@@ -1041,18 +1041,22 @@ template <class R> bool TDocStore<R>::ToggleCheck(R &bill, TDatabase *db)
     return true;
 }
 
+template <class R> int TDocStore<R>::NeighbourId(int id, int way, TDatabase *db)
+{
+    const QString sql = way < 0 ? QStringLiteral("select max(Id) from %1 where Id<:Id")
+                                : QStringLiteral("select min(Id) from %1 where Id>:Id");
+    return docstore::readInt(docstore::dbOf(db), sql.arg(Def().table),
+                             {DBParam(QStringLiteral("Id"), id)});
+}
+
 template <class R> int TDocStore<R>::PriorId(const R &bill, TDatabase *db)
 {
-    return docstore::readInt(docstore::dbOf(db),
-                             QStringLiteral("select max(Id) from %1 where Id<:Id").arg(Def().table),
-                             {DBParam(QStringLiteral("Id"), bill.Id)});
+    return NeighbourId(bill.Id, -1, db);
 }
 
 template <class R> int TDocStore<R>::NextId(const R &bill, TDatabase *db)
 {
-    return docstore::readInt(docstore::dbOf(db),
-                             QStringLiteral("select min(Id) from %1 where Id>:Id").arg(Def().table),
-                             {DBParam(QStringLiteral("Id"), bill.Id)});
+    return NeighbourId(bill.Id, 1, db);
 }
 
 template <class R> bool TDocStore<R>::LastId(int &id, TDatabase *db)

@@ -5,15 +5,9 @@
 
 namespace {
 
-int idAt(const TDataSet &list, int row)
+int idAt(const TDataSet &list, const TField *id, int row)
 {
-    return list.ValueAt(row, list.FieldByName(QStringLiteral("Id"))).toInt();
-}
-
-// -1 when the list runs from higher Ids to lower ones.
-int runningWay(const TDataSet &list)
-{
-    return idAt(list, 0) > idAt(list, list.RecordCount() - 1) ? -1 : 1;
+    return list.ValueAt(row, id).toInt();
 }
 
 int currentId(const TDataSet &list)
@@ -23,15 +17,29 @@ int currentId(const TDataSet &list)
 
 } // namespace
 
-int StepOverList(TDataSet *list, int heldId, int by, TListEnd end, bool keepToList,
-                 const std::function<int(int dir)> &byStore)
+int ListRunByNumber(const TDataSet &list)
+{
+    const TField *id = list.FieldByName(QStringLiteral("Id"));
+    int run = 0;
+    for (int row = 1; row < list.RecordCount(); ++row) {
+        const int a = idAt(list, id, row - 1), b = idAt(list, id, row);
+        const int step = b > a ? 1 : -1;
+        if (a == b || (run != 0 && step != run))
+            return 0;
+        run = step;
+    }
+    return run == 0 ? 1 : run;
+}
+
+int StepOverList(TDataSet *list, int fromId, int by, TListEnd end, bool keepToList,
+                 const TStoreNeighbour &byStore)
 {
     if (!list)
-        return byStore(by);
+        return byStore(fromId, by);
     if (!list->Active() || list->IsEmpty())
-        return keepToList ? 0 : byStore(by);
-    const int way = by * runningWay(*list);
-    const bool held = heldId > 0 && list->Locate(QStringLiteral("Id"), heldId);
+        return keepToList ? 0 : byStore(fromId, by);
+    const int run = ListRunByNumber(*list);
+    const bool held = fromId > 0 && list->Locate(QStringLiteral("Id"), fromId);
     if (held || keepToList) {
         const bool atEnd = by < 0 ? list->RecNo() <= 1 : list->RecNo() >= list->RecordCount();
         if (!atEnd) {
@@ -44,11 +52,25 @@ int StepOverList(TDataSet *list, int heldId, int by, TListEnd end, bool keepToLi
         // A list that does not hold the bill shown gives its row at the end.
         if (!held)
             return currentId(*list);
-        if (end == TListEnd::Stay)
+        // Going on by number past a list in another order would come back into it.
+        if (end == TListEnd::Stay || run == 0)
             return 0;
     }
-    const int id = byStore(way);
+    const int id = byStore(fromId, run == 0 ? by : by * run);
     if (id > 0)
         list->Locate(QStringLiteral("Id"), id);
     return id;
+}
+
+int WalkToLoadable(int heldId, const std::function<int(int fromId)> &step,
+                   const std::function<bool(int id)> &load)
+{
+    for (int from = heldId;;) {
+        const int id = step(from);
+        if (id <= 0 || id == from)
+            return 0;
+        if (load(id))
+            return id;
+        from = id;
+    }
 }

@@ -1,5 +1,6 @@
 #include "core/masterdata/RowFilter.h"
 
+#include "core/Uncaptioned.h"
 #include "core/masterdata/Records.h"
 #include "core/masterdata/SqlCriteria.h"
 
@@ -30,14 +31,40 @@ bool IsTextField(const TField &f)
            (f.DataType() == TFieldType::String || f.DataType() == TFieldType::WideString);
 }
 
+namespace {
+
+TShownFieldsSource &shownFieldsSource()
+{
+    static TShownFieldsSource source;
+    return source;
+}
+
+} // namespace
+
+void SetShownFieldsSource(TShownFieldsSource source)
+{
+    shownFieldsSource() = std::move(source);
+}
+
+QList<TSearchedField> SearchedTextFields(const TDataSet &rows)
+{
+    if (const TShownFieldsSource &source = shownFieldsSource())
+        if (std::optional<QList<TSearchedField>> shown = source(rows))
+            return *shown;
+    QList<TSearchedField> fields;
+    for (const TField *f : rows.Fields())
+        if (IsTextField(*f) && f->Visible() && !IsUncaptioned(*f))
+            fields.append({f, f->DisplayLabel()});
+    return fields;
+}
+
 void TRowFilter::anyTextContains(const TDataSet &rows, const QString &text)
 {
     if (text.isEmpty())
         return;
     std::vector<const TField *> fields;
-    for (const TField *f : rows.Fields())
-        if (IsTextField(*f))
-            fields.push_back(f);
+    for (const TSearchedField &s : SearchedTextFields(rows))
+        fields.push_back(s.field);
     m_conds.push_back([fields, text] {
         for (const TField *f : fields)
             if (f->AsString().contains(text, Qt::CaseInsensitive))

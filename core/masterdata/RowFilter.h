@@ -6,12 +6,28 @@
 
 #include "core/DataSet.h"
 
+#include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // A field searched by a typed text: a stored string.
 bool IsTextField(const TField &f);
+
+// A text field a search goes over, under the caption the clerk reads it by.
+struct TSearchedField
+{
+    const TField *field;
+    QString caption;
+};
+// The text fields a typed search or a one-field filter of a set goes over: what the clerk
+// sees of it, the columns of the grid that shows it with their titles, else (no grid) its
+// visible text fields that carry a caption.
+QList<TSearchedField> SearchedTextFields(const TDataSet &rows);
+// What the grids answer for a set they show (nothing when none shows it).
+using TShownFieldsSource = std::function<std::optional<QList<TSearchedField>>(const TDataSet &)>;
+void SetShownFieldsSource(TShownFieldsSource source);
 
 class TRowFilter
 {
@@ -20,7 +36,8 @@ public:
     void notNull(const TField *f);
     void startsWith(const TField *f, const QString &prefix);
     void contains(const TField *f, const QString &text); // case-insensitive
-    // Any of the set's text fields contains the text (nothing added for an empty text).
+    // Any of the set's searched text fields contains the text (nothing added for an empty
+    // text); see SearchedTextFields.
     void anyTextContains(const TDataSet &rows, const QString &text);
     // The outline-code scope of the tree selector codes: "sys-all" and empty add nothing,
     // "sys-classed" / "sys-nulled" test the reference, another code keeps the node and

@@ -100,27 +100,41 @@ template <class Set> void printOneRow(int id, int group)
     TProjRep::PrintDataSets({&set}, group);
 }
 
-// The store's bill before (way < 0) or after a bill.
-template <class Store, class R> std::function<int(int)> storeNeighbour(const R &bill)
+// The store's bill before (way < 0) or after a bill by number.
+template <class Store> TStoreNeighbour storeNeighbour()
 {
-    return [&bill](int way) { return way < 0 ? Store::PriorId(bill) : Store::NextId(bill); };
+    return [](int fromId, int way) { return Store::NeighbourId(fromId, way); };
 }
 
-// The kept finder's step from the held bill (see StepOverList); the bill loaded into `doc`.
+// A kept finder's step from bill `fromId` over its list (see StepOverList).
+template <class Store> int stepList(TDataSet &list, int fromId, int by)
+{
+    return StepOverList(&list, fromId, by, TListEnd::Stay, false, storeNeighbour<Store>());
+}
+
+// The kept finder's step from the bill `doc`, loaded into it; bills that cannot be loaded
+// are passed.
 template <class Store, class R> bool stepDocument(TDataSet &list, R &doc, int by)
 {
-    doc.Id = StepOverList(&list, doc.Id, by, TListEnd::Stay, false, storeNeighbour<Store>(doc));
-    return doc.Id > 0 && Store::Load(doc);
+    R found = doc;
+    const int id = WalkToLoadable(
+        doc.Id, [&list, by](int fromId) { return stepList<Store>(list, fromId, by); },
+        [&found](int id) {
+            found.Id = id;
+            return Store::Load(found);
+        });
+    if (id > 0)
+        doc = found;
+    return id > 0;
 }
 
-// Prior and Next of a window with a kept finder: its document steps once it exists, else
-// the store's Id order.
-template <class Store, class F>
-int keptFinderStep(TBillFinderFrm *finder, typename Store::Bill doc, int by)
+// Prior and Next of a window with a kept finder: its list once it exists, else the store's
+// Id order.
+template <class Store, class F> int keptFinderStep(TBillFinderFrm *finder, int fromId, int by)
 {
     if (auto *f = static_cast<F *>(finder))
-        return (by < 0 ? f->PriorDocument(doc) : f->NextDocument(doc)) ? doc.Id : 0;
-    return by < 0 ? Store::PriorId(doc) : Store::NextId(doc);
+        return stepList<Store>(f->List(), fromId, by);
+    return Store::NeighbourId(fromId, by);
 }
 
 } // namespace
@@ -143,10 +157,10 @@ void TFnFinderOrder::Closed(IBillFinder *finder, int heldId)
     m_opened = false;
 }
 
-int TFnFinderOrder::Step(IBillFinder *finder, int heldId, int by,
-                         const std::function<int(int way)> &byStore) const
+int TFnFinderOrder::Step(IBillFinder *finder, int fromId, int by,
+                         const TStoreNeighbour &byStore) const
 {
-    return StepOverList(m_on && finder ? &finder->Rows() : nullptr, heldId, by, TListEnd::Stay,
+    return StepOverList(m_on && finder ? &finder->Rows() : nullptr, fromId, by, TListEnd::Stay,
                         false, byStore);
 }
 
@@ -334,9 +348,8 @@ void TOpenBillsPickerFrm::applyFilter(int, const QString &value)
         return;
     QStringList any;
     if (!value.isEmpty())
-        for (const TField *f : m_list->Fields())
-            if (IsTextField(*f))
-                any << TDataSet::FilterContains(f->FieldName(), value);
+        for (const TSearchedField &f : m_grid->ShownTextFields())
+            any << TDataSet::FilterContains(f.field->FieldName(), value);
     m_list->SetFilter(any.join(u" or "_s));
 }
 
@@ -553,14 +566,9 @@ TBillFinderFrm *TPayBillFrm::makeFinder()
     return new TPaymentFinderFrm(this);
 }
 
-int TPayBillFrm::priorInOrder()
+int TPayBillFrm::stepInOrder(int fromId, int by)
 {
-    return keptFinderStep<TPaymentSet, TPaymentFinderFrm>(Finder(), HeldBill(), -1);
-}
-
-int TPayBillFrm::nextInOrder()
-{
-    return keptFinderStep<TPaymentSet, TPaymentFinderFrm>(Finder(), HeldBill(), 1);
+    return keptFinderStep<TPaymentSet, TPaymentFinderFrm>(Finder(), fromId, by);
 }
 
 // --- receipt -------------------------------------------------------------------------------
@@ -821,16 +829,9 @@ void TReceiptBillFrm::showFinder()
     m_order.Closed(m_finder.Finder(), HeldBill().Id);
 }
 
-int TReceiptBillFrm::priorInOrder()
+int TReceiptBillFrm::stepInOrder(int fromId, int by)
 {
-    return m_order.Step(m_finder.Finder(), HeldBill().Id, -1,
-                        storeNeighbour<TReceiptBill>(HeldBill()));
-}
-
-int TReceiptBillFrm::nextInOrder()
-{
-    return m_order.Step(m_finder.Finder(), HeldBill().Id, 1,
-                        storeNeighbour<TReceiptBill>(HeldBill()));
+    return m_order.Step(m_finder.Finder(), fromId, by, storeNeighbour<TReceiptBill>());
 }
 
 // --- other payables ------------------------------------------------------------------------
@@ -971,14 +972,9 @@ TBillFinderFrm *TShldoutBillFrm::makeFinder()
     return new TShldoutFinderFrm(this);
 }
 
-int TShldoutBillFrm::priorInOrder()
+int TShldoutBillFrm::stepInOrder(int fromId, int by)
 {
-    return keptFinderStep<TShldoutSet, TShldoutFinderFrm>(Finder(), HeldBill(), -1);
-}
-
-int TShldoutBillFrm::nextInOrder()
-{
-    return keptFinderStep<TShldoutSet, TShldoutFinderFrm>(Finder(), HeldBill(), 1);
+    return keptFinderStep<TShldoutSet, TShldoutFinderFrm>(Finder(), fromId, by);
 }
 
 // --- other receivables ---------------------------------------------------------------------
@@ -1058,14 +1054,9 @@ void TShldinBillFrm::showFinder()
     m_order.Closed(m_finder.get(), HeldBill().Id);
 }
 
-int TShldinBillFrm::priorInOrder()
+int TShldinBillFrm::stepInOrder(int fromId, int by)
 {
-    return m_order.Step(m_finder.get(), HeldBill().Id, -1, storeNeighbour<TShldinBill>(HeldBill()));
-}
-
-int TShldinBillFrm::nextInOrder()
-{
-    return m_order.Step(m_finder.get(), HeldBill().Id, 1, storeNeighbour<TShldinBill>(HeldBill()));
+    return m_order.Step(m_finder.get(), fromId, by, storeNeighbour<TShldinBill>());
 }
 
 // --- expenses ------------------------------------------------------------------------------
@@ -1155,14 +1146,7 @@ void TOutlayBillFrm::showFinder()
     m_order.Closed(m_finder.Finder(), HeldBill().Id);
 }
 
-int TOutlayBillFrm::priorInOrder()
+int TOutlayBillFrm::stepInOrder(int fromId, int by)
 {
-    return m_order.Step(m_finder.Finder(), HeldBill().Id, -1,
-                        storeNeighbour<TOutlayBill>(HeldBill()));
-}
-
-int TOutlayBillFrm::nextInOrder()
-{
-    return m_order.Step(m_finder.Finder(), HeldBill().Id, 1,
-                        storeNeighbour<TOutlayBill>(HeldBill()));
+    return m_order.Step(m_finder.Finder(), fromId, by, storeNeighbour<TOutlayBill>());
 }

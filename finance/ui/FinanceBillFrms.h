@@ -4,6 +4,7 @@
 // receivables (12) and expenses (16), kinds of the bill window scheme; their finders and
 // the pickers of open documents.
 
+#include "core/docs/ListStep.h"
 #include "finance/FinanceBills.h"
 #include "purchasing/PurchaseRecords.h"
 #include "ui/ModalWindow.h"
@@ -109,10 +110,9 @@ public:
     std::function<bool(int)> Opener(std::function<bool(int)> load);
     // After each showing of the finder, with the bill now shown.
     void Closed(IBillFinder *finder, int heldId);
-    // The bill before (by < 0) or after the one shown (see StepOverList); the store's
-    // neighbour (way < 0 the one before) when the list is not the order.
-    int Step(IBillFinder *finder, int heldId, int by,
-             const std::function<int(int way)> &byStore) const;
+    // The bill before (by < 0) or after bill `fromId` (see StepOverList); the store's
+    // neighbour when the list is not the order.
+    int Step(IBillFinder *finder, int fromId, int by, const TStoreNeighbour &byStore) const;
 
 private:
     bool m_on = false, m_opened = false;
@@ -218,8 +218,7 @@ protected:
     void completeLine(TDataSet &) override {}
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
-    int priorInOrder() override;
-    int nextInOrder() override;
+    int stepInOrder(int fromId, int by) override;
 
 private:
     TComboBox *m_supplier, *m_sign;
@@ -277,8 +276,7 @@ protected:
     void completeLine(TDataSet &) override {}
     void printHeld() override;
     void showFinder() override;
-    int priorInOrder() override;
-    int nextInOrder() override;
+    int stepInOrder(int fromId, int by) override;
 
 private:
     TComboBox *m_client;
@@ -324,8 +322,7 @@ protected:
     void pickLines() override {}
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
-    int priorInOrder() override;
-    int nextInOrder() override;
+    int stepInOrder(int fromId, int by) override;
 
 private:
     TComboBox *m_supplier, *m_item, *m_handman, *m_sign, *m_dept;
@@ -349,8 +346,7 @@ protected:
     void pickLines() override {}
     void printHeld() override;
     void showFinder() override;
-    int priorInOrder() override;
-    int nextInOrder() override;
+    int stepInOrder(int fromId, int by) override;
 
 private:
     TComboBox *m_client, *m_item, *m_handman, *m_dept;
@@ -376,8 +372,7 @@ protected:
     void pickLines() override {}
     void printHeld() override;
     void showFinder() override;
-    int priorInOrder() override;
-    int nextInOrder() override;
+    int stepInOrder(int fromId, int by) override;
 
 private:
     TComboBox *m_item, *m_handman, *m_bank, *m_client, *m_saleman, *m_dept, *m_sign;

@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/DisplaySettings.h"
 #include "core/Factory.h"
+#include "core/GridLayoutStore.h"
 #include "core/KeyValue.h"
 #include "core/PickList.h"
 #include "ui/TzdEdit.h"
@@ -49,6 +50,23 @@ const QStringList kClientKeys = {
     u"Client"_s,       u"Clientname"_s,  u"ClientLookId"_s, u"ClientLinkman"_s, u"ClientTel"_s,
     u"ClientFax"_s,    u"ClientAddr"_s,  u"ClientZip"_s,    u"ClientUrl"_s,     u"ClientEmail"_s,
     u"ClientLawman"_s, u"ClientTaxId"_s, u"ClientBank"_s,   u"ClientBankId"_s,  u"ClientNote"_s};
+
+// The fields of the ware's spare captions named now that were unnamed before: the lists'
+// WareS08 and the ware set's S08 of key WareS08.
+QStringList namedNow(const TLabels &before, const TLabels &now)
+{
+    QStringList fields;
+    for (const QString &key : kWareKeys) {
+        const QString was = before.GetLabel(key), is = now.GetLabel(key);
+        const auto unnamed = [&key](const QString &caption) {
+            return caption.trimmed().isEmpty() || IsPlaceholderCaption(caption) ||
+                   caption.compare(key, Qt::CaseInsensitive) == 0;
+        };
+        if (unnamed(was) && !unnamed(is))
+            fields << key << key.mid(4);
+    }
+    return fields;
+}
 
 } // namespace
 
@@ -188,6 +206,7 @@ void TOptionEdtFrm::save()
     TKeyValue2 &kv2 = AppKeyValue2();
     {
         Transaction tx(AppDatabase());
+        TGridLayoutStore::ShowEverywhere(namedNow(TLabels(), m_labels));
         m_labels.Save();
         for (int i = 0; i < m_lists->count(); ++i)
             TPickList::SetList(m_lists->item(i)->data(Qt::UserRole).toInt(),

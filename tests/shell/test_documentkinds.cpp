@@ -37,14 +37,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateTimeEdit>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
-#include <QPushButton>
 #include <QtTest>
 #include <functional>
 
@@ -181,7 +182,7 @@ private slots:
     void openersTellWhatTheyLoaded();
     void finderForOneSearch_data();
     void finderForOneSearch();
-    void priorAndNextWalkOneWay_data() { cancelledFinderKeepsBrowsing_data(); }
+    void priorAndNextWalkOneWay_data();
     void priorAndNextWalkOneWay();
     void numberEditsStopAtTheirColumn_data();
     void numberEditsStopAtTheirColumn();
@@ -327,19 +328,26 @@ TBillFrm *openedAmong(TDatabase &db, int kind, const QStringList &bill, int coun
     return shownBill();
 }
 
+using TAddBillRow = std::function<void(const char *tag, int kind, const QStringList &sql)>;
+
 // One row (kind, statements writing bill %1 with one line) per document kind with a window,
-// or only the kinds of `only`.
-void addBillRows(const QList<int> &only = {})
+// or only the kinds of `only`; `add` makes the rows of a kind where it is given.
+void addBillRows(const QList<int> &only = {}, const TAddBillRow &add = {})
 {
     struct TRow
     {
         const QList<int> &only;
+        const TAddBillRow &add;
         void operator()(const char *tag, int kind, const QStringList &sql) const
         {
-            if (only.isEmpty() || only.contains(kind))
+            if (!only.isEmpty() && !only.contains(kind))
+                return;
+            if (add)
+                add(tag, kind, sql);
+            else
                 QTest::newRow(tag) << kind << sql;
         }
-    } const row{only};
+    } const row{only, add};
     const QString wareLine = u", WareId, Qty, Price"_s, wareValues = u", 1, 1, 1"_s;
     const QStringList receipt =
         billRows(u"buy"_s, u", TypeId, SupplierId"_s, u", 1, 1"_s, wareLine, wareValues);
@@ -510,94 +518,160 @@ void clickNamed(QWidget *w, const QString &text)
             b->click();
 }
 
-// Where 上一单/下一单 may go from a finder's list of bills 1 to `count`: the list, and for a
-// finder of one search also the bills beyond its ends, on the way the list runs.
-QList<int> walkOrder(const QList<int> &list, bool beyond, int count)
+// Where 上一单/下一单 may go from a finder's list of bills 1 to `count` of which `gone` were
+// deleted: the list, and for a finder of one search, where the list runs by number, also
+// the bills beyond its ends, on the way the list runs.
+QList<int> walkOrder(const QList<int> &list, bool beyond, int count, const QList<int> &gone)
 {
-    if (!beyond || list.isEmpty())
-        return list;
-    const int way = list.size() > 1 && list.first() > list.last() ? -1 : 1;
+    QList<int> up = list, down = list;
+    std::sort(up.begin(), up.end());
+    std::sort(down.begin(), down.end(), std::greater<int>());
     QList<int> order;
-    for (int id = way > 0 ? 1 : count; id != list.first(); id += way)
-        order << id;
-    order << list;
-    for (int id = list.last() + way; id >= 1 && id <= count; id += way)
-        order << id;
+    if (beyond && (list == up || list == down)) {
+        const int way = list == up ? 1 : -1;
+        for (int id = way > 0 ? 1 : count; id != list.first(); id += way)
+            order << id;
+        order << list;
+        for (int id = list.last() + way; id >= 1 && id <= count; id += way)
+            order << id;
+    } else {
+        order = list;
+    }
+    order.removeIf([&](int id) { return gone.contains(id) && id != list.first(); });
     return order;
+}
+
+// Clicks the title of the list's column of one of `fields`.
+void clickTitle(TzdDBGrid *grid, const QStringList &fields)
+{
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (fields.contains(grid->Column(i).fieldName, Qt::CaseInsensitive)) {
+            QHeaderView *h = grid->horizontalHeader();
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                              QPoint(h->sectionViewportPosition(grid->Column(i).logical) + 5, 5));
+            return;
+        }
+    QFAIL(qPrintable(u"no column of "_s + fields.join(u", "_s)));
 }
 
 } // namespace
 
-// From the first bill of the finder's first list and of a list 查询 found (bills 5 to 8),
-// 上一单 to one end, 下一单 to the other and 上一单 back: each way the bills come in the list's
-// order, for a finder of one search on past its ends, and at an end the bill shown stays as
-// it is (a stored change is not loaded again).
+void TestDocumentKinds::priorAndNextWalkOneWay_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("bill");
+    QTest::addColumn<QString>("order"); // of the list walked
+    QTest::addColumn<bool>("deleting"); // bills of the list deleted once it was opened
+    addBillRows({}, [](const char *tag, int kind, const QStringList &sql) {
+        for (const QString &order : {u"first"_s, u"number"_s, u"newest"_s, u"date"_s})
+            for (const bool deleting : {false, true})
+                QTest::addRow("%s, %s%s", tag, qPrintable(order), deleting ? ", deleted" : "")
+                    << kind << sql << order << deleting;
+    });
+}
+
+// From the first bill of a finder's list, 上一单 to one end, 下一单 to the other and 上一单
+// back: each way the bills come in the list's order, for a finder of one search on past the
+// ends of a list by number, and at an end the bill shown stays as it is (a stored change is
+// not loaded again). The lists: the finder's first one, and the bills 查询 finds by date
+// (5 to 8) as listed, sorted newest first and sorted by date (two bills dated out of their
+// number's order). Bills of the list deleted by another program are passed without a word.
 void TestDocumentKinds::priorAndNextWalkOneWay()
 {
     QFETCH(int, kind);
     QFETCH(QStringList, bill);
+    QFETCH(QString, order);
+    QFETCH(bool, deleting);
     const bool beyond = QList<int>{BillKindPlan, BillKindApp, BillKindInquiry, BillKindBuy,
                                    BillKindQua,  BillKindInv, BillKindSlInv}
                             .contains(kind);
-    const QString table = bill.first().section(u' ', 2, 2).section(u'(', 0, 0);
+    // The kind's own table: its bill follows the bill it comes from, where there is one.
+    const QString kindTable =
+        bill.at(bill.size() > 2 ? 2 : 0).section(u' ', 2, 2).section(u'(', 0, 0);
+    const QString dateColumn = kindTable.endsWith(u"invfrm"_s) ? u"InvDate"_s : u"BizDate"_s;
     const int count = 12;
     ZD_FRESH_SCHEMA_DB(t);
     zdtest::ScriptedMessages messages;
     TBillFrm *frm = openedAmong(t.db(), kind, bill, count, 6);
     QVERIFY(frm);
+    if (order == u"date"_s)
+        for (const auto &[id, day] : {std::pair{11, 6}, std::pair{6, 11}})
+            t.db().ExecSQL(u"update %1 set %2='2024-03-%3' where Id=%4"_s.arg(kindTable, dateColumn)
+                               .arg(day, 2, 10, QLatin1Char('0'))
+                               .arg(id));
     const auto shown = [frm] { return label(frm, u"txtCode1"_s).right(2).toInt(); };
-    for (const bool query : {false, true}) {
-        QList<int> list;
-        {
-            zdtest::WhenModal<TModalWindow> finder([&](TModalWindow *f) {
-                if (query)
-                    for (const char *name : {"dtpBeginDate1", "dtpEndDate1"}) {
-                        auto *d = f->findChild<TzdDateTimePicker *>(QLatin1String(name));
-                        QVERIFY2(d, name);
-                        d->SetChecked(true);
-                        d->SetAsDate(QDate(2024, 3, QByteArray(name).contains("Begin") ? 5 : 8));
-                    }
-                list = listedIds(f);
-                if (query || list.isEmpty()) {
-                    clickNamed(f, u"查询"_s);
-                    list = listedIds(f);
+    QList<int> list;
+    {
+        zdtest::WhenModal<TModalWindow> finder([&](TModalWindow *f) {
+            list = listedIds(f);
+            if (order != u"first"_s) {
+                for (const char *name : {"dtpBeginDate1", "dtpEndDate1"}) {
+                    auto *d = f->findChild<TzdDateTimePicker *>(QLatin1String(name));
+                    QVERIFY2(d, name);
+                    d->SetChecked(true);
+                    d->SetAsDate(QDate(2024, 3, QByteArray(name).contains("Begin") ? 5 : 8));
                 }
-                f->findChild<QPushButton *>(u"btnOk1"_s)->click();
-            });
-            frm->FindAction1Execute();
-            QVERIFY(finder.seen());
-        }
-        QVERIFY(list.size() > 1);
-        QCOMPARE(shown(), list.first());
-        if (query)
-            QCOMPARE((QSet<int>(list.begin(), list.end())), (QSet<int>{5, 6, 7, 8}));
-        const QList<int> order = walkOrder(list, beyond, count);
-        qsizetype at = order.indexOf(list.first());
-        QList<int> expected, walked;
-        // Presses in one direction until past the end, then one more over a changed code.
-        const auto walk = [&](int by) {
-            for (qsizetype i = at + by; i >= 0 && i < order.size(); i += by)
-                expected << order.at(i);
-            at = by < 0 ? 0 : order.size() - 1;
-            for (int i = 0; i <= count; ++i) {
-                by < 0 ? frm->PriorAction1Execute() : frm->NextAction1Execute();
-                if (walked.isEmpty() ? shown() != list.first() : shown() != walked.last())
-                    walked << shown();
             }
-            const QString code = label(frm, u"txtCode1"_s);
-            t.db().ExecSQL(
-                u"update %1 set Code='ZZ%2' where Id=%3"_s.arg(table, code.right(2)).arg(shown()));
-            by < 0 ? frm->PriorAction1Execute() : frm->NextAction1Execute();
-            QCOMPARE(label(frm, u"txtCode1"_s), code);
-            t.db().ExecSQL(u"update %1 set Code='%2' where Id=%3"_s.arg(table, code).arg(shown()));
-        };
-        for (const int by : {-1, 1, -1}) {
-            walk(by);
-            if (QTest::currentTestFailed())
-                return;
-        }
-        QCOMPARE(walked, expected);
+            if (order != u"first"_s || list.isEmpty())
+                clickNamed(f, u"查询"_s);
+            auto *grid = f->findChild<TzdDBGrid *>(u"DBGrid1"_s);
+            if (order == u"newest"_s) {
+                clickTitle(grid, {u"Code"_s});
+                clickTitle(grid, {u"Code"_s});
+            } else if (order == u"date"_s) {
+                clickTitle(grid, {dateColumn, u"BizDate"_s});
+            }
+            list = listedIds(f);
+            f->findChild<QPushButton *>(u"btnOk1"_s)->click();
+        });
+        frm->FindAction1Execute();
+        QVERIFY(finder.seen());
     }
+    QVERIFY(list.size() > 2);
+    QCOMPARE(shown(), list.first());
+    if (order == u"newest"_s)
+        QCOMPARE(list, (QList<int>{8, 7, 6, 5}));
+    else if (order == u"date"_s)
+        QCOMPARE(list, (QList<int>{5, 11, 7, 8}));
+    else if (order == u"number"_s)
+        QCOMPARE((QSet<int>(list.begin(), list.end())), (QSet<int>{5, 6, 7, 8}));
+    QList<int> gone;
+    if (deleting) {
+        // Another program deletes the list's second and last bills.
+        gone = {list.at(1), list.last()};
+        const std::unique_ptr<TDatabase> other = t.secondConnection();
+        for (int id : gone) {
+            if (bill.size() > 1)
+                other->ExecSQL(u"delete from %1dl where MastId=%2"_s.arg(kindTable).arg(id));
+            other->ExecSQL(u"delete from %1 where Id=%2"_s.arg(kindTable).arg(id));
+        }
+    }
+    const QList<int> walkable = walkOrder(list, beyond, count, gone);
+    qsizetype at = walkable.indexOf(list.first());
+    QList<int> expected, walked;
+    // Presses in one direction until past the end, then one more over a changed code.
+    const auto walk = [&](int by) {
+        for (qsizetype i = at + by; i >= 0 && i < walkable.size(); i += by)
+            expected << walkable.at(i);
+        at = by < 0 ? 0 : walkable.size() - 1;
+        for (int i = 0; i <= count; ++i) {
+            by < 0 ? frm->PriorAction1Execute() : frm->NextAction1Execute();
+            if (walked.isEmpty() ? shown() != list.first() : shown() != walked.last())
+                walked << shown();
+        }
+        const QString code = label(frm, u"txtCode1"_s);
+        t.db().ExecSQL(
+            u"update %1 set Code='ZZ%2' where Id=%3"_s.arg(kindTable, code.right(2)).arg(shown()));
+        by < 0 ? frm->PriorAction1Execute() : frm->NextAction1Execute();
+        QCOMPARE(label(frm, u"txtCode1"_s), code);
+        t.db().ExecSQL(u"update %1 set Code='%2' where Id=%3"_s.arg(kindTable, code).arg(shown()));
+    };
+    for (const int by : {-1, 1, -1}) {
+        walk(by);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(walked, expected);
     QCOMPARE(messages.count(), 0);
 }
 

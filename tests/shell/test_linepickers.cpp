@@ -27,6 +27,7 @@
 #include "tests/support/WhenModal.h"
 #include "tests/support/XInput.h"
 #include "ui/GridDelegate.h"
+#include "ui/TFltrDlgFrm.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdEdit.h"
@@ -37,6 +38,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -216,13 +218,16 @@ void TestLinePickers::searchOverEveryTextColumn_data()
 }
 
 // The search box, always shown under its caption, finds a part of a name or a code in any
-// text column; "..." beside it filters one field; the picker stands its gap above the
-// screen's bottom.
+// text column shown, never by what is not shown (the category's code, a spare field the
+// company has not named); "..." beside it filters one field shown, named as its column;
+// the picker stands its gap above the screen's bottom.
 void TestLinePickers::searchOverEveryTextColumn()
 {
     QFETCH(TPickerKind, kind);
     ZD_FRESH_SCHEMA_DB(t);
     addRows(t.db());
+    t.db().ExecSQL(u"insert into wareclass(Id, Code, Name) values (1, '3.', '紧固件')"_s);
+    t.db().ExecSQL(u"update ware set ClassId=1, S08='隐3', S09='隐3'"_s);
     zdtest::ScriptedMessages messages;
     TBillFrm *frm = kind.make();
     frm->show();
@@ -251,6 +256,31 @@ void TestLinePickers::searchOverEveryTextColumn()
         zdtest::typeText(value, typed);
         QVERIFY2(rows->RecordCount() == 1, qPrintable(typed));
     }
+    value->clear();
+    zdtest::typeText(value, u"3"_s);
+    QCOMPARE(rows->RecordCount(), 0);
+    value->clear();
+    QCOMPARE(rows->RecordCount(), 2);
+    // The titles of the text columns shown; "..." offers those and nothing else.
+    QStringList titles;
+    TzdDBGrid *grid = picker->Grid();
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            titles << grid->model()->headerData(c, Qt::Horizontal).toString().replace(u'|', u' ');
+    QStringList offered;
+    {
+        zdtest::WhenModal<TFltrDlgFrm> filter([&](TFltrDlgFrm *d) {
+            auto *list = d->findChild<QListWidget *>(u"ListBox1"_s);
+            for (int i = 0; i < list->count(); ++i)
+                offered << list->item(i)->text();
+            d->reject();
+        });
+        QTest::mouseClick(picker->btnFilter1(), Qt::LeftButton);
+        QVERIFY(filter.seen());
+    }
+    QVERIFY(!offered.isEmpty());
+    for (const QString &o : offered)
+        QVERIFY2(titles.contains(o), qPrintable(o + u" not among "_s + titles.join(u',')));
     if (QGuiApplication::platformName() == u"offscreen"_s) {
         // A window manager frames the picker at its own pace.
         const QRect screen = picker->screen()->geometry();

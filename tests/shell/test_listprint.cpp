@@ -20,6 +20,8 @@
 #include "sales/SalesReports.h"
 #include "sales/ui/SalesLists.h"
 #include "shell/admin/InfoListFrm.h"
+#include "shell/admin/OptionEdtFrm.h"
+#include "tests/shell/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/WhenModal.h"
@@ -36,6 +38,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -354,6 +357,7 @@ private slots:
     void printsEveryValueWhole();
     void printsEveryColumnWhole_data();
     void printsEveryColumnWhole();
+    void namedFieldShowsOverAnOlderLayout();
     void printsAsTheGridShows_data();
     void printsAsTheGridShows();
     void designedTemplatePrintsAsDesigned();
@@ -547,6 +551,47 @@ void TestListPrint::printsEveryColumnWhole()
         printed << onPage;
     }
     for (const QString &text : captions + values)
+        QVERIFY2(printed.contains(text), qPrintable(text + u": "_s + printed.join(u'|')));
+}
+
+// A layout of 货物资料 saved while the spare field S08 had no name hides it no longer once
+// the company names it in 系统设置: the list shows it and prints it.
+void TestListPrint::namedFieldShowsOverAnOlderLayout()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    seedWares();
+    CurrentOperator().Rights = u",10002,10006,"_s;
+    zdtest::ScriptedMessages msgs;
+    msgs.autoOkInformation(true); // 列样式保存成功.
+    const auto s08Hidden = [] {
+        std::unique_ptr<TInfoListFrm> frm(openWares());
+        TzdDBGrid *g = frm->DBGrid1();
+        const int column = g->FindColumn(u"S08"_s);
+        return column < 0 || g->isColumnHidden(g->Column(column).logical);
+    };
+    QVERIFY(s08Hidden());
+    {
+        std::unique_ptr<TInfoListFrm> frm(openWares());
+        frm->DBGrid1()->SaveLayoutClick();
+    }
+    QVERIFY(zdtest::queryInt(t.db(),
+                             u"select count(*) from syscols where F06 like '%S08=False%'"_s) > 0);
+    {
+        zdtest::ModalDriver driver([](QDialog *d, int) {
+            auto *labels = d->findChild<QTableWidget *>(u"ValueListEditor1"_s);
+            for (int row = 0; row < labels->rowCount(); ++row)
+                if (labels->item(row, 0)->text() == u"WareS08"_s)
+                    labels->item(row, 1)->setText(u"颜色"_s);
+            d->accept();
+        });
+        QVERIFY(TOptionEdtFrm::Execute(nullptr));
+    }
+    QCOMPARE(LblWareS08, u"颜色"_s);
+    QVERIFY(!s08Hidden());
+    QStringList printed;
+    for (const TPagePrim &p : textsOf(previewedPages(printFrom(openWares, u"Action6"_s))))
+        printed << p.text;
+    for (const QString &text : {u"颜色"_s, u"红色"_s})
         QVERIFY2(printed.contains(text), qPrintable(text + u": "_s + printed.join(u'|')));
 }
 

@@ -1,10 +1,13 @@
 #include "GridFixture.h"
 #include "core/DataSetModel.h"
 #include "core/Errors.h"
+#include "core/masterdata/RowFilter.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/ScriptedMessages.h"
+#include "tests/support/WhenModal.h"
 #include "ui/GridHeader.h"
 #include "ui/GridHooks.h"
+#include "ui/TFltrDlgFrm.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdPopupMenu.h"
@@ -13,6 +16,7 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QtTest>
@@ -54,6 +58,7 @@ private slots:
     void titleClicksSort();
     void quickFilter_data();
     void quickFilter();
+    void searchesWhatIsShown();
     void footerSums();
     void footerFollowsColumnFormat_data();
     void footerFollowsColumnFormat();
@@ -281,6 +286,42 @@ void TestGrid::quickFilter()
     QCOMPARE(lines.Filtered(), !text.isEmpty());
     QCOMPARE(lines.ids(), ids);
     QCOMPARE(g.model()->rowCount(), ids.size());
+}
+
+// A search and the one-field filter go over the text columns shown, the filter naming them
+// by their titles; a hidden column, however named, is not searched.
+void TestGrid::searchesWhatIsShown()
+{
+    TGridLines lines;
+    fillLines(lines);
+    lines.NameFld->SetDisplayLabel(QStringLiteral("货品|名称"));
+    TzdDBGrid g;
+    g.SetDataSet(&lines);
+    g.SetColumnVisible(g.FindColumn(QStringLiteral("Code")), false);
+    g.FilterByText(QStringLiteral("x"));
+    QCOMPARE(lines.Filter(),
+             QStringLiteral("Name like '%x%' escape '!' or Note like '%x%' escape '!'"));
+    g.FilterByText(QStringLiteral("A1"));
+    QCOMPARE(lines.RecordCount(), 0);
+    QStringList offered;
+    zdtest::WhenModal<TFltrDlgFrm> filter([&](TFltrDlgFrm *d) {
+        auto *list = d->findChild<QListWidget *>(QStringLiteral("ListBox1"));
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->item(i)->text();
+        d->reject();
+    });
+    g.FilterClick();
+    QVERIFY(filter.seen());
+    QCOMPARE(offered, (QStringList{QStringLiteral("货品 名称"), QStringLiteral("备注")}));
+
+    // Rows no grid shows are searched by their visible fields that carry a caption.
+    TGridLines bare;
+    bare.NameFld->SetVisible(false);
+    bare.NoteFld->SetDisplayLabel(QStringLiteral("vWareS08"));
+    QStringList searched;
+    for (const TSearchedField &f : SearchedTextFields(bare))
+        searched << f.caption;
+    QCOMPARE(searched, QStringList{QStringLiteral("编号")});
 }
 
 // A sum reads like the cells of its column: in the field's own format where it has one,

@@ -45,6 +45,7 @@ private slots:
     void layoutComesBack();
     void failedSaveIsNotReportedAsSuccess();
     void nullTextIsEmpty();
+    void namedFieldsShowEverywhere();
 };
 
 void TestGridLayout::saveInsertsThenUpdates()
@@ -66,6 +67,27 @@ void TestGridLayout::saveInsertsThenUpdates()
     QVERIFY(TGridLayoutStore::Save(9, QStringLiteral("new")));
     QCOMPARE(rowsOf(t.db(), 9), 1);
     QCOMPARE(TGridLayoutStore::Load(9), QStringLiteral("new"));
+}
+
+// The columns of fields the company names show in every stored layout, at their width;
+// every other line stays as it was.
+void TestGridLayout::namedFieldsShowEverywhere()
+{
+    ZD_FRESH_DB(t);
+    makeSyscols(t.db());
+    QVERIFY(
+        TGridLayoutStore::Save(1, QStringLiteral("Code=True120\r\nS08=False64\r\nS11=False64")));
+    QVERIFY(TGridLayoutStore::Save(2, QStringLiteral("wares08=false90\r\nName=False80")));
+    QVERIFY(TGridLayoutStore::Save(3, QStringLiteral("Code=True120")));
+    {
+        Transaction tx(t.db());
+        TGridLayoutStore::ShowEverywhere({QStringLiteral("WareS08"), QStringLiteral("S08")});
+        tx.commit();
+    }
+    QCOMPARE(TGridLayoutStore::Load(1),
+             QStringLiteral("Code=True120\r\nS08=True64\r\nS11=False64"));
+    QCOMPARE(TGridLayoutStore::Load(2), QStringLiteral("wares08=True90\r\nName=False80"));
+    QCOMPARE(TGridLayoutStore::Load(3), QStringLiteral("Code=True120"));
 }
 
 void TestGridLayout::layoutComesBack()

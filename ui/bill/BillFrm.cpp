@@ -452,10 +452,17 @@ void TBillFrm::setEditable(bool editable)
 
 bool TBillFrm::LoadBill(int id)
 {
-    if (!m_store.loadHeld(id)) {
+    if (!showStored(id)) {
         tellRefusal(QStringLiteral("对不起,找不到单据(%1),请刷新检查.").arg(id), u"\r\n"_s);
         return false;
     }
+    return true;
+}
+
+bool TBillFrm::showStored(int id)
+{
+    if (!m_store.loadHeld(id))
+        return false;
     {
         TQuiet quiet(this);
         m_store.displayHeld();
@@ -731,36 +738,31 @@ void TBillFrm::PrintAction1Execute()
     printHeld();
 }
 
-int TBillFrm::stepInOrder(int by)
+int TBillFrm::stepInOrder(int fromId, int by)
 {
     // The finder's list, once a bill was opened from it, is the browsing order; a finder of
     // one search goes on in the store's order past the list's ends.
-    return StepOverList(m_finderOrder ? m_finder->List() : nullptr, m_store.heldId(), by,
+    return StepOverList(m_finderOrder ? m_finder->List() : nullptr, fromId, by,
                         m_kind.finderPerSearch ? TListEnd::Beyond : TListEnd::Stay,
-                        m_kind.finderOnly,
-                        [this](int way) { return way < 0 ? m_store.priorId() : m_store.nextId(); });
+                        m_kind.finderOnly, m_store.neighbourId);
 }
 
-int TBillFrm::priorInOrder()
+void TBillFrm::walk(int by)
 {
-    return stepInOrder(-1);
-}
-
-int TBillFrm::nextInOrder()
-{
-    return stepInOrder(1);
+    // A bill of the list deleted meanwhile is passed: the list is as the finder left it.
+    WalkToLoadable(
+        m_store.heldId(), [this, by](int fromId) { return stepInOrder(fromId, by); },
+        [this](int id) { return showStored(id); });
 }
 
 void TBillFrm::PriorAction1Execute()
 {
-    if (const int id = priorInOrder(); id > 0)
-        LoadBill(id);
+    walk(-1);
 }
 
 void TBillFrm::NextAction1Execute()
 {
-    if (const int id = nextInOrder(); id > 0)
-        LoadBill(id);
+    walk(1);
 }
 
 void TBillFrm::FindAction1Execute()

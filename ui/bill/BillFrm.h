@@ -74,8 +74,8 @@ struct TBillStore
     std::function<bool(QString &msg)> canDeleteHeld;
     std::function<bool(QString &msg)> deleteHeld;
     std::function<bool()> toggleHeld;
-    std::function<int()> priorId;
-    std::function<int()> nextId;
+    // The bill before (way < 0) or after bill `fromId` by number, 0 for none.
+    std::function<int(int fromId, int way)> neighbourId;
 };
 
 class TBillFrm : public TaFrm
@@ -187,11 +187,10 @@ protected:
     virtual void generateBill() {}
     // The kind's finder, made on the first Find with the window as owner (nullptr: none).
     virtual TBillFinderFrm *makeFinder() { return nullptr; }
-    // Find, and the bill before (after) the held one in the browsing order: the finder's
-    // list once there is one, else the store's Id order; 0 when none.
+    // Find, and the bill one step (by < 0: back) from bill `fromId` in the browsing order:
+    // the finder's list once there is one, else the store's Id order; 0 when none.
     virtual void showFinder();
-    virtual int priorInOrder();
-    virtual int nextInOrder();
+    virtual int stepInOrder(int fromId, int by);
     TBillFinderFrm *Finder() const { return m_finder; }
 
     void closeEvent(QCloseEvent *event) override;
@@ -204,8 +203,10 @@ protected:
 private:
     void buildActions();
     void limitHeaderTexts();
-    // The bill one step (by < 0: back) from the held one in the browsing order; 0 when none.
-    int stepInOrder(int by);
+    // 上一单 (by < 0) and 下一单: the next bill of the browsing order that can be loaded.
+    void walk(int by);
+    // Reads and shows the bill; false, without a word, when it is not found.
+    bool showStored(int id);
     // The editor open on the entry cell of the current line, its text selected.
     void openLineEntry();
     // The same while the entry waits and the window is in front with the focus in the grid.

@@ -226,8 +226,7 @@ private:
         s.canDeleteHeld = [this](QString &msg) { return Store::CanDelete(m_held, msg); };
         s.deleteHeld = [this](QString &msg) { return Store::Delete(m_held, msg); };
         s.toggleHeld = [this] { return Store::ToggleCheck(m_held); };
-        s.priorId = [this] { return Store::PriorId(m_held); };
-        s.nextId = [this] { return Store::NextId(m_held); };
+        s.neighbourId = [](int fromId, int way) { return Store::NeighbourId(fromId, way); };
         return s;
     }
 };
