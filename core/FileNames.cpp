@@ -50,10 +50,10 @@ QString FileNameForContent(const QString &name, const QByteArray &data)
     // bytes' own (".p" of ".pdf").
     const QString extension = name.mid(dot + 1);
     const QStringList own = content.suffixes();
-    const bool cut = hasExtension && std::any_of(own.begin(), own.end(), [&](const QString &s) {
-                         return s.size() > extension.size() &&
-                                s.startsWith(extension, Qt::CaseInsensitive);
-                     });
+    const bool cut =
+        hasExtension && std::any_of(own.begin(), own.end(), [&](const QString &s) {
+            return s.size() > extension.size() && s.startsWith(extension, Qt::CaseInsensitive);
+        });
     if (!named.isEmpty() && !cut)
         return name;
     // Bytes that only look like text say less than any extension the name has; a container

@@ -460,9 +460,8 @@ QList<QList<int>> packParts(const QList<TTemplateColumn> &input, const QList<TCo
                             double printable)
 {
     const int n = int(input.size());
-    const auto keyIt = std::find_if(input.begin(), input.end(), [](const TTemplateColumn &c) {
-        return !c.number && !c.date;
-    });
+    const auto keyIt = std::find_if(input.begin(), input.end(),
+                                    [](const TTemplateColumn &c) { return !c.number && !c.date; });
     const int key = keyIt == input.end() ? -1 : int(keyIt - input.begin());
     const auto withKey = [key](int from, int to) { return key >= 0 && (key < from || key >= to); };
     QList<double> least(n + 1, 0), line(n + 1, 0); // sums of the columns before each
@@ -473,8 +472,9 @@ QList<QList<int>> packParts(const QList<TTemplateColumn> &input, const QList<TCo
     // The columns [from, to) as a part: whether they stand on a page (one column always
     // does), and how many times the page's width they would need on one line each.
     const auto stands = [&](int from, int to) {
-        return to - from == 1 || least[to] - least[from] + (withKey(from, to) ? rooms[key].unbroken : 0) <=
-                                     printable + 1e-9;
+        return to - from == 1 ||
+               least[to] - least[from] + (withKey(from, to) ? rooms[key].unbroken : 0) <=
+                   printable + 1e-9;
     };
     const auto squeeze = [&](int from, int to) {
         const double need = line[to] - line[from] + (withKey(from, to) ? rooms[key].line : 0);

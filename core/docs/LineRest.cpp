@@ -70,8 +70,8 @@ bool ReadLineOwed(TDatabase &db, const RDeliveryTables &t, int dlId, RLineOwed &
         "left join (select l.%3 as Link, sum(l.Qty*%4*t.Sign) as Qty, sum(l.Fund*t.Sign) as "
         "Fund, count(*) as Lines from %5 l inner join %6 h on h.Id=l.MastId inner join %7 t on "
         "t.Id=h.TypeId where l.%3=:Delivered group by l.%3) x on x.Link=d.dlId "
-        "where d.dlId=:Line"_s.arg(rate(u"d"_s), t.source, t.link, rate(u"l"_s), t.lines,
-                                   t.heads, t.types),
+        "where d.dlId=:Line"_s.arg(rate(u"d"_s), t.source, t.link, rate(u"l"_s), t.lines, t.heads,
+                                   t.types),
         {DBParam(u"Delivered"_s, dlId), DBParam(u"Line"_s, dlId)});
     if (!q.next()) {
         owed.delivered = owed.deliveredAmount = 0;

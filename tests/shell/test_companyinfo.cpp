@@ -1,7 +1,7 @@
 #include "core/AppSettings.h"
 #include "core/Company.h"
-#include "shell/CompanyInfoFrm.h"
 #include "shell/BackupFrm.h"
+#include "shell/CompanyInfoFrm.h"
 #include "shell/FeedbackFrm.h"
 #include "shell/admin/OptionEdtFrm.h"
 #include "shell/admin/SupplierEditorFrm.h"
