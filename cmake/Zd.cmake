@@ -42,12 +42,16 @@ function(zd_add_tests)
     target_compile_options(${target} PRIVATE ${ZD_WARNINGS} ${ZD_TEST_OPTIMIZE})
     target_link_libraries(${target} PRIVATE zdtestsupport ${ARG_LIBS} Qt6::Test)
     add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+    # A text built with the wrong number of arguments fails whichever program prints it.
+    set(argWarning "QString::arg: ")
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600
+                                              FAIL_REGULAR_EXPRESSION "${argWarning}")
     if(ARG_WINDOWS STREQUAL "ALL" OR base IN_LIST ARG_WINDOWS)
       add_test(NAME ${target}_wm
                COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop $<TARGET_FILE:${target}>)
       # 77: no virtual X server or window manager installed here.
-      set_tests_properties(${target}_wm PROPERTIES LABELS wm SKIP_RETURN_CODE 77 TIMEOUT 600)
+      set_tests_properties(${target}_wm PROPERTIES LABELS wm SKIP_RETURN_CODE 77 TIMEOUT 600
+                                                   FAIL_REGULAR_EXPRESSION "${argWarning}")
     endif()
   endforeach()
 endfunction()

@@ -4,6 +4,8 @@
 
 #include <QMimeDatabase>
 
+#include <algorithm>
+
 namespace {
 
 // The first n characters, a character outside the basic plane counted as one.
@@ -38,7 +40,22 @@ QString FileNameForContent(const QString &name, const QByteArray &data)
     if (content.isDefault() || suffix.isEmpty())
         return name;
     const QList<QMimeType> named = mimes.mimeTypesForFileName(name);
-    const bool hasExtension = name.lastIndexOf(QLatin1Char('.')) > 0;
+    for (const QMimeType &type : named)
+        if (type.inherits(content.name()) || content.inherits(type.name()))
+            return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const bool hasExtension = dot > 0;
+    // A known extension is the clerk's, whatever the bytes look like (a bank's .xls written
+    // as a web page, a newer document named .doc), unless it is what a cut left of the
+    // bytes' own (".p" of ".pdf").
+    const QString extension = name.mid(dot + 1);
+    const QStringList own = content.suffixes();
+    const bool cut =
+        hasExtension && std::any_of(own.begin(), own.end(), [&](const QString &s) {
+            return s.size() > extension.size() && s.startsWith(extension, Qt::CaseInsensitive);
+        });
+    if (!named.isEmpty() && !cut)
+        return name;
     // Bytes that only look like text say less than any extension the name has; a container
     // that many formats are made of (electronic invoices, office files, mind maps) says less
     // than an extension not known here.
@@ -48,8 +65,5 @@ QString FileNameForContent(const QString &name, const QByteArray &data)
                                         QStringLiteral("application/x-ole-storage")};
     if (named.isEmpty() && hasExtension && containers.contains(content.name()))
         return name;
-    for (const QMimeType &type : named)
-        if (type.inherits(content.name()) || content.inherits(type.name()))
-            return name;
     return name + QLatin1Char('.') + suffix;
 }

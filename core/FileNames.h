@@ -9,8 +9,9 @@
 // its end. Names that fit come back as they are; width 0 or less means no limit.
 QString ShortenFileName(const QString &name, int width);
 
-// The name under which stored bytes open by their own type: a name whose extension names
-// another type than the bytes are (a name cut before its extension was kept) gets the
-// extension of what the bytes are; any other comes back as it is, and so does a name whose
-// extension is not known here on bytes of a container (zip, OLE storage) many formats share.
+// The name under which stored bytes open by their own type: a name without an extension, or
+// whose extension is not known here or is what a cut left of the bytes' own (".p" of a
+// PDF), gets the extension of what the bytes are. A known extension is kept whatever the
+// bytes are; so is one not known here on bytes of a container (zip, OLE storage) many
+// formats share.
 QString FileNameForContent(const QString &name, const QByteArray &data);

@@ -6,6 +6,7 @@
 #include "report/ReportText.h"
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -449,6 +450,105 @@ QList<double> roomFor(const QList<TColumnRoom> &rooms, double printable)
     return room;
 }
 
+// The columns of a list too wide for its page, in parts that each stand on a page at their
+// least width, as few parts as that takes (by their indexes in `input`). A part without the
+// list's first text column (its code or name) repeats it first, so that its rows can be
+// matched with the others'. The columns go into the parts so that no part needs more room
+// than the page gives it by more than it must, and the first part, the one read most, is
+// squeezed no more than a later one where the columns allow it.
+QList<QList<int>> packParts(const QList<TTemplateColumn> &input, const QList<TColumnRoom> &rooms,
+                            double printable)
+{
+    const int n = int(input.size());
+    const auto keyIt = std::find_if(input.begin(), input.end(),
+                                    [](const TTemplateColumn &c) { return !c.number && !c.date; });
+    const int key = keyIt == input.end() ? -1 : int(keyIt - input.begin());
+    const auto withKey = [key](int from, int to) { return key >= 0 && (key < from || key >= to); };
+    QList<double> least(n + 1, 0), line(n + 1, 0); // sums of the columns before each
+    for (int i = 0; i < n; ++i) {
+        least[i + 1] = least[i] + rooms[i].unbroken;
+        line[i + 1] = line[i] + rooms[i].line;
+    }
+    // The columns [from, to) as a part: whether they stand on a page (one column always
+    // does), and how many times the page's width they would need on one line each.
+    const auto stands = [&](int from, int to) {
+        return to - from == 1 ||
+               least[to] - least[from] + (withKey(from, to) ? rooms[key].unbroken : 0) <=
+                   printable + 1e-9;
+    };
+    const auto squeeze = [&](int from, int to) {
+        const double need = line[to] - line[from] + (withKey(from, to) ? rooms[key].line : 0);
+        return qMax(1.0, need / printable);
+    };
+    // As few parts as hold the columns: each as full as it can be.
+    int count = 0;
+    for (int from = 0; from < n; ++count) {
+        int to = from + 1;
+        while (to < n && stands(from, to + 1))
+            ++to;
+        from = to;
+    }
+    // The least squeeze the most squeezed of `parts` parts over the columns from `from` on
+    // can have, none squeezed less than `floor`, and where they end; infinite where no
+    // parts can.
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    const auto later = [&](int from, int parts, double floor, QList<int> *ends) {
+        QList<QList<double>> best(parts + 1, QList<double>(n + 1, kNone)); // [p][i]: [i, n)
+        QList<QList<int>> cut(parts + 1, QList<int>(n + 1, -1));
+        best[0][n] = 1;
+        for (int p = 1; p <= parts; ++p)
+            for (int i = n - 1; i >= from; --i)
+                for (int to = i + 1; to <= n && stands(i, to); ++to) {
+                    const double s = squeeze(i, to);
+                    const double most = qMax(s, best[p - 1][to]);
+                    if (s >= floor - 1e-9 && most < best[p][i] - 1e-9) {
+                        best[p][i] = most;
+                        cut[p][i] = to;
+                    }
+                }
+        if (ends && best[parts][from] != kNone)
+            for (int p = parts, i = from; p > 0; i = cut[p][i], --p)
+                *ends << cut[p][i];
+        return best[parts][from];
+    };
+    // The first part leaves the most squeezed later part as little squeezed as it can,
+    // itself squeezed no more than they; where no first part allows that, the parts are
+    // the least squeezed they can be.
+    int firstEnd = -1;
+    double floor = 0;
+    for (bool firstLightest : {true, false}) {
+        double chosen = kNone;
+        for (int e = 1; e <= n && stands(0, e); ++e) {
+            const double first = squeeze(0, e);
+            const double rest = later(e, count - 1, firstLightest ? first : 0, nullptr);
+            const double most = firstLightest ? rest : qMax(first, rest);
+            if (most < chosen - 1e-9) {
+                chosen = most;
+                firstEnd = e;
+                floor = firstLightest ? first : 0;
+            }
+        }
+        if (firstEnd > 0)
+            break;
+    }
+    if (firstEnd < 0)
+        return {};
+    QList<int> ends{firstEnd};
+    later(firstEnd, count - 1, floor, &ends);
+    QList<QList<int>> parts;
+    int from = 0;
+    for (int to : ends) {
+        QList<int> part;
+        if (withKey(from, to))
+            part << key;
+        for (int i = from; i < to; ++i)
+            part << i;
+        parts << part;
+        from = to;
+    }
+    return parts;
+}
+
 } // namespace
 
 TReportDoc ListTemplate(const QString &title, const QList<TTemplateColumn> &input)
@@ -506,24 +606,19 @@ TReportDoc WholeListTemplate(const QString &title, const QList<TTemplateColumn> 
                                            qMin(r.unbroken, 2 * minimumWidth(input[i]))));
         }
     }
-    // The columns in parts that each stand on a page at their least width, as many to a
-    // part as it holds, the parts printed one after the other.
-    QList<QList<TTemplateColumn>> parts;
-    QList<QList<TColumnRoom>> partRooms;
-    double used = 0;
-    for (int i = 0; i < input.size(); ++i) {
-        if (parts.isEmpty() || used + rooms[i].unbroken > printable + 1e-9) {
-            parts.append(QList<TTemplateColumn>());
-            partRooms.append(QList<TColumnRoom>());
-            used = 0;
+    const QList<QList<int>> parts = packParts(input, rooms, printable);
+    QList<QList<TTemplateColumn>> partColumns;
+    for (const QList<int> &part : parts) {
+        QList<TTemplateColumn> columns;
+        QList<TColumnRoom> partRooms;
+        for (int i : part) {
+            columns << input[i];
+            partRooms << rooms[i];
         }
-        parts.last() << input[i];
-        partRooms.last() << rooms[i];
-        used += rooms[i].unbroken;
+        spread(columns, roomFor(partRooms, printable), printable);
+        partColumns << columns;
     }
-    for (int p = 0; p < parts.size(); ++p)
-        spread(parts[p], roomFor(partRooms[p], printable), printable);
-    return listDoc(doc, title, parts, true);
+    return listDoc(doc, title, partColumns, true);
 }
 
 TReportDoc FormTemplate(const QString &title, const QList<TTemplateColumn> &variables,

@@ -1,5 +1,7 @@
 #include "ui/DialogButtons.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
@@ -24,7 +26,8 @@ namespace {
 
 // The buttons are made before the fields a dialog adds, and Qt gives a window that opens
 // without a focus widget none: what a clerk types at once would go nowhere. At each show
-// the dialog opens in its first field that takes typing, unless it chose another.
+// the dialog opens in its first field that takes text, unless it chose another; a tab bar,
+// a radio button or a fixed list before it would swallow the keys.
 class KeyboardInFirstField : public QObject
 {
 public:
@@ -50,26 +53,31 @@ private:
             if (!m_client->isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) ||
                 !w->isEnabled() || !w->isVisibleTo(dialog))
                 continue;
-            if (!readOnly(w)) {
+            if (takesText(w)) {
                 w->setFocus();
                 return;
             }
             if (!first)
                 first = w;
         }
+        // A dialog of choices only opens on the first of them.
         if (first)
             first->setFocus();
     }
 
-    // A field that only shows (a read-only edit) is no place to start typing.
-    static bool readOnly(const QWidget *w)
+    // An edit, memo, number box or typed combo that is not read-only.
+    static bool takesText(const QWidget *w)
     {
         if (const auto *e = qobject_cast<const QLineEdit *>(w))
-            return e->isReadOnly();
+            return !e->isReadOnly();
         if (const auto *e = qobject_cast<const QPlainTextEdit *>(w))
-            return e->isReadOnly();
+            return !e->isReadOnly();
         if (const auto *e = qobject_cast<const QTextEdit *>(w))
-            return e->isReadOnly();
+            return !e->isReadOnly();
+        if (const auto *e = qobject_cast<const QAbstractSpinBox *>(w))
+            return !e->isReadOnly();
+        if (const auto *e = qobject_cast<const QComboBox *>(w))
+            return e->isEditable();
         return false;
     }
 

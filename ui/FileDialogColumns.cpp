@@ -12,7 +12,7 @@
 namespace {
 
 // Of Qt's file list.
-constexpr int kSizeColumn = 1, kTypeColumn = 2, kDateColumn = 3;
+constexpr int kNameColumn = 0, kSizeColumn = 1, kTypeColumn = 2, kDateColumn = 3;
 
 class TFileDialogColumns : public QObject
 {
@@ -32,9 +32,11 @@ protected:
                 continue;
             for (int column : {kSizeColumn, kDateColumn})
                 list->setItemDelegateForColumn(column, new TFileListTexts(list));
-            // Sizes and kinds ("纯文本文档") whole, whatever width the dialog last had.
+            // Sizes and kinds ("纯文本文档") whole, whatever width the dialog last had; the
+            // names take the room left, so that the dates stay in sight beside them.
             for (int column : {kSizeColumn, kTypeColumn})
                 list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+            list->header()->setSectionResizeMode(kNameColumn, QHeaderView::Stretch);
             // Room for a whole date and time.
             const QString widest =
                 QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 58)),
@@ -49,6 +51,18 @@ protected:
 
 } // namespace
 
+QString FileSizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 字节").arg(bytes);
+    static const char *const units[] = {"KB", "MB", "GB", "TB"};
+    double size = double(bytes) / 1024;
+    int unit = 0;
+    for (; size >= 1024 && unit < 3; ++unit)
+        size /= 1024;
+    return QLocale().toString(size, 'f', 2) + QLatin1Char(' ') + QLatin1String(units[unit]);
+}
+
 QString TFileListTexts::Text(const QModelIndex &index) const
 {
     const auto *files = qobject_cast<const QFileSystemModel *>(index.model());
@@ -57,7 +71,7 @@ QString TFileListTexts::Text(const QModelIndex &index) const
     if (index.column() == kDateColumn)
         return QLocale().toString(files->lastModified(index), QLocale::ShortFormat);
     if (index.column() == kSizeColumn)
-        return files->isDir(index) ? QString() : QLocale().formattedDataSize(files->size(index));
+        return files->isDir(index) ? QString() : FileSizeText(files->size(index));
     return index.data().toString();
 }
 

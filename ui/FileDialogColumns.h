@@ -17,6 +17,9 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 };
 
+// A file's size as a Chinese desktop writes it: "23 字节", "5.11 KB", "1.43 MB".
+QString FileSizeText(qint64 bytes);
+
 // Gives the file dialogs of the program those columns, and size and type columns as wide as
 // their texts (once, at start-up).
 void InstallFileDialogColumns();

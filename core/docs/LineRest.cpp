@@ -62,14 +62,16 @@ RLineRest LineRest(const RLineOwed &o, const RRestTarget &target)
 bool ReadLineOwed(TDatabase &db, const RDeliveryTables &t, int dlId, RLineOwed &owed)
 {
     // The table names are the program's own; only the line's id is bound.
-    const QString rate = t.sourceHasRate ? u"%1.UnitRate"_s : u"1"_s;
+    const auto rate = [&t](const QString &alias) {
+        return t.sourceHasRate ? alias + u".UnitRate"_s : u"1"_s;
+    };
     QSqlQuery q = db.OpenQuery(
         u"select d.Qty, %1, d.Price, d.Discount, d.Fund, x.Qty, x.Fund, x.Lines from %2 d "
         "left join (select l.%3 as Link, sum(l.Qty*%4*t.Sign) as Qty, sum(l.Fund*t.Sign) as "
         "Fund, count(*) as Lines from %5 l inner join %6 h on h.Id=l.MastId inner join %7 t on "
         "t.Id=h.TypeId where l.%3=:Delivered group by l.%3) x on x.Link=d.dlId "
-        "where d.dlId=:Line"_s.arg(rate.arg(u"d"_s), t.source, t.link, rate.arg(u"l"_s), t.lines,
-                                   t.heads, t.types),
+        "where d.dlId=:Line"_s.arg(rate(u"d"_s), t.source, t.link, rate(u"l"_s), t.lines, t.heads,
+                                   t.types),
         {DBParam(u"Delivered"_s, dlId), DBParam(u"Line"_s, dlId)});
     if (!q.next()) {
         owed.delivered = owed.deliveredAmount = 0;

@@ -32,7 +32,7 @@ private slots:
         QCOMPARE(ShortenFileName(name, width), shortened);
     }
 
-    // Bytes named for another type, or for none, get the extension of what they are.
+    // Bytes named for no type, or cut before their own, get the extension of what they are.
     void nameForContent_data()
     {
         QTest::addColumn<QString>("name");
@@ -61,6 +61,14 @@ private slots:
         QTest::newRow("mind map") << u"计划.xmind"_s << zip << u"计划.xmind"_s;
         QTest::newRow("zip cut before its extension") << u"归档_s"_s << zip << u"归档_s.zip"_s;
         QTest::newRow("office file") << u"合同.docx"_s << zip << u"合同.docx"_s;
+        // A known extension is the clerk's, whatever the bytes are.
+        QTest::newRow("newer document named .doc") << u"合同.doc"_s << zip << u"合同.doc"_s;
+        QTest::newRow("web page named .xls")
+            << u"对账单.xls"_s
+            << QByteArray("<html><head><meta charset=\"utf-8\"></head><body><table><tr>"
+                          "<td>1</td></tr></table></body></html>")
+            << u"对账单.xls"_s;
+        QTest::newRow("picture named for another") << u"照片.jpg"_s << png << u"照片.jpg"_s;
     }
     void nameForContent()
     {

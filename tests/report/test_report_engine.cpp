@@ -561,7 +561,7 @@ void TestReportEngine::textsShowWhole()
 // A list made at print gives each column the room of its widest value: on one line for
 // numbers, between words for texts; where the page cannot hold them all, the texts wrap
 // inside their words, and columns that still do not fit go on in parts, each on pages of its
-// own under its headings.
+// own under its headings and led by the list's first text column.
 void TestReportEngine::wholeListFitsItsValues()
 {
     TReportTable rows({u"Code"_s, u"Name"_s, u"Tel"_s, u"Qty"_s});
@@ -588,13 +588,17 @@ void TestReportEngine::wholeListFitsItsValues()
     e.Report = WholeListTemplate(u"清单"_s, columns, e);
     QVERIFY(e.Report.pageWidth > e.Report.pageHeight);
     qsizetype cells = 0;
-    for (int rank = 0; const TReportBand *row = e.Report.Band(TBandKind::MasterData, rank);
-         ++rank) {
+    int parts = 0;
+    for (; const TReportBand *row = e.Report.Band(TBandKind::MasterData, parts); ++parts) {
         cells += row->objects.size();
-        QCOMPARE(e.Report.Band(TBandKind::ColumnHeader, rank)->objects.size(), row->objects.size());
+        const TReportBand *heading = e.Report.Band(TBandKind::ColumnHeader, parts);
+        QCOMPARE(heading->objects.size(), row->objects.size());
         QVERIFY(row->objects.last().rect.right() <= e.Report.pageWidth - 20 + 1e-6);
+        // Later parts repeat the code, so that their rows can be matched.
+        if (parts > 0)
+            QCOMPARE(heading->objects.first().text, u"Code"_s);
     }
-    QCOMPARE(cells, columns.size());
+    QCOMPARE(cells, columns.size() + parts - 1);
     QVERIFY(e.Report.Band(TBandKind::MasterData, 1));
     const TReportPages pages = e.Prepare();
     QVERIFY(pages.size() > 1);

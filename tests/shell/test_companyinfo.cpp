@@ -1,7 +1,9 @@
 #include "core/AppSettings.h"
 #include "core/Company.h"
+#include "shell/BackupFrm.h"
 #include "shell/CompanyInfoFrm.h"
 #include "shell/FeedbackFrm.h"
+#include "shell/admin/OptionEdtFrm.h"
 #include "shell/admin/SupplierEditorFrm.h"
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/ScriptedMessages.h"
@@ -80,19 +82,25 @@ private slots:
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("first");
-        QTest::newRow("company") << u"company"_s << u"EdtCompany1"_s;
-        QTest::newRow("feedback") << u"feedback"_s << u"MmNote1"_s;
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("company") << u"company"_s << u"EdtCompany1"_s << u"12"_s;
+        QTest::newRow("feedback") << u"feedback"_s << u"MmNote1"_s << u"12"_s;
         // Its first fields only show the ware: the price is the first typed.
-        QTest::newRow("supplier's ware") << u"suppware"_s << u"Edit7"_s;
+        QTest::newRow("supplier's ware") << u"suppware"_s << u"Edit7"_s << u"12"_s;
+        // A tab bar and fixed lists come before the batch caption.
+        QTest::newRow("options") << u"options"_s << u"edtBatchNo1"_s << u"Z9"_s;
+        // The schedule's radio buttons come before the folder.
+        QTest::newRow("backup") << u"backup"_s << u"edtBackDir1"_s << u"Z9"_s;
     }
 
-    // A dialog opens with the keyboard in its first field that takes typing: what a clerk
-    // types at once lands there (through the X server under a window manager), and Tab goes through the fields
-    // before the buttons.
+    // A dialog opens with the keyboard in its first field that takes text, its text
+    // selected: what a clerk types at once lands there (through the X server under a window
+    // manager) in place of what it held.
     void typedAtOnceLandsInTheFirstField()
     {
         QFETCH(QString, dialog);
         QFETCH(QString, first);
+        QFETCH(QString, typed);
         ZD_FRESH_SCHEMA_DB(t);
         const bool keyboard = zdtest::xInputMissing().isEmpty();
         std::unique_ptr<QDialog> frm;
@@ -100,31 +108,36 @@ private slots:
             frm = std::make_unique<TCompanyInfoFrm>(nullptr);
         else if (dialog == u"feedback"_s)
             frm = std::make_unique<TFeedbackFrm>(nullptr);
+        else if (dialog == u"options"_s)
+            frm = std::make_unique<TOptionEdtFrm>(nullptr);
+        else if (dialog == u"backup"_s)
+            frm = std::make_unique<TFrmBackup>(nullptr);
         else
             frm = std::make_unique<TSuppwareEditFrm>(nullptr);
-        QString typed;
+        QWidget *field = frm->findChild<QWidget *>(first);
+        QVERIFY(field);
+        const auto text = [field] {
+            if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
+                return memo->toPlainText();
+            return static_cast<QLineEdit *>(field)->text();
+        };
+        QString landed;
         QString focused;
         zdtest::ModalDriver driver([&](QDialog *d, int) {
             QVERIFY(QTest::qWaitForWindowActive(d));
             if (keyboard)
-                QVERIFY(zdtest::xType(u"12"_s));
+                QVERIFY(zdtest::xType(typed));
             else if (QApplication::focusWidget())
-                QTest::keyClicks(QApplication::focusWidget(), u"12"_s);
-            QWidget *field = d->findChild<QWidget *>(first);
-            const auto text = [field] {
-                if (auto *memo = qobject_cast<QPlainTextEdit *>(field))
-                    return memo->toPlainText();
-                return static_cast<QLineEdit *>(field)->text();
-            };
-            QTRY_COMPARE_WITH_TIMEOUT(text(), u"12"_s, 3000);
-            typed = text();
+                QTest::keyClicks(QApplication::focusWidget(), typed);
+            QTRY_COMPARE_WITH_TIMEOUT(text(), typed, 3000);
+            landed = text();
             focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                   : QString();
             d->reject();
         }, 1);
         frm->exec();
         QCOMPARE(focused, first);
-        QCOMPARE(typed, u"12"_s);
+        QCOMPARE(landed, typed);
     }
 
     // Read-only: OK cannot be pressed, Cancel closes, nothing is written.

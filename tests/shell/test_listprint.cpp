@@ -491,21 +491,24 @@ void TestListPrint::printsEveryValueWhole()
 
 // Texts as long as their columns hold, e-mail and web addresses without a break opportunity:
 // every column the grid shows prints, each page under its captions, and every value prints
-// whole by the engine's own measure, at full size.
+// whole by the engine's own measure, at full size. Columns that do not fit one page go to
+// parts printed one after the other: each later part repeats the list's first text column,
+// so that its rows can be matched, and the first part is squeezed no more than a later one.
 void TestListPrint::printsEveryColumnWhole_data()
 {
     QTest::addColumn<std::function<void()>>("seedRows");
     QTest::addColumn<std::function<TInfoListFrm *()>>("open");
     QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("inParts"); // too wide for one page
     QTest::newRow("wares") << std::function<void()>(seedLongWares) << std::function(openWares)
-                           << u"Action6"_s;
+                           << u"Action6"_s << false;
     QTest::newRow("clients") << std::function<void()>(seedLongClients) << std::function(openClients)
-                             << u"Action8"_s;
+                             << u"Action8"_s << false;
     QTest::newRow("suppliers") << std::function<void()>(seedLongSuppliers)
-                               << std::function(openSuppliers) << u"Action6"_s;
+                               << std::function(openSuppliers) << u"Action6"_s << true;
     QTest::newRow("employees") << std::function<void()>(seedLongEmployees)
                                << std::function<TInfoListFrm *()>(&TInfoListFrm::ShowEmployees)
-                               << u"ToolButton5"_s;
+                               << u"ToolButton5"_s << false;
 }
 
 void TestListPrint::printsEveryColumnWhole()
@@ -514,10 +517,14 @@ void TestListPrint::printsEveryColumnWhole()
     QFETCH(std::function<void()>, seedRows);
     QFETCH(std::function<TInfoListFrm *()>, open);
     QFETCH(QString, action);
+    QFETCH(bool, inParts);
     seedRows();
     zdtest::ScriptedMessages msgs;
-    // What the grid shows a clerk: its captioned columns and their values.
+    // What the grid shows a clerk: its captioned columns and their values; the first of
+    // them that holds text is the one the rows are known by.
     QStringList captions, values;
+    QHash<QString, QStringList> valuesOf;
+    QString key;
     const TArrange shown = [&](TzdDBGrid *g) {
         const TDataSet *rows = g->DataSet();
         for (int i = 0; i < g->ColumnCount(); ++i) {
@@ -525,18 +532,28 @@ void TestListPrint::printsEveryColumnWhole()
             const TField *f = rows->FindField(c.fieldName);
             if (!c.visible || !f || IsUncaptioned(*f) || f->Withheld())
                 continue;
-            captions << QString(c.title).replace(u'|', u'\n');
+            const QString caption = QString(c.title).replace(u'|', u'\n');
+            captions << caption;
+            if (key.isEmpty() &&
+                (f->DataType() == TFieldType::String || f->DataType() == TFieldType::WideString))
+                key = caption;
             for (int r = 0; r < rows->RecordCount(); ++r)
-                if (const QString v = rows->DisplayTextAt(r, f); !v.isEmpty())
+                if (const QString v = rows->DisplayTextAt(r, f); !v.isEmpty()) {
                     values << v;
+                    valuesOf[caption] << v;
+                }
         }
     };
     const TReportPages pages = previewedPages(printFrom(open, action, shown));
     QVERIFY(captions.size() > 3);
     QVERIFY(!values.isEmpty());
+    QVERIFY(!key.isEmpty());
     QStringList printed;
+    // The parts: the captions heading each, left to right, with their boxes.
+    QList<QList<TPagePrim>> parts;
     for (const TReportPage &page : pages) {
         QStringList onPage;
+        double headingTop = -1;
         for (const TPagePrim &p : page.prims)
             if (p.kind == TPagePrim::Text && !p.text.isEmpty()) {
                 onPage << p.text;
@@ -544,6 +561,12 @@ void TestListPrint::printsEveryColumnWhole()
                 QVERIFY2(cut.isEmpty(), qPrintable(cut));
                 QVERIFY2(p.font.size >= 9,
                          qPrintable(u"%1 at %2pt"_s.arg(p.text).arg(p.font.size)));
+                if (!p.frame || !p.font.bold || !captions.contains(p.text))
+                    continue;
+                if (std::abs(p.rect.top() - headingTop) > 0.01)
+                    parts.append(QList<TPagePrim>());
+                headingTop = p.rect.top();
+                parts.last() << p;
             }
         QVERIFY2(std::any_of(onPage.begin(), onPage.end(),
                              [&](const QString &text) { return captions.contains(text); }),
@@ -552,6 +575,34 @@ void TestListPrint::printsEveryColumnWhole()
     }
     for (const QString &text : captions + values)
         QVERIFY2(printed.contains(text), qPrintable(text + u": "_s + printed.join(u'|')));
+
+    QCOMPARE(parts.size() > 1, inParts);
+    // How many times its page's width a part needs to show every value on one line.
+    const auto squeeze = [&](const QList<TPagePrim> &headings) {
+        double need = 0, page = 0;
+        for (const TPagePrim &h : headings) {
+            page += h.rect.width();
+            TReportFont cell = h.font;
+            cell.bold = false;
+            double widest = UnbreakableWidth(h.text, h.font);
+            for (const QString &v : valuesOf.value(h.text))
+                widest = qMax(widest, TextWidth(v, cell));
+            need += widest + 2 * kTextPaddingMm;
+        }
+        return qMax(1.0, need / page);
+    };
+    QStringList heads;
+    for (const QList<TPagePrim> &part : parts) {
+        QStringList texts;
+        for (const TPagePrim &h : part)
+            texts << h.text;
+        heads << texts.join(u',') + u" (%1)"_s.arg(squeeze(part), 0, 'f', 2);
+    }
+    for (int i = 1; i < parts.size(); ++i) {
+        QVERIFY2(parts[i].first().text == key, qPrintable(key + u": "_s + heads.join(u" | "_s)));
+        QVERIFY2(squeeze(parts.first()) <= squeeze(parts[i]) + 1e-6,
+                 qPrintable(heads.join(u" | "_s)));
+    }
 }
 
 // A layout of 货物资料 saved while the spare field S08 had no name hides it no longer once

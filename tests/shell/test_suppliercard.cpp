@@ -18,6 +18,7 @@
 #include "ui/lists/Lists.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -271,6 +272,57 @@ private slots:
         QCOMPARE(opened.size(), 2);
         QCOMPARE(QFileInfo(opened.at(0)).fileName(), named);
         QCOMPARE(QFileInfo(opened.at(1)).fileName(), longName.left(50) + u".pdf"_s);
+    }
+
+    // A name longer than the document table keeps, pasted into 文档名称, keeps its first
+    // characters (as many as fit beside what the field held) and is stored so.
+    void pastedLongDocumentName_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("stored");
+        const QString name = u"供货合同"_s.repeated(15);
+        QTest::newRow("into the empty field") << QString() << 0 << name << name.left(50);
+        QTest::newRow("before the extension")
+            << u"合同.pdf"_s << 2 << name << u"合同"_s + name.left(44) + u".pdf"_s;
+        const QString extB = u"𠀀"_s;
+        QTest::newRow("characters outside the basic plane")
+            << QString() << 0 << extB.repeated(60) << extB.repeated(50);
+    }
+    void pastedLongDocumentName()
+    {
+        QFETCH(QString, held);
+        QFETCH(int, cursor);
+        QFETCH(QString, pasted);
+        QFETCH(QString, stored);
+        ZD_FRESH_SCHEMA_DB(t);
+        const int id = storedSupplier(u"己"_s);
+        QTemporaryDir dir;
+        const QString source = writtenFile(dir, u"合同.pdf"_s, kPdf);
+        TSupDocsEditorFrm::FileChooser() = [source](QWidget *) { return source; };
+        TSupplierEditorFrm frm;
+        RSupplier s;
+        QVERIFY(TSupplierSet::Load(id, s));
+        frm.SetSupplier(s);
+        QString shown;
+        {
+            ModalDriver driver([&](QDialog *d, int) {
+                click(d, "Button1");
+                auto *name = d->findChild<QLineEdit *>(u"Edit1"_s);
+                name->setText(held);
+                name->setCursorPosition(cursor);
+                QApplication::clipboard()->setText(pasted);
+                QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+                shown = name->text();
+                click(d, "Button2");
+            });
+            frm.btnDocAdd1Click();
+        }
+        TSupDocsEditorFrm::FileChooser() = {};
+        QCOMPARE(shown, stored);
+        QCOMPARE(frm.Docs()->RecordCount(), 1);
+        QCOMPARE(frm.Docs()->DocNameFld()->AsString(), stored);
     }
 
     // A file named in characters outside the basic plane (emoji, rare CJK) counts each of

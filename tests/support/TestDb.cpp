@@ -4,6 +4,7 @@
 #include "core/MessageGuard.h"
 #include "core/PasswordHash.h"
 #include "core/schema/SchemaInstaller.h"
+#include "tests/support/ArgWarnings.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -37,6 +38,7 @@ const bool g_leastHashWork = [] {
 
 void addEngineRows()
 {
+    failOnArgWarnings();
     QTest::addColumn<QString>("engine");
     QTest::newRow("sqlite") << QStringLiteral("sqlite");
     QTest::newRow("pg") << QStringLiteral("pg");
@@ -147,6 +149,7 @@ QString pgTemplate()
 TestDb::TestDb(const QString &engine, Content content)
     : m_engine(engine), m_db(std::make_unique<TDatabase>())
 {
+    failOnArgWarnings();
     if (engine == QLatin1String("pg")) {
         cleanUpAtExit();
         m_pgName = uniqueName("zdt");

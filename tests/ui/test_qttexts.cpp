@@ -137,33 +137,51 @@ void TestQtTexts::fileDialogDates()
     QVERIFY2(!shown.contains(latinWord), qPrintable(shown));
 }
 
-// A file's size is written in Chinese, and the size and type cells hold their texts whole
-// ("纯文本文档", not "纯…档").
+// A file's size is written as a Chinese desktop writes it (字节, KB, MB), and the size, type
+// and date cells hold their texts whole ("纯文本文档", not "纯…档"), the date column in sight
+// beside the widest sizes.
 void TestQtTexts::fileDialogSizesAndTypes()
 {
     QVERIFY2(ZdApplication::LoadQtChinese(), "Qt's Chinese translations are not installed");
     QTemporaryDir dir;
-    {
-        QFile f(dir.filePath(u"说明.txt"_s));
+    const QList<std::pair<QString, qint64>> files{
+        {u"说明.txt"_s, 23}, {u"库存.csv"_s, 5232}, {u"对账单.xls"_s, 1499136}};
+    for (const auto &[file, size] : files) {
+        QFile f(dir.filePath(file));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(23, 'a'));
+        QVERIFY(f.resize(size));
     }
     QFileDialog dlg(nullptr, u"打开"_s, dir.path());
     QTreeView *list = nullptr;
     QModelIndex name;
-    QVERIFY(showFileRow(dlg, u"说明.txt"_s, list, name));
+    QVERIFY(showFileRow(dlg, u"对账单.xls"_s, list, name));
     auto *sizes = dynamic_cast<TFileListTexts *>(list->itemDelegateForColumn(1));
     QVERIFY(sizes);
+    QCOMPARE(sizes->Text(name.siblingAtColumn(1)), u"1.43 MB"_s);
+    QVERIFY(showFileRow(dlg, u"库存.csv"_s, list, name));
+    QCOMPARE(sizes->Text(name.siblingAtColumn(1)), u"5.11 KB"_s);
+    QVERIFY(showFileRow(dlg, u"说明.txt"_s, list, name));
     QCOMPARE(sizes->Text(name.siblingAtColumn(1)), u"23 字节"_s);
     QCOMPARE(name.siblingAtColumn(2).data().toString(), u"纯文本文档"_s);
-    for (int column : {1, 2}) {
-        const QModelIndex cell = name.siblingAtColumn(column);
-        QStyleOptionViewItem option;
-        option.initFrom(list);
-        const int needed = list->itemDelegateForIndex(cell)->sizeHint(option, cell).width();
-        QTRY_VERIFY2(list->header()->sectionSize(column) >= needed,
-                     qPrintable(u"column %1: %2 < %3"_s.arg(column)
-                                    .arg(list->header()->sectionSize(column))
+    QHeaderView *header = list->header();
+    for (int column : {1, 2, 3}) {
+        const QString title = list->model()->headerData(column, Qt::Horizontal).toString();
+        int needed = header->fontMetrics().horizontalAdvance(title) +
+                     2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin);
+        for (int r = 0; r < list->model()->rowCount(name.parent()); ++r) {
+            const QModelIndex cell = list->model()->index(r, column, name.parent());
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            needed = qMax(needed, list->itemDelegateForIndex(cell)->sizeHint(option, cell).width());
+        }
+        QTRY_VERIFY2(header->sectionSize(column) >= needed &&
+                         header->sectionViewportPosition(column) >= 0 &&
+                         header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                             list->viewport()->width(),
+                     qPrintable(u"column %1: %2 wide at %3 of %4, needs %5"_s.arg(column)
+                                    .arg(header->sectionSize(column))
+                                    .arg(header->sectionViewportPosition(column))
+                                    .arg(list->viewport()->width())
                                     .arg(needed)));
     }
 }
