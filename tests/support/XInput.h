@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPoint>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QWidget>
@@ -28,6 +29,25 @@ inline bool xdotool(const QStringList &args)
     QProcess p;
     p.start(QStringLiteral("xdotool"), args);
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Whether the X server has the window where Qt has it (xwininfo, beside xprop): a move
+// asked for goes through the window manager, and a click sent meanwhile lands where the
+// window stood.
+inline bool xSettled(const QWidget *window)
+{
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return false;
+    const QString said = QString::fromUtf8(p.readAllStandardOutput());
+    const QRect g = window->geometry();
+    auto says = [&said](const char *what, int value) {
+        return said.contains(QRegularExpression(
+            QStringLiteral("%1:\\s+%2\\n").arg(QLatin1String(what)).arg(value)));
+    };
+    return says("Absolute upper-left X", g.x()) && says("Absolute upper-left Y", g.y()) &&
+           says("Width", g.width()) && says("Height", g.height());
 }
 
 // A click of the left button at a point of the widget; two make a double click.
