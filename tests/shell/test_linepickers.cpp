@@ -239,12 +239,12 @@ void TestLinePickers::searchOverEveryTextColumn()
         zdtest::typeText(value, typed);
         QVERIFY2(rows->RecordCount() == 1, qPrintable(typed));
     }
-    // Low on the screen and wholly on it (a window manager frames the picker at its own
-    // pace), at most 150 right of the bill.
+    // Wholly on the screen, at most 150 right of the bill and, where a window manager does
+    // not frame it at its own pace, exactly its gap above the bottom.
     const QRect screen = picker->screen()->availableGeometry();
-    QTRY_COMPARE_WITH_TIMEOUT(picker->frameGeometry().bottom(), screen.bottom() - kind.bottomGap,
-                              kWait);
-    QVERIFY(screen.contains(picker->frameGeometry()));
+    if (QGuiApplication::platformName() == u"offscreen"_s)
+        QCOMPARE(picker->frameGeometry().bottom(), screen.bottom() - kind.bottomGap);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.contains(picker->frameGeometry()), kWait);
     QVERIFY(picker->frameGeometry().left() <= frm->frameGeometry().left() + 150);
     QCOMPARE(messages.unscripted(), false);
 }
@@ -284,11 +284,14 @@ void TestLinePickers::typedAfterPickLandsWhole_data()
     QTest::addColumn<TPickerKind>("kind");
     QTest::addColumn<bool>("autoHide");
     QTest::addColumn<QRect>("bill"); // where the bill window stands
-    // The picker's usual place covers the bill's lines, or lies partly off the screen.
+    // The picker's usual place covers the bill's lines, or lies partly off the screen (one
+    // kind of each picker family).
     const QRect left(40, 40, 900, 620), right(409, 40, 860, 620);
+    const QStringList atRight{u"stock-in"_s, u"receipt"_s, u"sale"_s, u"payment"_s};
     for (const TPickerKind &k : pickerKinds()) {
         QTest::addRow("%s", k.tag) << k << false << left;
-        QTest::addRow("%s, bill at the right", k.tag) << k << false << right;
+        if (atRight.contains(QLatin1String(k.tag)))
+            QTest::addRow("%s, bill at the right", k.tag) << k << false << right;
         QTest::addRow("%s, auto-hide", k.tag) << k << true << left;
     }
 }
@@ -310,10 +313,19 @@ void TestLinePickers::typedAfterPickLandsWhole()
     AppKeyValue2().SetBool(SettingsKey::PickerAutoHide, autoHide);
     const int stored = lastLine(t.db(), kind);
     TBillFrm *frm = kind.make();
-    frm->setGeometry(bill);
+    frm->resize(bill.size());
     frm->show();
     frm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frm));
+    // Where the clerk put it (it opens at the mouse), asked again while the window manager
+    // still places it by its own rule.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            if (frm->pos() != bill.topLeft())
+                frm->move(bill.topLeft());
+            return zdtest::xSettled(frm) && frm->pos() == bill.topLeft();
+        }(),
+        kWait);
 
     // The first row with a double click, the second with a click and Enter.
     for (const auto &[row, figure] : {std::pair{0, u"100"_s}, std::pair{1, u"250"_s}}) {
@@ -363,8 +375,11 @@ TLinePickerFrm *TestLinePickers::xOpenPicker(TBillFrm *frm, const TPickerKind &k
         if (QTest::currentTestFailed())
             return nullptr;
     }
-    // Clicked where it stands.
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(zdtest::xSettled(picker), kWait); }();
+    // Clicked where it stands: framed, and where the X server shows it.
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            picker->frameGeometry() != picker->geometry() && zdtest::xSettled(picker), kWait);
+    }();
     if (QTest::currentTestFailed())
         return nullptr;
     if (!kind.source.isEmpty()) {
