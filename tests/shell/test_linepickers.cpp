@@ -375,11 +375,8 @@ TLinePickerFrm *TestLinePickers::xOpenPicker(TBillFrm *frm, const TPickerKind &k
         if (QTest::currentTestFailed())
             return nullptr;
     }
-    // Clicked where it stands: framed, and where the X server shows it.
-    [&] {
-        QTRY_VERIFY_WITH_TIMEOUT(
-            picker->frameGeometry() != picker->geometry() && zdtest::xSettled(picker), kWait);
-    }();
+    // Clicked where the X server shows it.
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(zdtest::xSettled(picker), kWait); }();
     if (QTest::currentTestFailed())
         return nullptr;
     if (!kind.source.isEmpty()) {

@@ -4,6 +4,7 @@
 // send them: they reach the window the X server and its window manager give them to, not a
 // widget the test names. Window tests under scripts/with-desktop only.
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPoint>
 #include <QProcess>
@@ -54,8 +55,10 @@ inline bool xSettled(const QWidget *window)
 inline bool xClick(const QWidget *widget, const QPoint &at, int clicks = 1)
 {
     const QPoint g = widget->mapToGlobal(at);
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(g.x()),
-                    QString::number(g.y())}) &&
+    // A move that waits for the pointer to arrive never ends when it is there already.
+    return (QCursor::pos() == g ||
+            xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                     QString::number(g.x()), QString::number(g.y())})) &&
            xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
                     QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
 }

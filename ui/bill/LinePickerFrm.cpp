@@ -433,9 +433,9 @@ void TLinePickerFrm::KeepTypingInSight()
 
 void TLinePickerFrm::placeAgainFramed()
 {
-    // The window manager reports its frame some time after the window was shown, before or
-    // after it comes to the front: placed without it (or with part of it), the picker goes
-    // where it belongs once the frame is known. The clerk's moves leave the frame as it is.
+    // The window manager reports its frame some time after the window was shown: until the
+    // picker comes to the front, placed without it (or with part of it), it goes where it
+    // belongs once the frame is known.
     if (!m_placedFrame || !isVisible() || !m_keys.beside || isMaximized())
         return;
     if (const QMargins frame = frameMarginsNow(); frame != *m_placedFrame) {
@@ -459,6 +459,7 @@ bool TLinePickerFrm::event(QEvent *event)
         placeAgainFramed();
     if (event->type() == QEvent::WindowActivate) {
         placeAgainFramed();
+        m_placedFrame.reset(); // from here on where it stands is the clerk's
         focusEntry();
     }
     return done;

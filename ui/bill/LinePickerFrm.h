@@ -152,7 +152,7 @@ private:
     QCheckBox *m_autoHide = nullptr;
     QPushButton *m_menu;
     QPushButton *m_filter = nullptr;
-    // The frame the picker was placed with; none before it was shown.
+    // The frame the picker was placed with as it was shown; none: placed for good.
     std::optional<QMargins> m_placedFrame;
     // The width it stands with where nothing is in its way (the clerk's, once resized), and
     // the size it was last made to stand with.
