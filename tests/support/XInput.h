@@ -44,8 +44,8 @@ inline bool xSettled(const QWidget *window)
     const QString said = QString::fromUtf8(p.readAllStandardOutput());
     const QRect g = window->geometry();
     auto says = [&said](const char *what, int value) {
-        return said.contains(QRegularExpression(
-            QStringLiteral("%1:\\s+%2\\n").arg(QLatin1String(what)).arg(value)));
+        return said.contains(
+            QRegularExpression(QStringLiteral("%1:\\s+%2\\n").arg(QLatin1String(what)).arg(value)));
     };
     return says("Absolute upper-left X", g.x()) && says("Absolute upper-left Y", g.y()) &&
            says("Width", g.width()) && says("Height", g.height());
@@ -56,9 +56,8 @@ inline bool xClick(const QWidget *widget, const QPoint &at, int clicks = 1)
 {
     const QPoint g = widget->mapToGlobal(at);
     // A move that waits for the pointer to arrive never ends when it is there already.
-    return (QCursor::pos() == g ||
-            xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                     QString::number(g.x()), QString::number(g.y())})) &&
+    return (QCursor::pos() == g || xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                            QString::number(g.x()), QString::number(g.y())})) &&
            xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
                     QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
 }

@@ -162,15 +162,15 @@ QRect TBillFrm::TypingCells() const
         return cell;
     };
     const int rows = m_grid->model() ? m_grid->model()->rowCount() : 0;
-    const int rowHeight = rows > 0 ? m_grid->rowHeight(rows - 1)
-                                   : m_grid->verticalHeader()->defaultSectionSize();
+    const int rowHeight =
+        rows > 0 ? m_grid->rowHeight(rows - 1) : m_grid->verticalHeader()->defaultSectionSize();
     const int x = m_grid->columnViewportPosition(logical);
     const int width = static_cast<const QTableView *>(m_grid)->columnWidth(logical);
     // The line the next pick adds comes after the last one.
     const int nextTop = rows > 0 ? m_grid->rowViewportPosition(rows - 1) + rowHeight : 0;
     QRect cells = scrolledTo(QRect(x, nextTop, width, rowHeight));
     if (const int current = m_grid->currentIndex().row(); current >= 0 && current < rows)
-        cells |= scrolledTo(QRect(x, m_grid->rowViewportPosition(current), width,
-                                  m_grid->rowHeight(current)));
+        cells |= scrolledTo(
+            QRect(x, m_grid->rowViewportPosition(current), width, m_grid->rowHeight(current)));
     return cells.translated(m_grid->viewport()->mapToGlobal(QPoint(0, 0)));
 }
