@@ -314,7 +314,9 @@ bool TPaymentFinderFrm::NextDocument(RPayment &doc)
 TOpenBillsPickerFrm::TOpenBillsPickerFrm(QWidget *owner, const QString &name, const QString &title,
                                          const QString &source, TDataSet *rows, int layoutId,
                                          int billKind)
-    : TLinePickerFrm(owner, name, {.quickSearch = u"搜索(&L)"_s}), m_list(rows), m_owned(rows)
+    : TLinePickerFrm(owner, name,
+                     {.autoHide = SettingsKey::PickerAutoHide, .quickSearch = u"搜索(&L)"_s}),
+      m_list(rows), m_owned(rows)
 {
     setWindowTitle(title);
     m_grid = new TzdDBGrid(this);
@@ -382,11 +384,7 @@ void TPayPickerFrm::Reread()
 
 bool TPayPickerFrm::pickCurrent()
 {
-    // A receipt taken is settled whole: the picker makes way for the amount.
-    if (!OnPick || !OnPick(m_rows->AsData()))
-        return false;
-    hide();
-    return true;
+    return OnPick && OnPick(m_rows->AsData());
 }
 
 template <class Store, class TLineSet>

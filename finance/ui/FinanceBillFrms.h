@@ -167,7 +167,7 @@ class TPayPickerFrm : public TOpenBillsPickerFrm
 public:
     explicit TPayPickerFrm(QWidget *owner);
 
-    // The payment window's line adding; true hides the picker.
+    // The payment window's line adding; true: the receipt was taken.
     std::function<bool(const RBuyGathering &)> OnPick;
     TBuyGathering &Rows() const { return *m_rows; }
     void Run(int supplierId);

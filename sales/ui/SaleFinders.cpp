@@ -143,7 +143,8 @@ void TSlInvFinderFrm::openList(bool fromControls, int)
 // --- sale picker ---------------------------------------------------------------------------
 
 TSalePickerFrm::TSalePickerFrm(QWidget *owner)
-    : TLinePickerFrm(owner, u"SalePickerFrm"_s, {.quickSearch = u"搜索(&L)"_s}),
+    : TLinePickerFrm(owner, u"SalePickerFrm"_s,
+                     {.autoHide = SettingsKey::PickerAutoHide, .quickSearch = u"搜索(&L)"_s}),
       m_wares(std::make_unique<TWareList>()), m_where(std::make_unique<TOrderWhere>()),
       m_orders(std::make_unique<TOrderProgress>())
 {

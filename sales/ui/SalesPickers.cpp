@@ -21,7 +21,8 @@
 using namespace Qt::StringLiterals;
 
 TWarePickerFrm::TWarePickerFrm(QWidget *owner)
-    : TLinePickerFrm(owner, u"WarePickerFrm"_s, {.quickSearch = u"搜索(&L)"_s}),
+    : TLinePickerFrm(owner, u"WarePickerFrm"_s,
+                     {.autoHide = SettingsKey::PickerAutoHide, .quickSearch = u"搜索(&L)"_s}),
       m_wares(std::make_unique<TWareList>())
 {
     m_tree = new TWarecataTree(this);

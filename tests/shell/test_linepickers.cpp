@@ -100,7 +100,6 @@ struct TPickerKind
     QString source;     // the radio button of the page picked from; empty: as it opens
     QString entryField; // the cell typed after a pick
     QString lineTable;
-    bool autoHide;     // the picker has 自动隐藏
     QString caption;   // of its search box
     int bottomGap;     // between its frame and the screen's bottom
     QStringList found; // each typed into the search finds one row
@@ -111,39 +110,37 @@ QList<TPickerKind> pickerKinds()
     const QStringList wares{u"螺"_s, u"W2"_s}, bought{u"B2"_s}, sold{u"S2"_s};
     const QString search = u"搜索(&L)"_s;
     return {
-        {"stock-in", newBill<TPutinBillFrm>, QString(), u"Qty"_s, u"putindl"_s, true, search, 60,
+        {"stock-in", newBill<TPutinBillFrm>, QString(), u"Qty"_s, u"putindl"_s, search, 60, wares},
+        {"stock-out", newBill<TTakeoutBillFrm>, QString(), u"Qty"_s, u"takeoutdl"_s, search, 60,
          wares},
-        {"stock-out", newBill<TTakeoutBillFrm>, QString(), u"Qty"_s, u"takeoutdl"_s, true, search,
+        {"transfer", newBill<TMoveBillFrm>, QString(), u"Qty"_s, u"movedl"_s, search, 60, wares},
+        {"stocktake", newBill<TRegulateBillFrm>, QString(), u"ReguQty"_s, u"regulatedl"_s, search,
          60, wares},
-        {"transfer", newBill<TMoveBillFrm>, QString(), u"Qty"_s, u"movedl"_s, true, search, 60,
-         wares},
-        {"stocktake", newBill<TRegulateBillFrm>, QString(), u"ReguQty"_s, u"regulatedl"_s, true,
-         search, 60, wares},
-        {"purchase plan", newBill<TbuPlanBillFrm>, QString(), u"Qty"_s, u"buplanfrmdl"_s, true,
+        {"purchase plan", newBill<TbuPlanBillFrm>, QString(), u"Qty"_s, u"buplanfrmdl"_s,
          u"快速搜索(F3)"_s, 30, wares},
         {"purchase application", newBill<TAppBillFrm>, u"RadioButton2"_s, u"Qty"_s, u"buappfrmdl"_s,
-         true, u"搜索(F3)"_s, 30, wares},
+         u"搜索(F3)"_s, 30, wares},
         {"inquiry", newBill<TInquiryBillFrm>, u"RadioButton3"_s, u"Qty"_s, u"buinquiryfrmdl"_s,
-         true, u"搜索(&F)"_s, 30, wares},
+         u"搜索(&F)"_s, 30, wares},
         {"purchase order", newBill<TbuOrderBillFrm>, u"RadioButton4"_s, u"Qty"_s, u"buorderfrmdl"_s,
-         true, search, 30, wares},
-        {"receipt", newBill<TBuyBillFrm>, u"RadioButton3"_s, u"Qty"_s, u"buydl"_s, true, search, 30,
+         search, 30, wares},
+        {"receipt", newBill<TBuyBillFrm>, u"RadioButton3"_s, u"Qty"_s, u"buydl"_s, search, 30,
          wares},
-        {"quality check", newBill<TbuQualiBillFrm>, QString(), u"dlNote"_s, u"buqualifrmdl"_s, true,
+        {"quality check", newBill<TbuQualiBillFrm>, QString(), u"dlNote"_s, u"buqualifrmdl"_s,
          search, 30, wares},
-        {"purchase invoice", newBill<TbuInvBillFrm>, QString(), u"dlNote"_s, u"buinvfrmdl"_s, true,
+        {"purchase invoice", newBill<TbuInvBillFrm>, QString(), u"dlNote"_s, u"buinvfrmdl"_s,
          search, 30, wares},
-        {"quotation", newBill<TQuotationBillFrm>, QString(), u"Qty"_s, u"slquotfrmdl"_s, false,
-         search, 30, wares},
-        {"sales order", newBill<TOrderBillFrm>, QString(), u"Qty"_s, u"slorderfrmdl"_s, false,
-         search, 30, wares},
-        {"sale", newBill<TSaleBillFrm>, QString(), u"Qty"_s, u"saledl"_s, false, search, 30, wares},
-        {"sales invoice", newBill<TSlInvBillFrm>, QString(), u"dlNote"_s, u"slinvfrmdl"_s, true,
-         search, 30, wares},
-        {"payment", newBill<TPayBillFrm>, QString(), u"dlPayFund"_s, u"paymentdl"_s, false, search,
-         30, bought},
+        {"quotation", newBill<TQuotationBillFrm>, QString(), u"Qty"_s, u"slquotfrmdl"_s, search, 30,
+         wares},
+        {"sales order", newBill<TOrderBillFrm>, QString(), u"Qty"_s, u"slorderfrmdl"_s, search, 30,
+         wares},
+        {"sale", newBill<TSaleBillFrm>, QString(), u"Qty"_s, u"saledl"_s, search, 30, wares},
+        {"sales invoice", newBill<TSlInvBillFrm>, QString(), u"dlNote"_s, u"slinvfrmdl"_s, search,
+         30, wares},
+        {"payment", newBill<TPayBillFrm>, QString(), u"dlPayFund"_s, u"paymentdl"_s, search, 30,
+         bought},
         {"sales receipt", newBill<TReceiptBillFrm>, QString(), u"dlPayFund"_s, u"receiptdl"_s,
-         false, search, 30, sold},
+         search, 30, sold},
     };
 }
 
@@ -247,7 +244,7 @@ void TestLinePickers::searchOverEveryTextColumn()
         captioned |= l->isVisible() && l->text() == kind.caption && l->buddy() == value;
     QVERIFY2(captioned, qPrintable(kind.caption));
     QVERIFY(picker->btnFilter1() && picker->btnFilter1()->isVisible());
-    QCOMPARE(picker->CheckBox2() != nullptr, kind.autoHide);
+    QVERIFY(picker->CheckBox2() && picker->CheckBox2()->isVisible());
     TDataSet *rows = picker->Grid()->DataSet();
     QCOMPARE(rows->RecordCount(), 2);
     for (const QString &typed : kind.found) {
@@ -281,12 +278,13 @@ void TestLinePickers::searchOverEveryTextColumn()
     QVERIFY(!offered.isEmpty());
     for (const QString &o : offered)
         QVERIFY2(titles.contains(o), qPrintable(o + u" not among "_s + titles.join(u',')));
-    if (QGuiApplication::platformName() == u"offscreen"_s) {
-        // A window manager frames the picker at its own pace.
-        const QRect screen = picker->screen()->geometry();
+    // Wholly on the screen, at most 150 right of the bill and, where a window manager does
+    // not frame it at its own pace, exactly its gap above the bottom.
+    const QRect screen = picker->screen()->availableGeometry();
+    if (QGuiApplication::platformName() == u"offscreen"_s)
         QCOMPARE(picker->frameGeometry().bottom(), screen.bottom() - kind.bottomGap);
-        QCOMPARE(picker->frameGeometry().left(), frm->frameGeometry().left() + 150);
-    }
+    QTRY_VERIFY_WITH_TIMEOUT(screen.contains(picker->frameGeometry()), kWait);
+    QVERIFY(picker->frameGeometry().left() <= frm->frameGeometry().left() + 150);
     QCOMPARE(messages.unscripted(), false);
 }
 
@@ -324,20 +322,29 @@ void TestLinePickers::typedAfterPickLandsWhole_data()
         QSKIP(qPrintable(missing));
     QTest::addColumn<TPickerKind>("kind");
     QTest::addColumn<bool>("autoHide");
+    QTest::addColumn<QRect>("bill"); // where the bill window stands
+    // The picker's usual place covers the bill's lines, or lies partly off the screen (one
+    // kind of each picker family).
+    const QRect left(40, 40, 900, 620), right(409, 40, 860, 620);
+    const QStringList atRight{u"stock-in"_s, u"receipt"_s, u"sale"_s, u"payment"_s};
     for (const TPickerKind &k : pickerKinds()) {
-        QTest::addRow("%s", k.tag) << k << false;
-        if (k.autoHide)
-            QTest::addRow("%s, auto-hide", k.tag) << k << true;
+        QTest::addRow("%s", k.tag) << k << false << left;
+        if (atRight.contains(QLatin1String(k.tag)))
+            QTest::addRow("%s, bill at the right", k.tag) << k << false << right;
+        QTest::addRow("%s, auto-hide", k.tag) << k << true << left;
     }
 }
 
-// Through the X server: 增加明细, a double click on a row, "100"; a click on another row and
-// Enter, "250"; a click into the picker's search, "123456" and Enter; 保存. The bill stores
-// 100 and 250, the search holds 123456.
+// Through the X server on a 1280x800 desktop: 增加明细, a double click on a row, "100"; a
+// click on another row and Enter, "250"; a click into the picker's search, "123456" and
+// Enter; 保存. Each figure is typed in sight: the picker, wholly on the screen, stays open
+// beside the bill unless 自动隐藏 hides it, and never covers the cell typed in. The bill
+// stores 100 and 250, the search holds 123456.
 void TestLinePickers::typedAfterPickLandsWhole()
 {
     QFETCH(TPickerKind, kind);
     QFETCH(bool, autoHide);
+    QFETCH(QRect, bill);
     ZD_FRESH_SCHEMA_DB(t);
     addRows(t.db());
     zdtest::ScriptedMessages messages;
@@ -345,17 +352,27 @@ void TestLinePickers::typedAfterPickLandsWhole()
     AppKeyValue2().SetBool(SettingsKey::PickerAutoHide, autoHide);
     const int stored = lastLine(t.db(), kind);
     TBillFrm *frm = kind.make();
-    // The picker opens over the bill's lower part, below its tool bar.
-    frm->setGeometry(40, 40, 900, 620);
+    frm->resize(bill.size());
     frm->show();
     frm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frm));
+    // Where the clerk put it (it opens at the mouse), asked again while the window manager
+    // still places it by its own rule.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            if (frm->pos() != bill.topLeft())
+                frm->move(bill.topLeft());
+            return zdtest::xSettled(frm) && frm->pos() == bill.topLeft();
+        }(),
+        kWait);
 
     // The first row with a double click, the second with a click and Enter.
     for (const auto &[row, figure] : {std::pair{0, u"100"_s}, std::pair{1, u"250"_s}}) {
         xPick(frm, kind, row, row == 0);
         if (QTest::currentTestFailed())
             return;
+        // Every picker alike: open for the next pick unless 自动隐藏 is ticked.
+        QTRY_COMPARE_WITH_TIMEOUT(zdtest::shownPicker(frm) == nullptr, autoHide, kWait);
         xTypeFigure(frm, kind, figure);
         if (QTest::currentTestFailed())
             return;
@@ -397,6 +414,10 @@ TLinePickerFrm *TestLinePickers::xOpenPicker(TBillFrm *frm, const TPickerKind &k
         if (QTest::currentTestFailed())
             return nullptr;
     }
+    // Clicked where the X server shows it.
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(zdtest::xSettled(picker), kWait); }();
+    if (QTest::currentTestFailed())
+        return nullptr;
     if (!kind.source.isEmpty()) {
         auto *radio = child<QRadioButton>(picker, kind.source);
         if (!radio->isChecked()) {
@@ -441,6 +462,9 @@ void TestLinePickers::xTypeFigure(TBillFrm *frm, const TPickerKind &kind, const 
                               "the bill has not the keyboard after the pick", kWait);
     QVERIFY(zdtest::currentCellShown(grid, kind.entryField));
     if (TLinePickerFrm *picker = zdtest::shownPicker(frm)) {
+        // Clear of the cell, where the figure is seen as it is typed.
+        QTRY_VERIFY2_WITH_TIMEOUT(zdtest::pickerInTheWay(frm, picker).isEmpty(),
+                                  qPrintable(zdtest::pickerInTheWay(frm, picker)), kWait);
         // Shown above the bill, ready for the next pick.
         const quint64 p = picker->windowHandle()->winId(), b = frm->windowHandle()->winId();
         QTRY_VERIFY_WITH_TIMEOUT(

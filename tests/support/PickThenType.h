@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QToolBar>
 #include <QtTest>
 
@@ -84,6 +85,33 @@ inline TLinePickerFrm *shownPicker(TBillFrm *frm)
         if (p->isVisible())
             return p;
     return nullptr;
+}
+
+// The bill's typing cell (its grid's current cell) on the screen.
+inline QRect typingCell(TBillFrm *frm)
+{
+    TzdBillGrid *grid = frm->Grid();
+    return grid->visualRect(grid->currentIndex())
+        .translated(grid->viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
+// Why the picker is not wholly on its screen (frame included) or hides the bill's typing
+// cell; empty when it is and does not.
+inline QString pickerInTheWay(TBillFrm *frm, TLinePickerFrm *picker)
+{
+    const QRect frame = picker->frameGeometry();
+    const QRect area = picker->screen()->availableGeometry();
+    const QRect cell = typingCell(frm);
+    auto text = [](const QRect &r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    if (!area.contains(frame))
+        return QStringLiteral("the picker at %1 is not wholly on the screen %2")
+            .arg(text(frame), text(area));
+    if (frame.intersects(cell))
+        return QStringLiteral("the picker at %1 covers the typing cell at %2")
+            .arg(text(frame), text(cell));
+    return {};
 }
 
 // The bill, its header filled in, goes through the road up to a stored bill; the test fails
@@ -155,6 +183,8 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
         QTRY_VERIFY(entryReady(grid));
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(frm));
         QVERIFY(currentCellShown(grid, road.entryField));
+        QTRY_VERIFY2(pickerInTheWay(frm, picker).isEmpty(),
+                     qPrintable(pickerInTheWay(frm, picker)));
         QTest::keyClicks(QApplication::focusWidget(), road.typed);
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->edtValue1()->text(), road.search);

@@ -4,9 +4,11 @@
 // send them: they reach the window the X server and its window manager give them to, not a
 // widget the test names. Window tests under scripts/with-desktop only.
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QPoint>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QWidget>
@@ -30,12 +32,32 @@ inline bool xdotool(const QStringList &args)
     return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
+// Whether the X server has the window where Qt has it (xwininfo, beside xprop): a move
+// asked for goes through the window manager, and a click sent meanwhile lands where the
+// window stood.
+inline bool xSettled(const QWidget *window)
+{
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return false;
+    const QString said = QString::fromUtf8(p.readAllStandardOutput());
+    const QRect g = window->geometry();
+    auto says = [&said](const char *what, int value) {
+        return said.contains(
+            QRegularExpression(QStringLiteral("%1:\\s+%2\\n").arg(QLatin1String(what)).arg(value)));
+    };
+    return says("Absolute upper-left X", g.x()) && says("Absolute upper-left Y", g.y()) &&
+           says("Width", g.width()) && says("Height", g.height());
+}
+
 // A click of the left button at a point of the widget; two make a double click.
 inline bool xClick(const QWidget *widget, const QPoint &at, int clicks = 1)
 {
     const QPoint g = widget->mapToGlobal(at);
-    return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(g.x()),
-                    QString::number(g.y())}) &&
+    // A move that waits for the pointer to arrive never ends when it is there already.
+    return (QCursor::pos() == g || xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                            QString::number(g.x()), QString::number(g.y())})) &&
            xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
                     QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
 }

@@ -92,6 +92,10 @@ public:
     bool Touched() const { return m_touched; }
     void SetTouched(bool touched) { m_touched = touched; }
     const TBillKind &Kind() const { return m_kind; }
+    // Where the clerk types after a pick, on the screen: the entry cells of the current line
+    // and of the line the next pick adds, each where the grid shows it once scrolled to;
+    // empty while the window or the entry column is not shown.
+    QRect TypingCells() const;
     TzdBillGrid *Grid() const { return m_grid; }
     TDataSet *LineData() const { return m_lines; }
 

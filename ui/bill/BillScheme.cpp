@@ -3,6 +3,8 @@
 #include "core/FormatFloat.h"
 #include "core/Variants.h"
 
+#include <algorithm>
+
 TBillActions BillActions(int state)
 {
     TBillActions a;
@@ -191,4 +193,55 @@ QString LinkedLineFindings(const QList<int> &links)
                 msg +=
                     QStringLiteral("\r\n明细第 %1 行与第 %2 行的记录重复.").arg(i + 1).arg(j + 1);
     return msg;
+}
+
+namespace {
+
+// `r` as near its place as `room` allows, no larger than the room.
+QRect fitInto(QRect r, const QRect &room)
+{
+    r.setWidth(std::min(r.width(), room.width()));
+    r.setHeight(std::min(r.height(), room.height()));
+    r.moveLeft(std::clamp(r.left(), room.left(), room.right() - r.width() + 1));
+    r.moveTop(std::clamp(r.top(), room.top(), room.bottom() - r.height() + 1));
+    return r;
+}
+
+} // namespace
+
+QRect PickerPlace(const QRect &wanted, const QRect &typing, const QRect &bill, const QRect &area,
+                  const QSize &minimum)
+{
+    const QRect at = fitInto(wanted, area);
+    if (typing.isEmpty() || !at.intersects(typing))
+        return at;
+    constexpr int kGap = 2; // the cell's border stays in sight
+    const QSize least = minimum.boundedTo(at.size());
+    // Lower and shorter, down to its usual bottom while that leaves it its least height.
+    QRect below(QPoint(area.left(), typing.bottom() + 1 + kGap), area.bottomRight());
+    if (at.bottom() - below.top() + 1 >= least.height())
+        below.setBottom(at.bottom());
+    const QRect above(area.topLeft(), QPoint(area.right(), typing.top() - 1 - kGap));
+    const QRect right(QPoint(typing.right() + 1 + kGap, area.top()), area.bottomRight());
+    const QRect left(area.topLeft(), QPoint(typing.left() - 1 - kGap, area.bottom()));
+    QList<QRect> rooms{below};
+    if (!bill.isEmpty())
+        rooms << QRect(QPoint(bill.right() + 1, area.top()), area.bottomRight())
+              << QRect(area.topLeft(), QPoint(bill.left() - 1, area.bottom()));
+    rooms << right << left << above;
+    for (const QRect &room : std::as_const(rooms)) {
+        const QRect r = fitInto(at, room);
+        if (r.width() >= least.width() && r.height() >= least.height())
+            return r;
+    }
+    // No room keeps the picker's least size: the largest one beside the cells.
+    QRect best;
+    for (const QRect &room : {below, right, left, above}) {
+        if (room.width() <= 0 || room.height() <= 0)
+            continue;
+        const QRect r = fitInto(at, room);
+        if (qint64(r.width()) * r.height() > qint64(best.width()) * best.height())
+            best = r;
+    }
+    return best.isEmpty() ? at : best;
 }

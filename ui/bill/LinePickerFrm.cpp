@@ -4,6 +4,8 @@
 #include "core/KeyValue.h"
 #include "core/SettingsKeys.h"
 #include "ui/TzdDBGrid.h"
+#include "ui/bill/BillFrm.h"
+#include "ui/bill/BillScheme.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,6 +28,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int kHeight = 500;
+// The least a picker shrinks to so as not to cover the cell typed in: a few rows of its
+// grid and its tree beside them.
+constexpr int kLeastWidth = 420;
+constexpr int kLeastHeight = 240;
 } // namespace
 
 TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPickerKeys &keys)
@@ -344,6 +350,8 @@ void TLinePickerFrm::PickCurrent()
     const bool taken = pickCurrent();
     if (m_autoHide && m_autoHide->isChecked() && (taken || m_keys.hideWhatever))
         hide();
+    else
+        KeepTypingInSight();
 }
 
 void TLinePickerFrm::ShowPicker()
@@ -374,21 +382,53 @@ void TLinePickerFrm::showEvent(QShowEvent *event)
     if (event->spontaneous())
         return;
     resize(width(), kHeight);
-    m_placedFrame = -1;
+    m_placedFrame = frameMarginsNow();
     place();
+}
+
+QMargins TLinePickerFrm::frameMarginsNow() const
+{
+    const QRect f = frameGeometry(), g = geometry();
+    return {std::max(g.left() - f.left(), 0), std::max(g.top() - f.top(), 0),
+            std::max(f.right() - g.right(), 0), std::max(f.bottom() - g.bottom(), 0)};
 }
 
 void TLinePickerFrm::place()
 {
-    // Low on the screen, its frame the kind's gap above the bottom, beside its bill window.
-    const QRect area = screen() ? screen()->geometry() : QRect(0, 0, 1280, 800);
-    int left = frameGeometry().x();
-    if (QWidget *owner = parentWidget())
-        left = owner->window()->frameGeometry().x() + 150;
-    // The frame's title bar and borders, once the window manager reported them.
-    const int frame = std::max(frameGeometry().height() - height(), 0);
-    m_placedFrame = frame;
-    move(left, area.y() + area.height() - height() - frame - m_keys.bottomGap);
+    // Low on the screen, its frame the kind's gap above the bottom, beside its bill window,
+    // unless it would cover where the clerk types after a pick; wholly on the screen.
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen *on = owner && owner->isVisible() ? owner->screen() : screen();
+    const QRect area = on ? on->availableGeometry() : QRect(0, 0, 1280, 800);
+    const QMargins frame = frameMarginsNow();
+    // Narrowed to make way before: back to its own width.
+    if (width() != m_placedSize.width() || m_ownWidth <= 0)
+        m_ownWidth = width();
+    QRect wanted(frameGeometry().topLeft(), QSize(m_ownWidth, kHeight).grownBy(frame));
+    if (owner)
+        wanted.moveLeft(owner->frameGeometry().x() + 150);
+    wanted.moveBottom(area.bottom() - m_keys.bottomGap);
+    auto *bill = qobject_cast<TBillFrm *>(owner);
+    const bool billShown = bill && bill->isVisible() && !bill->isMinimized();
+    const QSize least = QSize(kLeastWidth, kLeastHeight)
+                            .expandedTo(minimumSizeHint())
+                            .expandedTo(minimumSize())
+                            .grownBy(frame);
+    const QRect at = PickerPlace(wanted, billShown ? bill->TypingCells() : QRect(),
+                                 billShown ? bill->frameGeometry() : QRect(), area, least);
+    m_placedSize = at.size().shrunkBy(frame);
+    resize(m_placedSize);
+    move(at.topLeft());
+}
+
+void TLinePickerFrm::KeepTypingInSight()
+{
+    if (!isVisible() || !m_keys.beside || isMaximized() || isMinimized())
+        return;
+    auto *bill = qobject_cast<TBillFrm *>(parentWidget() ? parentWidget()->window() : nullptr);
+    const QRect typing = bill && bill->isVisible() ? bill->TypingCells() : QRect();
+    if (!typing.isEmpty() && frameGeometry().intersects(typing))
+        place();
 }
 
 void TLinePickerFrm::placeAgainFramed()
@@ -396,10 +436,12 @@ void TLinePickerFrm::placeAgainFramed()
     // The window manager reports its frame some time after the window was shown: until the
     // picker comes to the front, placed without it (or with part of it), it goes where it
     // belongs once the frame is known.
-    if (m_placedFrame < 0 || !isVisible() || !m_keys.beside || isMaximized())
+    if (!m_placedFrame || !isVisible() || !m_keys.beside || isMaximized())
         return;
-    if (std::max(frameGeometry().height() - height(), 0) != m_placedFrame)
+    if (const QMargins frame = frameMarginsNow(); frame != *m_placedFrame) {
+        m_placedFrame = frame;
         place();
+    }
 }
 
 void TLinePickerFrm::hideEvent(QHideEvent *event)
@@ -417,7 +459,7 @@ bool TLinePickerFrm::event(QEvent *event)
         placeAgainFramed();
     if (event->type() == QEvent::WindowActivate) {
         placeAgainFramed();
-        m_placedFrame = -1; // from here on where it stands is the clerk's
+        m_placedFrame.reset(); // from here on where it stands is the clerk's
         focusEntry();
     }
     return done;

@@ -10,7 +10,10 @@
 #include "ui/ModalWindow.h"
 
 #include <QList>
+#include <QMargins>
 #include <QStringList>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -54,6 +57,9 @@ public:
 
     // Shows the picker beside its bill window and gives it the focus.
     void ShowPicker();
+    // Moves off the cells its bill window is typed in after a pick when it covers them
+    // (wherever it stands, the clerk's place too); stays otherwise.
+    void KeepTypingInSight();
     // The grid's current row to the bill window (double click, Enter).
     virtual void PickCurrent();
     // Rebuilds the filter from the tree, the search field and the value.
@@ -125,6 +131,8 @@ private:
     void hookGrid(TzdDBGrid *grid);
     void place();
     void placeAgainFramed();
+    // The title bar and borders the window manager gave the window (none before it did).
+    QMargins frameMarginsNow() const;
 
     struct TPage
     {
@@ -144,8 +152,12 @@ private:
     QCheckBox *m_autoHide = nullptr;
     QPushButton *m_menu;
     QPushButton *m_filter = nullptr;
-    // The frame's height the picker was placed with as it was shown; -1: placed for good.
-    int m_placedFrame = -1;
+    // The frame the picker was placed with as it was shown; none: placed for good.
+    std::optional<QMargins> m_placedFrame;
+    // The width it stands with where nothing is in its way (the clerk's, once resized), and
+    // the size it was last made to stand with.
+    int m_ownWidth = 0;
+    QSize m_placedSize;
     QComboBox *m_item;
     QLineEdit *m_value;
     TzdDBGrid *m_grid = nullptr;

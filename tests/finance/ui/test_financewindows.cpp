@@ -224,8 +224,12 @@ void TestFinanceWindows::paymentPicksOpenReceipts()
     QCOMPARE(frm->Picker()->Rows().RecordCount(), 2);
     frm->Picker()->Rows().Locate(u"Id"_s, back.Id);
     frm->Picker()->PickCurrent();
-    QVERIFY(!frm->Picker()->isVisible()); // a taken pick hides it
-    frm->AddBuyLine(openRow(normal, 20));
+    QVERIFY(frm->Picker()->isVisible()); // open for the next pick, as every line picker
+    // With 自动隐藏 a taken pick hides it.
+    frm->Picker()->CheckBox2()->setChecked(true);
+    frm->Picker()->Rows().Locate(u"Id"_s, normal.Id);
+    frm->Picker()->PickCurrent();
+    QVERIFY(!frm->Picker()->isVisible());
     child<TzdEdit>(frm, u"edtPrefund1"_s)->setText(u"0.1"_s);
     child<TzdEdit>(frm, u"edtOtherFund1"_s)->setText(u"0.2"_s);
     // The return's whole balance is offered in minus on an increasing payment.

@@ -627,8 +627,8 @@ void TestPurchaseWindows::pickerKeys()
 
 // The search of each purchasing picker as the clerk meets it: one box, always there, over
 // every text column, a part of a name finding the ware; "..." filters one field; Enter in
-// the box picks; the picker stands 30 pixels above the screen's bottom; closed and opened
-// again, it offers every row with its box empty.
+// the box picks; the picker stays wholly on the screen, clear of the picked line's cell;
+// closed and opened again, it offers every row with its box empty.
 void TestPurchaseWindows::pickerSearch_data()
 {
     QTest::addColumn<QString>("kind");
@@ -708,13 +708,10 @@ void TestPurchaseWindows::pickerSearch()
     QCOMPARE(rows->RecordCount(), 1);
     QTest::keyClick(value, Qt::Key_Return);
     QCOMPARE(frm->LineData()->RecordCount(), 1);
-    // A window manager reports its frame at its own pace, the picker's height included:
-    // the figures are exact without one.
-    if (QGuiApplication::platformName() == u"offscreen"_s) {
-        const QRect screen = picker->screen()->geometry();
-        QCOMPARE(picker->frameGeometry().bottom(), screen.bottom() - 30);
-        QCOMPARE(picker->frameGeometry().left(), frm->frameGeometry().left() + 150);
-    }
+    // Wholly on the screen, clear of the picked line's cell (a window manager frames and
+    // moves the picker at its own pace).
+    QTRY_VERIFY2(zdtest::pickerInTheWay(frm, picker).isEmpty(),
+                 qPrintable(zdtest::pickerInTheWay(frm, picker)));
     picker->close();
     QTest::mouseClick(add, Qt::LeftButton);
     QTRY_VERIFY(picker->isActiveWindow());
