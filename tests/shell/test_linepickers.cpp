@@ -414,8 +414,8 @@ TLinePickerFrm *TestLinePickers::xOpenPicker(TBillFrm *frm, const TPickerKind &k
         if (QTest::currentTestFailed())
             return nullptr;
     }
-    // Clicked where the X server shows it.
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(zdtest::xSettled(picker), kWait); }();
+    // Clicked where the X server shows it, once the window manager framed it and it stands still.
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(zdtest::xStill(picker), kWait); }();
     if (QTest::currentTestFailed())
         return nullptr;
     if (!kind.source.isEmpty()) {

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 namespace zdtest {
@@ -49,6 +50,17 @@ inline bool xSettled(const QWidget *window)
     };
     return says("Absolute upper-left X", g.x()) && says("Absolute upper-left Y", g.y()) &&
            says("Width", g.width()) && says("Height", g.height());
+}
+
+// Settled and standing still a while: a window manager frames a window some time after it
+// was shown, and a window placed beside its frame then moves once more.
+inline bool xStill(const QWidget *window, int ms = 400)
+{
+    if (!xSettled(window))
+        return false;
+    const QRect before = window->frameGeometry();
+    QTest::qWait(ms);
+    return window->frameGeometry() == before && xSettled(window);
 }
 
 // A click of the left button at a point of the widget; two make a double click.
