@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/Database.h"
 #include "core/Errors.h"
+#include "core/LiveDatabase.h"
 #include "core/SettingsKeys.h"
 #include "core/Upsert.h"
 #include "core/schema/SchemaInstaller.h"
@@ -44,8 +45,24 @@ const QString kRestoredUnreadable =
     QStringLiteral("恢复后,数据库中本系统的数据表无法读取,已恢复为原来的数据.");
 const QString kNotUpgradable =
     QStringLiteral("恢复时,备份不能升级到本程序的数据库结构,数据库没有改变.\r\n");
+// The temporary name beside a file that is renamed into place when complete.
+QString partName(const QString &fileName)
+{
+    return fileName + QStringLiteral(".part");
+}
+
 const QString kTargetIsDatabase =
     QStringLiteral("备份文件不能是正在使用的数据库文件,请另选备份文件.");
+
+// A backup written over the database or one of its journals would destroy it, and a look at
+// it through a handle of its own would drop the engine's locks: refused before either.
+void refuseLiveFile(const QString &fileName, bool writing)
+{
+    RefuseLiveDatabaseFile(fileName);
+    // The backup is written beside its name first.
+    if (writing && IsLiveDatabaseFile(partName(fileName)))
+        throw ERefused(kTargetIsDatabase);
+}
 
 // Tables every database of this program has had; a backup must hold them, readable with
 // the columns the program uses.
@@ -71,22 +88,6 @@ bool keyTablesReadable(QSqlDatabase &db)
     return true;
 }
 
-// The path the file system resolves, also for a file that is not there yet.
-QString resolvedPath(const QString &fileName)
-{
-    const QFileInfo info(fileName);
-    if (info.exists())
-        return info.canonicalFilePath();
-    const QString dir = info.absoluteDir().canonicalPath();
-    return dir.isEmpty() ? info.absoluteFilePath() : dir + QLatin1Char('/') + info.fileName();
-}
-
-// The temporary name beside a file that is renamed into place when complete.
-QString partName(const QString &fileName)
-{
-    return fileName + QStringLiteral(".part");
-}
-
 void replaceWith(const QString &part, const QString &fileName, const QString &failure)
 {
     if (QFile::exists(fileName) && !QFile::remove(fileName)) {
@@ -100,18 +101,6 @@ void replaceWith(const QString &part, const QString &fileName, const QString &fa
 }
 
 // --- SQLite ---------------------------------------------------------------------------
-
-// Whether writing fileName or its temporary companion would touch the open SQLite file
-// or one of its journals.
-bool touchesDatabaseFile(TDatabase &db, const QString &fileName)
-{
-    const QString source = db.DataSource();
-    QStringList live;
-    for (const QString &suffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"),
-                                  QStringLiteral("-shm")})
-        live << resolvedPath(source) + suffix << resolvedPath(source + suffix);
-    return live.contains(resolvedPath(fileName)) || live.contains(resolvedPath(partName(fileName)));
-}
 
 enum class TBackupLook { Unreadable, NotOurs, Ours, ServerDump };
 
@@ -159,8 +148,6 @@ void removeSQLiteFile(const QString &fileName)
 
 void backupSQLite(TDatabase &db, const QString &fileName)
 {
-    if (touchesDatabaseFile(db, fileName))
-        throw EDatabaseError(kTargetIsDatabase);
     const QString part = partName(fileName);
     QFile::remove(part);
     try {
@@ -594,6 +581,7 @@ bool BackupDueOn(int typeId, const QDate &day)
 
 void BackupDatabase(TDatabase &db, const QString &fileName)
 {
+    refuseLiveFile(fileName, true);
     if (db.Dialect().isPostgres())
         backupPostgres(db, fileName);
     else
@@ -607,6 +595,7 @@ void SetWhileRestoreHolds(std::function<void()> hook)
 
 void RestoreDatabase(TDatabase &db, const QString &fileName)
 {
+    refuseLiveFile(fileName, false);
     if (db.Dialect().isPostgres())
         restorePostgres(db, fileName);
     else

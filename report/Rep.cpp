@@ -2,6 +2,7 @@
 
 #include "core/DataSet.h"
 #include "core/Database.h"
+#include "core/LiveDatabase.h"
 #include "core/Messages.h"
 #include "core/RecordSet.h"
 #include "core/masterdata/MasterTable.h"
@@ -198,6 +199,14 @@ bool TRep::SaveTemplateToDB()
     return !gone;
 }
 
+bool ReportFileAllowed(const QString &path)
+{
+    const QString refusal = LiveDatabaseRefusal(path);
+    if (!refusal.isEmpty())
+        ShowReportError(refusal);
+    return refusal.isEmpty();
+}
+
 bool TRep::DesignerSaveReport(bool saveAs)
 {
     if (!saveAs) {
@@ -207,6 +216,8 @@ bool TRep::DesignerSaveReport(bool saveAs)
     const QString name =
         Hooks().saveFileName ? Hooks().saveFileName(FileFilter, u"fr3"_s) : QString();
     if (name.isEmpty())
+        return true;
+    if (!ReportFileAllowed(name))
         return true;
     QFile file(name);
     const QByteArray stream = m_report.SaveToStream();
@@ -221,6 +232,8 @@ bool TRep::DesignerLoadReport()
     const QString name =
         Hooks().openFileName ? Hooks().openFileName(FileFilter, u"fr3"_s) : QString();
     if (name.isEmpty())
+        return false;
+    if (!ReportFileAllowed(name))
         return false;
     QFile file(name);
     // Nothing real comes near this size; a bigger file is not read into memory.

@@ -76,3 +76,6 @@ private:
 
 // Tells the user about a template that cannot be used (as an error box).
 void ShowReportError(const QString &text);
+// Whether a template or picture file may be read or written at path; when it is the program's
+// open database or one of its journals, false, the clerk told why.
+bool ReportFileAllowed(const QString &path);

@@ -112,6 +112,8 @@ QByteArray rtfPicture(const TPagePrim &p)
 
 bool ExportReportRtf(const TReportPages &pages, const QString &path, QString *error)
 {
+    if (!ReportFileWritable(path, error))
+        return false;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail(error, u"不能写入文件: %1"_s.arg(path));
@@ -175,6 +177,8 @@ bool ExportReportRtf(const TReportPages &pages, const QString &path, QString *er
 
 bool ExportReportXlsx(const TReportPages &pages, const QString &path, QString *error)
 {
+    if (!ReportFileWritable(path, error))
+        return false;
     struct Cell
     {
         int page;

@@ -1,5 +1,6 @@
 #include "report/ReportPainter.h"
 
+#include "core/LiveDatabase.h"
 #include "report/ReportText.h"
 
 #include <QDir>
@@ -257,8 +258,16 @@ QImage RenderReportPrim(const TPagePrim &prim, double dpi)
                             qMax(1, qRound(prim.rect.height() * dpi / kMmPerInch))));
 }
 
+bool ReportFileWritable(const QString &path, QString *error)
+{
+    const QString refusal = LiveDatabaseRefusal(path);
+    return refusal.isEmpty() || fail(error, refusal);
+}
+
 bool ExportReportPdf(const TReportPages &pages, const QString &path, QString *error)
 {
+    if (!ReportFileWritable(path, error))
+        return false;
     QPdfWriter writer(path);
     writer.setResolution(300);
     writer.setCreator(u"zdstore"_s);
@@ -293,6 +302,8 @@ bool ExportReportJpeg(const TReportPages &pages, const QString &path, QString *e
 {
     for (int i = 0; i < pages.size(); ++i) {
         const QString file = JpegPagePath(path, i);
+        if (!ReportFileWritable(file, error))
+            return false;
         if (!RenderReportPage(pages[i], dpi).save(file, "JPEG", 90))
             return fail(error, u"不能写入文件: %1"_s.arg(file));
     }

@@ -16,7 +16,8 @@ QImage RenderReportPage(const TReportPage &page, double dpi);
 // embedded in files that cannot draw them).
 QImage RenderReportPrim(const TPagePrim &prim, double dpi);
 
-// The file writers. Each gives false and a message when the file cannot be written.
+// The file writers. Each gives false and a message when the file cannot be written, or is the
+// program's open database or one of its journals (nothing is then written).
 bool ExportReportPdf(const TReportPages &pages, const QString &path, QString *error = nullptr);
 // One JPEG per page: the path for the first page, "name_2.jpg" ... for the next ones.
 bool ExportReportJpeg(const TReportPages &pages, const QString &path, QString *error = nullptr,
@@ -24,6 +25,10 @@ bool ExportReportJpeg(const TReportPages &pages, const QString &path, QString *e
 bool ExportReportRtf(const TReportPages &pages, const QString &path, QString *error = nullptr);
 // The texts of the pages as cells of one sheet: rows and columns from their positions.
 bool ExportReportXlsx(const TReportPages &pages, const QString &path, QString *error = nullptr);
+
+// False, with the clerk's words in error, when a writer may not write path: the program's open
+// database or one of its journals.
+bool ReportFileWritable(const QString &path, QString *error);
 
 // The file of page n (0-based) of a JPEG export.
 QString JpegPagePath(const QString &path, int page);

@@ -4,6 +4,7 @@
 #include "core/Company.h"
 #include "core/Httper.h"
 #include "core/KeyValue.h"
+#include "core/LiveDatabase.h"
 #include "core/Messages.h"
 #include "shell/ShellPrompts.h"
 #include "ui/BugReport.h"
@@ -118,6 +119,10 @@ void TFeedbackFrm::keepUnsent()
     const QString file = ShellPrompts().chooseSaveFile(this, suggested);
     if (file.isEmpty())
         return;
+    if (const QString refusal = LiveDatabaseRefusal(file); !refusal.isEmpty()) {
+        ShowText(refusal + QStringLiteral("\r\n反馈内容仍保留在表单中."));
+        return;
+    }
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(FeedbackText(Values()).toUtf8()) < 0 ||
         !out.commit()) {

@@ -2,6 +2,7 @@
 
 #include "core/DataSet.h"
 #include "core/Field.h"
+#include "core/LiveDatabase.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -138,6 +139,7 @@ void WriteExport(QIODevice &out, TExportFormat format, const TExportColumns &col
 void ExportToFile(const QString &path, TExportFormat format, const TExportColumns &columns,
                   const TDataSet &rows)
 {
+    RefuseLiveDatabaseFile(path);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         throw EInOutError(u"无法创建文件 %1: %2"_s.arg(path, f.errorString()));
@@ -148,6 +150,7 @@ void ExportToFile(const QString &path, TExportFormat format, const TExportColumn
 
 void WriteXlsx(const QString &path, const TExportColumns &columns, const TDataSet &rows)
 {
+    RefuseLiveDatabaseFile(path);
     // Constant memory: rows are streamed to the file in order.
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;

@@ -32,10 +32,12 @@ void WriteExport(QIODevice &out, TExportFormat format, const TExportColumns &col
                  const TDataSet &rows);
 // An .xlsx workbook: the captions in row 1 (a grouped caption "组|列" as two rows, the
 // group over its columns), then one row per record.
-// Throws EInOutError when the file cannot be written.
+// Throws EInOutError when the file cannot be written, ERefused when path is the program's
+// open database or one of its journals (LiveDatabase.h).
 void WriteXlsx(const QString &path, const TExportColumns &columns, const TDataSet &rows);
 
-// Writes the file at path; throws EInOutError when it cannot be created or written.
+// Writes the file at path; throws EInOutError when it cannot be created or written, ERefused
+// when path is the program's open database or one of its journals.
 void ExportToFile(const QString &path, TExportFormat format, const TExportColumns &columns,
                   const TDataSet &rows);
 

@@ -1,5 +1,6 @@
 #include "core/exchange/Workbook.h"
 
+#include "core/LiveDatabase.h"
 #include "core/Variants.h"
 #include "core/exchange/DataExport.h"
 
@@ -290,6 +291,7 @@ QList<TSheet> readXlsx(const QString &path)
 
 QList<TSheet> ReadWorkbook(const QString &path)
 {
+    RefuseLiveDatabaseFile(path);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw EInOutError(u"无法读取 Excel 文件 %1"_s.arg(path));

@@ -16,5 +16,6 @@ struct TSheet
 };
 
 // Every sheet of the workbook, .xls or .xlsx by the file's content. Throws EInOutError when
-// the file cannot be read.
+// the file cannot be read, ERefused (before opening it) when it is the program's open database
+// or one of its journals.
 QList<TSheet> ReadWorkbook(const QString &path);

@@ -2,6 +2,7 @@
 
 #include "core/Database.h"
 #include "core/Errors.h"
+#include "core/LiveDatabase.h"
 #include "core/masterdata/Kinds.h"
 #include "core/masterdata/MasterSet.h"
 
@@ -79,6 +80,7 @@ bool TSupplierDocsSet::Save(RSupplierDoc &doc)
         return db.ExecSQL(kind.storage().updateSql(),
                           params + TDBParameters{DBParam(u"dlId"_s, doc.dlId)}) == 1;
     }
+    RefuseLiveDatabaseFile(doc.DocFrom);
     QFile file(doc.DocFrom);
     if (!file.open(QIODevice::ReadOnly))
         throw EDatabaseError(u"无法打开文件 \"%1\": %2"_s.arg(doc.DocFrom, file.errorString()));

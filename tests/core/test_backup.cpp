@@ -253,8 +253,19 @@ private slots:
             BackupDatabase(t.db(), dir.filePath(target));
             QFAIL("backed up onto the database");
         } catch (const EDatabaseError &e) {
-            QCOMPARE(e.message(),
-                     QStringLiteral("备份文件不能是正在使用的数据库文件,请另选备份文件."));
+            // The clerk is told which file he chose; a database named like the backup's
+            // temporary file is told apart.
+            if (target == QLatin1String("test")) {
+                QCOMPARE(e.message(),
+                         QStringLiteral("备份文件不能是正在使用的数据库文件,请另选备份文件."));
+            } else {
+                const QString chosen =
+                    QDir::toNativeSeparators(QDir::cleanPath(dir.filePath(target)));
+                QVERIFY2(e.message().startsWith(QStringLiteral("文件 ") + chosen + u' '),
+                         qPrintable(e.message()));
+                QVERIFY2(e.message().contains(QStringLiteral("正在使用的数据库文件")),
+                         qPrintable(e.message()));
+            }
         }
         t.db().Execute(QStringLiteral("insert into warehouse(Id, Name) values (2, '分仓')"));
         const QString connStr = t.db().ConnectionString();

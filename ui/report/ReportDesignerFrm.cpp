@@ -607,6 +607,8 @@ void TReportDesignerFrm::LoadPicture()
         ask ? ask(u"图片文件|*.png;*.jpg;*.jpeg;*.bmp|所有文件|*.*"_s, u"png"_s) : QString();
     if (name.isEmpty())
         return;
+    if (!ReportFileAllowed(name))
+        return;
     QFile file(name);
     constexpr qint64 kMaxSize = 16 * 1024 * 1024;
     QImage image;
