@@ -1,9 +1,9 @@
 #include "shell/ShellPrompts.h"
 
 #include "shell/mainCkFrm.h"
+#include "ui/FileDialogs.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QProcess>
 
@@ -15,20 +15,16 @@ TShellPrompts realPrompts()
 {
     TShellPrompts p;
     p.chooseBackupFile = [](QWidget *owner, const QString &dir, bool save) {
-        if (!save)
-            return QFileDialog::getOpenFileName(owner, QString(), dir, kBackupFilter);
-        QFileDialog dialog(owner, QString(), dir, kBackupFilter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("bak"));
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        return save ? AskSaveFileName(owner, QString(), dir, kBackupFilter, QStringLiteral("bak"))
+                    : AskOpenFileName(owner, QString(), dir, kBackupFilter);
     };
     p.chooseDirectory = [](QWidget *owner, const QString &dir) {
-        return QFileDialog::getExistingDirectory(owner, QStringLiteral("选择目录"), dir);
+        return AskExistingDirectory(owner, QStringLiteral("选择目录"), dir);
     };
-    p.chooseFile = [](QWidget *owner) { return QFileDialog::getOpenFileName(owner); };
+    p.chooseFile = [](QWidget *owner) { return AskOpenFileName(owner); };
     p.chooseSaveFile = [](QWidget *owner, const QString &suggested) {
-        return QFileDialog::getSaveFileName(owner, QString(), suggested,
-                                            QStringLiteral("文本文件(*.txt);;所有文件(*)"));
+        return AskSaveFileName(owner, QString(), suggested,
+                               QStringLiteral("文本文件(*.txt);;所有文件(*)"));
     };
     p.inputQuery = [](QWidget *owner, const QString &caption, const QString &prompt,
                       QString &value) {

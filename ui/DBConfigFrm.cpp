@@ -3,12 +3,12 @@
 #include "core/Configer.h"
 #include "core/ConnectOrConfigure.h"
 #include "core/Messages.h"
+#include "ui/FileDialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -156,7 +156,7 @@ void TDBConfigFrm::setDefaultConnection(bool on)
 
 void TDBConfigFrm::chooseFile()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QString(), m_jetFile->text());
+    const QString file = AskOpenFileName(this, QString(), m_jetFile->text());
     if (!file.isEmpty())
         m_jetFile->setText(file);
 }

@@ -53,8 +53,12 @@ bool DesktopCanOpen(const QUrl &url)
 {
     if (QStandardPaths::findExecutable(PlatformOpenerName()).isEmpty())
         return false;
+    // The type by the name alone: a look inside would open the file, and closing that handle
+    // drops the engine's locks when it is the database or one of its journals.
     if (url.isLocalFile())
-        return registered(QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name());
+        return registered(QMimeDatabase()
+                              .mimeTypeForFile(url.toLocalFile(), QMimeDatabase::MatchExtension)
+                              .name());
     // A browser named by the environment serves any web address.
     if (!qEnvironmentVariableIsEmpty("BROWSER"))
         return true;

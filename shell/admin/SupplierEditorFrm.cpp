@@ -18,6 +18,7 @@
 #include "ui/CharacterLimit.h"
 #include "ui/DesktopOpen.h"
 #include "ui/DialogButtons.h"
+#include "ui/FileDialogs.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdMemo.h"
@@ -30,7 +31,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -539,7 +539,7 @@ TSupDocsEditorFrm::TSupDocsEditorFrm(QWidget *owner) : QDialog(owner), TFormBase
 std::function<QString(QWidget *)> &TSupDocsEditorFrm::FileChooser()
 {
     static std::function<QString(QWidget *)> choose = [](QWidget *owner) {
-        return QFileDialog::getOpenFileName(owner);
+        return AskOpenFileName(owner);
     };
     return choose;
 }

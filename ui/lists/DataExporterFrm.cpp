@@ -3,13 +3,13 @@
 #include "core/DataSet.h"
 #include "core/Messages.h"
 #include "ui/DesktopOpen.h"
+#include "ui/FileDialogs.h"
 #include "ui/GridHooks.h"
 #include "ui/TzdDBGrid.h"
 
 #include <QButtonGroup>
 #include <QDateTime>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -60,13 +60,7 @@ QString saveFileName(QWidget *parent, const QString &filter, const QString &suff
 {
     if (ExportDesktop().saveFileName)
         return ExportDesktop().saveFileName(parent, filter, suffix);
-    QFileDialog dlg(parent);
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setNameFilter(filter);
-    dlg.setDefaultSuffix(suffix);
-    return dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty()
-               ? dlg.selectedFiles().first()
-               : QString();
+    return AskSaveFileName(parent, QString(), QString(), filter, suffix);
 }
 
 bool askOpen(const QString &text)

@@ -5,13 +5,13 @@
 #include "core/Uncaptioned.h"
 #include "core/exchange/RecordImport.h"
 #include "ui/CursorGuard.h"
+#include "ui/FileDialogs.h"
 #include "ui/HelpFiles.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/lists/Grids.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -226,8 +226,7 @@ const TSheet *TDataImportFrm::Sheet() const
 
 void TDataImportFrm::Button1Click()
 {
-    const QString name =
-        QFileDialog::getOpenFileName(this, QString(), QString(), u"Excel文件(*.xls *.xlsx)"_s);
+    const QString name = AskOpenFileName(this, QString(), QString(), u"Excel文件(*.xls *.xlsx)"_s);
     if (!name.isEmpty())
         m_file->setText(name);
 }

@@ -10,6 +10,7 @@
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
+#include "ui/FileDialogs.h"
 #include "ui/WindowStacking.h"
 #include "core/Rights.h"
 
@@ -31,15 +32,14 @@ QString qtFilter(const QString &filter)
 
 QString askFile(bool save, const QString &filter, const QString &suffix)
 {
-    QFileDialog dialog(ModalOwner());
-    dialog.setObjectName(save ? u"SaveDialog1"_s : u"OpenDialog1"_s);
-    dialog.setNameFilter(qtFilter(filter));
-    dialog.setDefaultSuffix(suffix);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const auto dialog = MakeFileDialog(ModalOwner(), {}, {}, qtFilter(filter));
+    dialog->setObjectName(save ? u"SaveDialog1"_s : u"OpenDialog1"_s);
+    dialog->setDefaultSuffix(suffix);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().first();
+    return dialog->selectedFiles().first();
 }
 
 } // namespace
