@@ -22,6 +22,7 @@
 #include "tests/support/WhenModal.h"
 #include "tests/ui/GridFixture.h"
 #include "ui/BugReport.h"
+#include "ui/FileDialogs.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/lists/DataExporterFrm.h"
 #include "ui/lists/DataImportFrm.h"
@@ -237,6 +238,8 @@ private slots:
     void chosenPathsRefused();
     void dialogsKeepTheLocks_data();
     void dialogsKeepTheLocks();
+    void dialogWithoutFolderStartsAtHome_data();
+    void dialogWithoutFolderStartsAtHome();
 };
 
 // Which paths are the open database's files, decided from names and the file system's
@@ -346,6 +349,36 @@ void TestLiveDatabaseFiles::dialogsKeepTheLocks()
     QVERIFY(onDialog.seen());
     QVERIFY(listed);
     QCOMPARE(heldLocks(f.db), held);
+}
+
+void TestLiveDatabaseFiles::dialogWithoutFolderStartsAtHome_data()
+{
+    QTest::addColumn<QString>("road");
+    for (const char *road : {"pdf export", "report open", "excel export", "import",
+                             "supplier document", "tools program"})
+        QTest::newRow(road) << QString::fromLatin1(road);
+}
+
+// A dialog given no folder starts in the user's home folder, not in the folder the last
+// dialog showed (here the database's).
+void TestLiveDatabaseFiles::dialogWithoutFolderStartsAtHome()
+{
+    QFETCH(QString, road);
+    TLiveFile f;
+    InstallReportPrinting();
+    {
+        WhenModal<QFileDialog> seeFolder([](QFileDialog *dialog) { dialog->reject(); });
+        AskOpenFileName(nullptr, QString(), f.dir.path());
+        QVERIFY(seeFolder.seen());
+    }
+    QString started;
+    WhenModal<QFileDialog> onDialog([&](QFileDialog *dialog) {
+        started = dialog->directory().absolutePath();
+        dialog->reject();
+    });
+    dialogRoads().value(road)();
+    QVERIFY(onDialog.seen());
+    QCOMPARE(started, QDir(QDir::homePath()).absolutePath());
 }
 
 QTEST_MAIN(TestLiveDatabaseFiles)
