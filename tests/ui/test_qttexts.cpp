@@ -1,8 +1,9 @@
 // Qt's own texts in the program's windows are Chinese: the buttons of the message boxes and
-// the labels and buttons of the file dialogs.
+// the labels and buttons of the file dialogs (as the program makes them).
 
 #include "core/Messages.h"
 #include "ui/FileDialogColumns.h"
+#include "ui/FileDialogs.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ZdApplication.h"
 
@@ -94,8 +95,8 @@ void TestQtTexts::fileDialogTexts()
 {
     QFETCH(int, mode);
     QVERIFY2(ZdApplication::LoadQtChinese(), "Qt's Chinese translations are not installed");
-    QFileDialog dlg(nullptr, u"导出到Excel文档"_s);
-    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    const auto made = MakeFileDialog(nullptr, u"导出到Excel文档"_s);
+    QFileDialog &dlg = *made;
     dlg.setAcceptMode(QFileDialog::AcceptMode(mode));
     dlg.show();
     QStringList texts;
@@ -124,7 +125,8 @@ void TestQtTexts::fileDialogDates()
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
     }
-    QFileDialog dlg(nullptr, u"另存为"_s, dir.path());
+    const auto made = MakeFileDialog(nullptr, u"另存为"_s, dir.path());
+    QFileDialog &dlg = *made;
     QTreeView *list = nullptr;
     QModelIndex row;
     QVERIFY(showFileRow(dlg, u"库存.xlsx"_s, list, row));
@@ -151,7 +153,8 @@ void TestQtTexts::fileDialogSizesAndTypes()
         QVERIFY(f.open(QIODevice::WriteOnly));
         QVERIFY(f.resize(size));
     }
-    QFileDialog dlg(nullptr, u"打开"_s, dir.path());
+    const auto made = MakeFileDialog(nullptr, u"打开"_s, dir.path());
+    QFileDialog &dlg = *made;
     QTreeView *list = nullptr;
     QModelIndex name;
     QVERIFY(showFileRow(dlg, u"对账单.xls"_s, list, name));
