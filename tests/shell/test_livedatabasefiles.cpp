@@ -27,6 +27,7 @@
 #include "ui/lists/DataExporterFrm.h"
 #include "ui/lists/DataImportFrm.h"
 #include "ui/report/ProjRep.h"
+#include "ui/report/ReportDesignerFrm.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>
@@ -130,6 +131,17 @@ QMap<QString, TRoad> roads()
              TRep::Hooks().openFileName = [path](const QString &, const QString &) { return path; };
              TRep rep;
              return boxOf([&] { QVERIFY(!rep.DesignerLoadReport()); });
+         }},
+        {u"report picture"_s,
+         [](TLiveFile &, const QString &path) {
+             TRep::Hooks().openFileName = [path](const QString &, const QString &) {
+                 return path;
+             };
+             TRep rep;
+             TReportDesignerFrm designer(rep);
+             designer.AddObject(TObjectKind::Picture);
+             const QString told = boxOf([&] { designer.LoadPicture(); });
+             return designer.Doc().bands[0].objects[0].picture.isEmpty() ? told : QString();
          }},
         {u"restore"_s,
          [](TLiveFile &f, const QString &path) {
