@@ -134,9 +134,7 @@ QMap<QString, TRoad> roads()
          }},
         {u"report picture"_s,
          [](TLiveFile &, const QString &path) {
-             TRep::Hooks().openFileName = [path](const QString &, const QString &) {
-                 return path;
-             };
+             TRep::Hooks().openFileName = [path](const QString &, const QString &) { return path; };
              TRep rep;
              TReportDesignerFrm designer(rep);
              designer.AddObject(TObjectKind::Picture);
