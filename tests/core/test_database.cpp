@@ -592,7 +592,7 @@ void TestDatabase::openedBesideAConnectionPerRow()
     zdtest::WritingProgram writer(path, 100000, zdtest::WritingProgram::ConnectionPerRow);
     QVERIFY(writer.waitForSaves(3));
     const int before = writer.saves();
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 12; ++i) {
         try {
             t.db().Open(t.connectionString());
         } catch (const EDatabaseError &e) {

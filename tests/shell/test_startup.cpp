@@ -633,6 +633,11 @@ private slots:
     {
         const QString path = AppPaths::DefaultDatabasePath();
         CreateDatabaseFile(path);
+        {
+            // Used once, as every company's database has been.
+            TDatabase used;
+            used.Open(SQLiteConnectionText(path));
+        }
         zdtest::ScriptedMessages messages;
         TStartup startup(kSaArguments);
         zdtest::ModalDriver driver(answerDialogs);

@@ -24,7 +24,7 @@ for n in range(int(sys.argv[2])):
         db = connect()
     db.execute('begin immediate')
     db.execute("insert into link(GroupId, Title, lpFile, lpParameters, Note) "
-               "values (9, ?, 'f', 'p', null)", ('w%d' % n,))
+               "values (9, ?, 'f', ?, null)", ('w%d' % n, 'p' * (3000 if perRow else 1)))
     db.execute('commit')
     if perRow:
         db.close()

@@ -290,6 +290,9 @@ void TestWhBillConcurrency::programsComingAndGoing()
         QSKIP("a file database and its -wal");
     zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
     insertMasterData(t.db());
+    // Opened again, as a company's database is every day after its first: in WAL mode.
+    t.db().SetConnected(false);
+    t.db().Open(t.connectionString(), TDatabase::TSchema::Program);
     const QString wal = SQLiteFileOf(t.connectionString()) + u"-wal"_s;
     QMap<QString, int> told; // number: Id
     int tellings = 0;
