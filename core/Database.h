@@ -60,12 +60,14 @@ QString RefusedDatabaseText(const QString &connectionText, const QString &reason
 QString SQLiteReadOnlyReason(const QString &file);
 
 // Reads an existing SQLite file through a connection of its own that writes nothing into it,
-// and opens it outside the engine only while no connection of the process has it open,
 // also while other programs write it: read-only in place where the engine can read it so,
 // else (a crash left a journal that the engine must first recover) on one copy of that state,
 // in the temporary folder or, when that has no room, beside the file. The file and its
-// journals stay as they are whatever the read finds. False when the file is not there, else
-// what read returns. Raises EDatabaseError, in the clerk's words, when it cannot be read.
+// journals stay as they are whatever the read finds. Its header is read and its copy made
+// only while no connection of the process has it open (closing a handle of the file would
+// drop that connection's locks); beside one that has, it is read in place. False when the
+// file is not there, else what read returns. Raises EDatabaseError, in the clerk's words,
+// when it cannot be read.
 bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &)> &read);
 
 class TOpenFileMark;

@@ -528,8 +528,9 @@ void TestDatabase::crashedInACheckpointOpens()
 void TestDatabase::locksKeptOnEveryRoad_data()
 {
     QTest::addColumn<QString>("road");
-    for (const char *road : {"open", "open beside a writer", "open of a crash-left file",
-                             "reconnect", "backup", "restore"})
+    for (const char *road :
+         {"open", "open beside a writer", "open of a crash-left file", "reconnect", "backup",
+          "restore", "a second connection", "a read of the open file"})
         QTest::newRow(road) << QString::fromLatin1(road);
 }
 
@@ -566,6 +567,12 @@ void TestDatabase::locksKeptOnEveryRoad()
     } else if (road == QLatin1String("restore")) {
         BackupDatabase(db, backup);
         RestoreDatabase(db, backup);
+    } else if (road == QLatin1String("a second connection")) {
+        QCOMPARE(zdtest::queryInt(*t.secondConnection(), u"select count(*) from operator"_s), 1);
+    } else if (road == QLatin1String("a read of the open file")) {
+        QVERIFY(ReadSQLiteFile(path, [](QSqlDatabase &file) {
+            return QSqlQuery(file).exec(u"select count(*) from operator"_s);
+        }));
     }
     db.ExecSQL(u"insert into link(GroupId, Title, lpFile, lpParameters, Note) "
                "values (1, 'after', 'f', 'p', null)"_s);
