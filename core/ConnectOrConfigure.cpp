@@ -9,23 +9,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 namespace {
-
-// Whether the file holds this program's tables.
-bool isProgramDatabase(const QString &file)
-{
-    return ReadSQLiteFile(file, [](QSqlDatabase &db) {
-        QSqlQuery q(db);
-        return q.exec(QStringLiteral("select count(*) from sqlite_master where type='table' and "
-                                     "lower(name)='operator'")) &&
-               q.next() && q.value(0).toInt() == 1;
-    });
-}
 
 // Why the connection's database file must not be opened (empty when it may be). A missing
 // default file is created with the schema first; nothing is written to a file that is there.
@@ -63,18 +49,8 @@ QString refusal(const QString &connectionString)
     if (info.size() == 0)
         return RefusedDatabaseText(connectionString,
                                    QStringLiteral("是空的, 不是本程序的数据库 (可能已经损坏)."));
-    // Whether it is sound is seen as the connection opens it.
-    try {
-        if (!isProgramDatabase(file)) {
-            // A file cut short is told so, whatever of it can still be read.
-            const QString header = SQLiteHeaderDamage(file);
-            return RefusedDatabaseText(
-                connectionString,
-                !header.isEmpty() ? header : QStringLiteral("不是本程序的数据库, 或者已经损坏."));
-        }
-    } catch (const EDatabaseError &e) {
-        return e.message();
-    }
+    // Whether it is sound and this program's is seen as the connection opens it, in one
+    // look at the file.
     return QString();
 }
 
@@ -87,7 +63,7 @@ bool ConnectOrConfigure(TDatabase &db, TConfiger &settings, const ConfigDialogRu
         const QString refused = refusal(connectionString);
         if (!refused.isEmpty())
             ShowConnectFailed(refused);
-        else if (db.Connect(connectionString))
+        else if (db.Connect(connectionString, TDatabase::TSchema::Program))
             break;
         if (!runDialog || !runDialog(settings))
             break;

@@ -7,6 +7,7 @@
 #include "core/MessageGuard.h"
 #include "core/Messages.h"
 #include "core/SqlParams.h"
+#include "core/schema/SchemaInstaller.h"
 #include "core/schema/SchemaSteps.h"
 
 #include <QAtomicInt>
@@ -14,13 +15,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cmath>
+#include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -95,17 +99,16 @@ QString serverMessage(const SqlDialect &dialect, const QString &text)
     throw EDatabaseError(serverMessage(dialect, driverText(e)) + QStringLiteral("\r\n") + sql);
 }
 
-// What the header of an SQLite file says against it: no database at all, or (with
-// `length`) a copy cut short (the header keeps the length of the whole). Empty for a sound
-// header, and for a missing or empty file, which SQLite makes a new database of. The length
-// says nothing while a journal is to be applied: a checkpoint or a write that a crash broke
-// off writes the first page before it lengthens the file.
-QString headerDamage(const QString &file, bool length)
+// What the first bytes of an SQLite file (read before any connection opened it) say against
+// it: no database at all, or (with `length`) a copy cut short (the header keeps the length
+// of the whole, `size` is the file system's). Empty for a sound header, and for an empty
+// file, which SQLite makes a new database of. The length says nothing while a journal is
+// to be applied: a checkpoint or a write that a crash broke off writes the first page
+// before it lengthens the file.
+QString headerDamage(const QByteArray &h, qint64 size, bool length)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
+    if (h.isEmpty())
         return QString();
-    const QByteArray h = f.read(100);
     if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")))
         return QStringLiteral("不是数据库文件, 或者已经损坏.");
     auto number = [&h](int at, int bytes) {
@@ -121,33 +124,35 @@ QString headerDamage(const QString &file, bool length)
     // The page count is only kept up to date when both change counters agree.
     if (pages == 0 || number(24, 4) != number(92, 4))
         return QString();
-    if (f.size() < qint64(pages) * pageSize)
+    if (size < qint64(pages) * pageSize)
         return QStringLiteral("比它应有的长度短, 已经损坏 (可能没有复制完整).");
     return QString();
 }
 
 // Why the SQLite file open on the connection cannot be used, in the clerk's words (the
 // engine's findings name pages and codes that say nothing to a clerk); empty when it reads
-// as a sound database. Only reads.
-// A failing first read leaves its error in catalogueError. The file's length is read once
-// the read transaction holds the file still (`length`: when no -wal is read).
-QString sqliteDamage(QSqlDatabase &db, const QString &file, bool length, QSqlError *catalogueError)
+// as a sound database. Only reads, and only through the connection: `header` holds the
+// first bytes read before it opened the file (none when another connection of the process
+// had it open and so had read it). A failing first read leaves its error in catalogueError.
+QString sqliteDamage(QSqlDatabase &db, const std::optional<QByteArray> &header, const QString &file,
+                     QSqlError *catalogueError)
 {
-    QString header = headerDamage(file, false);
-    if (!header.isEmpty())
-        return header;
+    if (header) {
+        const QString damage = headerDamage(*header, QFileInfo(file).size(), false);
+        if (!damage.isEmpty())
+            return damage;
+    }
     QSqlQuery q(db);
+    // The engine's first read also refuses a file shorter than its header says.
     if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
         *catalogueError = q.lastError();
-        header = headerDamage(file, true);
-        return !header.isEmpty()
-                   ? header
+        const QString damage =
+            header ? headerDamage(*header, QFileInfo(file).size(), true) : QString();
+        return !damage.isEmpty()
+                   ? damage
                    : QStringLiteral("不是数据库文件, 或者已经损坏 (读不出它的数据表目录).");
     }
     q.finish();
-    header = headerDamage(file, length);
-    if (!header.isEmpty())
-        return header;
     // Every page read once: damage anywhere stops the open before a step or a save could
     // write into pages that cannot be read.
     const int most = 100;
@@ -161,6 +166,51 @@ QString sqliteDamage(QSqlDatabase &db, const QString &file, bool length, QSqlErr
     return QStringLiteral("已经损坏, 完整性检查发现了%1处错误.")
         .arg(findings.size() < most ? QStringLiteral(" %1 ").arg(findings.size())
                                     : QStringLiteral(" %1 多").arg(most));
+}
+
+using TFileKey = QPair<quint64, quint64>; // device, inode
+
+QMutex &openFilesMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// The SQLite files that connections of this process have open, with how many have each.
+QHash<TFileKey, int> &openFiles()
+{
+    static QHash<TFileKey, int> files;
+    return files;
+}
+
+std::optional<TFileKey> fileKey(const QString &file)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return std::nullopt;
+    return TFileKey(st.st_dev, st.st_ino);
+}
+
+// Runs byHand, which opens the file outside the engine, unless a connection of the process
+// has it open (false then); no connection of the process opens it meanwhile. On Linux,
+// closing any handle of a file drops every POSIX lock the process holds on it: the engine's
+// would go, and another program that ends would take itself for the file's last user and
+// remove its -wal under the saves of this one.
+bool unlessOpenHere(const QString &file, const std::function<void()> &byHand)
+{
+    QMutexLocker lock(&openFilesMutex());
+    const std::optional<TFileKey> key = fileKey(file);
+    if (key && openFiles().contains(*key))
+        return false;
+    byHand();
+    return true;
+}
+
+// The first bytes of a file: what the engine reads of its header.
+QByteArray firstBytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
 }
 
 const char *const kJournals[] = {"-wal", "-journal"};
@@ -224,6 +274,7 @@ enum class TLookKind {
     ReadOnlyShm,
     // A connection that only reads: a file in WAL mode that no program has open (no -wal).
     // It makes the -wal and -shm as any connection does, and the last to close removes them.
+    // Also a file that another connection of the process has open: read beside it.
     ReadWrite,
     // A copy of what a crash left that the engine must recover first, made once.
     Copy
@@ -234,7 +285,10 @@ struct TLookPlace
     TLookKind kind = TLookKind::ReadOnly;
     QString name;    // the database name to open; empty when the copy was overtaken
     QString options; // connect options beside the busy wait
-    QString file;    // the file whose header is read
+    QString file;    // the file that is read
+    // Its first bytes, read before any connection of the process opened it; none when one
+    // has it open (which read them).
+    std::optional<QByteArray> header;
     std::shared_ptr<QTemporaryDir> dir;
 };
 
@@ -242,10 +296,8 @@ struct TLookPlace
 // and recovered it meanwhile) is followed by a look in place.
 const int kLookRounds = 4;
 
-TLookKind lookKind(const QString &file)
+TLookKind lookKind(const QString &file, const QByteArray &h)
 {
-    QFile f(file);
-    const QByteArray h = f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
     const bool wal = h.size() == 100 && h.at(18) == 2 && h.at(19) == 2;
     if (!wal)
         return TLookKind::ReadOnly;
@@ -301,6 +353,7 @@ TLookPlace copyToLookAt(const QString &file)
             return place; // another program has it open now: looked at in place
         if (copied) {
             place.name = place.file = copy;
+            place.header = firstBytes(copy);
             place.dir = dir;
             return place;
         }
@@ -308,20 +361,34 @@ TLookPlace copyToLookAt(const QString &file)
     throw EDatabaseError(noRoomText(file));
 }
 
-TLookPlace lookPlace(const QString &file, bool copy)
+// Where and how to look at a file that no connection of the process has open, read by hand.
+TLookPlace lookPlaceByHand(const QString &file, bool copy)
 {
-    const TLookKind kind = copy ? TLookKind::Copy : lookKind(file);
+    const QByteArray header = copy ? QByteArray() : firstBytes(file);
+    const TLookKind kind = copy ? TLookKind::Copy : lookKind(file, header);
     if (kind == TLookKind::Copy)
         return copyToLookAt(file);
     TLookPlace place;
     place.kind = kind;
     place.file = file;
+    place.header = header;
     if (kind == TLookKind::ReadWrite) {
         place.name = file;
         return place;
     }
     place.name = readOnlyUri(file, kind == TLookKind::ReadOnlyShm);
     place.options = QStringLiteral(";QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+    return place;
+}
+
+TLookPlace lookPlace(const QString &file, bool copy)
+{
+    TLookPlace place;
+    if (unlessOpenHere(file, [&] { place = lookPlaceByHand(file, copy); }))
+        return place;
+    // Opened, recovered and checked by that connection: read in place beside it.
+    place.kind = TLookKind::ReadWrite;
+    place.name = place.file = file;
     return place;
 }
 
@@ -364,6 +431,32 @@ const QString kBusyWait = QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000");
 
 } // namespace
 
+// Marks an SQLite file open in the process while it lives: made before a connection opens
+// it (or, for a file the open makes, right after), kept until it is closed.
+class TOpenFileMark
+{
+public:
+    explicit TOpenFileMark(const QString &file)
+    {
+        QMutexLocker lock(&openFilesMutex());
+        m_key = fileKey(file);
+        if (m_key)
+            ++openFiles()[*m_key];
+    }
+    ~TOpenFileMark()
+    {
+        QMutexLocker lock(&openFilesMutex());
+        if (m_key && --openFiles()[*m_key] <= 0)
+            openFiles().remove(*m_key);
+    }
+    TOpenFileMark(const TOpenFileMark &) = delete;
+    TOpenFileMark &operator=(const TOpenFileMark &) = delete;
+    bool marked() const { return m_key.has_value(); }
+
+private:
+    std::optional<TFileKey> m_key;
+};
+
 QString RefusedDatabaseText(const QString &connectionText, const QString &reason)
 {
     const QString file = SQLiteFileOf(connectionText);
@@ -401,11 +494,6 @@ QString SQLiteReadOnlyReason(const QString &file)
     return QString();
 }
 
-QString SQLiteHeaderDamage(const QString &file)
-{
-    return headerDamage(file, true);
-}
-
 bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &)> &read)
 {
     // Never made by looking for it.
@@ -419,6 +507,7 @@ bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setConnectOptions(kBusyWait + place.options);
             db.setDatabaseName(place.name);
+            const TOpenFileMark mark(place.file);
             if (db.open()) {
                 QSqlQuery probe(db);
                 done = probe.exec(QStringLiteral("select count(*) from sqlite_master")) ||
@@ -557,12 +646,13 @@ void TDatabase::closeDb()
     m_transLevel = 0;
     if (m_db.isValid() && m_db.isOpen())
         m_db.close();
+    m_openFile.reset();
 }
 
-bool TDatabase::Connect(const QString &connectionString)
+bool TDatabase::Connect(const QString &connectionString, TSchema schema)
 {
     try {
-        Open(connectionString);
+        Open(connectionString, schema);
         return true;
     } catch (const EDatabaseError &e) {
         ShowConnectFailed(e.message());
@@ -623,16 +713,17 @@ void TDatabase::Open(const QString &connectionString, TSchema schema)
     }
     // A file looked at in place by a connection that only read is open already.
     if (!Connected())
-        openDb(m_dialect.isSQLite() ? source : m_db.databaseName());
+        openDb(m_dialect.isSQLite() ? source : m_db.databaseName(),
+               m_dialect.isSQLite() ? source : QString());
     try {
         if (m_dialect.isSQLite())
             registerFunctions();
-        else if (m_schema == TSchema::Upgrade)
+        else if (m_schema != TSchema::AsIs)
             CheckSchemaVersion(*this);
         if (m_dialect.isSQLite())
             setPragmas();
         // A database of an earlier build gets today's shape before anything reads it.
-        if (m_schema == TSchema::Upgrade)
+        if (m_schema != TSchema::AsIs)
             UpgradeSchema(*this);
     } catch (...) {
         // A failed open leaves no open connection behind.
@@ -641,17 +732,21 @@ void TDatabase::Open(const QString &connectionString, TSchema schema)
     }
 }
 
-void TDatabase::openDb(const QString &name)
+void TDatabase::openDb(const QString &name, const QString &file)
 {
     m_db.setDatabaseName(name);
-    if (m_db.open())
+    if (!file.isEmpty())
+        m_openFile = std::make_unique<TOpenFileMark>(file);
+    if (m_db.open()) {
+        if (m_openFile && !m_openFile->marked())
+            m_openFile = std::make_unique<TOpenFileMark>(file); // made by the open
         return;
+    }
+    m_openFile.reset();
     // A file is named as the clerk chose it, also when its copy is being looked at.
-    const QString file = SQLiteFileOf(m_connStr);
-    QString msg = m_dialect.isSQLite()
-                      ? QStringLiteral("数据库文件 %1 不能打开, 程序没有改动它.")
-                            .arg(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()))
-                      : driverText(m_db.lastError());
+    QString msg = m_dialect.isSQLite() ? QStringLiteral("数据库文件 %1 不能打开, 程序没有改动它.")
+                                             .arg(nativePath(SQLiteFileOf(m_connStr)))
+                                       : driverText(m_db.lastError());
     // A restore holds every other program out of the database while it runs.
     if (msg.contains(QLatin1String("is not currently accepting connections")))
         msg = QStringLiteral(
@@ -671,22 +766,21 @@ void TDatabase::lookBeforeWriting(const QString &file)
     // refused file and its journals stay as they were, byte for byte.
     lookAtSQLiteFile(file, [this](const TLookPlace &place) {
         m_db.setConnectOptions(kBusyWait + place.options);
-        openDb(place.name);
+        openDb(place.name, place.file);
         try {
             rawExec(QStringLiteral("begin"));
             QSqlError unread;
-            const bool noWal = place.kind == TLookKind::ReadOnly ||
-                               place.kind == TLookKind::ReadWrite ||
-                               (place.kind == TLookKind::Copy &&
-                                QFileInfo(place.file + QLatin1String(kJournals[0])).size() == 0);
-            const QString damage = sqliteDamage(m_db, place.file, noWal, &unread);
+            const QString damage = sqliteDamage(m_db, place.header, place.file, &unread);
             if (needsCopy(place, unread)) {
                 closeDb();
                 return false;
             }
             if (!damage.isEmpty())
                 throw EDatabaseError(RefusedDatabaseText(m_connStr, damage));
-            if (m_schema == TSchema::Upgrade)
+            if (m_schema == TSchema::Program && !HasSchema(*this))
+                throw EDatabaseError(RefusedDatabaseText(
+                    m_connStr, QStringLiteral("不是本程序的数据库, 或者已经损坏.")));
+            if (m_schema != TSchema::AsIs)
                 CheckSchemaVersion(*this);
             rawExec(QStringLiteral("commit"));
         } catch (...) {

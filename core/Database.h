@@ -59,17 +59,18 @@ QString RefusedDatabaseText(const QString &connectionText, const QString &reason
 // beside it). Empty when both can be written, or the file is missing in a folder that can.
 QString SQLiteReadOnlyReason(const QString &file);
 
-// What the header of an SQLite file says against it in the clerk's words: not a database,
-// or shorter than the length it records. Empty for a sound header and for an empty file.
-QString SQLiteHeaderDamage(const QString &file);
-
 // Reads an existing SQLite file through a connection of its own that writes nothing into it,
 // also while other programs write it: read-only in place where the engine can read it so,
 // else (a crash left a journal that the engine must first recover) on one copy of that state,
 // in the temporary folder or, when that has no room, beside the file. The file and its
-// journals stay as they are whatever the read finds. False when the file is not there, else
-// what read returns. Raises EDatabaseError, in the clerk's words, when it cannot be read.
+// journals stay as they are whatever the read finds. Its header is read and its copy made
+// only while no connection of the process has it open (closing a handle of the file would
+// drop that connection's locks); beside one that has, it is read in place. False when the
+// file is not there, else what read returns. Raises EDatabaseError, in the clerk's words,
+// when it cannot be read.
 bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &)> &read);
+
+class TOpenFileMark;
 
 // The one database connection of the process (or of a test).
 class TDatabase
@@ -80,14 +81,16 @@ public:
     TDatabase(const TDatabase &) = delete;
     TDatabase &operator=(const TDatabase &) = delete;
 
-    // Opens the connection; on failure shows "连接时失败,提示如下:" and returns false.
-    bool Connect(const QString &connectionString);
     // What opening does to a database of this program.
     enum class TSchema {
         Upgrade, // brought to today's shape (SchemaSteps.h); a newer one is refused
+        Program, // the same, and an SQLite file that does not hold this program's tables is
+                 // refused as it is: the program's working database
         AsIs     // left as it is: a backup's source, an old database read by a script, a
                  // server's own database, one being made
     };
+    // Opens the connection; on failure shows "连接时失败,提示如下:" and returns false.
+    bool Connect(const QString &connectionString, TSchema schema = TSchema::Upgrade);
     // Like Connect, but throws EDatabaseError instead of showing a box. An SQLite file that
     // cannot be written is refused before anything opens it (SQLiteReadOnlyReason); one that
     // can is read whole (quick_check) before anything writes it, in place (ReadSQLiteFile says
@@ -141,7 +144,7 @@ public:
 
 private:
     void ensureOpen();
-    void openDb(const QString &name);
+    void openDb(const QString &name, const QString &file);
     void lookBeforeWriting(const QString &file);
     void closeDb();
     void registerFunctions();
@@ -156,6 +159,7 @@ private:
     QString m_connStr;
     TSchema m_schema = TSchema::Upgrade;
     QSqlDatabase m_db;
+    std::unique_ptr<TOpenFileMark> m_openFile; // the SQLite file, while open
     SqlDialect m_dialect;
     int m_transLevel = 0;
     quint64 m_rollbacks = 0;

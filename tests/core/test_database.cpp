@@ -1,9 +1,12 @@
+#include "core/Backup.h"
 #include "core/Database.h"
 #include "core/Errors.h"
 #include "core/SqlParams.h"
 #include "tests/support/DamagedFiles.h"
+#include "tests/support/FileLocks.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/WritingProgram.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -45,6 +48,9 @@ private slots:
     void crashedFileOpensWithoutRoomInTheTemporaryFolder_data();
     void crashedFileOpensWithoutRoomInTheTemporaryFolder();
     void crashedInACheckpointOpens();
+    void locksKeptOnEveryRoad_data();
+    void locksKeptOnEveryRoad();
+    void openedBesideAConnectionPerRow();
     void refusedInput_data();
     void refusedInput();
 };
@@ -517,6 +523,97 @@ void TestDatabase::crashedInACheckpointOpens()
         QFAIL(qPrintable(e.message()));
     }
     QCOMPARE(zdtest::queryInt(db, u"select count(*) from crashnotes"_s), zdtest::crashNoteRows());
+}
+
+void TestDatabase::locksKeptOnEveryRoad_data()
+{
+    QTest::addColumn<QString>("road");
+    for (const char *road :
+         {"open", "open beside a writer", "open of a crash-left file", "reconnect", "backup",
+          "restore", "a second connection", "a read of the open file"})
+        QTest::newRow(road) << QString::fromLatin1(road);
+}
+
+// The roads by which the program opens its database file or works on it open: after each
+// (and a save), the engine's locks on the file and on its -shm are still the program's, as
+// the system tells another process. Without them another program that ends takes itself for
+// the last user and removes the -wal under this one's saves.
+void TestDatabase::locksKeptOnEveryRoad()
+{
+    QFETCH_GLOBAL(QString, engine);
+    if (engine != QLatin1String("sqlite"))
+        QSKIP("a file database");
+    QFETCH(QString, road);
+    zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
+    TDatabase &db = t.db();
+    const QString path = SQLiteFileOf(t.connectionString());
+    db.SetConnected(false);
+    std::unique_ptr<zdtest::WritingProgram> writer;
+    if (road == QLatin1String("open beside a writer")) {
+        writer = std::make_unique<zdtest::WritingProgram>(path);
+        QVERIFY(writer->waitForSaves(5));
+    } else if (road == QLatin1String("open of a crash-left file")) {
+        zdtest::leftAsCrashed(path);
+        QVERIFY(QFile::remove(path + u"-shm"_s));
+    }
+    db.Open(t.connectionString());
+    QTemporaryDir dir;
+    const QString backup = dir.filePath(u"bak.bak"_s);
+    if (road == QLatin1String("reconnect")) {
+        db.SetConnected(false);
+        QCOMPARE(zdtest::queryInt(db, u"select count(*) from operator"_s), 1);
+    } else if (road == QLatin1String("backup")) {
+        BackupDatabase(db, backup);
+    } else if (road == QLatin1String("restore")) {
+        BackupDatabase(db, backup);
+        RestoreDatabase(db, backup);
+    } else if (road == QLatin1String("a second connection")) {
+        QCOMPARE(zdtest::queryInt(*t.secondConnection(), u"select count(*) from operator"_s), 1);
+    } else if (road == QLatin1String("a read of the open file")) {
+        QVERIFY(ReadSQLiteFile(path, [](QSqlDatabase &file) {
+            return QSqlQuery(file).exec(u"select count(*) from operator"_s);
+        }));
+    }
+    db.ExecSQL(u"insert into link(GroupId, Title, lpFile, lpParameters, Note) "
+               "values (1, 'after', 'f', 'p', null)"_s);
+    const qint64 pid = QCoreApplication::applicationPid();
+    QVERIFY(zdtest::holdsDatabaseLocks(pid, path));
+    if (writer)
+        writer->stop();
+    QCOMPARE(zdtest::writeLockBlocker(path), pid);
+}
+
+// Another program that opens the file for every row it saves and closes it again, as the
+// sqlite3 shell run once per row does: opened meanwhile, the database is read whole each
+// time and never called damaged, and every row the other program saved stays.
+void TestDatabase::openedBesideAConnectionPerRow()
+{
+    QFETCH_GLOBAL(QString, engine);
+    if (engine != QLatin1String("sqlite"))
+        QSKIP("a file database");
+    zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
+    // Large enough that its check takes several of the other program's rows.
+    zdtest::addLinkRows(t.db(), 40000, 400);
+    t.db().SetConnected(false);
+    const QString path = SQLiteFileOf(t.connectionString());
+    zdtest::WritingProgram writer(path, 100000, zdtest::WritingProgram::ConnectionPerRow);
+    QVERIFY(writer.waitForSaves(3));
+    const int before = writer.saves();
+    for (int i = 0; i < 12; ++i) {
+        try {
+            t.db().Open(t.connectionString());
+        } catch (const EDatabaseError &e) {
+            QFAIL(qPrintable(u"open %1: "_s.arg(i) + e.message()));
+        }
+        QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from link where GroupId = 1"_s), 40000);
+        t.db().SetConnected(false);
+    }
+    QVERIFY2(writer.saves() > before, "the other program saved on meanwhile");
+    const int saved = writer.stop();
+    t.db().Open(t.connectionString());
+    QCOMPARE(
+        zdtest::queryInt(t.db(), u"select count(distinct Title) from link where GroupId = 9"_s),
+        saved);
 }
 
 // A save behind another program's write that waited too long: one clear message, and the

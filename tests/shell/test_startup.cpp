@@ -1,5 +1,6 @@
 #include "core/AppPaths.h"
 #include "core/AppSettings.h"
+#include "core/Backup.h"
 #include "core/Configer.h"
 #include "core/Errors.h"
 #include "core/IniFile.h"
@@ -21,6 +22,7 @@
 #include "shell/mainCkFrm.h"
 #include "tests/shell/ModalDriver.h"
 #include "tests/support/DamagedFiles.h"
+#include "tests/support/FileLocks.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/WritingProgram.h"
@@ -51,6 +53,8 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -621,6 +625,70 @@ private slots:
         QVERIFY(!m_db->Connected());
         QCOMPARE(zdtest::fileAndJournals(path).keys(), before.keys());
         QVERIFY(zdtest::fileAndJournals(path) == before);
+    }
+
+    // The program's own start-up, then a backup: the engine's locks on the database file and
+    // on its -shm stay the program's all the while, as another process is told.
+    void databaseLocksKeptFromStartUp()
+    {
+        const QString path = AppPaths::DefaultDatabasePath();
+        CreateDatabaseFile(path);
+        {
+            // Used once, as every company's database has been.
+            TDatabase used;
+            used.Open(SQLiteConnectionText(path));
+        }
+        zdtest::ScriptedMessages messages;
+        TStartup startup(kSaArguments);
+        zdtest::ModalDriver driver(answerDialogs);
+        TmainCkFrm *main = startup.Run();
+        QVERIFY2(main, qPrintable(messages.shown().join(QLatin1Char('|'))));
+        const qint64 pid = QCoreApplication::applicationPid();
+        QVERIFY(zdtest::holdsDatabaseLocks(pid, path));
+        QCOMPARE(zdtest::writeLockBlocker(path), pid);
+        BackupDatabase(AppDatabase(), m_dir->filePath(QStringLiteral("bak.bak")));
+        QVERIFY(zdtest::holdsDatabaseLocks(pid, path));
+        QCOMPARE(zdtest::writeLockBlocker(path), pid);
+        main->close();
+    }
+
+    // A database file that a crash left so that only a copy of it can be read (its -wal
+    // without the -shm): the start-up copies it once, as the folders made for copies in the
+    // temporary folder show, and opens it with all that was committed.
+    void crashLeftDatabaseCopiedOnce()
+    {
+        const QString path = AppPaths::DefaultDatabasePath();
+        CreateDatabaseFile(path);
+        zdtest::leftAsCrashed(path);
+        QVERIFY(QFile::remove(path + QStringLiteral("-shm")));
+        QTemporaryDir temp;
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(temp.path()));
+        const int watch = ::inotify_init1(IN_NONBLOCK);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(temp.path()).constData(), IN_CREATE) >=
+                0);
+        zdtest::ScriptedMessages messages;
+        TStartup startup(kSaArguments);
+        zdtest::ModalDriver driver(answerDialogs);
+        TmainCkFrm *main = startup.Run();
+        qputenv("TMPDIR", tmp);
+        int copies = 0;
+        alignas(inotify_event) char events[1 << 16];
+        for (ssize_t n; (n = ::read(watch, events, sizeof events)) > 0;)
+            for (char *at = events; at < events + n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                if ((event->mask & IN_ISDIR) && event->len > 0 &&
+                    QByteArray(event->name).startsWith("zdlook-"))
+                    ++copies;
+                at += sizeof(inotify_event) + event->len;
+            }
+        ::close(watch);
+        QVERIFY2(main, qPrintable(messages.shown().join(QLatin1Char('|'))));
+        QCOMPARE(copies, 1);
+        QCOMPARE(zdtest::queryInt(*m_db, QStringLiteral("select count(*) from crashnotes")),
+                 zdtest::crashNoteRows());
+        main->close();
     }
 
     // Another program saving into the database all the while, some tens of MB: the

@@ -3,8 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zdtest {
 
@@ -39,9 +42,57 @@ QList<qint64> heldLockPids(const QString &path)
     return pids;
 }
 
+QString fileIdentity(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData(), &st) != 0)
+        return QString();
+    return QStringLiteral("%1:%2:%3")
+        .arg(major(st.st_dev))
+        .arg(minor(st.st_dev))
+        .arg(qulonglong(st.st_ino));
+}
+
 bool holdsLock(qint64 pid, const QString &path)
 {
     return heldLockPids(path).contains(pid);
+}
+
+bool holdsDatabaseLocks(qint64 pid, const QString &databasePath)
+{
+    return holdsLock(pid, databasePath) && holdsLock(pid, databasePath + QStringLiteral("-shm"));
+}
+
+qint64 writeLockBlocker(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Only calls that are safe in the child of a process with threads.
+        ::close(channel[0]);
+        long long blocker = -1;
+        const int fd = ::open(name.constData(), O_RDONLY);
+        if (fd >= 0) {
+            struct flock lock = {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            if (::fcntl(fd, F_GETLK, &lock) == 0)
+                blocker = lock.l_type == F_UNLCK ? 0 : lock.l_pid;
+        }
+        [[maybe_unused]] const ssize_t n = ::write(channel[1], &blocker, sizeof blocker);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    long long blocker = -1;
+    if (child < 0 || ::read(channel[0], &blocker, sizeof blocker) != sizeof blocker)
+        blocker = -1;
+    ::close(channel[0]);
+    if (child > 0)
+        ::waitpid(child, nullptr, 0);
+    return blocker;
 }
 
 } // namespace zdtest

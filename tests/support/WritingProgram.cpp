@@ -11,19 +11,28 @@ namespace {
 // Reports each save on its output; ends when its input closes.
 const char *const kWriter = R"py(
 import select, sqlite3, sys, time
-db = sqlite3.connect(sys.argv[1], timeout=30, isolation_level=None)
+perRow = sys.argv[3] == 'per-row'
+def connect():
+    return sqlite3.connect(sys.argv[1], timeout=30, isolation_level=None)
+db = connect()
 db.execute('pragma journal_mode=wal')
 start = time.time()
 for n in range(int(sys.argv[2])):
     if time.time() - start > 60 or select.select([sys.stdin], [], [], 0)[0]:
         break
+    if perRow and db is None:
+        db = connect()
     db.execute('begin immediate')
     db.execute("insert into link(GroupId, Title, lpFile, lpParameters, Note) "
-               "values (9, ?, 'f', 'p', null)", ('w%d' % n,))
+               "values (9, ?, 'f', ?, null)", ('w%d' % n, 'p' * (3000 if perRow else 1)))
     db.execute('commit')
+    if perRow:
+        db.close()
+        db = None
     print(n + 1, flush=True)
-    time.sleep(0.002)
-db.close()
+    time.sleep(0.02 if perRow else 0.002)
+if db is not None:
+    db.close()
 )py";
 
 } // namespace
@@ -38,10 +47,12 @@ void addLinkRows(TDatabase &db, int rows, int bytes)
                    .arg(rows));
 }
 
-WritingProgram::WritingProgram(const QString &file, int most)
+WritingProgram::WritingProgram(const QString &file, int most, Connection connection)
 {
-    m_process.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(kWriter),
-                                                file, QString::number(most)});
+    m_process.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"), QString::fromUtf8(kWriter), file, QString::number(most),
+         connection == ConnectionPerRow ? QStringLiteral("per-row") : QStringLiteral("one")});
     m_process.waitForStarted();
 }
 

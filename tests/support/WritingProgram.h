@@ -14,11 +14,15 @@ void addLinkRows(TDatabase &db, int rows, int bytes);
 // A second program that saves into an SQLite database file while it lives, as another
 // clerk's program does: one row of table link a transaction, every few milliseconds, its
 // Title "w" and the number of the save (from 0). It stops by itself after `most` saves or
-// a minute, and when it is destroyed.
+// a minute, and when it is destroyed. With a connection per row it opens the file for each
+// save and closes it again, a save every 20 ms, as the sqlite3 shell run once per row does;
+// its rows then hold some 3 KB each, so that every save takes new pages.
 class WritingProgram
 {
 public:
-    explicit WritingProgram(const QString &file, int most = 100000);
+    enum Connection { OneConnection, ConnectionPerRow };
+    explicit WritingProgram(const QString &file, int most = 100000,
+                            Connection connection = OneConnection);
     ~WritingProgram();
     WritingProgram(const WritingProgram &) = delete;
     WritingProgram &operator=(const WritingProgram &) = delete;

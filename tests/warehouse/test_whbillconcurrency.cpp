@@ -1,13 +1,19 @@
 #include "core/Errors.h"
 #include "core/masterdata/Records.h"
+#include "tests/support/FileLocks.h"
 #include "tests/support/TestDb.h"
 #include "tests/warehouse/WhFixture.h"
 #include "warehouse/stock/NegativeStockCheck.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSet>
+#include <QSqlQuery>
 #include <QtTest>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -44,6 +50,39 @@ struct Saver
         done = true;
     }
 };
+
+// Run with this first argument, the test program is one of the other programs of
+// programsComingAndGoing.
+const char *const kSavingProgram = "--saving-program";
+
+// Opens the database as the program opens its own, saves `bills` stock-in bills, telling
+// each on its output as "Id Code", and ends.
+int runSavingProgram(const QString &connStr, int bills)
+{
+    TDatabase db;
+    SetAppDatabase(&db);
+    loginAs(u"amy"_s);
+    int result = 0;
+    try {
+        db.Open(connStr, TDatabase::TSchema::Program);
+        for (int i = 0; i < bills && result == 0; ++i) {
+            RPutin bill = makeBill<RPutin>({1, 2});
+            QString msg;
+            if (TPutinBill2::Save(bill, msg, {}, nullptr, &db))
+                std::printf("%d %s\n", bill.Id, bill.Code.toUtf8().constData());
+            else {
+                std::fprintf(stderr, "%s\n", msg.toUtf8().constData());
+                result = 1;
+            }
+            std::fflush(stdout);
+        }
+    } catch (const EDatabaseError &e) {
+        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
+        result = 1;
+    }
+    SetAppDatabase(nullptr);
+    return result;
+}
 
 void verifyDistinct(TDatabase &db, int bills)
 {
@@ -131,6 +170,7 @@ private slots:
 
     void secondSaveWaitsForTheFirst();
     void twoProgramsSaving();
+    void programsComingAndGoing();
     void stockChecksWaitForStockChanges_data();
     void stockChecksWaitForStockChanges();
 };
@@ -239,5 +279,87 @@ void TestWhBillConcurrency::stockChecksWaitForStockChanges()
     QVERIFY(stock.Check(1));
 }
 
-QTEST_GUILESS_MAIN(TestWhBillConcurrency)
+// Programs that open the database file, save and end, one after another, beside this one,
+// which saves all the while: every bill any of them was told saved is in the file once,
+// under the number it was told, and the -wal stays the same file while a program has the
+// database open (one that ended and removed it would take with it what was saved into it).
+void TestWhBillConcurrency::programsComingAndGoing()
+{
+    QFETCH_GLOBAL(QString, engine);
+    if (engine != QLatin1String("sqlite"))
+        QSKIP("a file database and its -wal");
+    zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
+    insertMasterData(t.db());
+    // Opened again, as a company's database is every day after its first: in WAL mode.
+    t.db().SetConnected(false);
+    t.db().Open(t.connectionString(), TDatabase::TSchema::Program);
+    const QString wal = SQLiteFileOf(t.connectionString()) + u"-wal"_s;
+    QMap<QString, int> told; // number: Id
+    int tellings = 0;
+    auto tell = [&](const QString &code, int id) {
+        told.insert(code, id);
+        ++tellings;
+    };
+    auto save = [&] {
+        RPutin bill = makeBill<RPutin>({1});
+        QString msg;
+        const bool saved = TPutinBill2::Save(bill, msg);
+        if (saved)
+            tell(bill.Code, bill.Id);
+        return saved ? QString() : msg;
+    };
+    QCOMPARE(save(), QString());
+    const QString walFile = zdtest::fileIdentity(wal);
+    QVERIFY(!walFile.isEmpty());
+    const int programs = 4, billsEach = 10;
+    QElapsedTimer time;
+    time.start();
+    for (int p = 0; p < programs; ++p) {
+        QProcess other;
+        other.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(kSavingProgram), t.connectionString(),
+                     QString::number(billsEach)});
+        QVERIFY(other.waitForStarted());
+        // Saves until the other program has ended, at least one while it runs.
+        do {
+            QCOMPARE(save(), QString());
+            QCOMPARE(zdtest::fileIdentity(wal), walFile);
+        } while (!other.waitForFinished(0) && time.elapsed() < 120000);
+        QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(30000));
+        QVERIFY2(other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0,
+                 other.readAllStandardError().constData());
+        int saved = 0;
+        for (const QByteArray &line : other.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> words = line.trimmed().split(' ');
+            if (words.size() == 2) {
+                tell(QString::fromUtf8(words.at(1)), words.at(0).toInt());
+                ++saved;
+            }
+        }
+        QCOMPARE(saved, billsEach);
+        QCOMPARE(zdtest::fileIdentity(wal), walFile);
+    }
+    QCOMPARE(save(), QString());
+    t.db().SetConnected(false);
+    TDatabase after;
+    after.Open(t.connectionString());
+    QMap<QString, int> stored;
+    QSqlQuery q = after.OpenQuery(u"select Code, Id from putin"_s);
+    int rows = 0;
+    for (; q.next(); ++rows)
+        stored.insert(q.value(0).toString(), q.value(1).toInt());
+    QCOMPARE(tellings, told.size());
+    QCOMPARE(rows, tellings);
+    QCOMPARE(stored, told);
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], kSavingProgram) == 0)
+        return runSavingProgram(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    TestWhBillConcurrency test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_whbillconcurrency.moc"
