@@ -138,7 +138,8 @@ QList<TDocLineFinding> AgainstDirection(int sign, const QList<L> &lines, QString
                                                         {k.discount, l.dlDisFund}};
         for (const auto &[caption, value] : figures)
             if (MoneyUnits(VarToFloat(value)) < 0)
-                findings << TDocLineFinding{i, u"明细第 %1 行(%2%3)的%4为%5,不能为负数;本单方向\"%6\"已决定其增减,"
+                findings << TDocLineFinding{
+                    i, u"明细第 %1 行(%2%3)的%4为%5,不能为负数;本单方向\"%6\"已决定其增减,"
                        "反向的款项请另开方向\"%7\"的单据.\r\n"_s.arg(i + 1)
                            .arg(k.caption, l.*code, caption,
                                 FormatFloat(u"0.00##"_s, VarToFloat(value)), direction, other)};

@@ -100,12 +100,12 @@ template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
             u" left join buy hb on hb.Id=d.MastId left join buytype ts on ts.Id=hb.TypeId"_s);
         d.held << HeldSettled<RBuy>(u"buytype"_s, payment);
         // What they rely on of the head: a check shows the supplier and the date, an invoice
-        // the type and the rate, a payment the supplier, type, date and buyer.
+        // the type and the rate, a payment the supplier, date and buyer (the settled amount
+        // holds the direction it settled).
         const QString date = u"p.BizDate"_s;
         d.held << HeldHeadRef<RBuy>(u"供货商"_s, u"SupplierId"_s, u"supplier"_s, {check, invoice})
                << HeldHeadRef<RBuy>(u"供货商"_s, u"SupplierId"_s, u"supplier"_s, {payment}, true)
                << HeldHeadRef<RBuy>(u"类型"_s, u"TypeId"_s, u"buytype"_s, {invoice})
-               << HeldHeadRef<RBuy>(u"类型"_s, u"TypeId"_s, u"buytype"_s, {payment}, true)
                << HeldHead<RBuy>(u"税率"_s, u"coalesce(p.TaxRate,0)"_s, u"''"_s, {}, {invoice})
                << HeldHead<RBuy>(u"日期"_s, u"0"_s, date, {}, {check})
                << HeldHead<RBuy>(u"日期"_s, u"0"_s, date, {}, {payment}, true)

@@ -97,9 +97,9 @@ template <> const TDocDef<ROrder> &TDocStore<ROrder>::Def()
         d.lines << DocColumn<ROrderdl>(u"Discount"_s, &ROrderdl::Discount, TFieldType::Float);
         d.lineReferrers = {{u"sale"_s, u"saledl"_s, u"OrdlId"_s, u"发货单"_s}};
         // Sales deliver the ordered quantity in base units, a return's taking back.
-        const QList<TDocDef<ROrder>::Taker> sales{
-            {u"发货单"_s, u"sale"_s, u"saledl"_s, u"OrdlId"_s, u"o.Qty*o.UnitRate*st.Sign"_s,
-             u" left join saletype st on st.Id=m.TypeId"_s}};
+        const QList<TDocDef<ROrder>::Taker> sales{{u"发货单"_s, u"sale"_s, u"saledl"_s, u"OrdlId"_s,
+                                                   u"o.Qty*o.UnitRate*st.Sign"_s,
+                                                   u" left join saletype st on st.Id=m.TypeId"_s}};
         // Sales are made out to the order's client and deliver its lines' wares.
         d.party = {u"ClientId"_s, u"client"_s, u"客户"_s};
         d.held = {HeldQuantity<ROrder>(u"d.Qty*d.UnitRate"_s, sales, u"d.UnitRate"_s),
@@ -154,11 +154,10 @@ template <> const TDocDef<RSale> &TDocStore<RSale>::Def()
             true, true);
         d.held << HeldSettled<RSale>(u"saletype"_s, receipt);
         // What they rely on of the head: an invoice the client and the type, a receipt the
-        // client, type, date and salesman.
+        // client, date and salesman (the settled amount holds the direction it settled).
         d.held << HeldHeadRef<RSale>(u"客户"_s, u"ClientId"_s, u"client"_s, {invoice})
                << HeldHeadRef<RSale>(u"客户"_s, u"ClientId"_s, u"client"_s, {receipt}, true)
                << HeldHeadRef<RSale>(u"类型"_s, u"TypeId"_s, u"saletype"_s, {invoice})
-               << HeldHeadRef<RSale>(u"类型"_s, u"TypeId"_s, u"saletype"_s, {receipt}, true)
                << HeldHead<RSale>(u"日期"_s, u"0"_s, u"p.BizDate"_s, {}, {receipt}, true)
                << HeldHeadRef<RSale>(u"业务员"_s, u"SalemanId"_s, u"employee"_s, {receipt}, true);
         // A receipt names the sale by its Id or by its number, and a deleted sale's number

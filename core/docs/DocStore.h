@@ -332,14 +332,14 @@ inline const QString DocTaken =
     QStringLiteral("本单的%1不能少于%2,%3%4已经引用了%5,除非先修改相应的%3记录.\r\n");
 inline const QString DocHeld =
     QStringLiteral("本单的%1不能由%2改为%3,%4%5已经引用了%2,除非先修改相应的%4记录.\r\n");
-inline const QString OtherParty = QStringLiteral(
-    "明细第 %1 行引用的%2%3的%4为%5,本单的%4为%6,不能引用其他%4的单据.\r\n");
+inline const QString OtherParty =
+    QStringLiteral("明细第 %1 行引用的%2%3的%4为%5,本单的%4为%6,不能引用其他%4的单据.\r\n");
 inline const QString NoParty = QStringLiteral("(空)");
 inline const QString IdAndCode =
     QStringLiteral("明细第 %1 行的%2号%3与它引用的%2(%4)不是同一张单据.\r\n");
 inline const QString IdGone = QStringLiteral("已不存在");
-inline const QString LeftAsStored = QStringLiteral(
-    "单据已保存.以下明细是以前保存的,本次未作改动,但不符合现在的规则,请核对:\r\n");
+inline const QString LeftAsStored =
+    QStringLiteral("单据已保存.以下明细是以前保存的,本次未作改动,但不符合现在的规则,请核对:\r\n");
 inline const QString LineNamed =
     QStringLiteral("%1%2已经引用本单的明细(货品%3),不允许删除该明细,除非先删除相应的%1记录.\r\n");
 } // namespace DocMsg

@@ -212,10 +212,9 @@ typename TDocDef<R>::Held HeldWare(const QList<typename TDocDef<R>::Taker> &take
 // held as it stands while one of `takers` names a line of the document, or the document by
 // its number when `byCode`; `value` and `label` over the head p and `joins`.
 template <class R>
-typename TDocDef<R>::Held HeldHead(const QString &caption, const QString &value,
-                                   const QString &label, const QString &joins,
-                                   const QList<typename TDocDef<R>::Taker> &takers,
-                                   bool byCode = false)
+typename TDocDef<R>::Held
+HeldHead(const QString &caption, const QString &value, const QString &label, const QString &joins,
+         const QList<typename TDocDef<R>::Taker> &takers, bool byCode = false)
 {
     typename TDocDef<R>::Held h = HeldAsIs<R>(caption, value, label, joins, takers);
     h.byCode = byCode;
@@ -225,13 +224,11 @@ typename TDocDef<R>::Held HeldHead(const QString &caption, const QString &value,
 // A head column naming a row of `table` (a party, a type, a clerk), held as HeldHead holds
 // it and told by the row's name; none is 0.
 template <class R>
-typename TDocDef<R>::Held HeldHeadRef(const QString &caption, const QString &column,
-                                      const QString &table,
-                                      const QList<typename TDocDef<R>::Taker> &takers,
-                                      bool byCode = false)
+typename TDocDef<R>::Held
+HeldHeadRef(const QString &caption, const QString &column, const QString &table,
+            const QList<typename TDocDef<R>::Taker> &takers, bool byCode = false)
 {
-    return HeldHead<R>(caption,
-                       QStringLiteral("case when p.%1>0 then p.%1 else 0 end").arg(column),
+    return HeldHead<R>(caption, QStringLiteral("case when p.%1>0 then p.%1 else 0 end").arg(column),
                        QStringLiteral("coalesce(hr.Name,'%1')").arg(DocMsg::NoParty),
                        QStringLiteral(" left join %1 hr on hr.Id=p.%2").arg(table, column), takers,
                        byCode);
@@ -422,21 +419,19 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
             findings += def.lineRules(d, bill);
         std::stable_sort(findings.begin(), findings.end(),
                          [](const auto &a, const auto &b) { return a.line < b.line; });
+        // Told with whatever else stops the save.
         for (const TDocLineFinding &f : findings)
             (asStored.contains(f.line) ? notice : msg) += f.text;
-        if (!msg.isEmpty())
-            return refused();
     }
     if (ok && !before.isEmpty()) {
-        msg = lowered(d, bill, storedCode, before);
+        msg += lowered(d, bill, storedCode, before);
         if (!msg.isEmpty())
             return refused();
     }
-    if (ok && def.refuseSave) {
-        msg = def.refuseSave(d, bill);
-        if (!msg.isEmpty())
-            return refused();
-    }
+    if (ok && def.refuseSave)
+        msg += def.refuseSave(d, bill);
+    if (ok && !msg.isEmpty())
+        return refused();
     if (ok && check)
         ok = check(form, bill);
     if (ok) {
@@ -479,8 +474,7 @@ template <class R> QSet<int> TDocStore<R>::leftAsStored(TDatabase &db, const R &
     return kept;
 }
 
-template <class R>
-QList<TDocLineFinding> TDocStore<R>::otherParties(TDatabase &db, const R &bill)
+template <class R> QList<TDocLineFinding> TDocStore<R>::otherParties(TDatabase &db, const R &bill)
 {
     QList<TDocLineFinding> findings;
     if constexpr (DocHasLines<R>) {
@@ -514,19 +508,20 @@ QList<TDocLineFinding> TDocStore<R>::otherParties(TDatabase &db, const R &bill)
                     while (q.next()) {
                         const int line = lineOf.value(q.value(0).toInt(), -1);
                         if (line >= 0)
-                            findings << TDocLineFinding{
-                                line, DocMsg::OtherParty.arg(line + 1).arg(
-                                          s.caption, q.value(1).toString(), p.caption,
-                                          nameOf(q.value(2)), nameOf(q.value(3)))};
+                            findings << TDocLineFinding{line, DocMsg::OtherParty.arg(line + 1).arg(
+                                                                  s.caption, q.value(1).toString(),
+                                                                  p.caption, nameOf(q.value(2)),
+                                                                  nameOf(q.value(3)))};
                     }
                 });
         }
         for (const auto &s : def.settles) {
             db.ReadQuery(
-                QStringLiteral("select d.dlId, d.%1, d.%2, bi.Code, bc.Id, %6, %7, sp.Name, pp.Name "
-                               "from %3 d inner join %4 p on p.Id=d.MastId left join %5 bi on "
-                               "bi.Id=d.%2 left join %5 bc on bc.Code=d.%1 left join %8 sp on "
-                               "sp.Id=bc.%9 left join %8 pp on pp.Id=p.%9 where d.MastId=:Id")
+                QStringLiteral(
+                    "select d.dlId, d.%1, d.%2, bi.Code, bc.Id, %6, %7, sp.Name, pp.Name "
+                    "from %3 d inner join %4 p on p.Id=d.MastId left join %5 bi on "
+                    "bi.Id=d.%2 left join %5 bc on bc.Code=d.%1 left join %8 sp on "
+                    "sp.Id=bc.%9 left join %8 pp on pp.Id=p.%9 where d.MastId=:Id")
                     .arg(s.codeColumn, s.idColumn, def.lineTable(), def.table, s.table,
                          partyOf(QStringLiteral("bc")), partyOf(QStringLiteral("p")), p.table,
                          p.column),
@@ -543,10 +538,10 @@ QList<TDocLineFinding> TDocStore<R>::otherParties(TDatabase &db, const R &bill)
                                 line, DocMsg::IdAndCode.arg(line + 1).arg(s.caption, code, named)};
                         } else if (!q.value(4).isNull() &&
                                    VarToInt(q.value(5)) != VarToInt(q.value(6))) {
-                            findings << TDocLineFinding{
-                                line, DocMsg::OtherParty.arg(line + 1).arg(
-                                          s.caption, code, p.caption, nameOf(q.value(7)),
-                                          nameOf(q.value(8)))};
+                            findings << TDocLineFinding{line, DocMsg::OtherParty.arg(line + 1).arg(
+                                                                  s.caption, code, p.caption,
+                                                                  nameOf(q.value(7)),
+                                                                  nameOf(q.value(8)))};
                         }
                     }
                 });

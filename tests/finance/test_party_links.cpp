@@ -239,11 +239,13 @@ bool saveLater(const QString &link, int source, int later, QString &msg, QString
         return save(sale(later, 1, o.Lines.first().dlId));
     }
     if (link == u"sale to invoice"_s || link == u"sales return to invoice"_s) {
-        const auto s = keep(saved<TSaleBill>(sale(source, link.startsWith(u"sales return"_s) ? 2 : 1)));
+        const auto s =
+            keep(saved<TSaleBill>(sale(source, link.startsWith(u"sales return"_s) ? 2 : 1)));
         return save(saleInvoice(s, later));
     }
     if (link == u"sale to receipt"_s || link == u"sales return to receipt"_s) {
-        const auto s = keep(saved<TSaleBill>(sale(source, link.startsWith(u"sales return"_s) ? 2 : 1)));
+        const auto s =
+            keep(saved<TSaleBill>(sale(source, link.startsWith(u"sales return"_s) ? 2 : 1)));
         return save(receiptOfSale(s, later));
     }
     // Plans and applications name no party: any supplier's documents draw from them.
@@ -260,10 +262,10 @@ bool saveLater(const QString &link, int source, int later, QString &msg, QString
 int storedLater(TDatabase &db, const QString &link)
 {
     const std::pair<const char *, const char *> tables[] = {
-        {"purchase order to receipt", "buy"}, {"purchase order to return", "buy"},
-        {"receipt to invoice", "buinvfrm"},   {"return to invoice", "buinvfrm"},
-        {"receipt to payment", "payment"},    {"return to payment", "payment"},
-        {"sales order to sale", "sale"},      {"sale to invoice", "slinvfrm"},
+        {"purchase order to receipt", "buy"},    {"purchase order to return", "buy"},
+        {"receipt to invoice", "buinvfrm"},      {"return to invoice", "buinvfrm"},
+        {"receipt to payment", "payment"},       {"return to payment", "payment"},
+        {"sales order to sale", "sale"},         {"sale to invoice", "slinvfrm"},
         {"sales return to invoice", "slinvfrm"}, {"sale to receipt", "receipt"},
         {"sales return to receipt", "receipt"},  {"plan and application to receipt", "buy"}};
     for (const auto &[name, table] : tables)
@@ -459,7 +461,7 @@ void TestPartyLinks::drawnFromAnotherParty_data()
         QTest::addRow("%s: another party", l.link)
             << link << 1 << 2
             << lead + u"%1的%2为%3,本单的%2为%4"_s.arg(u"%code"_s, party, QString::fromUtf8(l.a),
-                                                     QString::fromUtf8(l.b));
+                                                       QString::fromUtf8(l.b));
         QTest::addRow("%s: later without a party", l.link)
             << link << 1 << 0
             << lead + u"%1的%2为%3,本单的%2为(空)"_s.arg(u"%code"_s, party, QString::fromUtf8(l.a));
@@ -522,7 +524,7 @@ void TestPartyLinks::partyAndReadFieldsHeld_data()
         {"return invoiced", "party", "本单的供货商不能由甲供改为乙供,发票单"},
         {"return invoiced", "type", "本单的类型不能由采购退货改为采购收货,发票单"},
         {"receipt paid", "party", "本单的供货商不能由甲供改为乙供,付款单"},
-        {"receipt paid", "type", "本单的类型不能由采购收货改为赠品收货,付款单"},
+        {"receipt paid", "type", ""}, // the settled amount's direction stands
         {"receipt paid", "date", "本单的日期不能由2024-03-05改为2024-03-06,付款单"},
         {"receipt paid", "clerk", "本单的采购员不能由张三改为李四,付款单"},
         {"receipt paid", "note", ""},
@@ -536,7 +538,7 @@ void TestPartyLinks::partyAndReadFieldsHeld_data()
         {"sales return invoiced", "party", "本单的客户不能由甲客改为乙客,发票单"},
         {"sale received", "party", "本单的客户不能由甲客改为乙客,收款单"},
         {"sale received", "no party", "本单的客户不能由甲客改为(空),收款单"},
-        {"sale received", "type", "本单的类型不能由销售发货改为样品发货,收款单"},
+        {"sale received", "type", ""},
         {"sale received", "date", "本单的日期不能由2024-05-04改为2024-05-05,收款单"},
         {"sale received", "clerk", "本单的业务员不能由张三改为李四,收款单"},
         {"sale received", "note", ""},
@@ -551,9 +553,9 @@ void TestPartyLinks::partyAndReadFieldsHeld_data()
         {"application inquired", "ware", "的货品不能由W1 电阻改为W2 电容,询价单"},
     };
     for (const auto &c : cases)
-        QTest::addRow("%s: %s", c.link, c.change) << QString::fromLatin1(c.link)
-                                                  << QString::fromLatin1(c.change)
-                                                  << QString::fromUtf8(c.said);
+        QTest::addRow("%s: %s", c.link, c.change)
+            << QString::fromLatin1(c.link) << QString::fromLatin1(c.change)
+            << QString::fromUtf8(c.said);
 }
 
 // 乙 saves a later document on his connection while 甲 has the source open; 甲's change of
@@ -586,9 +588,11 @@ void TestPartyLinks::settlingIdAndNumberNameOneDocument_data()
         const QString caption = sales ? u"销货单"_s : u"收货单"_s;
         QTest::addRow("%s: both of one", kind) << sales << u"one"_s << QString();
         QTest::addRow("%s: two documents", kind)
-            << sales << u"two"_s << u"明细第 1 行的%1号%code2与它引用的%1(%code1)不是同一张单据"_s.arg(caption);
+            << sales << u"two"_s
+            << u"明细第 1 行的%1号%code2与它引用的%1(%code1)不是同一张单据"_s.arg(caption);
         QTest::addRow("%s: an id of none", kind)
-            << sales << u"gone"_s << u"明细第 1 行的%1号%code2与它引用的%1(已不存在)不是同一张单据"_s.arg(caption);
+            << sales << u"gone"_s
+            << u"明细第 1 行的%1号%code2与它引用的%1(已不存在)不是同一张单据"_s.arg(caption);
         QTest::addRow("%s: number alone", kind) << sales << u"number"_s << QString();
     }
 }
@@ -638,10 +642,10 @@ void TestPartyLinks::storedLinesKeptAndTold_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("accepted");
 
-    for (const char *stored : {"receipt netting a return", "payment netting a return",
-                               "receipt of another client", "payment of another supplier",
-                               "purchase receipt of another supplier",
-                               "sales invoice of another client"}) {
+    for (const char *stored :
+         {"receipt netting a return", "payment netting a return", "receipt of another client",
+          "payment of another supplier", "purchase receipt of another supplier",
+          "sales invoice of another client"}) {
         QTest::addRow("%s: note", stored) << QString::fromLatin1(stored) << u"note"_s << true;
         QTest::addRow("%s: line note", stored)
             << QString::fromLatin1(stored) << u"line note"_s << false;
@@ -706,9 +710,9 @@ void TestPartyLinks::storedLinesKeptAndTold()
             RReceipt rc = saved<TReceiptBill>(receiptOfSale(s, 1));
             RReceipt back = saved<TReceiptBill>(receiptOfSale(r, 1));
             // The return moved into the 收入 receipt as a line of -40.
-            db.ExecSQL(u"update receiptdl set MastId=%1, dlPayFund=-40 where MastId=%2"_s
-                           .arg(rc.Id)
-                           .arg(back.Id));
+            db.ExecSQL(
+                u"update receiptdl set MastId=%1, dlPayFund=-40 where MastId=%2"_s.arg(rc.Id).arg(
+                    back.Id));
             db.ExecSQL(u"delete from receipt where Id=%1"_s.arg(back.Id));
             told = u"明细第 2 行(销货单%1)的本次结算为-40"_s.arg(r.Code);
             RReceiptdl more = receiptOfSale(saved<TSaleBill>(sale(1)), 1).Lines.first();
@@ -717,9 +721,9 @@ void TestPartyLinks::storedLinesKeptAndTold()
             const RBuy b = saved<TBuyBill2>(buy(1)), r = saved<TBuyBill2>(buy(1, 2));
             RPayment pc = saved<TPaymentSet>(payOf(b, 1));
             RPayment back = saved<TPaymentSet>(payOf(r, 1));
-            db.ExecSQL(u"update paymentdl set MastId=%1, dlPayFund=-40 where MastId=%2"_s
-                           .arg(pc.Id)
-                           .arg(back.Id));
+            db.ExecSQL(
+                u"update paymentdl set MastId=%1, dlPayFund=-40 where MastId=%2"_s.arg(pc.Id).arg(
+                    back.Id));
             db.ExecSQL(u"delete from payment where Id=%1"_s.arg(back.Id));
             told = u"明细第 2 行(收货单%1)的本次结算为-40"_s.arg(r.Code);
             RPaymentdl more = payOf(saved<TBuyBill2>(buy(1)), 1).Lines.first();

@@ -1982,50 +1982,54 @@ QStringList drawnFromAnotherParty(TDatabase &db)
     QStringList broken;
     const auto party = [](const char *alias, const char *column) {
         return u"case when %1.%2>0 then %1.%2 else 0 end"_s.arg(QLatin1String(alias),
-                                                               QLatin1String(column));
+                                                                QLatin1String(column));
     };
     struct Link
     {
         const char *what, *from, *column;
     };
     // Later lines d of head m, the earlier head s they name.
-    const Link links[] = {
-        {"receipt drawn from an order", "buydl d inner join buy m on m.Id=d.MastId inner join "
-                                        "buorderfrmdl x on x.dlId=d.OrdlId inner join buorderfrm s "
-                                        "on s.Id=x.MastId",
-         "SupplierId"},
-        {"purchase invoice of a receipt", "buinvfrmdl d inner join buinvfrm m on m.Id=d.MastId "
-                                          "inner join buydl x on x.dlId=d.BuydlId inner join buy s "
-                                          "on s.Id=x.MastId",
-         "SupplierId"},
-        {"payment of a receipt", "paymentdl d inner join payment m on m.Id=d.MastId inner join "
-                                 "buy s on s.Code=d.BuyCode",
-         "SupplierId"},
-        {"sale drawn from an order", "saledl d inner join sale m on m.Id=d.MastId inner join "
-                                     "slorderfrmdl x on x.dlId=d.OrdlId inner join slorderfrm s "
-                                     "on s.Id=x.MastId",
-         "ClientId"},
-        {"sales invoice of a sale", "slinvfrmdl d inner join slinvfrm m on m.Id=d.MastId inner "
-                                    "join saledl x on x.dlId=d.SaledlId inner join sale s on "
-                                    "s.Id=x.MastId",
-         "ClientId"},
-        {"receipt of a sale", "receiptdl d inner join receipt m on m.Id=d.MastId inner join sale "
-                              "s on s.Code=d.SaleCode",
-         "ClientId"}};
+    const Link links[] = {{"receipt drawn from an order",
+                           "buydl d inner join buy m on m.Id=d.MastId inner join "
+                           "buorderfrmdl x on x.dlId=d.OrdlId inner join buorderfrm s "
+                           "on s.Id=x.MastId",
+                           "SupplierId"},
+                          {"purchase invoice of a receipt",
+                           "buinvfrmdl d inner join buinvfrm m on m.Id=d.MastId "
+                           "inner join buydl x on x.dlId=d.BuydlId inner join buy s "
+                           "on s.Id=x.MastId",
+                           "SupplierId"},
+                          {"payment of a receipt",
+                           "paymentdl d inner join payment m on m.Id=d.MastId inner join "
+                           "buy s on s.Code=d.BuyCode",
+                           "SupplierId"},
+                          {"sale drawn from an order",
+                           "saledl d inner join sale m on m.Id=d.MastId inner join "
+                           "slorderfrmdl x on x.dlId=d.OrdlId inner join slorderfrm s "
+                           "on s.Id=x.MastId",
+                           "ClientId"},
+                          {"sales invoice of a sale",
+                           "slinvfrmdl d inner join slinvfrm m on m.Id=d.MastId inner "
+                           "join saledl x on x.dlId=d.SaledlId inner join sale s on "
+                           "s.Id=x.MastId",
+                           "ClientId"},
+                          {"receipt of a sale",
+                           "receiptdl d inner join receipt m on m.Id=d.MastId inner join sale "
+                           "s on s.Code=d.SaleCode",
+                           "ClientId"}};
     for (const Link &l : links)
-        for (const int id : ids(db, u"select d.dlId from %1 where %2<>%3"_s.arg(
-                                        QLatin1String(l.from), party("m", l.column),
-                                        party("s", l.column))))
+        for (const int id :
+             ids(db, u"select d.dlId from %1 where %2<>%3"_s.arg(
+                         QLatin1String(l.from), party("m", l.column), party("s", l.column))))
             broken << u"%1: line %2 of another party"_s.arg(QLatin1String(l.what)).arg(id);
     for (const auto &[lines, idColumn, codeColumn, table] :
          {std::tuple{"paymentdl", "BuyId", "BuyCode", "buy"},
           std::tuple{"receiptdl", "SaleId", "SaleCode", "sale"}})
         for (const int id :
              ids(db, u"select d.dlId from %1 d left join %4 s on s.Id=d.%2 where d.%2>0 and "
-                     "(s.Code is null or s.Code<>d.%3)"_s.arg(QLatin1String(lines),
-                                                             QLatin1String(idColumn),
-                                                             QLatin1String(codeColumn),
-                                                             QLatin1String(table))))
+                     "(s.Code is null or s.Code<>d.%3)"_s.arg(
+                         QLatin1String(lines), QLatin1String(idColumn), QLatin1String(codeColumn),
+                         QLatin1String(table))))
             broken << u"%1 %2 names two documents"_s.arg(QLatin1String(lines)).arg(id);
     return broken;
 }
@@ -2042,8 +2046,8 @@ public:
                                    "inner join buydl l on l.dlId=d.BuydlId inner join buy b on "
                                    "b.Id=l.MastId"_s);
         while (q.next())
-            now.insert(q.value(0).toInt(),
-                       q.value(1).toString() + u" "_s + VarToDate(q.value(2)).toString(Qt::ISODate));
+            now.insert(q.value(0).toInt(), q.value(1).toString() + u" "_s +
+                                               VarToDate(q.value(2)).toString(Qt::ISODate));
         QStringList broken;
         for (auto it = now.cbegin(); it != now.cend(); ++it)
             if (m_seen.contains(it.key()) && m_seen.value(it.key()) != it.value())
@@ -2070,7 +2074,7 @@ public:
         if (m_rnd.bounded(2) == 0)
             return m_rnd.bounded(2) == 0 ? step() : linkStep();
         pickClerk();
-        switch (m_rnd.bounded(6)) {
+        switch (m_rnd.bounded(8)) {
         case 0:
             return repartied<TSaleBill, RSale>(u"sale"_s, "sale");
         case 1:
@@ -2083,8 +2087,13 @@ public:
             return otherPartySettles();
         case 4:
             return otherPartyInvoices();
-        default:
+        case 5:
             return otherPartyDraws();
+        // Purchase receipts, from orders or not, to pay, invoice and change.
+        case 6:
+            return receiptFromOrder();
+        default:
+            return plainReceipt();
         }
     }
 
@@ -2108,8 +2117,8 @@ private:
     template <class Store, class R> QString repartied(const QString &table, const char *what)
     {
         R doc;
-        doc.Id = any(u"select Id from %1 where Billman=%2 and CheckTime is null"_s.arg(table,
-                                                                                     mine()));
+        doc.Id =
+            any(u"select Id from %1 where Billman=%2 and CheckTime is null"_s.arg(table, mine()));
         if (!doc.Id || !Store::Load(doc, m_db))
             return u"no %1 to change the party of"_s.arg(QLatin1String(what));
         turnParty(doc);
@@ -2141,10 +2150,9 @@ private:
         if (!id)
             return u"nothing to settle"_s;
         const bool twoDocuments = m_rnd.bounded(3) == 0;
-        const QString code =
-            m_db->FirstValue(u"select Code from %1 where Id=:Id"_s.arg(table),
-                             {DBParam(u"Id"_s, twoDocuments ? other : id)})
-                .toString();
+        const QString code = m_db->FirstValue(u"select Code from %1 where Id=:Id"_s.arg(table),
+                                              {DBParam(u"Id"_s, twoDocuments ? other : id)})
+                                 .toString();
         const QVariant party = twoDocuments ? QVariant(1) : otherParty(1);
         if (sales) {
             RReceipt r = fintest::receiptOf(id, code, 1, 0.01);
