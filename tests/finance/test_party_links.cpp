@@ -200,21 +200,66 @@ RReceipt receiptOfSale(const RSale &s, int client)
     return r;
 }
 
+// What a held case changes of the source's head (or its first line's ware).
+template <class R> void changeHead(R &doc, const QString &change)
+{
+    if (change == u"party"_s || change == u"no party"_s) {
+        const QVariant party = change == u"party"_s ? QVariant(2) : QVariant();
+        if constexpr (requires { doc.SupplierId; })
+            doc.SupplierId = party;
+        else if constexpr (requires { doc.ClientId; })
+            doc.ClientId = party;
+    } else if (change == u"date"_s) {
+        doc.BizDate = VarToDate(doc.BizDate).addDays(1);
+    } else if (change == u"type"_s) {
+        if constexpr (requires { doc.TypeId; })
+            doc.TypeId = VarToInt(doc.TypeId) == 1 ? 3 : 1;
+    } else if (change == u"tax rate"_s) {
+        if constexpr (requires { doc.TaxRate; })
+            doc.TaxRate = 13;
+    } else if (change == u"clerk"_s) {
+        if constexpr (requires { doc.BuymanId; })
+            doc.BuymanId = 2;
+        else if constexpr (requires { doc.SalemanId; })
+            doc.SalemanId = 2;
+    } else if (change == u"ware"_s) {
+        doc.Lines.first().WareId = 2;
+    } else if (change == u"note"_s) {
+        doc.Note = u"改"_s;
+    }
+}
+
 int storedLater(TDatabase &db, const QString &link);
 
 // The save of a later document drawn from (settling) a source of party `source`, made out to
 // party `later` (0: none); `sourceCode` gets the source's number, `before` the later kind's
 // count before the save.
+// With `other`, a second clerk changes the source's party to 乙 on that connection once the
+// later document is made and before it is saved.
 bool saveLater(const QString &link, int source, int later, QString &msg, QString &sourceCode,
-               int &before)
+               int &before, TDatabase *other = nullptr)
 {
+    std::function<void(TDatabase &)> reparty;
     const auto save = [&](auto doc) {
         using R = std::decay_t<decltype(doc)>;
+        if (other)
+            reparty(*other);
         before = storedLater(AppDatabase(), link);
         return TDocStore<R>::Save(doc, msg);
     };
-    const auto keep = [&sourceCode](const auto &doc) {
+    const auto keep = [&](const auto &doc) {
+        using R = std::decay_t<decltype(doc)>;
         sourceCode = doc.Code;
+        reparty = [id = doc.Id](TDatabase &db) {
+            R r;
+            r.Id = id;
+            QString m;
+            if (!TDocStore<R>::Load(r, &db))
+                qFatal("fixture: load");
+            changeHead(r, u"party"_s);
+            if (!TDocStore<R>::Save(r, m, {}, nullptr, &db))
+                qFatal("fixture: %s", qPrintable(m));
+        };
         return doc;
     };
     if (link == u"purchase order to receipt"_s) {
@@ -272,35 +317,6 @@ int storedLater(TDatabase &db, const QString &link)
         if (link == QLatin1String(name))
             return zdtest::queryInt(db, u"select count(*) from %1"_s.arg(QLatin1String(table)));
     return -1;
-}
-
-// What a held case changes of the source's head (or its first line's ware).
-template <class R> void changeHead(R &doc, const QString &change)
-{
-    if (change == u"party"_s || change == u"no party"_s) {
-        const QVariant party = change == u"party"_s ? QVariant(2) : QVariant();
-        if constexpr (requires { doc.SupplierId; })
-            doc.SupplierId = party;
-        else if constexpr (requires { doc.ClientId; })
-            doc.ClientId = party;
-    } else if (change == u"date"_s) {
-        doc.BizDate = VarToDate(doc.BizDate).addDays(1);
-    } else if (change == u"type"_s) {
-        if constexpr (requires { doc.TypeId; })
-            doc.TypeId = VarToInt(doc.TypeId) == 1 ? 3 : 1;
-    } else if (change == u"tax rate"_s) {
-        if constexpr (requires { doc.TaxRate; })
-            doc.TaxRate = 13;
-    } else if (change == u"clerk"_s) {
-        if constexpr (requires { doc.BuymanId; })
-            doc.BuymanId = 2;
-        else if constexpr (requires { doc.SalemanId; })
-            doc.SalemanId = 2;
-    } else if (change == u"ware"_s) {
-        doc.Lines.first().WareId = 2;
-    } else if (change == u"note"_s) {
-        doc.Note = u"改"_s;
-    }
 }
 
 // A source of party 1 loaded by clerk 甲; clerk 乙 saves a later document on it through his
@@ -422,6 +438,8 @@ private slots:
     void init() { loginAs(u"sa"_s); }
     void drawnFromAnotherParty_data();
     void drawnFromAnotherParty();
+    void partyChangedMeanwhile_data();
+    void partyChangedMeanwhile();
     void partyAndReadFieldsHeld_data();
     void partyAndReadFieldsHeld();
     void settlingIdAndNumberNameOneDocument_data();
@@ -495,6 +513,43 @@ void TestPartyLinks::drawnFromAnotherParty()
         return;
     }
     QCOMPARE(added, 0);
+    said.replace(u"%code"_s, code);
+    QVERIFY2(msg.contains(said), qPrintable(msg + u" lacks "_s + said));
+}
+
+void TestPartyLinks::partyChangedMeanwhile_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("said");
+    const struct
+    {
+        const char *link, *said;
+    } links[] = {
+        {"purchase order to receipt", "订单%code的供货商为乙供,本单的供货商为甲供"},
+        {"receipt to invoice", "收货单%code的供货商为乙供,本单的供货商为甲供"},
+        {"receipt to payment", "收货单%code的供货商为乙供,本单的供货商为甲供"},
+        {"sales order to sale", "销售订单%code的客户为乙客,本单的客户为甲客"},
+        {"sale to invoice", "发货单%code的客户为乙客,本单的客户为甲客"},
+        {"sale to receipt", "销货单%code的客户为乙客,本单的客户为甲客"},
+    };
+    for (const auto &l : links)
+        QTest::newRow(l.link) << QString::fromLatin1(l.link)
+                              << u"明细第 1 行引用的"_s + QString::fromUtf8(l.said);
+}
+
+// 甲 makes a later document of 甲's source; before he saves, 乙 changes the source's party on
+// his connection (nothing stands on it yet): 甲's save is refused, nothing of it stored.
+void TestPartyLinks::partyChangedMeanwhile()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, said);
+    ZD_FRESH_SCHEMA_DB(t);
+    addPartyRows(t.db());
+    const auto other = t.secondConnection();
+    int before = 0;
+    QString msg, code;
+    QVERIFY(!saveLater(link, 1, 1, msg, code, before, other.get()));
+    QCOMPARE(storedLater(t.db(), link), before);
     said.replace(u"%code"_s, code);
     QVERIFY2(msg.contains(said), qPrintable(msg + u" lacks "_s + said));
 }
