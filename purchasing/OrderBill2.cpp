@@ -106,7 +106,6 @@ template <> const TDocDef<RbuOrder> &TDocStore<RbuOrder>::Def()
         sourcedDoc(d);
         d.lineReferrers = {{u"buy"_s, u"buydl"_s, u"OrdlId"_s, u"收货单"_s}};
         // Receipts are made out to the order's supplier and take its lines' wares.
-        d.party = {u"SupplierId"_s, u"supplier"_s, u"供货商"_s};
         const QList<TDocDef<R>::Taker> receipts{ReceiptQtyTaker<R>(u"OrdlId"_s)};
         d.held = {HeldQuantity<R>(u"d.Qty"_s, receipts), HeldWare<R>(receipts),
                   HeldHeadRef<R>(u"供货商"_s, u"SupplierId"_s, u"supplier"_s, receipts)};

@@ -101,7 +101,6 @@ template <> const TDocDef<ROrder> &TDocStore<ROrder>::Def()
                                                    u"o.Qty*o.UnitRate*st.Sign"_s,
                                                    u" left join saletype st on st.Id=m.TypeId"_s}};
         // Sales are made out to the order's client and deliver its lines' wares.
-        d.party = {u"ClientId"_s, u"client"_s, u"客户"_s};
         d.held = {HeldQuantity<ROrder>(u"d.Qty*d.UnitRate"_s, sales, u"d.UnitRate"_s),
                   HeldWare<ROrder>(sales),
                   HeldHeadRef<ROrder>(u"客户"_s, u"ClientId"_s, u"client"_s, sales)};

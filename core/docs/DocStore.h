@@ -15,6 +15,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <algorithm>
 
 class TDatabase;
 
@@ -211,6 +212,14 @@ template <class R> struct TDocDef : TDocKind
     // Its lines name documents of other kinds by number (settle them).
     bool namesByCode = false;
 
+    // Whether the lines name documents whose party the party rule compares with this one's.
+    bool drawsOnParties() const
+    {
+        return !party.column.isEmpty() &&
+               (!settles.isEmpty() ||
+                std::any_of(sources.cbegin(), sources.cend(),
+                            [](const Source &s) { return !s.table.isEmpty(); }));
+    }
     // Saves and deletes that could break a link between lines run one at a time.
     bool linked() const
     {

@@ -383,7 +383,7 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
     if (id > 0 && !def.held.isEmpty())
         before = heldFigures(d, id, &storedCode);
     // The lines stored under older rules that this save leaves alone.
-    const bool lineRules = !def.party.column.isEmpty() || def.lineRules;
+    const bool lineRules = def.drawsOnParties() || def.lineRules;
     const QSet<int> asStored = id > 0 && lineRules ? leftAsStored(d, bill) : QSet<int>();
     QString notice;
     bool ok = SaveMaster(d, bill, msg);
@@ -480,7 +480,7 @@ template <class R> QList<TDocLineFinding> TDocStore<R>::otherParties(TDatabase &
     if constexpr (DocHasLines<R>) {
         const TDocDef<R> &def = Def();
         const auto &p = def.party;
-        if (p.column.isEmpty())
+        if (!def.drawsOnParties())
             return findings;
         QHash<int, int> lineOf; // by dlId
         for (qsizetype i = 0; i < bill.Lines.size(); ++i)
