@@ -126,9 +126,10 @@ struct TSettled
 // sign and turned by the bill's (a minus on 收入 would take back, one on 退回 receive).
 // Asked of the record, whatever settled before.
 template <class L>
-QString AgainstDirection(int sign, const QList<L> &lines, QString L::*code, const TSettled &k)
+QList<TDocLineFinding> AgainstDirection(int sign, const QList<L> &lines, QString L::*code,
+                                        const TSettled &k)
 {
-    QString msg;
+    QList<TDocLineFinding> findings;
     const QString direction = sign < 0 ? k.back : k.forward;
     const QString other = sign < 0 ? k.forward : k.back;
     for (int i = 0; i < lines.size(); ++i) {
@@ -137,12 +138,13 @@ QString AgainstDirection(int sign, const QList<L> &lines, QString L::*code, cons
                                                         {k.discount, l.dlDisFund}};
         for (const auto &[caption, value] : figures)
             if (MoneyUnits(VarToFloat(value)) < 0)
-                msg += u"明细第 %1 行(%2%3)的%4为%5,不能为负数;本单方向\"%6\"已决定其增减,"
+                findings << TDocLineFinding{
+                    i, u"明细第 %1 行(%2%3)的%4为%5,不能为负数;本单方向\"%6\"已决定其增减,"
                        "反向的款项请另开方向\"%7\"的单据.\r\n"_s.arg(i + 1)
                            .arg(k.caption, l.*code, caption,
-                                FormatFloat(u"0.00##"_s, VarToFloat(value)), direction, other);
+                                FormatFloat(u"0.00##"_s, VarToFloat(value)), direction, other)};
     }
-    return msg;
+    return findings;
 }
 
 // What settles a document must lie between nothing and its amount, in the amount's
@@ -271,12 +273,18 @@ template <> const TDocDef<RPayment> &TDocStore<RPayment>::Def()
         d.afterLoad = [](R &p) { p.TotalFund = SettledTotal(p.PayFund, p.Prefund, p.OtherFund); };
         settlingTotals(d);
         d.namesByCode = true;
+        d.party = {u"SupplierId"_s, u"supplier"_s, u"供货商"_s};
+        d.settles = {{u"BuyId"_s, u"BuyCode"_s, u"buy"_s, u"收货单"_s}};
         static const TSettled settled{u"buy"_s,     u"buytype"_s,   u"收货单"_s,
                                       u"payment"_s, u"paymentdl"_s, u"BuyCode"_s,
                                       u"增加"_s,    u"减少"_s,      u"本次折扣"_s};
+        // Lines saved against the direction before the rule came stay as they are.
+        d.lineRules = [](TDatabase &, const R &doc) {
+            return AgainstDirection(doc.Sign, doc.Lines, &RPaymentdl::BuyCode, settled);
+        };
+        d.ruleHead = {u"Sign"_s};
         d.refuseSave = [](TDatabase &db, const R &doc) {
             return CarriesNothing(doc, u"付款单"_s) +
-                   AgainstDirection(doc.Sign, doc.Lines, &RPaymentdl::BuyCode, settled) +
                    OverSettled(db, doc.Lines, &RPaymentdl::BuyCode, settled);
         };
         // What the payment settled goes with it: a decrease it leaves may take back more.
@@ -318,12 +326,18 @@ template <> const TDocDef<RReceipt> &TDocStore<RReceipt>::Def()
         };
         settlingTotals(d);
         d.namesByCode = true;
+        d.party = {u"ClientId"_s, u"client"_s, u"客户"_s};
+        d.settles = {{u"SaleId"_s, u"SaleCode"_s, u"sale"_s, u"销货单"_s}};
         static const TSettled settled{u"sale"_s,    u"saletype"_s,  u"销货单"_s,
                                       u"receipt"_s, u"receiptdl"_s, u"SaleCode"_s,
                                       u"收入"_s,    u"退回"_s,      u"本次折让"_s};
+        // Lines saved against the direction before the rule came stay as they are.
+        d.lineRules = [](TDatabase &, const R &doc) {
+            return AgainstDirection(doc.Sign, doc.Lines, &RReceiptdl::SaleCode, settled);
+        };
+        d.ruleHead = {u"Sign"_s};
         d.refuseSave = [](TDatabase &db, const R &doc) {
             return CarriesNothing(doc, u"收款单"_s) +
-                   AgainstDirection(doc.Sign, doc.Lines, &RReceiptdl::SaleCode, settled) +
                    OverSettled(db, doc.Lines, &RReceiptdl::SaleCode, settled);
         };
         // What the receipt settled goes with it: a refund it leaves may take back more.

@@ -81,22 +81,35 @@ template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
         };
         d.totals = {{DocColumn<RBuy>(u"TotalFund"_s, &RBuy::TotalFund, TFieldType::Float),
                      u"Fund"_s, u"0.00"_s, nullptr}};
-        d.sources = {{u"OrdlId"_s, u"buorderfrmdl"_s, u"订单"_s},
+        d.party = {u"SupplierId"_s, u"supplier"_s, u"供货商"_s};
+        d.sources = {{u"OrdlId"_s, u"buorderfrmdl"_s, u"订单"_s, u"buorderfrm"_s},
                      {u"PlandlId"_s, u"buplanfrmdl"_s, u"计划单"_s},
                      {u"AppdlId"_s, u"buappfrmdl"_s, u"申请单"_s}};
         d.lineReferrers = {{u"buqualifrm"_s, u"buqualifrmdl"_s, u"BuydlId"_s, u"质检单"_s},
                            {u"buinvfrm"_s, u"buinvfrmdl"_s, u"BuydlId"_s, u"发票单"_s}};
         // A check shows the whole line as it stands, an invoice turned by the receipt's
         // type; payments settle the receipt's amount.
-        d.held = HeldAsShown<RBuy>(
-            {u"质检单"_s, u"buqualifrm"_s, u"buqualifrmdl"_s, u"BuydlId"_s, {}, {}});
+        using Taker = TDocDef<RBuy>::Taker;
+        const Taker check{u"质检单"_s, u"buqualifrm"_s, u"buqualifrmdl"_s, u"BuydlId"_s, {}, {}};
+        const Taker invoice{u"发票单"_s, u"buinvfrm"_s, u"buinvfrmdl"_s, u"BuydlId"_s, {}, {}};
+        const Taker payment =
+            SettlingTaker<RBuy>(u"付款单"_s, u"payment"_s, u"paymentdl"_s, u"BuyCode"_s);
+        d.held = HeldAsShown<RBuy>(check);
         d.held << HeldAsShown<RBuy>(
-            {u"发票单"_s, u"buinvfrm"_s, u"buinvfrmdl"_s, u"BuydlId"_s, {}, {}},
-            u"coalesce(ts.Sign,1)"_s,
+            invoice, u"coalesce(ts.Sign,1)"_s,
             u" left join buy hb on hb.Id=d.MastId left join buytype ts on ts.Id=hb.TypeId"_s);
-        d.held << HeldSettled<RBuy>(
-            u"buytype"_s,
-            SettlingTaker<RBuy>(u"付款单"_s, u"payment"_s, u"paymentdl"_s, u"BuyCode"_s));
+        d.held << HeldSettled<RBuy>(u"buytype"_s, payment);
+        // What they rely on of the head: a check shows the supplier and the date, an invoice
+        // the type and the rate, a payment the supplier, date and buyer (the settled amount
+        // holds the direction it settled).
+        const QString date = u"p.BizDate"_s;
+        d.held << HeldHeadRef<RBuy>(u"供货商"_s, u"SupplierId"_s, u"supplier"_s, {check, invoice})
+               << HeldHeadRef<RBuy>(u"供货商"_s, u"SupplierId"_s, u"supplier"_s, {payment}, true)
+               << HeldHeadRef<RBuy>(u"类型"_s, u"TypeId"_s, u"buytype"_s, {invoice})
+               << HeldHead<RBuy>(u"税率"_s, u"coalesce(p.TaxRate,0)"_s, u"''"_s, {}, {invoice})
+               << HeldHead<RBuy>(u"日期"_s, u"0"_s, date, {}, {check})
+               << HeldHead<RBuy>(u"日期"_s, u"0"_s, date, {}, {payment}, true)
+               << HeldHeadRef<RBuy>(u"采购员"_s, u"BuymanId"_s, u"employee"_s, {payment}, true);
         d.referrers = {
             // A payment names the receipt by its number: a receipt reusing the number
             // would inherit the payment.

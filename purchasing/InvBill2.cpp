@@ -22,7 +22,8 @@ template <> const TDocDef<RInv> &TDocStore<RInv>::Def()
         // as the picker shows them, so that saving a loaded invoice again keeps its total.
         d.lines << ReceiptLineColumns<RInvdl>(true);
         d.lineJoins = ReceiptLineJoins(true);
-        d.sources = {{u"BuydlId"_s, u"buydl"_s, u"收货单"_s}};
+        d.party = {u"SupplierId"_s, u"supplier"_s, u"供货商"_s};
+        d.sources = {{u"BuydlId"_s, u"buydl"_s, u"收货单"_s, u"buy"_s}};
         SeenAsShown(d, u"收货单"_s, u"WareS02"_s);
         return d;
     }();

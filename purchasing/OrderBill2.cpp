@@ -105,7 +105,10 @@ template <> const TDocDef<RbuOrder> &TDocStore<RbuOrder>::Def()
         d.lineJoins = kSourcedJoins;
         sourcedDoc(d);
         d.lineReferrers = {{u"buy"_s, u"buydl"_s, u"OrdlId"_s, u"收货单"_s}};
-        d.held = {HeldQuantity<R>(u"d.Qty"_s, {ReceiptQtyTaker<R>(u"OrdlId"_s)})};
+        // Receipts are made out to the order's supplier and take its lines' wares.
+        const QList<TDocDef<R>::Taker> receipts{ReceiptQtyTaker<R>(u"OrdlId"_s)};
+        d.held = {HeldQuantity<R>(u"d.Qty"_s, receipts), HeldWare<R>(receipts),
+                  HeldHeadRef<R>(u"供货商"_s, u"SupplierId"_s, u"supplier"_s, receipts)};
         d.refuseSave = [](TDatabase &, const R &doc) { return EmptyOrderRefusal(doc.Lines); };
         d.referrers = {{u"select bm.Code from buorderfrmdl o inner join buydl b on "
                         "o.dlId=b.OrdlId inner join buy bm on bm.Id=b.MastId where o.MastId=:Id"_s,

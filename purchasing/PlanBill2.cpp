@@ -19,6 +19,17 @@ template <class L> TRecordFields<L> waredLine()
             DocColumn<L>(u"dlNote"_s, &L::dlNote, TFieldType::WideString)};
 }
 
+// The quantity that `takers` take of a line, and the ware of a line drawn from, an inquiry's
+// (naming it by `column`) too.
+template <class R>
+QList<typename TDocDef<R>::Held> heldLines(const QString &column,
+                                           const QList<typename TDocDef<R>::Taker> &takers)
+{
+    const QList<typename TDocDef<R>::Taker> inquiries{
+        {u"询价单"_s, u"buinquiryfrm"_s, u"buinquiryfrmdl"_s, column, {}, {}}};
+    return {HeldQuantity<R>(u"d.Qty"_s, takers), HeldWare<R>(takers + inquiries)};
+}
+
 } // namespace
 
 template <> const TDocDef<RPlan> &TDocStore<RPlan>::Def()
@@ -43,11 +54,11 @@ template <> const TDocDef<RPlan> &TDocStore<RPlan>::Def()
                            {u"buinquiryfrm"_s, u"buinquiryfrmdl"_s, u"PlandlId"_s, u"询价单"_s},
                            {u"buy"_s, u"buydl"_s, u"PlandlId"_s, u"收货单"_s}};
         // Applications, orders and receipts each count against the planned quantity.
-        d.held = {HeldQuantity<RPlan>(
-            u"d.Qty"_s,
-            {{u"申请单"_s, u"buappfrm"_s, u"buappfrmdl"_s, u"PlandlId"_s, u"o.Qty"_s, {}},
-             {u"订单"_s, u"buorderfrm"_s, u"buorderfrmdl"_s, u"PlandlId"_s, u"o.Qty"_s, {}},
-             ReceiptQtyTaker<RPlan>(u"PlandlId"_s)})};
+        const QList<TDocDef<RPlan>::Taker> takers{
+            {u"申请单"_s, u"buappfrm"_s, u"buappfrmdl"_s, u"PlandlId"_s, u"o.Qty"_s, {}},
+            {u"订单"_s, u"buorderfrm"_s, u"buorderfrmdl"_s, u"PlandlId"_s, u"o.Qty"_s, {}},
+            ReceiptQtyTaker<RPlan>(u"PlandlId"_s)};
+        d.held = heldLines<RPlan>(u"PlandlId"_s, takers);
         d.referrers = {
             {u"select om.Code from buplanfrmdl a inner join buorderfrmdl o on a.dlId=o.PlandlId "
              "inner join buorderfrm om on o.MastId=om.Id where a.MastId=:Id"_s,
@@ -102,10 +113,10 @@ template <> const TDocDef<RApp> &TDocStore<RApp>::Def()
         d.lineReferrers = {{u"buorderfrm"_s, u"buorderfrmdl"_s, u"AppdlId"_s, u"订单"_s},
                            {u"buinquiryfrm"_s, u"buinquiryfrmdl"_s, u"AppdlId"_s, u"询价单"_s},
                            {u"buy"_s, u"buydl"_s, u"AppdlId"_s, u"收货单"_s}};
-        d.held = {HeldQuantity<RApp>(
-            u"d.Qty"_s,
-            {{u"订单"_s, u"buorderfrm"_s, u"buorderfrmdl"_s, u"AppdlId"_s, u"o.Qty"_s, {}},
-             ReceiptQtyTaker<RApp>(u"AppdlId"_s)})};
+        const QList<TDocDef<RApp>::Taker> takers{
+            {u"订单"_s, u"buorderfrm"_s, u"buorderfrmdl"_s, u"AppdlId"_s, u"o.Qty"_s, {}},
+            ReceiptQtyTaker<RApp>(u"AppdlId"_s)};
+        d.held = heldLines<RApp>(u"AppdlId"_s, takers);
         d.referrers = {
             {u"select om.Code from buappfrmdl a inner join buorderfrmdl o on a.dlId=o.AppdlId "
              "inner join buorderfrm om on o.MastId=om.Id where a.MastId=:Id"_s,

@@ -97,11 +97,13 @@ template <> const TDocDef<ROrder> &TDocStore<ROrder>::Def()
         d.lines << DocColumn<ROrderdl>(u"Discount"_s, &ROrderdl::Discount, TFieldType::Float);
         d.lineReferrers = {{u"sale"_s, u"saledl"_s, u"OrdlId"_s, u"发货单"_s}};
         // Sales deliver the ordered quantity in base units, a return's taking back.
-        d.held = {HeldQuantity<ROrder>(
-            u"d.Qty*d.UnitRate"_s,
-            {{u"发货单"_s, u"sale"_s, u"saledl"_s, u"OrdlId"_s, u"o.Qty*o.UnitRate*st.Sign"_s,
-              u" left join saletype st on st.Id=m.TypeId"_s}},
-            u"d.UnitRate"_s)};
+        const QList<TDocDef<ROrder>::Taker> sales{{u"发货单"_s, u"sale"_s, u"saledl"_s, u"OrdlId"_s,
+                                                   u"o.Qty*o.UnitRate*st.Sign"_s,
+                                                   u" left join saletype st on st.Id=m.TypeId"_s}};
+        // Sales are made out to the order's client and deliver its lines' wares.
+        d.held = {HeldQuantity<ROrder>(u"d.Qty*d.UnitRate"_s, sales, u"d.UnitRate"_s),
+                  HeldWare<ROrder>(sales),
+                  HeldHeadRef<ROrder>(u"客户"_s, u"ClientId"_s, u"client"_s, sales)};
         d.refuseSave = [](TDatabase &, const ROrder &doc) { return EmptyOrderRefusal(doc.Lines); };
         d.referrers = {{u"select sm.Code from slorderfrmdl d inner join saledl sd on "
                         "sd.OrdlId=d.dlId inner join sale sm on sm.Id=sd.MastId "
@@ -136,17 +138,27 @@ template <> const TDocDef<RSale> &TDocStore<RSale>::Def()
             return FromMoneyUnits(MoneyUnits(lines) - MoneyUnits(s.DiscountFund) +
                                   MoneyUnits(s.Transcosts));
         };
-        d.sources = {{u"OrdlId"_s, u"slorderfrmdl"_s, u"销售订单"_s}};
+        d.party = {u"ClientId"_s, u"client"_s, u"客户"_s};
+        d.sources = {{u"OrdlId"_s, u"slorderfrmdl"_s, u"销售订单"_s, u"slorderfrm"_s}};
         d.lineReferrers = {{u"slinvfrm"_s, u"slinvfrmdl"_s, u"SaledlId"_s, u"发票单"_s}};
         // An invoice shows the whole line as it stands, turned by the sale's type; receipts
         // settle the sale's amount.
+        using Taker = TDocDef<RSale>::Taker;
+        const Taker invoice{u"发票单"_s, u"slinvfrm"_s, u"slinvfrmdl"_s, u"SaledlId"_s, {}, {}};
+        const Taker receipt =
+            SettlingTaker<RSale>(u"收款单"_s, u"receipt"_s, u"receiptdl"_s, u"SaleCode"_s);
         d.held = HeldAsShown<RSale>(
-            {u"发票单"_s, u"slinvfrm"_s, u"slinvfrmdl"_s, u"SaledlId"_s, {}, {}}, u"ts.Sign"_s,
+            invoice, u"ts.Sign"_s,
             u" left join sale hs on hs.Id=d.MastId left join saletype ts on ts.Id=hs.TypeId"_s,
             true, true);
-        d.held << HeldSettled<RSale>(
-            u"saletype"_s,
-            SettlingTaker<RSale>(u"收款单"_s, u"receipt"_s, u"receiptdl"_s, u"SaleCode"_s));
+        d.held << HeldSettled<RSale>(u"saletype"_s, receipt);
+        // What they rely on of the head: an invoice the client and the type, a receipt the
+        // client, date and salesman (the settled amount holds the direction it settled).
+        d.held << HeldHeadRef<RSale>(u"客户"_s, u"ClientId"_s, u"client"_s, {invoice})
+               << HeldHeadRef<RSale>(u"客户"_s, u"ClientId"_s, u"client"_s, {receipt}, true)
+               << HeldHeadRef<RSale>(u"类型"_s, u"TypeId"_s, u"saletype"_s, {invoice})
+               << HeldHead<RSale>(u"日期"_s, u"0"_s, u"p.BizDate"_s, {}, {receipt}, true)
+               << HeldHeadRef<RSale>(u"业务员"_s, u"SalemanId"_s, u"employee"_s, {receipt}, true);
         // A receipt names the sale by its Id or by its number, and a deleted sale's number
         // is issued again: a later sale would inherit the settlement. Every receipt is
         // named, as each has to go before the sale can.
@@ -198,7 +210,8 @@ template <> const TDocDef<RSlInv> &TDocStore<RSlInv>::Def()
                 << DocShown<L>(u"Price"_s, &L::Price, TFieldType::Float, u"b.Price"_s)
                 << DocShown<L>(u"Fund"_s, &L::Fund, TFieldType::Float, u"t.Sign*b.Fund"_s)
                 << DocShown<L>(u"OrderCode"_s, &L::OrderCode, TFieldType::WideString, u"om.Code"_s);
-        d.sources = {{u"SaledlId"_s, u"saledl"_s, u"发货单"_s}};
+        d.party = {u"ClientId"_s, u"client"_s, u"客户"_s};
+        d.sources = {{u"SaledlId"_s, u"saledl"_s, u"发货单"_s, u"sale"_s}};
         SeenAsShown(d, u"发货单"_s, u"WareName"_s, true);
         d.lineJoins =
             u" left join saledl b on d.SaledlId=b.dlId left join ware w on b.WareId=w.Id"

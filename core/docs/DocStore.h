@@ -13,7 +13,9 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <algorithm>
 
 class TDatabase;
 
@@ -31,6 +33,13 @@ template <class R> struct TDocLinesOf
 template <DocHasLines R> struct TDocLinesOf<R>
 {
     using type = decltype(R::Lines);
+};
+
+// A rule's finding on one line of a document (0-based).
+struct TDocLineFinding
+{
+    int line = 0;
+    QString text;
 };
 
 template <class R> struct TDocDef : TDocKind
@@ -110,13 +119,41 @@ template <class R> struct TDocDef : TDocKind
     QList<LineReferrer> lineReferrers;
     // An earlier kind's lines that this kind's lines name by the line column `column` (an
     // id above 0): a save naming a line that is gone is refused (`caption`: 计划单).
+    // `table` names the source's documents where they are made out to a party of the same
+    // kind as this one's: a line naming another party's line is refused (see party).
     struct Source
     {
         QString column;
         QString lineTable;
         QString caption;
+        QString table = {};
     };
     QList<Source> sources;
+    // The party the document is made out to, a head column naming a supplier or a client
+    // (`table`): a document drawn from another, or settling it, is made out to the same one.
+    // One saved without a party is a party of its own.
+    struct Party
+    {
+        QString column;  // SupplierId
+        QString table;   // supplier
+        QString caption; // 供货商
+    };
+    Party party;
+    // Documents of another kind that the lines settle, naming each by its Id and its number
+    // (`idColumn`, `codeColumn` of the line): both name one document, of the same party.
+    struct Settles
+    {
+        QString idColumn;
+        QString codeColumn;
+        QString table;
+        QString caption; // 收货单
+    };
+    QList<Settles> settles;
+    // Rules of the lines made after documents were stored under older ones. A finding on a
+    // line that the save leaves as stored (with the party and the head columns `ruleHead`
+    // it reads) does not stop the save: the stored document comes back with it in `msg`.
+    std::function<QList<TDocLineFinding>(TDatabase &db, const R &doc)> lineRules;
+    QStringList ruleHead;
 
     // A later kind that takes part of a figure of this one: its lines (`lineTable`, alias o,
     // of documents `table`, alias m) name the line by `column`, or the document by its number
@@ -151,6 +188,10 @@ template <class R> struct TDocDef : TDocKind
         QList<Taker> takers;
         bool exactly = false;
         QString label = {};
+        // A head field (over the head p and `joins`) that later documents read through the
+        // lines they name, or by the number: held as it stands, told as the document's.
+        bool ofHead = false;
+        bool ofDocument() const { return byCode || ofHead; }
     };
     // Line figures that the kind reads through the line it names (its DocShown columns, by
     // name) and that its clerk saw when the line was picked: a save whose record holds other
@@ -171,11 +212,19 @@ template <class R> struct TDocDef : TDocKind
     // Its lines name documents of other kinds by number (settle them).
     bool namesByCode = false;
 
+    // Whether the lines name documents whose party the party rule compares with this one's.
+    bool drawsOnParties() const
+    {
+        return !party.column.isEmpty() &&
+               (!settles.isEmpty() ||
+                std::any_of(sources.cbegin(), sources.cend(),
+                            [](const Source &s) { return !s.table.isEmpty(); }));
+    }
     // Saves and deletes that could break a link between lines run one at a time.
     bool linked() const
     {
         return !lineReferrers.isEmpty() || !sources.isEmpty() || !held.isEmpty() || namesByCode ||
-               !seen.isEmpty();
+               !seen.isEmpty() || !settles.isEmpty();
     }
     // Completes a loaded record (values the lines take from the header).
     std::function<void(R &doc)> afterLoad;
@@ -256,6 +305,10 @@ private:
                            const HeldFigures &before);
     // The lines whose figures the record holds otherwise than their named lines read now.
     static QString staleSeen(TDatabase &db, const R &bill);
+    // The lines (by index) that a save leaves as they were stored, read before it writes;
+    // and what the lines of the written document break of the party rule.
+    static QSet<int> leftAsStored(TDatabase &db, const R &bill);
+    static QList<TDocLineFinding> otherParties(TDatabase &db, const R &bill);
     // The stored lines of document `id` as Load reads them.
     static Lines storedLines(TDatabase &db, int id);
     static QString diagnoseUpdate(TDatabase &db, int id);
@@ -286,6 +339,16 @@ inline const QString LineStale = QStringLiteral(
     "明细第 %1 行的%2已经由%3改为%4:%5的这条明细已被其他用户修改,请删除该明细后重新选择.\r\n");
 inline const QString DocTaken =
     QStringLiteral("本单的%1不能少于%2,%3%4已经引用了%5,除非先修改相应的%3记录.\r\n");
+inline const QString DocHeld =
+    QStringLiteral("本单的%1不能由%2改为%3,%4%5已经引用了%2,除非先修改相应的%4记录.\r\n");
+inline const QString OtherParty =
+    QStringLiteral("明细第 %1 行引用的%2%3的%4为%5,本单的%4为%6,不能引用其他%4的单据.\r\n");
+inline const QString NoParty = QStringLiteral("(空)");
+inline const QString IdAndCode =
+    QStringLiteral("明细第 %1 行的%2号%3与它引用的%2(%4)不是同一张单据.\r\n");
+inline const QString IdGone = QStringLiteral("已不存在");
+inline const QString LeftAsStored =
+    QStringLiteral("单据已保存.以下明细是以前保存的,本次未作改动,但不符合现在的规则,请核对:\r\n");
 inline const QString LineNamed =
     QStringLiteral("%1%2已经引用本单的明细(货品%3),不允许删除该明细,除非先删除相应的%1记录.\r\n");
 } // namespace DocMsg

@@ -145,6 +145,22 @@ inline void lockLinks(TDatabase &db)
         db.OpenQuery(lock);
 }
 
+// Whether two bound values store alike: Null as Null, figures by value, the rest as text.
+inline bool sameBound(const QVariant &a, const QVariant &b)
+{
+    const bool noneA = !a.isValid() || a.isNull(), noneB = !b.isValid() || b.isNull();
+    if (noneA || noneB)
+        return noneA == noneB;
+    const auto figure = [](const QVariant &v) {
+        const int t = v.typeId();
+        return t == QMetaType::Double || t == QMetaType::Int || t == QMetaType::LongLong ||
+               t == QMetaType::Float || t == QMetaType::UInt || t == QMetaType::ULongLong;
+    };
+    if (figure(a) && figure(b))
+        return qAbs(a.toDouble() - b.toDouble()) <= 1e-9 * qMax(1.0, qAbs(a.toDouble()));
+    return a.toString() == b.toString();
+}
+
 // Quantities compare in their column's decimals and show without trailing zeros; settled
 // amounts compare in the settlement's grain (1/10000) and show as money.
 inline const QString SettledGrain = QStringLiteral("0.0000");
@@ -184,6 +200,39 @@ typename TDocDef<R>::Held HeldAsIs(const QString &caption, const QString &value,
     h.label = label;
     return h;
 }
+// The ware of the lines that `takers` name: a later line drawn from one is of its ware.
+template <class R>
+typename TDocDef<R>::Held HeldWare(const QList<typename TDocDef<R>::Taker> &takers)
+{
+    return HeldAsIs<R>(QStringLiteral("货品"), QStringLiteral("coalesce(d.WareId,0)"),
+                       QStringLiteral("coalesce(hw.Code,'')||' '||coalesce(hw.Name,'')"),
+                       QStringLiteral(" left join ware hw on hw.Id=d.WareId"), takers);
+}
+// A head field that later documents rely on or read afresh (the party, the type, the date):
+// held as it stands while one of `takers` names a line of the document, or the document by
+// its number when `byCode`; `value` and `label` over the head p and `joins`.
+template <class R>
+typename TDocDef<R>::Held
+HeldHead(const QString &caption, const QString &value, const QString &label, const QString &joins,
+         const QList<typename TDocDef<R>::Taker> &takers, bool byCode = false)
+{
+    typename TDocDef<R>::Held h = HeldAsIs<R>(caption, value, label, joins, takers);
+    h.byCode = byCode;
+    h.ofHead = true;
+    return h;
+}
+// A head column naming a row of `table` (a party, a type, a clerk), held as HeldHead holds
+// it and told by the row's name; none is 0.
+template <class R>
+typename TDocDef<R>::Held
+HeldHeadRef(const QString &caption, const QString &column, const QString &table,
+            const QList<typename TDocDef<R>::Taker> &takers, bool byCode = false)
+{
+    return HeldHead<R>(caption, QStringLiteral("case when p.%1>0 then p.%1 else 0 end").arg(column),
+                       QStringLiteral("coalesce(hr.Name,'%1')").arg(DocMsg::NoParty),
+                       QStringLiteral(" left join %1 hr on hr.Id=p.%2").arg(table, column), takers,
+                       byCode);
+}
 // The figures of a source line that a later kind shows as they stand (taking the whole line
 // through `taker`), held so while it names the line: its ware, its packing unit and rate
 // where it has one, quantity and amount, turned by `sign` over line d and `signJoins` where
@@ -196,10 +245,7 @@ HeldAsShown(const typename TDocDef<R>::Taker &taker, const QString &sign = {},
     const QList<typename TDocDef<R>::Taker> takers{taker};
     const QString turned = sign.isEmpty() ? QString() : sign + QLatin1Char('*');
     const QString *shown = &docstore::QtyShown;
-    QList<typename TDocDef<R>::Held> held{
-        HeldAsIs<R>(QStringLiteral("货品"), QStringLiteral("coalesce(d.WareId,0)"),
-                    QStringLiteral("coalesce(hw.Code,'')||' '||coalesce(hw.Name,'')"),
-                    QStringLiteral(" left join ware hw on hw.Id=d.WareId"), takers)};
+    QList<typename TDocDef<R>::Held> held{HeldWare<R>(takers)};
     if (unit)
         held << HeldAsIs<R>(QStringLiteral("单位"), QStringLiteral("coalesce(d.UnitRate,1)"),
                             QStringLiteral("coalesce(nullif(d.UnitName,''),hu.Unit,'')"),
@@ -336,6 +382,10 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
     HeldFigures before;
     if (id > 0 && !def.held.isEmpty())
         before = heldFigures(d, id, &storedCode);
+    // The lines stored under older rules that this save leaves alone.
+    const bool lineRules = def.drawsOnParties() || def.lineRules;
+    const QSet<int> asStored = id > 0 && lineRules ? leftAsStored(d, bill) : QSet<int>();
+    QString notice;
     bool ok = SaveMaster(d, bill, msg);
     if constexpr (DocHasLines<R>) {
         // The lines the save removes, asked about once they are gone: a later line that
@@ -363,21 +413,141 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
         if (!msg.isEmpty())
             return refused();
     }
+    if (ok && lineRules) {
+        QList<TDocLineFinding> findings = otherParties(d, bill);
+        if (def.lineRules)
+            findings += def.lineRules(d, bill);
+        std::stable_sort(findings.begin(), findings.end(),
+                         [](const auto &a, const auto &b) { return a.line < b.line; });
+        // Told with whatever else stops the save.
+        for (const TDocLineFinding &f : findings)
+            (asStored.contains(f.line) ? notice : msg) += f.text;
+    }
     if (ok && !before.isEmpty()) {
-        msg = lowered(d, bill, storedCode, before);
+        msg += lowered(d, bill, storedCode, before);
         if (!msg.isEmpty())
             return refused();
     }
-    if (ok && def.refuseSave) {
-        msg = def.refuseSave(d, bill);
-        if (!msg.isEmpty())
-            return refused();
-    }
+    if (ok && def.refuseSave)
+        msg += def.refuseSave(d, bill);
+    if (ok && !msg.isEmpty())
+        return refused();
     if (ok && check)
         ok = check(form, bill);
-    if (ok)
+    if (ok) {
         tx.commit();
+        if (!notice.isEmpty())
+            msg = DocMsg::LeftAsStored + notice;
+    }
     return ok;
+}
+
+template <class R> QSet<int> TDocStore<R>::leftAsStored(TDatabase &db, const R &bill)
+{
+    QSet<int> kept;
+    if constexpr (DocHasLines<R>) {
+        const TDocDef<R> &def = Def();
+        R stored;
+        stored.Id = bill.Id;
+        if (!Load(stored, &db))
+            return kept;
+        QStringList read = def.ruleHead;
+        if (!def.party.column.isEmpty())
+            read << def.party.column;
+        for (const auto &f : def.headColumns())
+            if (read.contains(f.columnName(), Qt::CaseInsensitive) &&
+                !docstore::sameBound(docstore::bindValue(f, bill), docstore::bindValue(f, stored)))
+                return kept;
+        QHash<int, const Line *> byId;
+        for (const Line &l : stored.Lines)
+            byId.insert(l.dlId, &l);
+        for (qsizetype i = 0; i < bill.Lines.size(); ++i) {
+            const Line &l = bill.Lines.at(i);
+            const Line *was = l.dlId > 0 ? byId.value(l.dlId) : nullptr;
+            if (was && std::all_of(def.lines.cbegin(), def.lines.cend(), [&](const auto &f) {
+                    return !f.inTable() || docstore::sameBound(docstore::bindValue(f, l),
+                                                               docstore::bindValue(f, *was));
+                }))
+                kept.insert(int(i));
+        }
+    }
+    return kept;
+}
+
+template <class R> QList<TDocLineFinding> TDocStore<R>::otherParties(TDatabase &db, const R &bill)
+{
+    QList<TDocLineFinding> findings;
+    if constexpr (DocHasLines<R>) {
+        const TDocDef<R> &def = Def();
+        const auto &p = def.party;
+        if (!def.drawsOnParties())
+            return findings;
+        QHash<int, int> lineOf; // by dlId
+        for (qsizetype i = 0; i < bill.Lines.size(); ++i)
+            lineOf.insert(bill.Lines.at(i).dlId, int(i));
+        // None, or one gone, is a party of its own (0).
+        const auto partyOf = [&p](const QString &alias) {
+            return QStringLiteral("case when %1.%2>0 then %1.%2 else 0 end").arg(alias, p.column);
+        };
+        const auto nameOf = [](const QVariant &name) {
+            const QString n = name.toString().trimmed();
+            return n.isEmpty() ? DocMsg::NoParty : n;
+        };
+        const TDBParameters byId{DBParam(QStringLiteral("Id"), bill.Id)};
+        for (const auto &s : def.sources) {
+            if (s.table.isEmpty())
+                continue;
+            db.ReadQuery(
+                QStringLiteral("select d.dlId, sm.Code, sp.Name, pp.Name from %1 d inner join %2 "
+                               "s on s.dlId=d.%3 inner join %4 sm on sm.Id=s.MastId inner join "
+                               "%5 p on p.Id=d.MastId left join %6 sp on sp.Id=sm.%7 left join "
+                               "%6 pp on pp.Id=p.%7 where d.MastId=:Id and d.%3>0 and %8<>%9")
+                    .arg(def.lineTable(), s.lineTable, s.column, s.table, def.table, p.table,
+                         p.column, partyOf(QStringLiteral("sm")), partyOf(QStringLiteral("p"))),
+                byId, [&](QSqlQuery &q) {
+                    while (q.next()) {
+                        const int line = lineOf.value(q.value(0).toInt(), -1);
+                        if (line >= 0)
+                            findings << TDocLineFinding{line, DocMsg::OtherParty.arg(line + 1).arg(
+                                                                  s.caption, q.value(1).toString(),
+                                                                  p.caption, nameOf(q.value(2)),
+                                                                  nameOf(q.value(3)))};
+                    }
+                });
+        }
+        for (const auto &s : def.settles) {
+            db.ReadQuery(
+                QStringLiteral(
+                    "select d.dlId, d.%1, d.%2, bi.Code, bc.Id, %6, %7, sp.Name, pp.Name "
+                    "from %3 d inner join %4 p on p.Id=d.MastId left join %5 bi on "
+                    "bi.Id=d.%2 left join %5 bc on bc.Code=d.%1 left join %8 sp on "
+                    "sp.Id=bc.%9 left join %8 pp on pp.Id=p.%9 where d.MastId=:Id")
+                    .arg(s.codeColumn, s.idColumn, def.lineTable(), def.table, s.table,
+                         partyOf(QStringLiteral("bc")), partyOf(QStringLiteral("p")), p.table,
+                         p.column),
+                byId, [&](QSqlQuery &q) {
+                    while (q.next()) {
+                        const int line = lineOf.value(q.value(0).toInt(), -1);
+                        if (line < 0)
+                            continue;
+                        const QString code = q.value(1).toString();
+                        if (VarToInt(q.value(2)) > 0 && q.value(3).toString() != code) {
+                            const QString named =
+                                q.value(3).isNull() ? DocMsg::IdGone : q.value(3).toString();
+                            findings << TDocLineFinding{
+                                line, DocMsg::IdAndCode.arg(line + 1).arg(s.caption, code, named)};
+                        } else if (!q.value(4).isNull() &&
+                                   VarToInt(q.value(5)) != VarToInt(q.value(6))) {
+                            findings << TDocLineFinding{line, DocMsg::OtherParty.arg(line + 1).arg(
+                                                                  s.caption, code, p.caption,
+                                                                  nameOf(q.value(7)),
+                                                                  nameOf(q.value(8)))};
+                        }
+                    }
+                });
+        }
+    }
+    return findings;
 }
 
 template <class R> void TDocStore<R>::DeriveTotals(R &bill)
@@ -477,7 +647,7 @@ typename TDocStore<R>::HeldFigures TDocStore<R>::heldFigures(TDatabase &db, int 
     for (const auto &h : def.held) {
         QHash<int, HeldFigure> values;
         const QString read = h.label.isEmpty() ? h.value : h.value + QStringLiteral(", ") + h.label;
-        const QString sql = h.byCode
+        const QString sql = h.ofDocument()
                                 ? QStringLiteral("select 0, %1 from %2 p%3 where p.Id=:Id")
                                       .arg(read, def.table, h.joins)
                                 : QStringLiteral("select d.dlId, %1 from %2 d%3 where d.MastId=:Id")
@@ -552,14 +722,14 @@ QString TDocStore<R>::lowered(TDatabase &db, const R &bill, const QString &code,
                                    : DBParam(QStringLiteral("Id"), bill.Id)},
                          [&](QSqlQuery &q) {
                              while (q.next()) {
-                                 const int key = h.byCode ? 0 : q.value(0).toInt();
+                                 const int key = h.ofDocument() ? 0 : q.value(0).toInt();
                                  took[key] += VarToFloat(q.value(2));
                                  QStringList &codes = takers[key];
                                  if (!codes.contains(q.value(1).toString()))
                                      codes << q.value(1).toString();
                              }
                          });
-            const QList<int> keys = h.byCode ? QList<int>{0} : order;
+            const QList<int> keys = h.ofDocument() ? QList<int>{0} : order;
             for (qsizetype n = 0; n < keys.size(); ++n) {
                 const int key = keys.at(n);
                 if (!takers.contains(key) || !before.at(i).contains(key) ||
@@ -573,6 +743,13 @@ QString TDocStore<R>::lowered(TDatabase &db, const R &bill, const QString &code,
                         was.label == is.label)
                         continue;
                     const bool byLabel = was.label != is.label;
+                    const QString from = byLabel ? was.label : FormatFloat(*h.shown, was.value);
+                    const QString to = byLabel ? is.label : FormatFloat(*h.shown, is.value);
+                    if (h.ofDocument()) {
+                        msg += DocMsg::DocHeld.arg(h.caption, from, to, t.caption,
+                                                   takers.value(key).join(QStringLiteral(", ")));
+                        continue;
+                    }
                     msg += DocMsg::LineHeld.arg(n + 1).arg(
                         lineOf(key).first, h.caption,
                         byLabel ? was.label : FormatFloat(*h.shown, was.value),
@@ -608,7 +785,7 @@ QString TDocStore<R>::lowered(TDatabase &db, const R &bill, const QString &code,
                 const QString codes = takers.value(key).join(QStringLiteral(", "));
                 // Shown as the clerk typed them: a return's without its sign, a line's in
                 // its own unit.
-                if (h.byCode) {
+                if (h.ofDocument()) {
                     msg += DocMsg::DocTaken.arg(h.caption, FormatFloat(*h.shown, floor), t.caption,
                                                 codes, FormatFloat(*h.shown, taken));
                 } else {

@@ -87,7 +87,7 @@ void TestInvoiceStores::savesAndLoadsReceiptLines()
 {
     ZD_FRESH_SCHEMA_DB(t);
     addMasterRows(t.db());
-    t.db().ExecSQL(u"insert into buorderfrm(Id, Code) values (4, 'OD24030001')"_s);
+    t.db().ExecSQL(u"insert into buorderfrm(Id, Code, SupplierId) values (4, 'OD24030001', 1)"_s);
     t.db().ExecSQL(u"insert into buorderfrmdl(dlId, MastId, WareId) values (40, 4, 1)"_s);
     RBuy r = receipt({1, 2});
     r.Lines[0].OrdlId = 40;
@@ -312,7 +312,12 @@ void TestInvoiceStores::list()
     a.InvDate = QDate(2024, 3, 1);
     a = saved(a);
     QVERIFY(TbuInvBill2::ToggleCheck(a));
-    RInv b = invoice({r.Lines.at(1).dlId}, u"N-2"_s);
+    // 乙供's invoice of 乙供's receipt.
+    RBuy r2 = receipt({2});
+    r2.SupplierId = 2;
+    QString msg;
+    QVERIFY2(TBuyBill2::Save(r2, msg), qPrintable(msg));
+    RInv b = invoice({r2.Lines.at(0).dlId}, u"N-2"_s);
     b.SupplierId = 2;
     b.HandmanId = -1;
     saved(b);

@@ -645,6 +645,9 @@ void TBillFrm::SaveAction1Execute()
             picker->ClearSearch();
             picker->Reread();
         }
+        // Stored, with lines the store kept as they stood under an older rule.
+        if (!msg.isEmpty())
+            ShowMessage({MsgKind::Warning, MsgButtons::Ok, msg, {}});
     } else if (!msg.isEmpty()) {
         ShowMessage({MsgKind::Error,
                      MsgButtons::Ok,

@@ -68,7 +68,9 @@ void addRows(TDatabase &db)
 {
     for (const QString &sql :
          {u"insert into supplier(Id, Name) values (1, '甲供')"_s,
+          u"insert into supplier(Id, Name) values (2, '乙供')"_s,
           u"insert into client(Id, Name) values (1, '甲客')"_s,
+          u"insert into client(Id, Name) values (2, '乙客')"_s,
           u"insert into departments(Id, Name) values (1, '业务部')"_s,
           u"insert into employee(Id, Name) values (1, '张三')"_s,
           u"insert into fn_bank(Id, Name) values (1, '现金')"_s,
@@ -1973,6 +1975,253 @@ private:
     QStringList m_given;
 };
 
+// Documents drawn from, or settling, a document of another party (none is a party of its
+// own), and settling lines whose Id and number name two documents.
+QStringList drawnFromAnotherParty(TDatabase &db)
+{
+    QStringList broken;
+    const auto party = [](const char *alias, const char *column) {
+        return u"case when %1.%2>0 then %1.%2 else 0 end"_s.arg(QLatin1String(alias),
+                                                                QLatin1String(column));
+    };
+    struct Link
+    {
+        const char *what, *from, *column;
+    };
+    // Later lines d of head m, the earlier head s they name.
+    const Link links[] = {{"receipt drawn from an order",
+                           "buydl d inner join buy m on m.Id=d.MastId inner join "
+                           "buorderfrmdl x on x.dlId=d.OrdlId inner join buorderfrm s "
+                           "on s.Id=x.MastId",
+                           "SupplierId"},
+                          {"purchase invoice of a receipt",
+                           "buinvfrmdl d inner join buinvfrm m on m.Id=d.MastId "
+                           "inner join buydl x on x.dlId=d.BuydlId inner join buy s "
+                           "on s.Id=x.MastId",
+                           "SupplierId"},
+                          {"payment of a receipt",
+                           "paymentdl d inner join payment m on m.Id=d.MastId inner join "
+                           "buy s on s.Code=d.BuyCode",
+                           "SupplierId"},
+                          {"sale drawn from an order",
+                           "saledl d inner join sale m on m.Id=d.MastId inner join "
+                           "slorderfrmdl x on x.dlId=d.OrdlId inner join slorderfrm s "
+                           "on s.Id=x.MastId",
+                           "ClientId"},
+                          {"sales invoice of a sale",
+                           "slinvfrmdl d inner join slinvfrm m on m.Id=d.MastId inner "
+                           "join saledl x on x.dlId=d.SaledlId inner join sale s on "
+                           "s.Id=x.MastId",
+                           "ClientId"},
+                          {"receipt of a sale",
+                           "receiptdl d inner join receipt m on m.Id=d.MastId inner join sale "
+                           "s on s.Code=d.SaleCode",
+                           "ClientId"}};
+    for (const Link &l : links)
+        for (const int id :
+             ids(db, u"select d.dlId from %1 where %2<>%3"_s.arg(
+                         QLatin1String(l.from), party("m", l.column), party("s", l.column))))
+            broken << u"%1: line %2 of another party"_s.arg(QLatin1String(l.what)).arg(id);
+    for (const auto &[lines, idColumn, codeColumn, table] :
+         {std::tuple{"paymentdl", "BuyId", "BuyCode", "buy"},
+          std::tuple{"receiptdl", "SaleId", "SaleCode", "sale"}})
+        for (const int id :
+             ids(db, u"select d.dlId from %1 d left join %4 s on s.Id=d.%2 where d.%2>0 and "
+                     "(s.Code is null or s.Code<>d.%3)"_s.arg(
+                         QLatin1String(lines), QLatin1String(idColumn), QLatin1String(codeColumn),
+                         QLatin1String(table))))
+            broken << u"%1 %2 names two documents"_s.arg(QLatin1String(lines)).arg(id);
+    return broken;
+}
+
+// What each quality check line reads of its receipt afresh (supplier and date): it reads so
+// for as long as it stands.
+class TCheckReadings
+{
+public:
+    QStringList changed(TDatabase &db)
+    {
+        QHash<int, QString> now;
+        QSqlQuery q = db.OpenQuery(u"select d.dlId, b.SupplierId, b.BizDate from buqualifrmdl d "
+                                   "inner join buydl l on l.dlId=d.BuydlId inner join buy b on "
+                                   "b.Id=l.MastId"_s);
+        while (q.next())
+            now.insert(q.value(0).toInt(), q.value(1).toString() + u" "_s +
+                                               VarToDate(q.value(2)).toString(Qt::ISODate));
+        QStringList broken;
+        for (auto it = now.cbegin(); it != now.cend(); ++it)
+            if (m_seen.contains(it.key()) && m_seen.value(it.key()) != it.value())
+                broken << u"check line %1 reads %2, read %3"_s.arg(it.key()).arg(
+                    it.value(), m_seen.value(it.key()));
+        m_seen = now;
+        return broken;
+    }
+
+private:
+    QHash<int, QString> m_seen;
+};
+
+// The clerks also change the party of documents that later documents stand on, and make
+// invoices, payments, receipts, sales and purchase receipts of another party than the
+// documents they name, some settling lines naming one document by Id and another by number.
+class TPartyClerks : public TClerks
+{
+public:
+    using TClerks::TClerks;
+
+    QString partyStep()
+    {
+        if (m_rnd.bounded(2) == 0)
+            return m_rnd.bounded(2) == 0 ? step() : linkStep();
+        pickClerk();
+        switch (m_rnd.bounded(8)) {
+        case 0:
+            return repartied<TSaleBill, RSale>(u"sale"_s, "sale");
+        case 1:
+            return repartiedReceipt();
+        case 2:
+            return m_rnd.bounded(2) == 0
+                       ? repartied<TOrderBill, ROrder>(u"slorderfrm"_s, "sales order")
+                       : repartied<TOrderBill2, RbuOrder>(u"buorderfrm"_s, "purchase order");
+        case 3:
+            return otherPartySettles();
+        case 4:
+            return otherPartyInvoices();
+        case 5:
+            return otherPartyDraws();
+        // Purchase receipts, from orders or not, to pay, invoice and change.
+        case 6:
+            return receiptFromOrder();
+        default:
+            return plainReceipt();
+        }
+    }
+
+private:
+    // The other of the two parties (甲 1, 乙 2), or none now and then.
+    QVariant otherParty(const QVariant &party)
+    {
+        if (m_rnd.bounded(5) == 0)
+            return QVariant();
+        return VarToInt(party) == 2 ? 1 : 2;
+    }
+    template <class R> void turnParty(R &doc)
+    {
+        if constexpr (requires { doc.SupplierId; })
+            doc.SupplierId = otherParty(doc.SupplierId);
+        else
+            doc.ClientId = otherParty(doc.ClientId);
+    }
+    // An unchecked document of the clerk (one others stand on, most of the time) saved with
+    // the other party.
+    template <class Store, class R> QString repartied(const QString &table, const char *what)
+    {
+        R doc;
+        doc.Id =
+            any(u"select Id from %1 where Billman=%2 and CheckTime is null"_s.arg(table, mine()));
+        if (!doc.Id || !Store::Load(doc, m_db))
+            return u"no %1 to change the party of"_s.arg(QLatin1String(what));
+        turnParty(doc);
+        return save<Store>(doc, what) + u" for another party"_s;
+    }
+    // A purchase receipt is checked when made: its checker unchecks it first.
+    QString repartiedReceipt()
+    {
+        RBuy b;
+        b.Id = any(u"select m.Id from buy m where m.Billman=%1 and (m.Checkman is null or "
+                   "m.Checkman='' or m.Checkman=%1)"_s.arg(mine()));
+        if (!b.Id || !TBuyBill2::Load(b, m_db))
+            return u"no purchase receipt to change the party of"_s;
+        if (!b.Checkman.isEmpty() && !TBuyBill2::ToggleCheck(b, m_db))
+            return u"purchase receipt not unchecked"_s;
+        turnParty(b);
+        if (m_rnd.bounded(2) == 0)
+            b.BizDate = VarToDate(b.BizDate).addDays(1);
+        return save<TBuyBill2>(b, "purchase receipt") + u" for another party"_s;
+    }
+    // A payment (a receipt) of supplier (client) 2 of a document of another, or naming one
+    // document by Id and another by number.
+    QString otherPartySettles()
+    {
+        const bool sales = m_rnd.bounded(2) == 0;
+        const QString table = sales ? u"sale"_s : u"buy"_s;
+        const int id = any(u"select Id from %1"_s.arg(table)),
+                  other = any(u"select Id from %1"_s.arg(table));
+        if (!id)
+            return u"nothing to settle"_s;
+        const bool twoDocuments = m_rnd.bounded(3) == 0;
+        const QString code = m_db->FirstValue(u"select Code from %1 where Id=:Id"_s.arg(table),
+                                              {DBParam(u"Id"_s, twoDocuments ? other : id)})
+                                 .toString();
+        const QVariant party = twoDocuments ? QVariant(1) : otherParty(1);
+        if (sales) {
+            RReceipt r = fintest::receiptOf(id, code, 1, 0.01);
+            r.ClientId = party;
+            r.Billman = CurrentOperator().LoginId;
+            return save<TReceiptBill>(r, "receipt of another client");
+        }
+        RPaymentdl l;
+        l.BuyId = id;
+        l.BuyCode = code;
+        l.dlPayFund = 0.01;
+        l.dlDisFund = 0.0;
+        RPayment p = fintest::payment(1, {l});
+        p.SupplierId = party;
+        p.Billman = CurrentOperator().LoginId;
+        return save<TPaymentSet>(p, "payment of another supplier");
+    }
+    QString otherPartyInvoices()
+    {
+        if (m_rnd.bounded(2) == 0) {
+            const int line = any(u"select dlId from saledl"_s);
+            if (!line)
+                return u"no sale line"_s;
+            RSlInv v = fintest::invoiceOf<RSlInv>(&RSlInvdl::SaledlId, line);
+            v.ClientId = otherParty(1);
+            return save<TSlInvBill>(v, "sales invoice of another client");
+        }
+        const int line = any(u"select dlId from buydl"_s);
+        if (!line)
+            return u"no receipt line"_s;
+        RInv v = fintest::invoiceOf<RInv>(&RInvdl::BuydlId, line);
+        v.SupplierId = otherParty(1);
+        return save<TbuInvBill2>(v, "purchase invoice of another supplier");
+    }
+    // A sale (a purchase receipt) of another party than the order line it names.
+    QString otherPartyDraws()
+    {
+        if (m_rnd.bounded(2) == 0) {
+            const int line = any(u"select dlId from slorderfrmdl"_s);
+            if (!line)
+                return u"no sales order line"_s;
+            RSale s;
+            s.BizDate = QDate(2024, 5, 4);
+            s.ClientId = otherParty(1);
+            s.DeptId = s.SalemanId = s.TypeId = 1;
+            s.Billman = CurrentOperator().LoginId;
+            RSaledl l;
+            l.WareId = 1;
+            l.UnitRate = 1;
+            l.Qty = 1.0;
+            l.Price = 10.0;
+            l.Fund = 10.0;
+            l.Discount = 1.0;
+            l.OrdlId = line;
+            s.Lines << l;
+            return save<TSaleBill>(s, "sale of another client");
+        }
+        const int line = any(u"select dlId from buorderfrmdl"_s);
+        if (!line)
+            return u"no purchase order line"_s;
+        RBuy b = purtest::receipt({});
+        b.SupplierId = otherParty(1);
+        RBuydl l = purtest::buyLine(1, 1.0, 10.0);
+        l.OrdlId = line;
+        b.Lines << l;
+        return save<TBuyBill2>(b, "purchase receipt of another supplier");
+    }
+};
+
 class TestDocumentInvariants : public QObject
 {
     Q_OBJECT
@@ -1991,6 +2240,8 @@ private slots:
     void invoicesHoldOverRandomWork();
     void numbersOutliveCarryForward_data();
     void numbersOutliveCarryForward();
+    void partiesHoldOverRandomWork_data();
+    void partiesHoldOverRandomWork();
 };
 
 // One row per seed.
@@ -2178,6 +2429,33 @@ void TestDocumentInvariants::numbersOutliveCarryForward()
     const QString broken = firstBreak(
         60, [&] { return pick.bounded(3) == 0 ? clerks.step() : carriers.step(); },
         [&] { return brokenBonds(t.db()) + carriers.numbersGivenTwice(); });
+    if (!broken.isEmpty())
+        QFAIL(qPrintable(broken));
+}
+
+void TestDocumentInvariants::partiesHoldOverRandomWork_data()
+{
+    addSeedRows({78u, 1078u, 2078u});
+}
+
+// The work mixed with changes of the party of documents others stand on and with later
+// documents of another party: no document is made out to one party while drawn from, or
+// settling, another's, no check reads another supplier or date of its receipt, and every
+// settling or delivering document saves again.
+void TestDocumentInvariants::partiesHoldOverRandomWork()
+{
+    QFETCH(quint32, seed);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    TPartyClerks clerks(t, messages, seed);
+    TCheckReadings checks;
+    const QString broken = firstBreak(
+        100, [&] { return clerks.partyStep(); },
+        [&] {
+            return brokenBonds(t.db()) + drawnFromAnotherParty(t.db()) + checks.changed(t.db()) +
+                   settlingRefusedAgain(t.db());
+        });
     if (!broken.isEmpty())
         QFAIL(qPrintable(broken));
 }

@@ -147,6 +147,7 @@ private slots:
     void nothingCarriedIsRefused();
     void minusTypedIsRefused_data();
     void minusTypedIsRefused();
+    void storedAgainstRuleToldAfterSave();
 };
 
 void TestFinanceWindows::newRightAndRequired_data()
@@ -793,6 +794,42 @@ void TestFinanceWindows::nothingCarriedIsRefused()
     QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from %1 where Prefund=0.5"_s.arg(table)),
              1);
     frm->close();
+}
+
+// A receipt an earlier build stored with a return netted in as a minus line saves again with
+// a changed 备注; the window tells which line stands against the rule once the save is
+// committed (another program already reads the new 备注 while the box is up).
+void TestFinanceWindows::storedAgainstRuleToldAfterSave()
+{
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    addOpenSales(t.db());
+    RReceipt r = fintest::receiptOf(1, u"CG24040001"_s, 1, 100.0);
+    QString msg;
+    QVERIFY2(TReceiptBill::Save(r, msg), qPrintable(msg));
+    t.db().ExecSQL(u"insert into receiptdl(dlId, MastId, SaleId, SaleCode, dlPayFund, dlDisFund) "
+                   "values (99, %1, 2, 'CG24040002', -40, 0)"_s.arg(r.Id));
+    Tmall::OpenBill(BillKindReceipt, nullptr, r.Id);
+    TBillFrm *frm = openedWindow();
+    QVERIFY(frm);
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    const auto other = t.secondConnection();
+    QString seenWhileShown;
+    MsgRequest shown;
+    const MessageHandler previous = SetMessageHandler([&](const MsgRequest &request) {
+        shown = request;
+        seenWhileShown = other->FirstValue(u"select Note from receipt"_s, {}).toString();
+        return MsgAnswer::Ok;
+    });
+    child<TzdEdit>(frm, u"edtNote1"_s)->setText(u"补记"_s);
+    trigger(frm, "SaveAction1");
+    SetMessageHandler(previous);
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(shown.kind, MsgKind::Warning);
+    QVERIFY2(shown.text.startsWith(u"单据已保存."_s), qPrintable(shown.text));
+    QVERIFY2(shown.text.contains(u"明细第 2 行(销货单CG24040002)的本次结算为-40.00"_s),
+             qPrintable(shown.text));
+    QCOMPARE(seenWhileShown, u"补记"_s);
 }
 
 QTEST_MAIN(TestFinanceWindows)
