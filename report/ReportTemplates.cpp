@@ -270,7 +270,8 @@ QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet)
 {
     QList<TTemplateColumn> columns;
     for (const TField *f : dataSet.Fields()) {
-        if (!f->Visible())
+        // A name no clerk reads is no column of paper either.
+        if (!f->Visible() || IsUncaptioned(*f))
             continue;
         TTemplateColumn c;
         c.field = f->FieldName();
@@ -279,13 +280,8 @@ QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet)
         c.date = f->DataType() == TFieldType::Date || f->DataType() == TFieldType::DateTime;
         const bool decimal =
             f->DataType() == TFieldType::Float || f->DataType() == TFieldType::Currency;
-        // Quantities and amounts add up; prices, rates, discount rates and stock limits
-        // do not.
-        c.sum = decimal && !c.field.contains("Price"_L1, Qt::CaseInsensitive) &&
-                !c.field.contains("Rate"_L1, Qt::CaseInsensitive) &&
-                !c.field.contains("Discount"_L1, Qt::CaseInsensitive) &&
-                !c.field.contains("MinQty"_L1, Qt::CaseInsensitive) &&
-                !c.field.contains("MaxQty"_L1, Qt::CaseInsensitive) && !c.label.contains(u'率');
+        // The 合计 sums what the window's footer sums.
+        c.sum = f->Summed();
         // Cells and sums print in the field's own format (a sum of quantities shown "10"
         // reads "130", of amounts shown "39.60" reads "449.60"); amounts without one
         // print with their cents.
@@ -564,9 +560,8 @@ QList<TTemplateColumn> RecordListColumns(const TDataSet &rows,
 {
     QList<TTemplateColumn> columns;
     for (TTemplateColumn c : ColumnsOf(rows)) {
-        // The grids hide what has no caption; the paper leaves it out too.
-        // nor what the window withholds for lack of a right.
-        if (const TField *f = rows.FindField(c.field); f && (IsUncaptioned(*f) || f->Withheld()))
+        // Nor what the window withholds for lack of a right.
+        if (const TField *f = rows.FindField(c.field); f && f->Withheld())
             continue;
         c.sum = false; // stock limits and prices of a card add up to nothing
         c.label = labels.value(c.field, c.label);
