@@ -5,6 +5,8 @@
 #include "report/ReportEngine.h"
 #include "report/ReportText.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <limits>
 
@@ -446,19 +448,42 @@ QList<double> roomFor(const QList<TColumnRoom> &rooms, double printable)
     return room;
 }
 
+// The text column that names the rows of "d0" (by its index; -1 when there is none): the
+// first whose values are all there and differ from row to row (a code or a name), else the
+// first whose values are all there (a category or an empty look-up code names no row),
+// else the first.
+int namingColumn(const QList<TTemplateColumn> &input, const TReportEngine &engine)
+{
+    int filled = -1, first = -1;
+    for (int i = 0; i < input.size(); ++i) {
+        const TTemplateColumn &c = input[i];
+        if (c.number || c.date)
+            continue;
+        if (first < 0)
+            first = i;
+        const TReportObject cell = cellObject(u"d0"_s, c, 0);
+        const QStringList values = engine.EvaluateRows(u"d0"_s, cell.text, cell.format);
+        if (std::any_of(values.begin(), values.end(),
+                        [](const QString &v) { return v.trimmed().isEmpty(); }))
+            continue;
+        if (QSet<QString>(values.begin(), values.end()).size() == values.size())
+            return i;
+        if (filled < 0)
+            filled = i;
+    }
+    return filled >= 0 ? filled : first;
+}
+
 // The columns of a list too wide for its page, in parts that each stand on a page at their
 // least width, as few parts as that takes (by their indexes in `input`). A part without the
-// list's first text column (its code or name) repeats it first, so that its rows can be
-// matched with the others'. The columns go into the parts so that no part needs more room
-// than the page gives it by more than it must, and the first part, the one read most, is
-// squeezed no more than a later one where the columns allow it.
+// column that names the rows (`key`) repeats it first, so that its rows can be matched with
+// the others'. The columns go into the parts so that no part needs more room than the page
+// gives it by more than it must, and the first part, the one read most, is squeezed no more
+// than a later one where the columns allow it.
 QList<QList<int>> packParts(const QList<TTemplateColumn> &input, const QList<TColumnRoom> &rooms,
-                            double printable)
+                            double printable, int key)
 {
     const int n = int(input.size());
-    const auto keyIt = std::find_if(input.begin(), input.end(),
-                                    [](const TTemplateColumn &c) { return !c.number && !c.date; });
-    const int key = keyIt == input.end() ? -1 : int(keyIt - input.begin());
     const auto withKey = [key](int from, int to) { return key >= 0 && (key < from || key >= to); };
     QList<double> least(n + 1, 0), line(n + 1, 0); // sums of the columns before each
     for (int i = 0; i < n; ++i) {
@@ -601,7 +626,7 @@ TReportDoc WholeListTemplate(const QString &title, const QList<TTemplateColumn> 
                                            qMin(r.unbroken, 2 * minimumWidth(input[i]))));
         }
     }
-    const QList<QList<int>> parts = packParts(input, rooms, printable);
+    const QList<QList<int>> parts = packParts(input, rooms, printable, namingColumn(input, engine));
     QList<QList<TTemplateColumn>> partColumns;
     for (const QList<int> &part : parts) {
         QList<TTemplateColumn> columns;
