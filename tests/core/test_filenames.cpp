@@ -46,8 +46,8 @@ private slots:
         QTest::newRow("picture") << u"照片"_s << png << u"照片.png"_s;
         // A name ending in its dot keeps one dot before the extension it gets.
         QTest::newRow("name ending in a dot") << u"说明."_s << pdf << u"说明.pdf"_s;
-        QTest::newRow("text named with a dot") << u"说明."_s << QByteArray("contract")
-                                               << u"说明.txt"_s;
+        QTest::newRow("text named with a dot")
+            << u"说明."_s << QByteArray("contract") << u"说明.txt"_s;
         QTest::newRow("text as csv") << u"清单.csv"_s << QByteArray("a,b\n1,2\n") << u"清单.csv"_s;
         QTest::newRow("name says more than text") << u"合同.doc"_s << QByteArray("contract")
                                                   << u"合同.doc"_s;

@@ -249,10 +249,9 @@ template <class W> W TInOutReportFrm::criteria(W w) const
 
 // The three lists of a kind, their print groups and layouts.
 template <class Sums, class Lines, class Bills, class Where>
-std::vector<TBillListReport>
-TBillListReportFrm::threeReports(const QStringList &names, const QList<int> &ids,
-                                 int billKind,
-                                 std::function<Where()> criteria)
+std::vector<TBillListReport> TBillListReportFrm::threeReports(const QStringList &names,
+                                                              const QList<int> &ids, int billKind,
+                                                              std::function<Where()> criteria)
 {
     auto *sums = own<Sums>();
     auto *lines = own<Lines>();

@@ -64,8 +64,7 @@ protected:
     // each, the bill kind they open, the criteria record.
     template <class Sums, class Lines, class Bills, class Where>
     std::vector<TBillListReport> threeReports(const QStringList &names, const QList<int> &ids,
-                                              int billKind,
-                                              std::function<Where()> criteria);
+                                              int billKind, std::function<Where()> criteria);
 
     TDataSet *ReportSet() const override;
     TDataSet *CriteriaSet() const override;

@@ -5,12 +5,12 @@
 #include "core/Field.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
+#include "core/Rights.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/WindowStacking.h"
 #include "ui/lists/LookupEdit.h"
 #include "ui/report/ProjRep.h"
-#include "core/Rights.h"
 #include "warehouse/ui/WarePropFrm.h"
 
 #include <QAction>

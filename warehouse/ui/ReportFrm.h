@@ -75,8 +75,9 @@ struct TWareCriteriaEdits
 };
 
 // A warehouse report window: title frame, criteria panel, the grid of one report data
-// set, footer sums of the fields that add up (TField::Summed, as the print sums them), print with the rows as "d0" and the criteria as "d1", and a progress
-// dialog fed by the set's progress events while a query runs.
+// set, footer sums of the fields that add up (TField::Summed, as the print sums them),
+// print with the rows as "d0" and the criteria as "d1", and a progress dialog fed by the
+// set's progress events while a query runs.
 class TWhReportFrm : public TTblFrm
 {
     Q_OBJECT

@@ -239,9 +239,7 @@ void TestReportWindows::totalsStandForTheirFigures_data()
     QTest::addColumn<bool>("oneHouse");
     QTest::addColumn<int>("item"); // the bill-list report, or the ledger's ware (1) or not (0)
     const auto row = [](const char *tag, TMallWindow w, const QString &name, bool oneHouse,
-                        int item = 0) {
-        QTest::newRow(tag) << int(w) << name << oneHouse << item;
-    };
+                        int item = 0) { QTest::newRow(tag) << int(w) << name << oneHouse << item; };
     using W = TMallWindow;
     row("house totals", W::HouseTotal, u"HouseTotalReportFrm"_s, false);
     row("ware totals, all houses", W::WareTotal, u"WareTotalReportFrm"_s, false);
@@ -306,9 +304,9 @@ void TestReportWindows::totalsStandForTheirFigures()
             return (into ? sign * value : 0) - (outOf ? sign * value : 0);
         }
     };
-    const QList<Bill> bills{{In, 0, main, a, 5, 2, true},     {In, 0, main, a, 10, 2, false},
-                            {In, 0, main, b, 5, 3, false},    {In, 0, main, b, 1, 3, false, -1},
-                            {Out, main, 0, a, 4, 2, false},   {Move, main, other, a, 3, 2, false}};
+    const QList<Bill> bills{{In, 0, main, a, 5, 2, true},   {In, 0, main, a, 10, 2, false},
+                            {In, 0, main, b, 5, 3, false},  {In, 0, main, b, 1, 3, false, -1},
+                            {Out, main, 0, a, 4, 2, false}, {Move, main, other, a, 3, 2, false}};
     const QDate today = QDate::currentDate(), first(today.year(), today.month(), 1);
     for (const Bill &bill : bills) {
         const QDate d = bill.before ? first.addDays(-1) : today;
@@ -376,8 +374,9 @@ void TestReportWindows::totalsStandForTheirFigures()
                    {u"ReguFund9"_s, 0},       {u"EndFund"_s, end}};
         break;
     case TMallWindow::WareTotal:
-        figures = {{u"FundA"_s, begin}, {u"InFund"_s, in - returned}, {u"OutFund"_s, out},
-                   {u"ReguFund"_s, 0},  {u"FundZ"_s, end},            {u"PingHeing"_s, 0}};
+        figures = {{u"FundA"_s, begin}, {u"InFund"_s, in - returned},
+                   {u"OutFund"_s, out}, {u"ReguFund"_s, 0},
+                   {u"FundZ"_s, end},   {u"PingHeing"_s, 0}};
         if (oneHouse)
             figures.insert({{u"MoveFund"_s, moveIn - moveOut},
                             {u"MoveInFund"_s, moveIn},
@@ -386,9 +385,9 @@ void TestReportWindows::totalsStandForTheirFigures()
     case TMallWindow::HouseDetail:
     case TMallWindow::DeptDetail: {
         // The warehouse ledger of all warehouses lists no transfers; the department's none.
-        figures = {{u"InFund"_s, sum(inPeriod, [&](const Bill &x) { return plus(moved(x, false)); })},
-                   {u"OutFund"_s,
-                    sum(inPeriod, [&](const Bill &x) { return minus(moved(x, false)); })}};
+        figures = {
+            {u"InFund"_s, sum(inPeriod, [&](const Bill &x) { return plus(moved(x, false)); })},
+            {u"OutFund"_s, sum(inPeriod, [&](const Bill &x) { return minus(moved(x, false)); })}};
         break;
     }
     case TMallWindow::WareDetail: {
@@ -396,8 +395,7 @@ void TestReportWindows::totalsStandForTheirFigures()
         figures = {{u"InQty"_s, sum(ofA, [&](const Bill &x) { return plus(moved(x, true)); })},
                    {u"InFund"_s, sum(ofA, [&](const Bill &x) { return plus(moved(x, false)); })},
                    {u"OutQty"_s, sum(ofA, [&](const Bill &x) { return minus(moved(x, true)); })},
-                   {u"OutFund"_s,
-                    sum(ofA, [&](const Bill &x) { return minus(moved(x, false)); })}};
+                   {u"OutFund"_s, sum(ofA, [&](const Bill &x) { return minus(moved(x, false)); })}};
         break;
     }
     case TMallWindow::StockAll:
@@ -421,12 +419,9 @@ void TestReportWindows::totalsStandForTheirFigures()
         break;
     }
     default: // the 全部 row of the class totals
-        figures = {{u"BeginFund"_s, begin},
-                   {u"InFund0"_s, in},
-                   {u"InFund1"_s, returned},
-                   {u"InFund9"_s, in - returned},
-                   {u"OutFund0"_s, out},
-                   {u"OutFund9"_s, out},
+        figures = {{u"BeginFund"_s, begin},  {u"InFund0"_s, in},
+                   {u"InFund1"_s, returned}, {u"InFund9"_s, in - returned},
+                   {u"OutFund0"_s, out},     {u"OutFund9"_s, out},
                    {u"EndFund"_s, end}};
         if (oneHouse)
             figures.insert({{u"MoveFund0"_s, moveIn},
@@ -471,9 +466,9 @@ void TestReportWindows::totalsStandForTheirFigures()
         if (!summed || !figures.contains(f))
             continue;
         QVERIFY2(grid->Column(column).footerSum, qPrintable(f));
-        QVERIFY2(qAbs(grid->FooterValue(f) - figures.value(f)) < 0.005,
-                 qPrintable(u"%1: %2, not %3"_s.arg(f).arg(grid->FooterValue(f)).arg(
-                     figures.value(f))));
+        QVERIFY2(
+            qAbs(grid->FooterValue(f) - figures.value(f)) < 0.005,
+            qPrintable(u"%1: %2, not %3"_s.arg(f).arg(grid->FooterValue(f)).arg(figures.value(f))));
         printedSums << figures.value(f);
     }
     // No other column sums: a running balance, a stock level or a price adds up to nothing.
