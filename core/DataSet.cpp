@@ -117,6 +117,12 @@ QList<TField *> TDataSet::Fields() const
     return out;
 }
 
+void TDataSet::SetSummedFields(const QStringList &names)
+{
+    for (const auto &f : m_fields)
+        f->SetSummed(names.contains(f->FieldName(), Qt::CaseInsensitive));
+}
+
 TField *TDataSet::FindField(const QString &name) const
 {
     for (const auto &f : m_fields)

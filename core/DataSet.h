@@ -92,6 +92,8 @@ public:
     // Look-up ignores case (PostgreSQL returns lower-case names).
     TField *FindField(const QString &name) const;
     TField *FieldByName(const QString &name) const; // throws EDatabaseError when missing
+    // Only the named fields add up over the rows (see TField::Summed).
+    void SetSummedFields(const QStringList &names);
 
     // --- state ------------------------------------------------------------------
     bool Active() const { return m_state != TDataSetState::Inactive; }

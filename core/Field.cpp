@@ -28,6 +28,18 @@ void TField::Withhold()
     m_withheld = true;
 }
 
+bool TField::Summed() const
+{
+    if (m_summed >= 0)
+        return m_summed == 1;
+    if (m_type != TFieldType::Float && m_type != TFieldType::Currency)
+        return false;
+    for (const char *name : {"Price", "Rate", "Discount", "MinQty", "MaxQty"})
+        if (m_name.contains(QLatin1String(name), Qt::CaseInsensitive))
+            return false;
+    return !m_label.contains(u'率');
+}
+
 void TField::SetDisplayLabel(const QString &label)
 {
     if (label == m_label)

@@ -58,6 +58,12 @@ public:
     // Hidden for lack of a right: never shown again, printed or exported.
     bool Withheld() const { return m_withheld; }
     void Withhold();
+    // Whether the values add up over the rows, so that a footer and a printed 合计 show
+    // their total: movements and their amounts do, balances, stock levels and prices do
+    // not. The data set says so where it makes the field; where it does not, decimal
+    // figures add up but prices, rates, discounts and stock limits.
+    bool Summed() const;
+    void SetSummed(bool summed) { m_summed = summed ? 1 : 0; }
     int Size() const { return m_size; }
     void SetSize(int size) { m_size = size; }
     // Pixels when set; otherwise the characters the field's type and size call for.
@@ -133,6 +139,8 @@ private:
     bool m_visible = true;
     bool m_withheld = false;
     bool m_readOnly = false;
+    signed char m_summed = -1; // -1: not said
+
     TDataSet *m_dataSet = nullptr;
     int m_column = -1;      // storage column while the data set is open
     bool m_dynamic = false; // made by an open for a column without a persistent field

@@ -44,7 +44,8 @@ QString FileNameForContent(const QString &name, const QByteArray &data)
         if (type.inherits(content.name()) || content.inherits(type.name()))
             return name;
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const bool hasExtension = dot > 0;
+    // A name that ends in its dot ("说明.") has no extension yet.
+    const bool hasExtension = dot > 0 && dot + 1 < name.size();
     // A known extension is the clerk's, whatever the bytes look like (a bank's .xls written
     // as a web page, a newer document named .doc), unless it is what a cut left of the
     // bytes' own (".p" of ".pdf").
@@ -65,5 +66,6 @@ QString FileNameForContent(const QString &name, const QByteArray &data)
                                         QStringLiteral("application/x-ole-storage")};
     if (named.isEmpty() && hasExtension && containers.contains(content.name()))
         return name;
-    return name + QLatin1Char('.') + suffix;
+    // ... and keeps that one dot.
+    return (name.endsWith(QLatin1Char('.')) ? name.chopped(1) : name) + QLatin1Char('.') + suffix;
 }

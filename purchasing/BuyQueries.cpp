@@ -19,6 +19,9 @@
 using namespace Qt::StringLiterals;
 
 using purchasequery::readWareTexts;
+using purchasequery::wareLabels;
+using purchasequery::wareName;
+using purchasequery::wareShown;
 
 namespace {
 
@@ -77,15 +80,11 @@ void headCriteria(TCustomWhere &w)
 // The ware texts as fields, captioned by the display settings.
 template <class Set> void wareTexts(Set &set)
 {
-    const QList<const QString *> labels{&LblWareS01, &LblWareS02, &LblWareS03, &LblWareS04,
-                                        &LblWareS05, &LblWareS06, &LblWareS07, &LblWareS08,
-                                        &LblWareS09, &LblWareS10, &LblWareS11, &LblWareS12};
-    for (int i = 0; i < labels.size(); ++i) {
-        const QString name = u"WareS%1"_s.arg(i + 1, 2, 10, QLatin1Char('0'));
+    for (int i = 0; i < wareLabels().size(); ++i) {
         if constexpr (std::is_base_of_v<TQuerySet, Set>)
-            set.AddField(T::WideString, name, *labels.at(i), true, 50);
+            set.AddField(T::WideString, wareName(i), *wareLabels().at(i), wareShown(i), 50);
         else
-            set.AddFieldDef(T::WideString, name, *labels.at(i), true, 50);
+            set.AddFieldDef(T::WideString, wareName(i), *wareLabels().at(i), wareShown(i), 50);
     }
 }
 
@@ -191,7 +190,7 @@ bool TBuyWhere::Conditions(TSqlCriteria &c, const SqlDialect &dialect, bool ware
 
 TBuyBillSums::TBuyBillSums()
 {
-    defineQuery(*this, {{T::Integer, "Id", u"BillId"_s}});
+    defineQuery(*this, {{T::Integer, "Id", u"BillId"_s, false}});
     defineQuery(*this, receiptColumns());
     defineQuery(*this, {{T::Float, "TotalFund", u"合计"_s},
                         {T::WideString, "Note", u"备注"_s},
@@ -228,7 +227,7 @@ TBuyDetails::TBuyDetails()
                         {T::Integer, "dlId", u"dlId"_s, false},
                         {T::WideString, "CataCode", u"CataCode"_s, false},
                         {T::WideString, "CataName", LblCategory},
-                        {T::Integer, "WareId", u"WareId"_s}});
+                        {T::Integer, "WareId", u"WareId"_s, false}});
     wareTexts(*this);
     defineQuery(*this, {{T::WideString, "WareColor", LblWareColor},
                         {T::WideString, "WareSize", LblWareSize},
@@ -364,7 +363,7 @@ void TBuyApriceWhere::Reset()
 
 TBuyAprice::TBuyAprice()
 {
-    AddFieldDef(T::Integer, u"WareId"_s, u"WareId"_s, true);
+    AddFieldDef(T::Integer, u"WareId"_s, u"WareId"_s, false);
     wareTexts(*this);
     define(*this, {{T::Integer, "CataId", u"CataId"_s, false},
                    {T::WideString, "CataCode", u"CataCode"_s, false, 50},
@@ -491,7 +490,7 @@ void TBuyAprice::setWare(const RWare &w)
 
 TBuyGathering::TBuyGathering()
 {
-    define(*this, {{T::Integer, "Id", u"BillId"_s}});
+    define(*this, {{T::Integer, "Id", u"BillId"_s, false}});
     define(*this, receiptColumns());
     define(*this, {{T::WideString, "Note", u"备注"_s, true, 140},
                    {T::Float, "TotalFund", u"金额"_s},

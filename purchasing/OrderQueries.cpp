@@ -134,7 +134,7 @@ TbuOrderWhere::TbuOrderWhere()
 
 TbuOrderSet::TbuOrderSet()
 {
-    defineQuery(*this, {{T::Integer, "Id", u"BillId"_s},
+    defineQuery(*this, {{T::Integer, "Id", u"BillId"_s, false},
                         {T::WideString, "Code", u"编号"_s, true, 20},
                         {T::DateTime, "BizDate", u"日期"_s},
                         {T::Integer, "DeptId", u"DeptId"_s, false},
@@ -447,11 +447,11 @@ TInquiryDetails::TInquiryDetails()
                         {T::WideString, "Checkman", u"审核人"_s},
                         {T::DateTime, "CheckTime", u"审核时间"_s},
                         {T::WideString, "Note", label(labels, "InquiryNote"), true, 50},
-                        {T::Integer, "WareId", u"WareId"_s},
+                        {T::Integer, "WareId", u"WareId"_s, false},
                         {T::WideString, "CataCode", u"CataCode"_s, false, 50},
                         {T::WideString, "CataName", LblCategory, true, 50}});
     for (int i = 0; i < 12; ++i)
-        AddField(T::WideString, wareName(i), *wareLabels().at(i), true, 50);
+        AddField(T::WideString, wareName(i), *wareLabels().at(i), wareShown(i), 50);
     defineQuery(*this, {{T::WideString, "WareColor", LblWareColor, true, 30},
                         {T::WideString, "WareSize", LblWareSize, true, 30},
                         {T::WideString, "WareProp", LblWareProp, true, 30},

@@ -23,7 +23,7 @@ using T = TFieldType;
 void wareFields(TZdClientDataSet &set)
 {
     for (int i = 0; i < 12; ++i)
-        set.AddFieldDef(T::WideString, wareName(i), *wareLabels().at(i), true, 50);
+        set.AddFieldDef(T::WideString, wareName(i), *wareLabels().at(i), wareShown(i), 50);
     define(set, {{T::WideString, "WareColor", LblWareColor, true, 30},
                  {T::WideString, "WareSize", LblWareSize, true, 30},
                  {T::WideString, "WareProp", LblWareProp, true, 30}});

@@ -35,6 +35,11 @@ const QList<const QString *> &wareLabels()
     return labels;
 }
 
+bool wareShown(int i)
+{
+    return !IsPlaceholderCaption(*wareLabels().at(i));
+}
+
 QString wareName(int i)
 {
     return u"WareS%1"_s.arg(i + 1, 2, 10, QLatin1Char('0'));

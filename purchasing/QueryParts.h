@@ -28,6 +28,8 @@ void defineQuery(TQuerySet &set, std::initializer_list<TDef> defs);
 // "WareS01" to "WareS12" and their captions from the display settings.
 QString wareName(int i);
 const QList<const QString *> &wareLabels();
+// Whether the ware text is shown: a spare field nobody has named yet stays out of sight.
+bool wareShown(int i);
 // The category and texts of the wares in "%1", for TKeyedColumns on WareId.
 QString wareTextsByKey();
 // The ware texts of the current row.

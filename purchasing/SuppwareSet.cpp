@@ -63,9 +63,12 @@ const TMasterKind<RSuppware> &SuppwareKind()
     const QString *captions[] = {&LblWareS01, &LblWareS02, &LblWareS03, &LblWareS04,
                                  &LblWareS05, &LblWareS06, &LblWareS07, &LblWareS08,
                                  &LblWareS09, &LblWareS10, &LblWareS11, &LblWareS12};
+    // A spare field nobody has named yet stays out of sight.
     for (auto &f : k.fields)
-        if (f.name.startsWith(u"WareS"_s))
+        if (f.name.startsWith(u"WareS"_s)) {
             f.label = *captions[f.name.mid(5).toInt() - 1];
+            f.visible = !IsPlaceholderCaption(f.label);
+        }
     return k;
 }
 

@@ -5,6 +5,8 @@
 #include "report/ReportEngine.h"
 #include "report/ReportText.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <limits>
 
@@ -270,7 +272,8 @@ QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet)
 {
     QList<TTemplateColumn> columns;
     for (const TField *f : dataSet.Fields()) {
-        if (!f->Visible())
+        // A name no clerk reads is no column of paper either.
+        if (!f->Visible() || IsUncaptioned(*f))
             continue;
         TTemplateColumn c;
         c.field = f->FieldName();
@@ -279,13 +282,8 @@ QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet)
         c.date = f->DataType() == TFieldType::Date || f->DataType() == TFieldType::DateTime;
         const bool decimal =
             f->DataType() == TFieldType::Float || f->DataType() == TFieldType::Currency;
-        // Quantities and amounts add up; prices, rates, discount rates and stock limits
-        // do not.
-        c.sum = decimal && !c.field.contains("Price"_L1, Qt::CaseInsensitive) &&
-                !c.field.contains("Rate"_L1, Qt::CaseInsensitive) &&
-                !c.field.contains("Discount"_L1, Qt::CaseInsensitive) &&
-                !c.field.contains("MinQty"_L1, Qt::CaseInsensitive) &&
-                !c.field.contains("MaxQty"_L1, Qt::CaseInsensitive) && !c.label.contains(u'率');
+        // The 合计 sums what the window's footer sums.
+        c.sum = f->Summed();
         // Cells and sums print in the field's own format (a sum of quantities shown "10"
         // reads "130", of amounts shown "39.60" reads "449.60"); amounts without one
         // print with their cents.
@@ -450,19 +448,42 @@ QList<double> roomFor(const QList<TColumnRoom> &rooms, double printable)
     return room;
 }
 
+// The text column that names the rows of "d0" (by its index; -1 when there is none): the
+// first whose values are all there and differ from row to row (a code or a name), else the
+// first whose values are all there (a category or an empty look-up code names no row),
+// else the first.
+int namingColumn(const QList<TTemplateColumn> &input, const TReportEngine &engine)
+{
+    int filled = -1, first = -1;
+    for (int i = 0; i < input.size(); ++i) {
+        const TTemplateColumn &c = input[i];
+        if (c.number || c.date)
+            continue;
+        if (first < 0)
+            first = i;
+        const TReportObject cell = cellObject(u"d0"_s, c, 0);
+        const QStringList values = engine.EvaluateRows(u"d0"_s, cell.text, cell.format);
+        if (std::any_of(values.begin(), values.end(),
+                        [](const QString &v) { return v.trimmed().isEmpty(); }))
+            continue;
+        if (QSet<QString>(values.begin(), values.end()).size() == values.size())
+            return i;
+        if (filled < 0)
+            filled = i;
+    }
+    return filled >= 0 ? filled : first;
+}
+
 // The columns of a list too wide for its page, in parts that each stand on a page at their
 // least width, as few parts as that takes (by their indexes in `input`). A part without the
-// list's first text column (its code or name) repeats it first, so that its rows can be
-// matched with the others'. The columns go into the parts so that no part needs more room
-// than the page gives it by more than it must, and the first part, the one read most, is
-// squeezed no more than a later one where the columns allow it.
+// column that names the rows (`key`) repeats it first, so that its rows can be matched with
+// the others'. The columns go into the parts so that no part needs more room than the page
+// gives it by more than it must, and the first part, the one read most, is squeezed no more
+// than a later one where the columns allow it.
 QList<QList<int>> packParts(const QList<TTemplateColumn> &input, const QList<TColumnRoom> &rooms,
-                            double printable)
+                            double printable, int key)
 {
     const int n = int(input.size());
-    const auto keyIt = std::find_if(input.begin(), input.end(),
-                                    [](const TTemplateColumn &c) { return !c.number && !c.date; });
-    const int key = keyIt == input.end() ? -1 : int(keyIt - input.begin());
     const auto withKey = [key](int from, int to) { return key >= 0 && (key < from || key >= to); };
     QList<double> least(n + 1, 0), line(n + 1, 0); // sums of the columns before each
     for (int i = 0; i < n; ++i) {
@@ -564,9 +585,8 @@ QList<TTemplateColumn> RecordListColumns(const TDataSet &rows,
 {
     QList<TTemplateColumn> columns;
     for (TTemplateColumn c : ColumnsOf(rows)) {
-        // The grids hide what has no caption; the paper leaves it out too.
-        // nor what the window withholds for lack of a right.
-        if (const TField *f = rows.FindField(c.field); f && (IsUncaptioned(*f) || f->Withheld()))
+        // Nor what the window withholds for lack of a right.
+        if (const TField *f = rows.FindField(c.field); f && f->Withheld())
             continue;
         c.sum = false; // stock limits and prices of a card add up to nothing
         c.label = labels.value(c.field, c.label);
@@ -606,7 +626,7 @@ TReportDoc WholeListTemplate(const QString &title, const QList<TTemplateColumn> 
                                            qMin(r.unbroken, 2 * minimumWidth(input[i]))));
         }
     }
-    const QList<QList<int>> parts = packParts(input, rooms, printable);
+    const QList<QList<int>> parts = packParts(input, rooms, printable, namingColumn(input, engine));
     QList<QList<TTemplateColumn>> partColumns;
     for (const QList<int> &part : parts) {
         QList<TTemplateColumn> columns;

@@ -23,8 +23,8 @@ struct TTemplateColumn
     QString format;  // numbers: the display format of the printed value ("0.00")
 };
 
-// The visible fields of a data set as columns: numbers right-aligned, quantities and
-// amounts summed.
+// The visible, captioned fields of a data set as columns: numbers right-aligned, the
+// fields that add up (TField::Summed) summed.
 QList<TTemplateColumn> ColumnsOf(const TDataSet &dataSet);
 
 // The columns of a document's lines that a clerk needs on paper: ware code, name,

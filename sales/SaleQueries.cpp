@@ -282,7 +282,7 @@ RSaleDetail TSaleDetails::AsData() const
 
 TSaleGathering::TSaleGathering()
 {
-    defs(*this, {{T::Integer, "Id", u"BillId"_s, true},
+    defs(*this, {{T::Integer, "Id", u"BillId"_s, false},
                  {T::WideString, "Code", u"编号"_s, true, 20},
                  {T::DateTime, "BizDate", u"日期"_s, true},
                  {T::Integer, "DeptId", u"DeptId"_s, false},

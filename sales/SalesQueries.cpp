@@ -253,7 +253,7 @@ ROrdercord TOrderSet::AsData() const
 
 TOrderProgress::TOrderProgress()
 {
-    defs(*this, {{T::Integer, "Id", u"BillId"_s, true},
+    defs(*this, {{T::Integer, "Id", u"BillId"_s, false},
                  {T::WideString, "Code", u"编号"_s, true, 20},
                  {T::DateTime, "BizDate", u"日期"_s, true},
                  {T::Integer, "TypeId", u"TypeId"_s, false},
@@ -266,7 +266,7 @@ TOrderProgress::TOrderProgress()
                  {T::WideString, "SalemanName", u"销售员"_s, true, 30},
                  {T::DateTime, "TimeLimit", u"交货期限"_s, true},
                  {T::WideString, "Note", u"主表备注"_s, true, 50},
-                 {T::Integer, "OrderdlId", u"OrderdlId"_s, true},
+                 {T::Integer, "OrderdlId", u"OrderdlId"_s, false},
                  {T::WideString, "WarecataCode", u"WarecataCode"_s, false, 50},
                  {T::Integer, "WareId", u"WareId"_s, false},
                  {T::WideString, "WareLookId", u"助查码"_s, true, 50},

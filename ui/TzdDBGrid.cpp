@@ -485,8 +485,12 @@ void TzdDBGrid::ApplyLayoutText(const QString &text)
 QString TzdDBGrid::GetLayoutText() const
 {
     QList<TLayoutColumn> layout;
-    for (const TColumnEh &c : m_columns)
-        layout.append({c.fieldName, c.visible, c.width});
+    for (const TColumnEh &c : m_columns) {
+        // Hidden here for want of a caption, not by the clerk: a caption the company gives
+        // it meanwhile (another program shows it in every layout) is not undone.
+        const TField *f = m_dataSet ? m_dataSet->FindField(c.fieldName) : nullptr;
+        layout.append({c.fieldName, c.visible || (f && hiddenUncaptioned(f)), c.width});
+    }
     return LayoutTextOf(layout);
 }
 

@@ -184,6 +184,7 @@ template <class Set> void addSumFields(Set &set)
     set.AddField(TFieldType::Float, u"tQty"_s, u"数量"_s, true);
     set.template AddField<TFundField>(u"tFund"_s, u"金额"_s, true);
     set.AddField(TFieldType::Integer, u"tCnt"_s, u"笔数"_s, true);
+    set.SetSummedFields({u"tQty"_s, u"tFund"_s, u"tCnt"_s});
 }
 
 // The fields of a line list; the stock-out's differ in the counterpart and two sizes.
@@ -220,6 +221,8 @@ void addLineFields(TQuerySet &set, bool takeout)
                     {TFieldType::Float, "Price", u"单价"_s, true},
                     {TFieldType::Float, "sFund", u"金额"_s, true},
                     {TFieldType::WideString, "dlNote", u"明细备注"_s, true, 50}});
+    // Signed by the bill's direction, so that a return takes back what it returns.
+    set.SetSummedFields({u"sQty"_s, u"sFund"_s});
 }
 
 } // namespace
@@ -237,6 +240,8 @@ TPutinSet::TPutinSet()
                       {TFieldType::Float, "Fund", u"金额"_s, true}});
     m_fundCn = AddFundCn(*this);
     AddStampFields(*this);
+    // The amount of a bill is unsigned: a return would count as a receipt.
+    SetSummedFields({});
     OnCalcFields = [this](TDataSet &) { CalcFundCn(); };
 }
 
@@ -272,6 +277,8 @@ TTakeoutSet::TTakeoutSet()
                       {TFieldType::Float, "Fund", u"金额"_s, true}});
     m_fundCn = AddFundCn(*this);
     AddStampFields(*this);
+    // The amount of a bill is unsigned: a return would count as a receipt.
+    SetSummedFields({});
     OnCalcFields = [this](TDataSet &) { CalcFundCn(); };
 }
 

@@ -45,6 +45,7 @@ TMoveSet::TMoveSet()
     AddFields(*this, {{TFieldType::Float, "Fund", u"金额"_s, true}});
     m_fundCn = AddFundCn(*this);
     AddStampFields(*this);
+    SetSummedFields({}); // a list of bills sums nothing, as those of the other kinds
     OnCalcFields = [this](TDataSet &) { CalcFundCn(); };
 }
 
@@ -102,6 +103,7 @@ TMoveWareQrySet::TMoveWareQrySet()
                       {TFieldType::Float, "Price", u"单价"_s, true},
                       {TFieldType::Float, "dFund", u"金额"_s, true},
                       {TFieldType::WideString, "dlNote", u"明细备注"_s, true, 50}});
+    SetSummedFields({u"Qty"_s, u"dFund"_s});
 }
 
 int TMoveWareQrySet::QueryWhere(const RMoveWhere &where)
@@ -123,6 +125,7 @@ TMoveWareSumSet::TMoveWareSumSet()
     AddField(TFieldType::Float, u"tQty"_s, u"数量"_s, true);
     AddField<TFundField>(u"tFund"_s, u"金额"_s, true);
     AddField(TFieldType::Integer, u"tCnt"_s, u"笔数"_s, true);
+    SetSummedFields({u"tQty"_s, u"tFund"_s, u"tCnt"_s});
 }
 
 int TMoveWareSumSet::QueryWhere(const RMoveWhere &where)
@@ -144,6 +147,7 @@ TRegulateSet::TRegulateSet()
     AddRefFields(*this, {{"House", u"仓库"_s}, {"Handman", u"经手人"_s}});
     AddFields(*this, {{TFieldType::Float, "Fund", u"金额"_s, true}});
     AddStampFields(*this);
+    SetSummedFields({});
 }
 
 int TRegulateSet::QueryWhere(const RRegulateWhere &where)

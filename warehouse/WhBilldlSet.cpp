@@ -40,6 +40,9 @@ TWhBilldlSet::TWhBilldlSet(FundKind fund, int noteSize, bool stocktake)
         m_fund->SetDisplayFormat(u"0.00"_s);
     }
     m_dlNote = text(u"dlNote"_s, u"备注"_s, noteSize);
+    // A stocktake's book and counted quantities are stock levels, and its differences are
+    // of different wares: only its amounts add up.
+    SetSummedFields(stocktake ? QStringList{u"Fund"_s} : QStringList{u"Qty"_s, u"Fund"_s});
     CreateDataSet();
 }
 

@@ -1,6 +1,5 @@
 #include "warehouse/WhReports.h"
 
-#include "core/masterdata/FundField.h"
 #include "report/DefaultReports.h"
 #include "report/ReportTemplates.h"
 #include "warehouse/InOutLists.h"
@@ -45,38 +44,6 @@ template <class Header, class Lines> void addBill(int group, int kind, const QSt
     });
 }
 
-// A list whose running balances are not summed.
-TReportDoc ledgerOf(const QString &title, const TDataSet &set)
-{
-    QList<TTemplateColumn> columns = ColumnsOf(set);
-    for (TTemplateColumn &c : columns)
-        if (c.field.startsWith("Stock"_L1) || c.field == "Balance"_L1)
-            c.sum = false;
-    return ListTemplate(title, columns);
-}
-
-template <class Set> void addLedger(int group, const QString &title)
-{
-    AddDefaultReport(group, [title] {
-        Set set;
-        return ledgerOf(title, set);
-    });
-}
-
-// A period totals report: its 合计 sums what the window's footer sums, the amounts (the
-// quantities of different wares add up to nothing), or nothing where the rows hold one
-// another (the class totals).
-template <class Set> void addTotals(int group, const QString &title, bool summed = true)
-{
-    AddDefaultReport(group, [title, summed] {
-        Set set;
-        QList<TTemplateColumn> columns = ColumnsOf(set);
-        for (TTemplateColumn &c : columns)
-            c.sum = summed && dynamic_cast<const TFundField *>(set.FindField(c.field));
-        return ListTemplate(title, columns);
-    });
-}
-
 } // namespace
 
 void RegisterWarehouseReports()
@@ -90,17 +57,18 @@ void RegisterWarehouseReports()
         return ListTemplate(u"负库存商品"_s, ColumnsOf(shortage));
     });
     // The stock reports (the per-warehouse column pairs of the first follow the warehouses
-    // of the day; its ready template lists the totals), the ledgers and the period totals.
+    // of the day; its ready template lists the totals), the ledgers and the period totals:
+    // each sums what its window's footer sums.
     AddListReport<TWareStockSetH>(2128, u"库存一览表"_s);
     AddListReport<TWareStockSetH>(2103, u"分仓库存"_s);
-    addLedger<TWareDetailSetH>(2107, u"存货明细账"_s);
-    addLedger<THouseDetailSet>(2309, u"仓库收发明细账"_s);
-    addLedger<TDeptDetailSet>(2313, u"部门收发明细账"_s);
-    addTotals<THouseTotalSet>(2305, u"仓库汇总"_s);
-    addTotals<TWareTotalSet>(2307, u"存货汇总"_s);
-    addTotals<TWareTotalSetH>(2308, u"存货汇总"_s);
-    addTotals<TWclassTotalSet>(2315, u"存货分类汇总"_s, false);
-    addTotals<TWclassTotalSetH>(2316, u"存货分类汇总"_s, false);
+    AddListReport<TWareDetailSetH>(2107, u"存货明细账"_s);
+    AddListReport<THouseDetailSet>(2309, u"仓库收发明细账"_s);
+    AddListReport<TDeptDetailSet>(2313, u"部门收发明细账"_s);
+    AddListReport<THouseTotalSet>(2305, u"仓库汇总"_s);
+    AddListReport<TWareTotalSet>(2307, u"存货汇总"_s);
+    AddListReport<TWareTotalSetH>(2308, u"存货汇总"_s);
+    AddListReport<TWclassTotalSet>(2315, u"存货分类汇总"_s);
+    AddListReport<TWclassTotalSetH>(2316, u"存货分类汇总"_s);
     // The bill-list reports: sums per ware, lines and bills of each kind.
     AddListReport<TPutinWareSumSet>(2130, u"入库汇总表"_s);
     AddListReport<TPutinWareSet>(2200, u"入库明细表"_s);

@@ -44,6 +44,10 @@ private slots:
         QTest::newRow("extension cut off") << u"报价_s"_s << pdf << u"报价_s.pdf"_s;
         QTest::newRow("cut to another type") << u"报价.p"_s << pdf << u"报价.p.pdf"_s;
         QTest::newRow("picture") << u"照片"_s << png << u"照片.png"_s;
+        // A name ending in its dot keeps one dot before the extension it gets.
+        QTest::newRow("name ending in a dot") << u"说明."_s << pdf << u"说明.pdf"_s;
+        QTest::newRow("text named with a dot")
+            << u"说明."_s << QByteArray("contract") << u"说明.txt"_s;
         QTest::newRow("text as csv") << u"清单.csv"_s << QByteArray("a,b\n1,2\n") << u"清单.csv"_s;
         QTest::newRow("name says more than text") << u"合同.doc"_s << QByteArray("contract")
                                                   << u"合同.doc"_s;
@@ -60,6 +64,7 @@ private slots:
         QTest::newRow("template") << u"模板.wpt"_s << zip << u"模板.wpt"_s;
         QTest::newRow("mind map") << u"计划.xmind"_s << zip << u"计划.xmind"_s;
         QTest::newRow("zip cut before its extension") << u"归档_s"_s << zip << u"归档_s.zip"_s;
+        QTest::newRow("zip named with a dot") << u"归档."_s << zip << u"归档.zip"_s;
         QTest::newRow("office file") << u"合同.docx"_s << zip << u"合同.docx"_s;
         // A known extension is the clerk's, whatever the bytes are.
         QTest::newRow("newer document named .doc") << u"合同.doc"_s << zip << u"合同.doc"_s;

@@ -120,6 +120,11 @@ QVariant lineValue(const Line &l, const QString &name)
         return u"个"_s;
     if (n == "qty"_L1)
         return l.qty;
+    // A stocktake's book and counted quantities.
+    if (n == "bookqty"_L1)
+        return 2 * l.qty;
+    if (n == "reguqty"_L1)
+        return 3 * l.qty;
     if (n == "price"_L1)
         return l.price;
     if (n == "fund"_L1 || n == "dlpayfund"_L1)
@@ -333,8 +338,11 @@ void TestReadyReports::eachKindPrintsItsDocument()
                 QVERIFY2(out.has(QString::number(l.qty)), qPrintable(l.code));
             QVERIFY2(out.has(QString::number(l.fund, 'f', 2)), qPrintable(l.code));
         }
-        // Discounts are no amounts: they are never added up.
+        // Discounts are no amounts, a stocktake's book and counted quantities stock levels:
+        // they are never added up.
         QVERIFY(!out.has(u"1.90"_s));
+        QVERIFY(!out.has(u"3024"_s));
+        QVERIFY(!out.has(u"4536"_s));
         // Every line prints its unit, its own or else the ware's.
         if (fields.contains(u"WareUnit"_s) || fields.contains(u"WareS12"_s))
             QVERIFY2(out.has(u"个"_s), "no unit");

@@ -257,6 +257,22 @@ void seedLongSuppliers()
     QVERIFY(TSupplierSet::Save(s));
 }
 
+// Two such suppliers without a look-up code: the first text column names neither.
+void seedLongSuppliersWithoutLookId()
+{
+    for (const QString &end : {u"甲"_s, u"乙"_s}) {
+        RSupplier s{};
+        fillLongPartner(s);
+        s.Name = longText(49, true) + end;
+        s.LookId.clear();
+        s.AccName = longText(30, true);
+        s.Mobile = longText(50);
+        s.Supplies = longText(50, true);
+        s.Credits = longText(30, true);
+        QVERIFY(TSupplierSet::Save(s));
+    }
+}
+
 void seedLongEmployees()
 {
     REmployee e{};
@@ -492,8 +508,10 @@ void TestListPrint::printsEveryValueWhole()
 // Texts as long as their columns hold, e-mail and web addresses without a break opportunity:
 // every column the grid shows prints, each page under its captions, and every value prints
 // whole by the engine's own measure, at full size. Columns that do not fit one page go to
-// parts printed one after the other: each later part repeats the list's first text column,
-// so that its rows can be matched, and the first part is squeezed no more than a later one.
+// parts printed one after the other: each later part repeats the column that names the rows
+// (the first text column whose values are all there and differ: a code or a name, not an
+// empty look-up code), so that its rows can be matched, and the first part is squeezed no
+// more than a later one.
 void TestListPrint::printsEveryColumnWhole_data()
 {
     QTest::addColumn<std::function<void()>>("seedRows");
@@ -506,6 +524,9 @@ void TestListPrint::printsEveryColumnWhole_data()
                              << u"Action8"_s << false;
     QTest::newRow("suppliers") << std::function<void()>(seedLongSuppliers)
                                << std::function(openSuppliers) << u"Action6"_s << true;
+    QTest::newRow("suppliers without look-up codes")
+        << std::function<void()>(seedLongSuppliersWithoutLookId) << std::function(openSuppliers)
+        << u"Action6"_s << true;
     QTest::newRow("employees") << std::function<void()>(seedLongEmployees)
                                << std::function<TInfoListFrm *()>(&TInfoListFrm::ShowEmployees)
                                << u"ToolButton5"_s << false;
@@ -520,8 +541,8 @@ void TestListPrint::printsEveryColumnWhole()
     QFETCH(bool, inParts);
     seedRows();
     zdtest::ScriptedMessages msgs;
-    // What the grid shows a clerk: its captioned columns and their values; the first of
-    // them that holds text is the one the rows are known by.
+    // What the grid shows a clerk: its captioned columns and their values; the first text
+    // column whose values are all there and differ is the one the rows are known by.
     QStringList captions, values;
     QHash<QString, QStringList> valuesOf;
     QString key;
@@ -534,14 +555,18 @@ void TestListPrint::printsEveryColumnWhole()
                 continue;
             const QString caption = QString(c.title).replace(u'|', u'\n');
             captions << caption;
-            if (key.isEmpty() &&
-                (f->DataType() == TFieldType::String || f->DataType() == TFieldType::WideString))
-                key = caption;
+            QStringList all;
             for (int r = 0; r < rows->RecordCount(); ++r)
                 if (const QString v = rows->DisplayTextAt(r, f); !v.isEmpty()) {
                     values << v;
                     valuesOf[caption] << v;
+                    all << v;
                 }
+            const bool text =
+                f->DataType() == TFieldType::String || f->DataType() == TFieldType::WideString;
+            if (key.isEmpty() && text && all.size() == rows->RecordCount() &&
+                QSet<QString>(all.begin(), all.end()).size() == all.size())
+                key = caption;
         }
     };
     const TReportPages pages = previewedPages(printFrom(open, action, shown));
@@ -625,6 +650,8 @@ void TestListPrint::namedFieldShowsOverAnOlderLayout()
         std::unique_ptr<TInfoListFrm> frm(openWares());
         frm->DBGrid1()->SaveLayoutClick();
     }
+    // As an earlier build saved it: the unnamed column hidden.
+    t.db().ExecSQL(u"update syscols set F06=replace(F06, 'S08=True', 'S08=False')"_s);
     QVERIFY(zdtest::queryInt(t.db(),
                              u"select count(*) from syscols where F06 like '%S08=False%'"_s) > 0);
     {

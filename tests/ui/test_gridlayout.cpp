@@ -46,6 +46,7 @@ private slots:
     void failedSaveIsNotReportedAsSuccess();
     void nullTextIsEmpty();
     void namedFieldsShowEverywhere();
+    void namedMeanwhileStaysShown();
 };
 
 void TestGridLayout::saveInsertsThenUpdates()
@@ -88,6 +89,43 @@ void TestGridLayout::namedFieldsShowEverywhere()
              QStringLiteral("Code=True120\r\nS08=True64\r\nS11=False64"));
     QCOMPARE(TGridLayoutStore::Load(2), QStringLiteral("wares08=True90\r\nName=False80"));
     QCOMPARE(TGridLayoutStore::Load(3), QStringLiteral("Code=True120"));
+}
+
+// A spare field named while another program runs (its grid hides it, unnamed there) stays
+// shown after that program saves its layout.
+void TestGridLayout::namedMeanwhileStaysShown()
+{
+    ZD_FRESH_DB(t);
+    makeSyscols(t.db());
+    TGridLines lines;
+    fillLines(lines);
+    lines.NoteFld->SetDisplayLabel(QStringLiteral("Note")); // not named in this program
+    TzdDBGrid g;
+    g.SetDataSet(&lines);
+    g.HideUncaptionedColumns();
+    g.SetLayoutId(1003);
+    QVERIFY(!g.Column(g.FindColumn(QStringLiteral("Note"))).visible);
+    QVERIFY(TGridLayoutStore::Save(1003, QStringLiteral("Note=False70")));
+    {
+        // The other program names it.
+        Transaction tx(t.db());
+        TGridLayoutStore::ShowEverywhere({QStringLiteral("Note")});
+        tx.commit();
+    }
+    QVERIFY(g.SaveLayout(1003));
+    QVERIFY2(TGridLayoutStore::Load(1003).contains(QStringLiteral("Note=True")),
+             qPrintable(TGridLayoutStore::Load(1003)));
+    // Named here too, the column shows from the stored layout.
+    lines.NoteFld->SetDisplayLabel(QStringLiteral("备注"));
+    TzdDBGrid named;
+    named.SetDataSet(&lines);
+    named.HideUncaptionedColumns();
+    named.LoadLayout(1003);
+    QVERIFY(named.Column(named.FindColumn(QStringLiteral("Note"))).visible);
+    // A column the clerk hides stays hidden.
+    named.SetColumnVisible(named.FindColumn(QStringLiteral("Code")), false);
+    QVERIFY(named.SaveLayout(1003));
+    QVERIFY(TGridLayoutStore::Load(1003).contains(QStringLiteral("Code=False")));
 }
 
 void TestGridLayout::layoutComesBack()

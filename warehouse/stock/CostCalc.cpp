@@ -37,6 +37,8 @@ TCostCalc::TCostCalc()
     m_bizDate = AddFieldDef<TDateTimeField>(u"BizDate"_s, u"日期"_s, TFieldType::DateTime, true);
     m_billType = AddFieldDef<TIntegerField>(u"BillType"_s, QString(), TFieldType::Integer, false);
     m_billId = AddFieldDef<TIntegerField>(u"BillId"_s, QString(), TFieldType::Integer, false);
+    // The open layers of one ware add up to its stock.
+    SetSummedFields({u"StockQty"_s, u"CostFund"_s});
     CreateDataSet();
 }
 

@@ -13,7 +13,8 @@ using namespace Qt::StringLiterals;
 TBillLedgerSet::TBillLedgerSet(const QString &thirdName, const QString &thirdLabel)
     : m_where(std::make_unique<TPeriodWhere>())
 {
-    m_billId = AddField<TIntegerField>(u"BillId"_s, QString(), true);
+    // The bill's key: no clerk reads it.
+    m_billId = AddField<TIntegerField>(u"BillId"_s, QString(), false);
     AddField<TWideStringField>(u"BillCode"_s, u"单号"_s, true, 30);
     m_bizDate = AddField<TDateTimeField>(u"BizDate"_s, u"日期"_s, true);
     m_brief = AddField<TWideStringField>(u"Brief"_s, u"摘要"_s, true, 30);
@@ -36,6 +37,9 @@ TBillLedgerSet::TBillLedgerSet(const QString &thirdName, const QString &thirdLab
     AddField<TWideStringField>(thirdName, thirdLabel, true, 50);
     AddField<TWideStringField>(u"Handman"_s, u"经手人"_s, true, 50);
     AddField<TWideStringField>(u"dlNote"_s, u"备注"_s, true, 250);
+    // The movements' amounts add up; the quantities of receipts and issues, unsigned, and
+    // the running balance do not.
+    SetSummedFields({u"InFund"_s, u"OutFund"_s});
 }
 
 TBillLedgerSet::~TBillLedgerSet() = default;

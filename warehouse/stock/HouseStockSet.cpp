@@ -27,6 +27,8 @@ THouseStockSet::THouseStockSet()
         m_avgPrice->Withhold();
         m_costFund->Withhold();
     }
+    // One ware's stock in each warehouse adds up to its stock; its price does not.
+    SetSummedFields({u"StockQty"_s, u"CostFund"_s});
     CreateDataSet();
 }
 

@@ -34,6 +34,7 @@ THouseTotalSet::THouseTotalSet() : m_where(std::make_unique<TPeriodWhere>())
         m_x[g][2] = AddFundField(*this, groups[g][0] + u"9"_s, groups[g][1] + u"|金额"_s);
     }
     m_endFund = AddFundField(*this, u"EndFund"_s, u"期末结存"_s);
+    SumAmountsOnly(*this);
     CreateDataSet();
 }
 

@@ -12,6 +12,15 @@ TField *AddFundField(TZdClientDataSet &set, const QString &name, const QString &
     return set.AddFieldDef<TFundField>(name, label, TFieldType::Float, visible);
 }
 
+void SumAmountsOnly(TZdClientDataSet &set)
+{
+    QStringList amounts;
+    for (const TField *f : set.Fields())
+        if (dynamic_cast<const TFundField *>(f))
+            amounts << f->FieldName();
+    set.SetSummedFields(amounts);
+}
+
 TField *AddFloatField(TZdClientDataSet &set, const QString &name, const QString &label,
                       bool visible)
 {

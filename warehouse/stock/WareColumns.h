@@ -22,5 +22,8 @@ struct TWareColumns
 // A money field of an in-memory set.
 TField *AddFundField(TZdClientDataSet &set, const QString &name, const QString &label,
                      bool visible = true);
+// Of the set's figures its amounts alone sum in footers and print (the period totals: their
+// value is what a clerk reconciles; the quantities stay per row).
+void SumAmountsOnly(TZdClientDataSet &set);
 TField *AddFloatField(TZdClientDataSet &set, const QString &name, const QString &label,
                       bool visible = true);

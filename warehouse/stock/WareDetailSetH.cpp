@@ -44,6 +44,8 @@ TWareDetailSetH::TWareDetailSetH() : m_where(std::make_unique<TPeriodWhere>())
     m_qty = num(u"Qty"_s, u"数量"_s);
     m_price = num(u"Price"_s, u"单价"_s);
     m_fund = money(u"Fund"_s, u"金额"_s);
+    // The receipts and issues add up; the running stock does not.
+    SetSummedFields({u"InQty"_s, u"InFund"_s, u"OutQty"_s, u"OutFund"_s});
     CreateDataSet();
 }
 

@@ -33,6 +33,8 @@ TWareStockSet::TWareStockSet(bool allHouses) : m_where(std::make_unique<TWareSto
     m_stock = AddFloatField(*this, u"Stock"_s, allHouses ? u"全部|数量"_s : u"数量"_s);
     m_fund = AddFundField(*this, u"Fund"_s, allHouses ? u"全部|金额"_s : u"金额"_s);
     m_price = AddFloatField(*this, u"Price"_s, u"单价"_s);
+    // The stock of all the wares listed; a warehouse's own column pair is read per ware.
+    SetSummedFields({u"Stock"_s, u"Fund"_s});
     CreateDataSet();
 }
 

@@ -48,6 +48,7 @@ TWareTotalSet::TWareTotalSet(bool perHouse)
     m_pingHeing = AddFundField(*this, u"PingHeing"_s, u"平衡"_s);
     for (int i = m_ware.WareLocation->Index() + 1; i < FieldCount(); ++i)
         m_figureFields << Field(i)->FieldName();
+    SumAmountsOnly(*this);
     CreateDataSet();
 }
 

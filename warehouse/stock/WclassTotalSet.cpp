@@ -40,6 +40,8 @@ TWclassTotalSet::TWclassTotalSet(bool perHouse)
     }
     m_endFund = AddFundField(*this, u"EndFund"_s, u"期末结存"_s);
     m_pingHeing = AddFundField(*this, u"PingHeing"_s, u"平衡"_s);
+    // The first row holds all the others and each class its sub-classes: nothing adds up.
+    SetSummedFields({});
     CreateDataSet();
 }
 

@@ -31,6 +31,7 @@ TuWareStockSet::TuWareStockSet()
     m_wareCostId =
         AddFieldDef<TIntegerField>(u"WareCostId"_s, QString(), TFieldType::Integer, false);
     m_stockQty = AddFieldDef<TFloatField>(u"StockQty"_s, u"库存"_s, TFieldType::Float, true);
+    SetSummedFields({}); // stock levels and prices
     CreateDataSet();
 }
 

@@ -29,7 +29,7 @@ constexpr int kCriteriaPerRow = 6;
 } // namespace
 
 TBillListReportFrm::TBillListReportFrm(QWidget *owner, const QString &caption)
-    : TWhReportFrm(owner, {caption, u"请选择一个报表"_s, 0, 0, {}, true, false})
+    : TWhReportFrm(owner, {caption, u"请选择一个报表"_s, 0, 0, true, false})
 {
     m_reports = new QComboBox(Panel1());
     m_reports->setObjectName(u"ComboBox1"_s);
@@ -189,8 +189,8 @@ void TBillListReportFrm::showCapped()
     const bool capped = r.capped && r.capped();
     m_capped->setText(capped ? u"只列出最新的 %1 行, 合计只含列出的行"_s.arg(TopRows) : QString());
     m_capped->setVisible(capped);
-    for (const QString &f : r.kind.footerSums)
-        DBGrid1()->SetFooterFormat(f, capped ? u"0.##\"(列出行)\""_s : u"0.##"_s);
+    for (const TField *f : SummedFields())
+        DBGrid1()->SetFooterFormat(f->FieldName(), capped ? u"0.##\"(列出行)\""_s : u"0.##"_s);
 }
 
 void TBillListReportFrm::OpenRow()
@@ -249,21 +249,20 @@ template <class W> W TInOutReportFrm::criteria(W w) const
 
 // The three lists of a kind, their print groups and layouts.
 template <class Sums, class Lines, class Bills, class Where>
-std::vector<TBillListReport>
-TBillListReportFrm::threeReports(const QStringList &names, const QList<int> &ids,
-                                 const QStringList &lineSums, int billKind,
-                                 std::function<Where()> criteria)
+std::vector<TBillListReport> TBillListReportFrm::threeReports(const QStringList &names,
+                                                              const QList<int> &ids, int billKind,
+                                                              std::function<Where()> criteria)
 {
     auto *sums = own<Sums>();
     auto *lines = own<Lines>();
     auto *bills = own<Bills>();
-    return {{{names[0], {}, ids[0], ids[1], {u"tQty"_s, u"tFund"_s, u"tCnt"_s}},
+    return {{{names[0], {}, ids[0], ids[1]},
              0,
              sums,
              sums->Where(),
              [=] { sums->QueryWhere(criteria()); },
              {}},
-            {{names[1], {}, ids[2], ids[3], lineSums},
+            {{names[1], {}, ids[2], ids[3]},
              billKind,
              lines,
              lines->Where(),
@@ -274,7 +273,7 @@ TBillListReportFrm::threeReports(const QStringList &names, const QList<int> &ids
                  lines->First();
              },
              [=] { return lines->Capped(); }},
-            {{names[2], {}, ids[4], ids[5], {}},
+            {{names[2], {}, ids[4], ids[5]},
              billKind,
              bills,
              bills->Where(),
@@ -288,7 +287,7 @@ TPutinReportFrm::TPutinReportFrm(QWidget *owner) : TInOutReportFrm(owner, false)
     m_type->FillPutinTypes();
     setReports(threeReports<TPutinWareSumSet, TPutinWareSet, TPutinSet, RPutinWhere>(
         {u"入库汇总表"_s, u"入库明细表"_s, u"入库单列表"_s}, {2130, 2130, 2200, 2200, 2302, 2302},
-        {u"sQty"_s, u"sFund"_s}, BillKind::Putin, [this] {
+        BillKind::Putin, [this] {
             RPutinWhere w = criteria(EmptyPutinWhere());
             m_party->GetSupplier(w.Supplier);
             m_type->GetPutinType(w.PutinType);
@@ -302,7 +301,7 @@ TTakeoutReportFrm::TTakeoutReportFrm(QWidget *owner) : TInOutReportFrm(owner, tr
     m_type->FillTakeoutTypes();
     setReports(threeReports<TTakeoutWareSumSet, TTakeoutWareSet, TTakeoutSet, RTakeoutWhere>(
         {u"出库汇总表"_s, u"出库明细表"_s, u"出库单列表"_s}, {2131, 2131, 2202, 2202, 2304, 2304},
-        {u"sQty"_s, u"sFund"_s}, BillKind::Takeout, [this] {
+        BillKind::Takeout, [this] {
             RTakeoutWhere w = criteria(EmptyTakeoutWhere());
             m_party->GetClient(w.Client);
             m_type->GetTakeoutType(w.TakeoutType);
@@ -327,7 +326,7 @@ TMoveReportFrm::TMoveReportFrm(QWidget *owner) : TBillListReportFrm(owner, u"调
     handman->FillEmployees();
     setReports(threeReports<TMoveWareSumSet, TMoveWareQrySet, TMoveSet, RMoveWhere>(
         {u"调拨汇总表"_s, u"调拨明细表"_s, u"调拨单列表"_s}, {2317, 2325, 2318, 2324, 2319, 2323},
-        {u"Qty"_s, u"dFund"_s}, BillKind::Move, [=] {
+        BillKind::Move, [=] {
             RMoveWhere w = EmptyMoveWhere();
             w.BeginDate = begin->GetAsDate();
             w.EndDate = end->GetAsDate();

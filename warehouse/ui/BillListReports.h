@@ -61,11 +61,10 @@ protected:
     TzdDateTimePicker *addDate(const QString &name, const QString &label);
     TEdit *addLookup(const QString &name, const QString &label, void (TEdit::*pick)());
     // The sums per ware, lines and bills of one kind: names, then group and layout ids of
-    // each, the footer sums of the lines, the bill kind they open, the criteria record.
+    // each, the bill kind they open, the criteria record.
     template <class Sums, class Lines, class Bills, class Where>
     std::vector<TBillListReport> threeReports(const QStringList &names, const QList<int> &ids,
-                                              const QStringList &lineSums, int billKind,
-                                              std::function<Where()> criteria);
+                                              int billKind, std::function<Where()> criteria);
 
     TDataSet *ReportSet() const override;
     TDataSet *CriteriaSet() const override;

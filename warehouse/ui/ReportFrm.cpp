@@ -5,13 +5,12 @@
 #include "core/Field.h"
 #include "core/Messages.h"
 #include "core/Operator.h"
-#include "core/masterdata/FundField.h"
+#include "core/Rights.h"
 #include "ui/TzdDBGrid.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/WindowStacking.h"
 #include "ui/lists/LookupEdit.h"
 #include "ui/report/ProjRep.h"
-#include "core/Rights.h"
 #include "warehouse/ui/WarePropFrm.h"
 
 #include <QAction>
@@ -173,8 +172,6 @@ void TWhReportFrm::switchKind(const TReportKind &kind)
 {
     m_kind.group = kind.group;
     m_kind.layout = kind.layout;
-    m_kind.footerSums = kind.footerSums;
-    m_kind.sumAmounts = kind.sumAmounts;
     m_grid->SetTag(kind.layout);
     bindGrid();
 }
@@ -249,6 +246,15 @@ QAction *TWhReportFrm::addTopItem(const QString &name, const QString &caption,
     return action;
 }
 
+QList<const TField *> TWhReportFrm::SummedFields() const
+{
+    QList<const TField *> summed;
+    for (const TField *f : ReportSet() ? ReportSet()->Fields() : QList<TField *>())
+        if (f->Visible() && f->Summed())
+            summed << f;
+    return summed;
+}
+
 void TWhReportFrm::bindGrid()
 {
     applyRights();
@@ -262,14 +268,9 @@ void TWhReportFrm::bindGrid()
         if (figure && m_grid->Column(i).width < 64)
             m_grid->SetColumnWidth(i, 64);
     }
-    QStringList sums = m_kind.footerSums;
-    if (m_kind.sumAmounts && ReportSet())
-        for (const TField *f : ReportSet()->Fields())
-            if (f->Visible() && dynamic_cast<const TFundField *>(f) && !sums.contains(f->FieldName()))
-                sums << f->FieldName();
-    for (const QString &f : sums) {
-        m_grid->SetFooterSum(f);
-        m_grid->SetFooterFormat(f, u"0.##"_s);
+    for (const TField *f : SummedFields()) {
+        m_grid->SetFooterSum(f->FieldName());
+        m_grid->SetFooterFormat(f->FieldName(), u"0.##"_s);
     }
     m_grid->SetFooterRowCount(1);
     m_grid->SetSumListActive(true);

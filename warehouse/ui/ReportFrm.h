@@ -15,6 +15,7 @@ class QProgressDialog;
 class QPushButton;
 class TDataSet;
 class TEdit;
+class TField;
 class TzdDBGrid;
 
 // The title strip at the top of the warehouse report windows.
@@ -58,8 +59,6 @@ struct TReportKind
     QString caption, title;
     int group = 0;  // report group of the print
     int layout = 0; // stored grid layout
-    QStringList footerSums;
-    bool sumAmounts = false; // besides: every amount column of the set sums in its footer
     bool multiSelect = true;
     bool figureRights = true; // amounts need right 2025, quantities 2031
 };
@@ -76,8 +75,9 @@ struct TWareCriteriaEdits
 };
 
 // A warehouse report window: title frame, criteria panel, the grid of one report data
-// set, footer sums, print with the rows as "d0" and the criteria as "d1", and a progress
-// dialog fed by the set's progress events while a query runs.
+// set, footer sums of the fields that add up (TField::Summed, as the print sums them),
+// print with the rows as "d0" and the criteria as "d1", and a progress dialog fed by the
+// set's progress events while a query runs.
 class TWhReportFrm : public TTblFrm
 {
     Q_OBJECT
@@ -90,6 +90,8 @@ public:
     QPushButton *Button2() const { return m_button2; }
     QLabel *TimeLabel() const { return m_time; }
     const TReportKind &Kind() const { return m_kind; }
+    // The shown fields of the set on show whose footers sum them.
+    QList<const TField *> SummedFields() const;
     // Whether a query has run since the window opened.
     bool Queried() const { return m_queried.contains(ReportSet()); }
     // The criteria changed under the rows: every set waits for the next query.

@@ -73,17 +73,14 @@ QDate monthEnd()
 
 TReportKind stockKind(bool perHouse)
 {
-    return perHouse
-               ? TReportKind{u"分仓库存"_s, u"分仓库存"_s,           2103,
-                             2103,          {u"Stock"_s, u"Fund"_s}, false}
-               : TReportKind{
-                     u"库存一览表"_s, u"库存一览表"_s, 2128, 2128, {u"Stock"_s, u"Fund"_s}, false};
+    return perHouse ? TReportKind{u"分仓库存"_s, u"分仓库存"_s, 2103, 2103}
+                    : TReportKind{u"库存一览表"_s, u"库存一览表"_s, 2128, 2128};
 }
 
 TReportKind ledgerKind(bool byDept)
 {
-    return byDept ? TReportKind{u"部门收发明细账"_s, u"部门收发明细账"_s, 2313, 2319, {}, true}
-                  : TReportKind{u"仓库收发明细账"_s, u"仓库收发明细账"_s, 2309, 2315, {}, true};
+    return byDept ? TReportKind{u"部门收发明细账"_s, u"部门收发明细账"_s, 2313, 2319}
+                  : TReportKind{u"仓库收发明细账"_s, u"仓库收发明细账"_s, 2309, 2315};
 }
 
 } // namespace
@@ -264,12 +261,7 @@ TBillLedgerReportFrm *TBillLedgerReportFrm::ShowDetail(int houseId, const QDate 
 }
 
 TWareDetailReportFrm::TWareDetailReportFrm(QWidget *owner)
-    : TWhReportFrm(owner, {u"存货明细账"_s,
-                           u"存货明细账"_s,
-                           2107,
-                           2107,
-                           {u"InQty"_s, u"InFund"_s, u"OutQty"_s, u"OutFund"_s},
-                           true}),
+    : TWhReportFrm(owner, {u"存货明细账"_s, u"存货明细账"_s, 2107, 2107}),
       m_set(std::make_unique<TWareDetailSetH>())
 {
     setObjectName(u"WareDetailReportFrm"_s);

@@ -22,25 +22,21 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Every amount column sums in its footer (quantities of different wares do not add up),
-// but in the class totals: their first row holds all the others and each class its
-// sub-classes, so no column of theirs sums to anything.
 TReportKind allKind(TTotalReportFrm::TBy by)
 {
     TReportKind k;
     switch (by) {
     case TTotalReportFrm::ByHouse:
-        k = {u"仓库汇总"_s, u"仓库汇总"_s, 2305, 2311, {}};
+        k = {u"仓库汇总"_s, u"仓库汇总"_s, 2305, 2311};
         k.multiSelect = false;
         break;
     case TTotalReportFrm::ByWare:
-        k = {u"存货汇总"_s, u"存货汇总"_s, 2307, 2313, {}};
+        k = {u"存货汇总"_s, u"存货汇总"_s, 2307, 2313};
         break;
     default:
-        k = {u"存货分类汇总"_s, u"存货分类汇总"_s, 2315, 2321, {}};
+        k = {u"存货分类汇总"_s, u"存货分类汇总"_s, 2315, 2321};
         break;
     }
-    k.sumAmounts = by != TTotalReportFrm::ByClass;
     return k;
 }
 

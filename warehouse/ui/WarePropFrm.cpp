@@ -180,16 +180,16 @@ TDBGrid *TWarePropFrm::addGrid(QWidget *page, const QString &name)
     return g;
 }
 
-void TWarePropFrm::bind(TDBGrid *grid, TDataSet *set, int layoutId, const QStringList &sums)
+void TWarePropFrm::bind(TDBGrid *grid, TDataSet *set, int layoutId)
 {
     grid->SetDataSet(set);
     grid->SetTag(layoutId);
     grid->LoadLayout(layoutId);
     grid->SetFooterRowCount(1);
     grid->SetSumListActive(true);
-    for (const QString &s : sums)
-        if (TField *f = set->FindField(s); f && f->Visible())
-            grid->SetFooterSum(s);
+    for (const TField *f : set->Fields())
+        if (f->Visible() && f->Summed())
+            grid->SetFooterSum(f->FieldName());
 }
 
 void TWarePropFrm::ShowWare(int wareId, int houseId)
@@ -231,7 +231,7 @@ void TWarePropFrm::LoadWare(int wareId)
     }
     if (!m_stocks) {
         m_stocks = std::make_unique<THouseStockSet>();
-        bind(m_stockGrid, m_stocks.get(), 2309, {u"StockQty"_s, u"CostFund"_s});
+        bind(m_stockGrid, m_stocks.get(), 2309);
     }
     m_stocks->Query(m_ware.Id);
     if (!m_ledger) {
@@ -240,14 +240,13 @@ void TWarePropFrm::LoadWare(int wareId)
         hideByRights({l.InQtyFld(), l.OutQtyFld(), l.StockQtyFld(), l.QtyFld()},
                      {l.InPriceFld(), l.InFundFld(), l.OutPriceFld(), l.OutFundFld(),
                       l.StockPriceFld(), l.StockFundFld(), l.PriceFld(), l.FundFld()});
-        bind(m_ledgerGrid, m_ledger.get(), 2326,
-             {u"InQty"_s, u"InFund"_s, u"OutQty"_s, u"OutFund"_s});
+        bind(m_ledgerGrid, m_ledger.get(), 2326);
     }
     if (!m_layers) {
         m_layers = std::make_unique<TCostCalc>();
         TCostCalc &c = *m_layers;
         hideByRights({c.StockQtyFld()}, {c.InPriceFld(), c.CostFundFld()});
-        bind(m_layerGrid, m_layers.get(), 2327, {u"StockQty"_s, u"CostFund"_s});
+        bind(m_layerGrid, m_layers.get(), 2327);
     }
 }
 

@@ -51,7 +51,8 @@ public:
 private:
     QLineEdit *addText(const QString &name, const QString &caption);
     TDBGrid *addGrid(QWidget *page, const QString &name);
-    void bind(TDBGrid *grid, TDataSet *set, int layoutId, const QStringList &sums);
+    // Bound with its layout, a footer row summing the fields that add up.
+    void bind(TDBGrid *grid, TDataSet *set, int layoutId);
 
     RWare m_ware{};
     int m_houseId = -1;

@@ -36,7 +36,12 @@
 #include "tests/warehouse/WhFixture.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/lists/LookupCombo.h"
+#include "warehouse/stock/HouseDetailSet.h"
+#include "warehouse/stock/HouseTotalSet.h"
 #include "warehouse/stock/StockCarrier.h"
+#include "warehouse/stock/StockWhere.h"
+#include "warehouse/stock/WareDetailSetH.h"
+#include "warehouse/stock/WareTotalSet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1956,6 +1961,97 @@ public:
         return twice;
     }
 
+    // The ledgers' footers against the stock reports, over the days since the last
+    // carry-forward: what a warehouse ledger's footer shows received and issued is the change
+    // of the warehouse's stock value in 仓库汇总 (of all of them, where transfers cancel),
+    // and what a ware ledger's footer shows is the change of the ware's stock in 存货汇总,
+    // in quantity and in value.
+    QStringList ledgersAgainstStock() const
+    {
+        QStringList broken;
+        TDatabase &db = m_t.db();
+        QSqlQuery carried = db.OpenQuery(u"select max(EndDate) from carry"_s);
+        QDate begin(2024, 5, 1);
+        if (carried.next() && !carried.value(0).isNull())
+            begin = qMax(begin, carried.value(0).toDate().addDays(1));
+        const QDate end(2024, 5, 31);
+        if (begin > end)
+            return broken;
+        const auto near = [](double x, double y) { return std::abs(x - y) < 0.005; };
+        // Column sums of the fields a footer sums.
+        const auto footers = [](TDataSet &set) {
+            QMap<QString, double> sums;
+            for (const TField *f : set.Fields())
+                if (f->Visible() && f->Summed())
+                    for (set.First(); !set.Eof(); set.Next())
+                        sums[f->FieldName()] += f->AsFloat();
+            return sums;
+        };
+        const QList<int> houses{1, 2, -1};
+        THouseTotalSet totals;
+        totals.Query({begin, end});
+        for (const int house : houses) {
+            double change = 0;
+            for (totals.First(); !totals.Eof(); totals.Next())
+                if (house < 0 || totals.FieldByName(u"HouseId"_s)->AsInteger() == house)
+                    change += totals.FieldByName(u"EndFund"_s)->AsFloat() -
+                              totals.FieldByName(u"BeginFund"_s)->AsFloat();
+            RHouse h = EmptyHouse();
+            h.Id = house;
+            THouseDetailSet ledger;
+            ledger.Query({begin, end, h});
+            const QMap<QString, double> sums = footers(ledger);
+            if (sums.keys() != QStringList{u"InFund"_s, u"OutFund"_s})
+                broken << u"warehouse ledger sums %1"_s.arg(sums.keys().join(u','));
+            else if (!near(sums[u"InFund"_s] - sums[u"OutFund"_s], change))
+                broken << u"warehouse %1 from %2: ledger %3 in, %4 out; stock changed by %5"_s
+                              .arg(house)
+                              .arg(begin.toString(Qt::ISODate))
+                              .arg(sums[u"InFund"_s])
+                              .arg(sums[u"OutFund"_s])
+                              .arg(change);
+            TWareTotalSetH wares;
+            RWareTotalWhere w{};
+            w.House = h;
+            w.BeginDate = begin;
+            w.EndDate = end;
+            TWareTotalSet allWares;
+            if (house < 0)
+                allWares.Query(w);
+            else
+                wares.Query(w);
+            TWareTotalSet &stock = house < 0 ? allWares : wares;
+            for (const int ware : {1, 2}) {
+                double qty = 0, fund = 0;
+                for (stock.First(); !stock.Eof(); stock.Next())
+                    if (stock.FieldByName(u"WareId"_s)->AsInteger() == ware) {
+                        qty = stock.FieldByName(u"StockZ"_s)->AsFloat() -
+                              stock.FieldByName(u"StockA"_s)->AsFloat();
+                        fund = stock.FieldByName(u"FundZ"_s)->AsFloat() -
+                               stock.FieldByName(u"FundA"_s)->AsFloat();
+                    }
+                RWare picked = EmptyWare();
+                picked.Id = ware;
+                TWareDetailSetH wareLedger;
+                wareLedger.Query({h, begin, end, picked});
+                const QMap<QString, double> s = footers(wareLedger);
+                if (!near(s[u"InQty"_s] - s[u"OutQty"_s], qty) ||
+                    !near(s[u"InFund"_s] - s[u"OutFund"_s], fund))
+                    broken << u"ware %1 in warehouse %2 from %3: ledger %4-%5 (%6-%7), stock "
+                              "changed by %8 (%9)"_s.arg(ware)
+                                  .arg(house)
+                                  .arg(begin.toString(Qt::ISODate))
+                                  .arg(s[u"InQty"_s])
+                                  .arg(s[u"OutQty"_s])
+                                  .arg(s[u"InFund"_s])
+                                  .arg(s[u"OutFund"_s])
+                                  .arg(qty)
+                                  .arg(fund);
+            }
+        }
+        return broken;
+    }
+
 private:
     template <class R> QString save(int day)
     {
@@ -2416,7 +2512,8 @@ void TestDocumentInvariants::numbersOutliveCarryForward_data()
 }
 
 // The work mixed with warehouse bills of one month and carry-forwards between them: the
-// documents hold together, and no bill number is given twice.
+// documents hold together, no bill number is given twice, and the ledgers' footers add up
+// to the change of the stock.
 void TestDocumentInvariants::numbersOutliveCarryForward()
 {
     QFETCH(quint32, seed);
@@ -2428,7 +2525,10 @@ void TestDocumentInvariants::numbersOutliveCarryForward()
     QRandomGenerator pick(seed);
     const QString broken = firstBreak(
         60, [&] { return pick.bounded(3) == 0 ? clerks.step() : carriers.step(); },
-        [&] { return brokenBonds(t.db()) + carriers.numbersGivenTwice(); });
+        [&] {
+            return brokenBonds(t.db()) + carriers.numbersGivenTwice() +
+                   carriers.ledgersAgainstStock();
+        });
     if (!broken.isEmpty())
         QFAIL(qPrintable(broken));
 }

@@ -23,6 +23,7 @@
 #include "warehouse/WhReports.h"
 #include "warehouse/stock/WareDetailSetH.h"
 #include "warehouse/stock/WareStockSet.h"
+#include "warehouse/ui/BillListReports.h"
 #include "warehouse/ui/StockReports.h"
 #include "warehouse/ui/TotalReports.h"
 #include "warehouse/ui/WarePropFrm.h"
@@ -236,26 +237,44 @@ void TestReportWindows::totalsStandForTheirFigures_data()
     QTest::addColumn<int>("window");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("oneHouse");
-    QTest::newRow("house totals") << int(TMallWindow::HouseTotal) << u"HouseTotalReportFrm"_s
-                                  << false;
-    QTest::newRow("ware totals, all houses")
-        << int(TMallWindow::WareTotal) << u"WareTotalReportFrm"_s << false;
-    QTest::newRow("ware totals, one house")
-        << int(TMallWindow::WareTotal) << u"WareTotalReportFrm"_s << true;
-    QTest::newRow("class totals, all houses")
-        << int(TMallWindow::WcataTotal) << u"WclassTotalReportFrm"_s << false;
-    QTest::newRow("class totals, one house")
-        << int(TMallWindow::WcataTotal) << u"WclassTotalReportFrm"_s << true;
+    QTest::addColumn<int>("item"); // the bill-list report, or the ledger's ware (1) or not (0)
+    const auto row = [](const char *tag, TMallWindow w, const QString &name, bool oneHouse,
+                        int item = 0) { QTest::newRow(tag) << int(w) << name << oneHouse << item; };
+    using W = TMallWindow;
+    row("house totals", W::HouseTotal, u"HouseTotalReportFrm"_s, false);
+    row("ware totals, all houses", W::WareTotal, u"WareTotalReportFrm"_s, false);
+    row("ware totals, one house", W::WareTotal, u"WareTotalReportFrm"_s, true);
+    row("class totals, all houses", W::WcataTotal, u"WclassTotalReportFrm"_s, false);
+    row("class totals, one house", W::WcataTotal, u"WclassTotalReportFrm"_s, true);
+    row("house ledger, one house", W::HouseDetail, u"HouseDetailReportFrm"_s, true);
+    row("house ledger, all houses", W::HouseDetail, u"HouseDetailReportFrm"_s, false);
+    row("department ledger", W::DeptDetail, u"DeptDetailReportFrm"_s, false);
+    row("ware ledger, one house", W::WareDetail, u"WareDetailReportFrm"_s, true, 1);
+    row("ware ledger, all houses", W::WareDetail, u"WareDetailReportFrm"_s, false, 1);
+    row("stock, all houses", W::StockAll, u"WareStockReportFrm"_s, false);
+    row("stock, one house", W::StockH, u"WareStockReportHFrm"_s, true);
+    row("putin sums", W::PutinSum, u"PutinReportFrm"_s, false, 0);
+    row("putin lines", W::PutinSum, u"PutinReportFrm"_s, false, 1);
+    row("putin bills", W::PutinSum, u"PutinReportFrm"_s, false, 2);
+    row("takeout sums", W::TakeoutSum, u"TakeoutReportFrm"_s, false, 0);
+    row("takeout lines", W::TakeoutSum, u"TakeoutReportFrm"_s, false, 1);
+    row("takeout bills", W::TakeoutSum, u"TakeoutReportFrm"_s, false, 2);
+    row("move sums", W::MoveSum, u"MoveReportFrm"_s, false, 0);
+    row("move lines", W::MoveSum, u"MoveReportFrm"_s, false, 1);
+    row("move bills", W::MoveSum, u"MoveReportFrm"_s, false, 2);
 }
 
-// A totals report's footer and printed 合计 show what the bills' lines sum to: the amounts
-// over the wares or warehouses. The class totals' rows hold one another (全部 all classes,
-// a class its sub-classes): nothing sums there, and their 全部 row reads the lines' figures.
+// Every footer of every report window and the printed 合计 show what the bills' lines sum to,
+// the same figures, and only what adds up: movements and their amounts, never a running
+// balance, a stock level of a stocktake or a price. The class totals' rows hold one another
+// (全部 all classes, a class its sub-classes): nothing sums there, and their 全部 row reads
+// the lines' figures. A list of bills sums nothing: a return's amount is stored unsigned.
 void TestReportWindows::totalsStandForTheirFigures()
 {
     QFETCH(int, window);
     QFETCH(QString, name);
     QFETCH(bool, oneHouse);
+    QFETCH(int, item);
     ZD_FRESH_SCHEMA_DB(t);
     TStockFixture f(t.db());
     const int main = f.House(u"总仓"_s), other = f.House(u"分仓"_s);
@@ -264,7 +283,8 @@ void TestReportWindows::totalsStandForTheirFigures()
     const int stuff = f.Class(u"02."_s, u"材料"_s);
     Q_UNUSED(tools);
     const int a = f.Ware(u"A1"_s, 1, spanners), b = f.Ware(u"B2"_s, 1, stuff);
-    // The bills' lines: kind, out of, into, ware, quantity, price; before this month or in it.
+    // The bills' lines: kind, out of, into, ware, quantity, price, direction; before this
+    // month or in it.
     enum Kind { In, Out, Move };
     struct Bill
     {
@@ -272,28 +292,54 @@ void TestReportWindows::totalsStandForTheirFigures()
         int from, to, ware;
         double qty, price;
         bool before;
+        int sign = 1; // -1: a return
+        double fund() const { return qty * price; }
+        // Into the warehouse (-1: any) positive, out of it negative; 0 for another's.
+        double signedBy(int house, double value) const
+        {
+            const bool into = to > 0 && (to == house || house < 0);
+            const bool outOf = from > 0 && (from == house || house < 0);
+            if (kind == Move && house < 0)
+                return 0;
+            return (into ? sign * value : 0) - (outOf ? sign * value : 0);
+        }
     };
-    const QList<Bill> bills{{In, 0, main, a, 5, 2, true},
-                            {In, 0, main, a, 10, 2, false},
-                            {In, 0, main, b, 5, 3, false},
-                            {Out, main, 0, a, 4, 2, false},
-                            {Move, main, other, a, 3, 2, false}};
+    const QList<Bill> bills{{In, 0, main, a, 5, 2, true},   {In, 0, main, a, 10, 2, false},
+                            {In, 0, main, b, 5, 3, false},  {In, 0, main, b, 1, 3, false, -1},
+                            {Out, main, 0, a, 4, 2, false}, {Move, main, other, a, 3, 2, false}};
     const QDate today = QDate::currentDate(), first(today.year(), today.month(), 1);
     for (const Bill &bill : bills) {
         const QDate d = bill.before ? first.addDays(-1) : today;
         const QList<TLine> line{Line(bill.ware, bill.qty, bill.price)};
         if (bill.kind == In)
-            f.PutIn(bill.to, d, line);
+            f.PutIn(bill.to, d, line, bill.sign);
         else if (bill.kind == Out)
-            f.TakeOut(bill.from, d, line);
+            f.TakeOut(bill.from, d, line, bill.sign);
         else
             f.Move(bill.from, bill.to, d, line);
     }
-    // The lines summed: of one warehouse, or of all (-1), where transfers cancel.
-    double begin = 0, in = 0, out = 0, moveIn = 0, moveOut = 0;
     const int house = oneHouse ? main : -1;
+    // Sums of the lines: `value` of those `take` picks.
+    const auto sum = [&](const std::function<bool(const Bill &)> &take,
+                         const std::function<double(const Bill &)> &value) {
+        double total = 0;
+        for (const Bill &bill : bills)
+            if (take(bill))
+                total += value(bill);
+        return total;
+    };
+    const auto inPeriod = [](const Bill &bill) { return !bill.before; };
+    const auto of = [](Kind k) { return [k](const Bill &bill) { return bill.kind == k; }; };
+    // A movement of the warehouse in the period: its amount or quantity, signed.
+    const auto moved = [&](const Bill &bill, bool qty) {
+        return bill.signedBy(house, qty ? bill.qty : bill.fund());
+    };
+    const auto plus = [](double v) { return qMax(v, 0.0); };
+    const auto minus = [](double v) { return qMax(-v, 0.0); };
+    // The house and ware totals, as before: receipts, issues, transfers of the period.
+    double begin = 0, in = 0, returned = 0, out = 0, moveIn = 0, moveOut = 0;
     for (const Bill &bill : bills) {
-        const double fund = bill.qty * bill.price;
+        const double fund = bill.fund();
         const bool into = bill.to == house || (house < 0 && bill.to > 0);
         const bool outOf = bill.from == house || (house < 0 && bill.from > 0);
         if (bill.before) {
@@ -301,7 +347,7 @@ void TestReportWindows::totalsStandForTheirFigures()
             continue;
         }
         if (bill.kind == In && into)
-            in += fund;
+            (bill.sign > 0 ? in : returned) += fund;
         if (bill.kind == Out && outOf)
             out += fund;
         if (bill.kind == Move) {
@@ -309,12 +355,18 @@ void TestReportWindows::totalsStandForTheirFigures()
             moveOut += outOf ? fund : 0;
         }
     }
-    const double end = begin + in - out + moveIn - moveOut;
+    const double end = begin + in - returned - out + moveIn - moveOut;
     QMap<QString, double> figures;
+    const auto listed = [&](Kind k, const QString &qty, const QString &fund, const QString &cnt) {
+        figures = {{qty, sum(of(k), [](const Bill &x) { return x.sign * x.qty; })},
+                   {fund, sum(of(k), [](const Bill &x) { return x.sign * x.fund(); })}};
+        if (!cnt.isEmpty())
+            figures.insert(cnt, sum(of(k), [](const Bill &) { return 1.0; }));
+    };
     switch (TMallWindow(window)) {
     case TMallWindow::HouseTotal:
         figures = {{u"BeginFund"_s, begin},   {u"InFund0"_s, in},
-                   {u"InFund1"_s, 0},         {u"InFund9"_s, in},
+                   {u"InFund1"_s, returned},  {u"InFund9"_s, in - returned},
                    {u"OutFund0"_s, out},      {u"OutFund1"_s, 0},
                    {u"OutFund9"_s, out},      {u"MoveFund0"_s, moveIn},
                    {u"MoveFund1"_s, moveOut}, {u"MoveFund9"_s, moveIn - moveOut},
@@ -322,16 +374,55 @@ void TestReportWindows::totalsStandForTheirFigures()
                    {u"ReguFund9"_s, 0},       {u"EndFund"_s, end}};
         break;
     case TMallWindow::WareTotal:
-        figures = {{u"FundA"_s, begin}, {u"InFund"_s, in}, {u"OutFund"_s, out},
-                   {u"ReguFund"_s, 0},  {u"FundZ"_s, end}, {u"PingHeing"_s, 0}};
+        figures = {{u"FundA"_s, begin}, {u"InFund"_s, in - returned},
+                   {u"OutFund"_s, out}, {u"ReguFund"_s, 0},
+                   {u"FundZ"_s, end},   {u"PingHeing"_s, 0}};
         if (oneHouse)
             figures.insert({{u"MoveFund"_s, moveIn - moveOut},
                             {u"MoveInFund"_s, moveIn},
                             {u"MoveOutFund"_s, moveOut}});
         break;
-    default: // the 全部 row
-        figures = {{u"BeginFund"_s, begin}, {u"InFund0"_s, in},   {u"InFund9"_s, in},
-                   {u"OutFund0"_s, out},    {u"OutFund9"_s, out}, {u"EndFund"_s, end}};
+    case TMallWindow::HouseDetail:
+    case TMallWindow::DeptDetail: {
+        // The warehouse ledger of all warehouses lists no transfers; the department's none.
+        figures = {
+            {u"InFund"_s, sum(inPeriod, [&](const Bill &x) { return plus(moved(x, false)); })},
+            {u"OutFund"_s, sum(inPeriod, [&](const Bill &x) { return minus(moved(x, false)); })}};
+        break;
+    }
+    case TMallWindow::WareDetail: {
+        const auto ofA = [&](const Bill &x) { return !x.before && x.ware == a; };
+        figures = {{u"InQty"_s, sum(ofA, [&](const Bill &x) { return plus(moved(x, true)); })},
+                   {u"InFund"_s, sum(ofA, [&](const Bill &x) { return plus(moved(x, false)); })},
+                   {u"OutQty"_s, sum(ofA, [&](const Bill &x) { return minus(moved(x, true)); })},
+                   {u"OutFund"_s, sum(ofA, [&](const Bill &x) { return minus(moved(x, false)); })}};
+        break;
+    }
+    case TMallWindow::StockAll:
+    case TMallWindow::StockH: {
+        // The stock of every ware today: all the lines up to now.
+        const auto any = [](const Bill &) { return true; };
+        figures = {{u"Stock"_s, sum(any, [&](const Bill &x) { return moved(x, true); })},
+                   {u"Fund"_s, sum(any, [&](const Bill &x) { return moved(x, false); })}};
+        break;
+    }
+    case TMallWindow::PutinSum:
+    case TMallWindow::TakeoutSum:
+    case TMallWindow::MoveSum: {
+        const Kind k = window == int(TMallWindow::PutinSum)     ? In
+                       : window == int(TMallWindow::TakeoutSum) ? Out
+                                                                : Move;
+        if (item == 0)
+            listed(k, u"tQty"_s, u"tFund"_s, u"tCnt"_s);
+        else if (item == 1)
+            listed(k, k == Move ? u"Qty"_s : u"sQty"_s, k == Move ? u"dFund"_s : u"sFund"_s, {});
+        break;
+    }
+    default: // the 全部 row of the class totals
+        figures = {{u"BeginFund"_s, begin},  {u"InFund0"_s, in},
+                   {u"InFund1"_s, returned}, {u"InFund9"_s, in - returned},
+                   {u"OutFund0"_s, out},     {u"OutFund9"_s, out},
+                   {u"EndFund"_s, end}};
         if (oneHouse)
             figures.insert({{u"MoveFund0"_s, moveIn},
                             {u"MoveFund1"_s, moveOut},
@@ -341,29 +432,50 @@ void TestReportWindows::totalsStandForTheirFigures()
     const bool summed = window != int(TMallWindow::WcataTotal);
 
     ScriptedMessages msgs;
-    QVERIFY(Tmall::Open(TMallWindow(window)));
-    TWhReportFrm *frm = ShownReport(name);
+    TWhReportFrm *frm = nullptr;
+    if (window == int(TMallWindow::WareDetail)) {
+        frm = TWareDetailReportFrm::ShowWare(house, a);
+    } else {
+        QVERIFY(Tmall::Open(TMallWindow(window)));
+        frm = ShownReport(name);
+        QVERIFY(frm);
+        // The bill lists run without criteria: every bill.
+        if (auto *lists = qobject_cast<TBillListReportFrm *>(frm))
+            lists->SelectReport(item);
+        else
+            for (const char *combo : {"edtHouse1", "cmbHouse1"})
+                if (auto *c = frm->findChild<TComboBox *>(QLatin1String(combo)))
+                    chooseHouse(c, house);
+        frm->findChild<QPushButton *>(u"btnFind1"_s)->click();
+    }
     QVERIFY(frm);
-    if (auto *combo = frm->findChild<TComboBox *>(u"edtHouse1"_s))
-        chooseHouse(combo, oneHouse ? main : -1);
-    frm->findChild<QPushButton *>(u"btnFind1"_s)->click();
+    QCOMPARE(frm->objectName(), name);
     TzdDBGrid *grid = frm->DBGrid1();
     TDataSet *set = grid->DataSet();
-    QVERIFY(set->RecordCount() > 1);
-    QStringList printedSums; // the 合计 expected, in the order of the columns
+    QVERIFY(set->RecordCount() > 0);
+    QList<double> printedSums; // the 合计 expected, in the order of the columns
+    QStringList footers;
     for (const TField *field : set->Fields()) {
-        if (!field->Visible() || !dynamic_cast<const TFundField *>(field))
+        if (!field->Visible())
             continue;
         const QString f = field->FieldName();
         const int column = grid->FindColumn(f);
         QVERIFY2(column >= 0, qPrintable(f));
-        QCOMPARE(grid->Column(column).footerSum, summed);
-        if (!summed)
+        if (grid->Column(column).footerSum)
+            footers << f;
+        if (!summed || !figures.contains(f))
             continue;
-        QVERIFY2(figures.contains(f), qPrintable(f));
-        QCOMPARE(grid->FooterValue(f), figures.value(f));
-        printedSums << QString::number(figures.value(f), 'f', 2);
+        QVERIFY2(grid->Column(column).footerSum, qPrintable(f));
+        QVERIFY2(
+            qAbs(grid->FooterValue(f) - figures.value(f)) < 0.005,
+            qPrintable(u"%1: %2, not %3"_s.arg(f).arg(grid->FooterValue(f)).arg(figures.value(f))));
+        printedSums << figures.value(f);
     }
+    // No other column sums: a running balance, a stock level or a price adds up to nothing.
+    QStringList expected = summed ? figures.keys() : QStringList();
+    std::sort(expected.begin(), expected.end());
+    std::sort(footers.begin(), footers.end());
+    QCOMPARE(footers, expected);
     if (!summed) {
         set->First();
         QCOMPARE(set->FieldByName(u"WclassName"_s)->AsString(), u"全部"_s);
@@ -384,9 +496,12 @@ void TestReportWindows::totalsStandForTheirFigures()
         frm->findChild<QAction *>(u"Action1"_s)->trigger();
     }
     QVERIFY(group > 0);
+    // Nothing is printed that has no caption a clerk reads.
+    for (const TPagePrim &p : prims)
+        QVERIFY2(p.text != u"BillId"_s, qPrintable(p.text));
     const auto label = std::find_if(prims.cbegin(), prims.cend(),
                                     [](const TPagePrim &p) { return p.text == u"合计"_s; });
-    if (!summed) {
+    if (printedSums.isEmpty()) {
         QVERIFY(label == prims.cend());
         return;
     }
@@ -399,9 +514,9 @@ void TestReportWindows::totalsStandForTheirFigures()
     std::sort(row.begin(), row.end(), [](const TPagePrim *x, const TPagePrim *y) {
         return x->rect.left() < y->rect.left();
     });
-    QStringList printed;
+    QList<double> printed;
     for (const TPagePrim *p : row)
-        printed << p->text;
+        printed << QString(p->text).remove(u',').toDouble();
     QCOMPARE(printed, printedSums);
 }
 
