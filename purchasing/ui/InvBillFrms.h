@@ -25,6 +25,7 @@ public:
 
 protected:
     void openPicker(int supplierId) override;
+    void followParty(int supplierId) override;
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
 
@@ -32,7 +33,8 @@ private:
     TbuInvPickerFrm *m_picker = nullptr;
 };
 
-// The supplier's receipt lines that no invoice names, returns included, checked or not.
+// The supplier's receipt lines that no invoice names, returns included, checked or not;
+// none without a supplier.
 class TbuInvPickerFrm : public TReceiptLinePickerFrm
 {
     Q_OBJECT
@@ -41,6 +43,14 @@ public:
     explicit TbuInvPickerFrm(QWidget *owner);
     // Reads the lines of the supplier again and shows the picker.
     void Open(int supplierId);
+    // The bill's supplier changed: once shown, the picker follows at once.
+    void SetSupplier(int supplierId);
+
+private:
+    void fill();
+
+    int m_supplierId = 0;
+    bool m_shown = false;
 };
 
 class TbuInvFinderFrm : public TBillFinderFrm

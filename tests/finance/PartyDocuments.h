@@ -1,0 +1,125 @@
+#pragma once
+
+// Two suppliers (1 甲供, 2 乙供) and two clients (1 甲客, 2 乙客), each holding one
+// document of every kind a picker lists by party: an inquiry, a purchase order, a receipt
+// and a return, a sales order, a sale and a return. On the finance test rows.
+
+#include "purchasing/OrderBill2.h"
+#include "sales/SalesBills.h"
+#include "tests/finance/FinanceFixture.h"
+
+namespace fintest {
+
+// A document of the fixture: its kind, party, direction (-1: a return) and number.
+struct TPartyDoc
+{
+    QString kind;
+    int party = 0;
+    int sign = 1;
+    QString code;
+};
+
+template <class Store, class R> inline R savedDoc(R doc)
+{
+    QString msg;
+    if (!Store::Save(doc, msg))
+        qFatal("fixture: %s", qPrintable(msg));
+    return doc;
+}
+
+template <class L> inline L waredLine(double qty)
+{
+    L l;
+    l.WareId = 1;
+    l.Qty = qty;
+    l.Price = 10.0;
+    l.Fund = qty * 10.0;
+    return l;
+}
+
+inline QList<TPartyDoc> addPartyDocuments(TDatabase &db)
+{
+    addRows(db);
+    db.ExecSQL(u"insert into client(Id, Name) values (2, '乙客')"_s);
+    QList<TPartyDoc> docs;
+    for (int party : {1, 2}) {
+        RInquiry q;
+        q.BizDate = QDate(2024, 5, 1);
+        q.SupplierId = party;
+        q.DeptId = q.BuymanId = 1;
+        q.Billman = CurrentOperator().LoginId;
+        q.Lines << waredLine<RInquirydl>(3);
+        docs << TPartyDoc{u"inquiry"_s, party, 1, savedDoc<TInquiryBill2>(q).Code};
+
+        RbuOrder o;
+        o.BizDate = QDate(2024, 5, 2);
+        o.SupplierId = party;
+        o.DeptId = o.BuymanId = 1;
+        o.Billman = CurrentOperator().LoginId;
+        o.Lines << waredLine<RbuOrderdl>(5);
+        o.Lines.last().Discount = 1.0;
+        docs << TPartyDoc{u"order"_s, party, 1, savedDoc<TOrderBill2>(o).Code};
+
+        for (int type : {1, 2}) {
+            RBuy b = purtest::receipt({1}, type);
+            b.SupplierId = party;
+            docs << TPartyDoc{u"receipt"_s, party, type == 1 ? 1 : -1, savedDoc<TBuyBill2>(b).Code};
+        }
+
+        ROrder so;
+        so.BizDate = QDate(2024, 5, 3);
+        so.ClientId = party;
+        so.DeptId = so.SalemanId = so.TypeId = 1;
+        so.Billman = CurrentOperator().LoginId;
+        ROrderdl sl = waredLine<ROrderdl>(4);
+        sl.UnitRate = 1.0;
+        sl.Discount = 1.0;
+        so.Lines << sl;
+        docs << TPartyDoc{u"sales order"_s, party, 1, savedDoc<TOrderBill>(so).Code};
+
+        for (int type : {1, 2}) {
+            RSale s;
+            s.BizDate = QDate(2024, 5, 4);
+            s.ClientId = party;
+            s.DeptId = s.SalemanId = 1;
+            s.TypeId = type;
+            s.Billman = CurrentOperator().LoginId;
+            RSaledl l = waredLine<RSaledl>(2);
+            l.UnitRate = 1.0;
+            l.Discount = 1.0;
+            s.Lines << l;
+            s.TotalFund = 20.0;
+            docs << TPartyDoc{u"sale"_s, party, type == 1 ? 1 : -1, savedDoc<TSaleBill>(s).Code};
+        }
+    }
+    return docs;
+}
+
+// The numbers of the rows a set offers (its filter applied), each once, in order.
+inline QStringList offeredCodes(TDataSet &rows)
+{
+    QStringList codes;
+    if (!rows.Active())
+        return codes;
+    TField *code = rows.FieldByName(u"Code"_s);
+    for (rows.First(); !rows.Eof(); rows.Next())
+        if (!codes.contains(code->AsString()))
+            codes << code->AsString();
+    codes.sort();
+    return codes;
+}
+
+// The numbers of the fixture's documents of `kind` made out to `party` (none for 0), of
+// direction `sign` (0: either), in order.
+inline QStringList partyCodes(const QList<TPartyDoc> &docs, const QString &kind, int party,
+                              int sign = 0)
+{
+    QStringList codes;
+    for (const TPartyDoc &d : docs)
+        if (d.kind == kind && party > 0 && d.party == party && (sign == 0 || d.sign == sign))
+            codes << d.code;
+    codes.sort();
+    return codes;
+}
+
+} // namespace fintest
