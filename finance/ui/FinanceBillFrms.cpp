@@ -357,27 +357,20 @@ void TOpenBillsPickerFrm::applyFilter(int, const QString &value)
 
 void TOpenBillsPickerFrm::Run(int partyId, int sign)
 {
-    m_partyId = partyId;
-    m_sign = sign < 0 ? -1 : 1;
-    m_shown = true;
+    m_party.Show(partyId, sign);
     refill();
     ShowPicker();
 }
 
 void TOpenBillsPickerFrm::SetParty(int partyId, int sign)
 {
-    sign = sign < 0 ? -1 : 1;
-    if (partyId == m_partyId && sign == m_sign)
-        return;
-    m_partyId = partyId;
-    m_sign = sign;
-    if (m_shown)
+    if (m_party.Follow(partyId, sign))
         refill();
 }
 
 void TOpenBillsPickerFrm::Reread()
 {
-    if (m_shown)
+    if (m_party.shown)
         refill();
 }
 
@@ -396,7 +389,7 @@ TPayPickerFrm::TPayPickerFrm(QWidget *owner)
 
 void TPayPickerFrm::fill()
 {
-    m_rows->OpenFor(m_partyId, m_sign);
+    m_rows->OpenFor(m_party.id, m_party.sign);
 }
 
 bool TPayPickerFrm::pickCurrent()
@@ -785,7 +778,7 @@ TReceiptPickerFrm::TReceiptPickerFrm(QWidget *owner)
 
 void TReceiptPickerFrm::fill()
 {
-    m_rows->OpenFor(m_partyId, m_sign);
+    m_rows->OpenFor(m_party.id, m_party.sign);
 }
 
 bool TReceiptPickerFrm::pickCurrent()
@@ -801,7 +794,7 @@ bool TReceiptPickerFrm::pickCurrent()
     l.RecpFund = 0.0;
     // Settles exactly: the direction × the open balance clears it (the rows offered lie in
     // the direction, so the amount is never negative).
-    l.dlPayFund = SettlingAmount(m_sign, m_rows->FieldByName(u"BalanceFund"_s)->AsVariant());
+    l.dlPayFund = SettlingAmount(m_party.sign, m_rows->FieldByName(u"BalanceFund"_s)->AsVariant());
     l.dlDisFund = 0.0;
     // Without 自动隐藏 the picker stays for further picks whatever the answer.
     return OnPick(l);

@@ -11,6 +11,7 @@
 #include "ui/bill/BillFinderFrm.h"
 #include "ui/bill/DocBillFrm.h"
 #include "ui/bill/LinePickerFrm.h"
+#include "ui/bill/PickerParty.h"
 
 #include <functional>
 #include <memory>
@@ -155,7 +156,6 @@ public:
     void SetParty(int partyId, int sign);
     // After a save of the window: what it settled is no longer open.
     void Reread() override;
-    int Sign() const { return m_sign; }
 
 protected:
     TOpenBillsPickerFrm(QWidget *owner, const QString &name, const QString &title,
@@ -166,13 +166,12 @@ protected:
 
     TDataSet *m_list; // owned, freed after the grid lets go of it
     TzdDBGrid *m_grid;
-    int m_partyId = 0, m_sign = 1;
+    TPickerParty m_party;
 
 private:
     void refill();
 
     std::unique_ptr<TDataSet> m_owned;
-    bool m_shown = false;
 };
 
 // The supplier's purchase receipts that are still open.

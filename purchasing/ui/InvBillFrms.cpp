@@ -119,18 +119,14 @@ TbuInvPickerFrm::TbuInvPickerFrm(QWidget *owner)
 
 void TbuInvPickerFrm::Open(int supplierId)
 {
-    m_supplierId = supplierId;
-    m_shown = true;
+    m_supplier.Show(supplierId);
     fill();
     ShowPicker();
 }
 
 void TbuInvPickerFrm::SetSupplier(int supplierId)
 {
-    if (supplierId == m_supplierId)
-        return;
-    m_supplierId = supplierId;
-    if (m_shown)
+    if (m_supplier.Follow(supplierId))
         fill();
 }
 
@@ -140,7 +136,7 @@ void TbuInvPickerFrm::fill()
     TBuyWhere &w = Lines().Where();
     w.Edit();
     w.InvTypeFld()->SetAsInteger(1);
-    Lines().ExecuteFor(m_supplierId);
+    Lines().ExecuteFor(m_supplier.id);
     ApplyFilter();
 }
 

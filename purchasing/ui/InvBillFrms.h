@@ -6,6 +6,7 @@
 #include "purchasing/InvBill2.h"
 #include "purchasing/ui/PurchaseFinders.h"
 #include "ui/bill/InvoiceBillFrm.h"
+#include "ui/bill/PickerParty.h"
 
 class TComboBox;
 class TEdit;
@@ -49,8 +50,7 @@ public:
 private:
     void fill();
 
-    int m_supplierId = 0;
-    bool m_shown = false;
+    TPickerParty m_supplier;
 };
 
 class TbuInvFinderFrm : public TBillFinderFrm

@@ -275,30 +275,26 @@ TSlInvPickerFrm::~TSlInvPickerFrm() = default;
 
 void TSlInvPickerFrm::ShowForClient(int clientId)
 {
-    m_clientId = clientId;
-    m_shown = true;
+    m_client.Show(clientId);
     query();
     ShowPicker();
 }
 
 void TSlInvPickerFrm::SetClient(int clientId)
 {
-    if (clientId == m_clientId)
-        return;
-    m_clientId = clientId;
-    if (m_shown)
+    if (m_client.Follow(clientId))
         query();
 }
 
 void TSlInvPickerFrm::Reread()
 {
-    if (m_shown)
+    if (m_client.shown)
         query();
 }
 
 void TSlInvPickerFrm::query()
 {
-    m_lines->QueryUninvoiced(m_clientId);
+    m_lines->QueryUninvoiced(m_client.id);
     ApplyFilter();
 }
 

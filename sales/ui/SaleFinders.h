@@ -8,6 +8,7 @@
 #include "sales/SalesRecords.h"
 #include "ui/bill/BillFinderFrm.h"
 #include "ui/bill/LinePickerFrm.h"
+#include "ui/bill/PickerParty.h"
 
 #include <functional>
 #include <memory>
@@ -142,6 +143,5 @@ private:
     void query();
 
     std::unique_ptr<TSaleDetails> m_lines;
-    int m_clientId = 0;
-    bool m_shown = false;
+    TPickerParty m_client;
 };

@@ -37,26 +37,27 @@ template <class L> inline L waredLine(double qty)
     return l;
 }
 
+// An inquiry or a purchase order of the supplier with one line of ware 1.
+template <class R> inline R supplierDoc(int supplier, double qty)
+{
+    R d;
+    d.BizDate = QDate(2024, 5, 1);
+    d.SupplierId = supplier;
+    d.DeptId = d.BuymanId = 1;
+    d.Billman = CurrentOperator().LoginId;
+    d.Lines << waredLine<typename decltype(d.Lines)::value_type>(qty);
+    return d;
+}
+
 inline QList<TPartyDoc> addPartyDocuments(TDatabase &db)
 {
     addRows(db);
     db.ExecSQL(u"insert into client(Id, Name) values (2, '乙客')"_s);
     QList<TPartyDoc> docs;
     for (int party : {1, 2}) {
-        RInquiry q;
-        q.BizDate = QDate(2024, 5, 1);
-        q.SupplierId = party;
-        q.DeptId = q.BuymanId = 1;
-        q.Billman = CurrentOperator().LoginId;
-        q.Lines << waredLine<RInquirydl>(3);
+        RInquiry q = supplierDoc<RInquiry>(party, 3);
         docs << TPartyDoc{u"inquiry"_s, party, 1, savedDoc<TInquiryBill2>(q).Code};
-
-        RbuOrder o;
-        o.BizDate = QDate(2024, 5, 2);
-        o.SupplierId = party;
-        o.DeptId = o.BuymanId = 1;
-        o.Billman = CurrentOperator().LoginId;
-        o.Lines << waredLine<RbuOrderdl>(5);
+        RbuOrder o = supplierDoc<RbuOrder>(party, 5);
         o.Lines.last().Discount = 1.0;
         docs << TPartyDoc{u"order"_s, party, 1, savedDoc<TOrderBill2>(o).Code};
 

@@ -14,6 +14,18 @@
 using namespace Qt::StringLiterals;
 using namespace fintest;
 
+namespace {
+
+// The numbers a set of kind Set offers once `read` read it.
+template <class Set, class Read> QStringList readCodes(Read read)
+{
+    Set rows;
+    read(rows);
+    return offeredCodes(rows);
+}
+
+} // namespace
+
 class TestPickerRows : public QObject
 {
     Q_OBJECT
@@ -59,41 +71,33 @@ void TestPickerRows::rowsOfTheBillsParty()
     const QList<TPartyDoc> docs = addPartyDocuments(t.db());
     const QStringList expected = partyCodes(docs, source, party, sign);
 
+    // Each set read as its page reads it for the bill.
     QStringList offered;
-    if (page == u"receipt orders"_s) {
-        TbuOrderProgress rows;
-        rows.Where().Reset();
-        rows.Where().FinishedFld()->SetAsInteger(1); // open lines, as the page starts
-        rows.Where().Post();
-        rows.ExecuteFor(party);
-        offered = offeredCodes(rows);
-    } else if (page == u"order inquiries"_s) {
-        TInquiryDetails rows;
-        rows.QueryFor(party);
-        offered = offeredCodes(rows);
-    } else if (page == u"purchase invoice"_s) {
-        TBuyDetails rows;
-        rows.Where().Edit();
-        rows.Where().InvTypeFld()->SetAsInteger(1); // on no invoice
-        rows.ExecuteFor(party);
-        offered = offeredCodes(rows);
-    } else if (page == u"payment"_s) {
-        TBuyGathering rows;
-        rows.OpenFor(party, sign);
-        offered = offeredCodes(rows);
-    } else if (page == u"sale orders"_s) {
-        TOrderProgress rows;
-        rows.ExecuteOpenFor(party);
-        offered = offeredCodes(rows);
-    } else if (page == u"sales invoice"_s) {
-        TSaleDetails rows;
-        rows.QueryUninvoiced(party);
-        offered = offeredCodes(rows);
-    } else if (page == u"sales receipt"_s) {
-        TSaleGathering rows;
-        rows.OpenFor(party, sign);
-        offered = offeredCodes(rows);
-    }
+    if (page == u"receipt orders"_s)
+        offered = readCodes<TbuOrderProgress>([&](TbuOrderProgress &rows) {
+            rows.Where().Reset();
+            rows.Where().FinishedFld()->SetAsInteger(1); // open lines, as the page starts
+            rows.Where().Post();
+            rows.ExecuteFor(party);
+        });
+    else if (page == u"order inquiries"_s)
+        offered = readCodes<TInquiryDetails>([&](TInquiryDetails &rows) { rows.QueryFor(party); });
+    else if (page == u"purchase invoice"_s)
+        offered = readCodes<TBuyDetails>([&](TBuyDetails &rows) {
+            rows.Where().Edit();
+            rows.Where().InvTypeFld()->SetAsInteger(1); // on no invoice
+            rows.ExecuteFor(party);
+        });
+    else if (page == u"payment"_s)
+        offered = readCodes<TBuyGathering>([&](TBuyGathering &rows) { rows.OpenFor(party, sign); });
+    else if (page == u"sale orders"_s)
+        offered =
+            readCodes<TOrderProgress>([&](TOrderProgress &rows) { rows.ExecuteOpenFor(party); });
+    else if (page == u"sales invoice"_s)
+        offered = readCodes<TSaleDetails>([&](TSaleDetails &rows) { rows.QueryUninvoiced(party); });
+    else if (page == u"sales receipt"_s)
+        offered =
+            readCodes<TSaleGathering>([&](TSaleGathering &rows) { rows.OpenFor(party, sign); });
     QCOMPARE(offered, expected);
 }
 
