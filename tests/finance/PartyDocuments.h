@@ -49,50 +49,54 @@ template <class R> inline R supplierDoc(int supplier, double qty)
     return d;
 }
 
+// One document of `kind` made out to `party`, a return when `sign` is -1 (receipts and
+// sales); saved through its store.
+inline TPartyDoc addPartyDocument(const QString &kind, int party, int sign = 1)
+{
+    const int type = sign < 0 ? 2 : 1;
+    QString code;
+    if (kind == u"inquiry"_s) {
+        code = savedDoc<TInquiryBill2>(supplierDoc<RInquiry>(party, 3)).Code;
+    } else if (kind == u"order"_s) {
+        RbuOrder o = supplierDoc<RbuOrder>(party, 5);
+        o.Lines.last().Discount = 1.0;
+        code = savedDoc<TOrderBill2>(o).Code;
+    } else if (kind == u"receipt"_s) {
+        RBuy b = purtest::receipt({1}, type);
+        b.SupplierId = party;
+        code = savedDoc<TBuyBill2>(b).Code;
+    } else if (kind == u"sales order"_s || kind == u"sale"_s) {
+        const auto clientDoc = [party](auto d, int typeId) {
+            d.BizDate = QDate(2024, 5, 3);
+            d.ClientId = party;
+            d.DeptId = d.SalemanId = 1;
+            d.TypeId = typeId;
+            d.Billman = CurrentOperator().LoginId;
+            auto l = waredLine<typename decltype(d.Lines)::value_type>(2);
+            l.UnitRate = 1.0;
+            l.Discount = 1.0;
+            d.Lines << l;
+            d.TotalFund = 20.0;
+            return d;
+        };
+        code = kind == u"sale"_s ? savedDoc<TSaleBill>(clientDoc(RSale(), type)).Code
+                                 : savedDoc<TOrderBill>(clientDoc(ROrder(), 1)).Code;
+    }
+    return {kind, party, sign < 0 ? -1 : 1, code};
+}
+
 inline QList<TPartyDoc> addPartyDocuments(TDatabase &db)
 {
     addRows(db);
     db.ExecSQL(u"insert into client(Id, Name) values (2, '乙客')"_s);
     QList<TPartyDoc> docs;
-    for (int party : {1, 2}) {
-        RInquiry q = supplierDoc<RInquiry>(party, 3);
-        docs << TPartyDoc{u"inquiry"_s, party, 1, savedDoc<TInquiryBill2>(q).Code};
-        RbuOrder o = supplierDoc<RbuOrder>(party, 5);
-        o.Lines.last().Discount = 1.0;
-        docs << TPartyDoc{u"order"_s, party, 1, savedDoc<TOrderBill2>(o).Code};
-
-        for (int type : {1, 2}) {
-            RBuy b = purtest::receipt({1}, type);
-            b.SupplierId = party;
-            docs << TPartyDoc{u"receipt"_s, party, type == 1 ? 1 : -1, savedDoc<TBuyBill2>(b).Code};
+    for (int party : {1, 2})
+        for (const QString &kind :
+             {u"inquiry"_s, u"order"_s, u"receipt"_s, u"sales order"_s, u"sale"_s}) {
+            docs << addPartyDocument(kind, party);
+            if (kind == u"receipt"_s || kind == u"sale"_s)
+                docs << addPartyDocument(kind, party, -1);
         }
-
-        ROrder so;
-        so.BizDate = QDate(2024, 5, 3);
-        so.ClientId = party;
-        so.DeptId = so.SalemanId = so.TypeId = 1;
-        so.Billman = CurrentOperator().LoginId;
-        ROrderdl sl = waredLine<ROrderdl>(4);
-        sl.UnitRate = 1.0;
-        sl.Discount = 1.0;
-        so.Lines << sl;
-        docs << TPartyDoc{u"sales order"_s, party, 1, savedDoc<TOrderBill>(so).Code};
-
-        for (int type : {1, 2}) {
-            RSale s;
-            s.BizDate = QDate(2024, 5, 4);
-            s.ClientId = party;
-            s.DeptId = s.SalemanId = 1;
-            s.TypeId = type;
-            s.Billman = CurrentOperator().LoginId;
-            RSaledl l = waredLine<RSaledl>(2);
-            l.UnitRate = 1.0;
-            l.Discount = 1.0;
-            s.Lines << l;
-            s.TotalFund = 20.0;
-            docs << TPartyDoc{u"sale"_s, party, type == 1 ? 1 : -1, savedDoc<TSaleBill>(s).Code};
-        }
-    }
     return docs;
 }
 

@@ -84,6 +84,17 @@ QStringList listed(TBillFrm *frm)
     return fintest::offeredCodes(*picker->Grid()->DataSet());
 }
 
+// The bill made out to party 1, its picker opened on the page over the documents.
+void openForFirstParty(TBillFrm *frm, TComboBox *party, const TPartyKind &kind)
+{
+    for (int i = 0; i < party->count(); ++i)
+        if (party->itemText(i).startsWith(kind.typed.at(0)))
+            party->setCurrentIndex(i);
+    frm->DetailsAddAction1Execute();
+    if (!kind.page.isEmpty())
+        child<QRadioButton>(zdtest::shownPicker(frm), kind.page)->click();
+}
+
 // Turns the bill's direction to 减少 / 退回 (`back`) or 增加 / 收入.
 void turnDirection(TBillFrm *frm, bool back)
 {
@@ -113,6 +124,8 @@ private slots:
 
     void followsTheBillsParty_data();
     void followsTheBillsParty();
+    void shownAgainReadsAfresh_data();
+    void shownAgainReadsAfresh();
     void checkFollowsItsLines();
     void rereadAfterRefusedSave();
 };
@@ -137,13 +150,8 @@ void TestPickerParty::followsTheBillsParty()
     TBillFrm *frm = kind.make();
     frm->show();
     auto *party = child<TComboBox>(frm, kind.partyBox);
-    for (int i = 0; i < party->count(); ++i)
-        if (party->itemText(i).startsWith(kind.typed.at(0)))
-            party->setCurrentIndex(i);
+    openForFirstParty(frm, party, kind);
     const int sign = kind.settles ? 1 : 0;
-    frm->DetailsAddAction1Execute();
-    if (!kind.page.isEmpty())
-        child<QRadioButton>(zdtest::shownPicker(frm), kind.page)->click();
     QCOMPARE(listed(frm), fintest::partyCodes(docs, kind.source, 1, sign));
 
     typeInto(party, kind.typed.at(1));
@@ -160,6 +168,37 @@ void TestPickerParty::followsTheBillsParty()
     frm->NewAction1Execute();
     QCOMPARE(party->currentIndex(), -1);
     QCOMPARE(listed(frm), QStringList());
+    QCOMPARE(messages.unscripted(), false);
+}
+
+void TestPickerParty::shownAgainReadsAfresh_data()
+{
+    QTest::addColumn<TPartyKind>("kind");
+    for (const TPartyKind &k : partyKinds())
+        QTest::addRow("%s", k.tag) << k;
+}
+
+// A picker hidden and shown again by 增加明细 for the same party lists a document of the
+// party saved meanwhile.
+void TestPickerParty::shownAgainReadsAfresh()
+{
+    QFETCH(TPartyKind, kind);
+    ZD_FRESH_SCHEMA_DB(t);
+    t.db().ExecSQL(u"insert into buordertype(Id, Name) values (1, '普通')"_s);
+    QList<fintest::TPartyDoc> docs = fintest::addPartyDocuments(t.db());
+    zdtest::ScriptedMessages messages;
+    TBillFrm *frm = kind.make();
+    frm->show();
+    auto *party = child<TComboBox>(frm, kind.partyBox);
+    openForFirstParty(frm, party, kind);
+    const int sign = kind.settles ? 1 : 0;
+    QCOMPARE(listed(frm), fintest::partyCodes(docs, kind.source, 1, sign));
+    TLinePickerFrm *picker = zdtest::shownPicker(frm);
+    picker->hide();
+    docs << fintest::addPartyDocument(kind.source, 1);
+    frm->DetailsAddAction1Execute();
+    QVERIFY(picker->isVisible());
+    QCOMPARE(listed(frm), fintest::partyCodes(docs, kind.source, 1, sign));
     QCOMPARE(messages.unscripted(), false);
 }
 
