@@ -84,17 +84,6 @@ QStringList listed(TBillFrm *frm)
     return fintest::offeredCodes(*picker->Grid()->DataSet());
 }
 
-// The bill made out to party 1, its picker opened on the page over the documents.
-void openForFirstParty(TBillFrm *frm, TComboBox *party, const TPartyKind &kind)
-{
-    for (int i = 0; i < party->count(); ++i)
-        if (party->itemText(i).startsWith(kind.typed.at(0)))
-            party->setCurrentIndex(i);
-    frm->DetailsAddAction1Execute();
-    if (!kind.page.isEmpty())
-        child<QRadioButton>(zdtest::shownPicker(frm), kind.page)->click();
-}
-
 // Turns the bill's direction to 减少 / 退回 (`back`) or 增加 / 收入.
 void turnDirection(TBillFrm *frm, bool back)
 {
@@ -122,67 +111,30 @@ private slots:
     }
     void cleanup() { zdtest::deleteWindows<TBillFrm>(); }
 
-    void followsTheBillsParty_data();
-    void followsTheBillsParty();
-    void shownAgainReadsAfresh_data();
-    void shownAgainReadsAfresh();
+    void followsTheBill_data();
+    void followsTheBill();
     void checkFollowsItsLines();
     void rereadAfterRefusedSave();
 };
 
-void TestPickerParty::followsTheBillsParty_data()
+void TestPickerParty::followsTheBill_data()
 {
     QTest::addColumn<TPartyKind>("kind");
-    for (const TPartyKind &k : partyKinds())
-        QTest::addRow("%s", k.tag) << k;
-}
-
-// 增加明细 with party 1 lists party 1's documents; typing party 2 into the bill's party
-// box lists party 2's while the picker stays open; a settlement turned to 减少/退回 lists the
-// party's returns; 新建 lists nothing.
-void TestPickerParty::followsTheBillsParty()
-{
-    QFETCH(TPartyKind, kind);
-    ZD_FRESH_SCHEMA_DB(t);
-    t.db().ExecSQL(u"insert into buordertype(Id, Name) values (1, '普通')"_s);
-    const QList<fintest::TPartyDoc> docs = fintest::addPartyDocuments(t.db());
-    zdtest::ScriptedMessages messages;
-    TBillFrm *frm = kind.make();
-    frm->show();
-    auto *party = child<TComboBox>(frm, kind.partyBox);
-    openForFirstParty(frm, party, kind);
-    const int sign = kind.settles ? 1 : 0;
-    QCOMPARE(listed(frm), fintest::partyCodes(docs, kind.source, 1, sign));
-
-    typeInto(party, kind.typed.at(1));
-    QVERIFY(party->currentText().startsWith(kind.typed.at(1)));
-    QCOMPARE(listed(frm), fintest::partyCodes(docs, kind.source, 2, sign));
-
-    if (kind.settles) {
-        turnDirection(frm, true);
-        QCOMPARE(listed(frm), fintest::partyCodes(docs, kind.source, 2, -1));
-        turnDirection(frm, false);
-        QCOMPARE(listed(frm), fintest::partyCodes(docs, kind.source, 2, 1));
+    QTest::addColumn<bool>("shownAgain"); // else the party changed while it is open
+    for (const TPartyKind &k : partyKinds()) {
+        QTest::addRow("%s, party changed", k.tag) << k << false;
+        QTest::addRow("%s, shown again", k.tag) << k << true;
     }
-
-    frm->NewAction1Execute();
-    QCOMPARE(party->currentIndex(), -1);
-    QCOMPARE(listed(frm), QStringList());
-    QCOMPARE(messages.unscripted(), false);
 }
 
-void TestPickerParty::shownAgainReadsAfresh_data()
-{
-    QTest::addColumn<TPartyKind>("kind");
-    for (const TPartyKind &k : partyKinds())
-        QTest::addRow("%s", k.tag) << k;
-}
-
-// A picker hidden and shown again by 增加明细 for the same party lists a document of the
-// party saved meanwhile.
-void TestPickerParty::shownAgainReadsAfresh()
+// 增加明细 with party 1 lists party 1's documents. Typing party 2 into the bill's party box
+// lists party 2's while the picker stays open; a settlement turned to 减少/退回 lists the
+// party's returns; 新建 lists nothing. Or: hidden and shown again by 增加明细, the picker
+// lists a document of the party saved meanwhile.
+void TestPickerParty::followsTheBill()
 {
     QFETCH(TPartyKind, kind);
+    QFETCH(bool, shownAgain);
     ZD_FRESH_SCHEMA_DB(t);
     t.db().ExecSQL(u"insert into buordertype(Id, Name) values (1, '普通')"_s);
     QList<fintest::TPartyDoc> docs = fintest::addPartyDocuments(t.db());
@@ -190,15 +142,38 @@ void TestPickerParty::shownAgainReadsAfresh()
     TBillFrm *frm = kind.make();
     frm->show();
     auto *party = child<TComboBox>(frm, kind.partyBox);
-    openForFirstParty(frm, party, kind);
+    for (int i = 0; i < party->count(); ++i)
+        if (party->itemText(i).startsWith(kind.typed.at(0)))
+            party->setCurrentIndex(i);
+    frm->DetailsAddAction1Execute();
+    if (!kind.page.isEmpty())
+        child<QRadioButton>(zdtest::shownPicker(frm), kind.page)->click();
     const int sign = kind.settles ? 1 : 0;
     QCOMPARE(listed(frm), fintest::partyCodes(docs, kind.source, 1, sign));
-    TLinePickerFrm *picker = zdtest::shownPicker(frm);
-    picker->hide();
-    docs << fintest::addPartyDocument(kind.source, 1);
-    frm->DetailsAddAction1Execute();
-    QVERIFY(picker->isVisible());
-    QCOMPARE(listed(frm), fintest::partyCodes(docs, kind.source, 1, sign));
+
+    if (shownAgain) {
+        TLinePickerFrm *picker = zdtest::shownPicker(frm);
+        picker->hide();
+        docs << fintest::addPartyDocument(kind.source, 1);
+        frm->DetailsAddAction1Execute();
+        QVERIFY(picker->isVisible());
+        QCOMPARE(listed(frm), fintest::partyCodes(docs, kind.source, 1, sign));
+        QCOMPARE(messages.unscripted(), false);
+        return;
+    }
+
+    typeInto(party, kind.typed.at(1));
+    QVERIFY(party->currentText().startsWith(kind.typed.at(1)));
+    QCOMPARE(listed(frm), fintest::partyCodes(docs, kind.source, 2, sign));
+    if (kind.settles) {
+        turnDirection(frm, true);
+        QCOMPARE(listed(frm), fintest::partyCodes(docs, kind.source, 2, -1));
+        turnDirection(frm, false);
+        QCOMPARE(listed(frm), fintest::partyCodes(docs, kind.source, 2, 1));
+    }
+    frm->NewAction1Execute();
+    QCOMPARE(party->currentIndex(), -1);
+    QCOMPARE(listed(frm), QStringList());
     QCOMPARE(messages.unscripted(), false);
 }
 
