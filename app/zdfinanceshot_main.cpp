@@ -57,7 +57,7 @@ int main(int argc, char *argv[])
     frm->findChild<TzdEdit *>(u"edtNote1"_s)->setText(u"月末对账收款"_s);
     frm->findChild<QAction *>(u"DetailsAddAction1"_s)->trigger();
     TReceiptPickerFrm *picker = frm->Picker();
-    // The two sales; the return stays open in the picker.
+    // The two sales; the return is offered to a 退回 receipt only.
     picker->Rows().First();
     picker->PickCurrent();
     picker->Rows().Next();

@@ -114,13 +114,13 @@ template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
             // A payment names the receipt by its number: a receipt reusing the number
             // would inherit the payment.
             {u"select m.Code from paymentdl d inner join payment m on d.MastId=m.Id "
-             "where d.BuyCode=:Code"_s,
+             "where d.BuyCode=:Code order by m.Id"_s,
              u"付款单%1已经引用本单,不允许删除,除非先删除相应的付款记录.\r\n"_s, true},
             {u"select om.Code from buydl a inner join buinvfrmdl o on a.dlId=o.BuydlId "
-             "inner join buinvfrm om on o.MastId=om.Id where a.MastId=:Id"_s,
+             "inner join buinvfrm om on o.MastId=om.Id where a.MastId=:Id order by om.Id"_s,
              u"发票单%1已经引用本单明细,不允许删除,除非先删除相应的发票记录.\r\n"_s},
             {u"select bm.Code from buydl a inner join buqualifrmdl b on a.dlId=b.BuydlId "
-             "inner join buqualifrm bm on b.MastId=bm.Id where a.MastId=:Id"_s,
+             "inner join buqualifrm bm on b.MastId=bm.Id where a.MastId=:Id order by bm.Id"_s,
              u"质检单%1已经引用本单明细,不允许删除,除非先删除相应的质检记录.\r\n"_s},
         };
         return d;

@@ -5,6 +5,7 @@
 #include "core/FormatFloat.h"
 #include "core/Variants.h"
 #include "core/docs/DocList.h"
+#include "core/docs/OpenBalances.h"
 #include "core/masterdata/SqlCriteria.h"
 #include "core/masterdata/WareSet.h"
 #include "purchasing/PurchaseKinds.h"
@@ -12,6 +13,7 @@
 
 #include <QHash>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -19,6 +21,7 @@
 using namespace Qt::StringLiterals;
 
 using purchasequery::readWareTexts;
+using purchasequery::RunForSupplier;
 using purchasequery::wareLabels;
 using purchasequery::wareName;
 using purchasequery::wareShown;
@@ -306,6 +309,11 @@ void TBuyDetails::Execute()
             c.params());
 }
 
+void TBuyDetails::ExecuteFor(int supplierId)
+{
+    RunForSupplier(m_where, *this, supplierId, [this] { Execute(); });
+}
+
 void TBuyDetails::GetAsData(RBuyDetail &r) const
 {
     auto v = [this](const char *n) { return FieldByName(QLatin1String(n))->AsVariant(); };
@@ -568,12 +576,21 @@ void TBuyGathering::Execute()
     First();
 }
 
-void TBuyGathering::FilterUnsettled()
+void TBuyGathering::FilterUnsettled(int sign)
 {
-    // Balances are whole units of the currency: not 0 is open.
-    TField *balance = FieldByName(u"BalanceFund"_s);
-    SetOnFilterRecord([balance](TDataSet &) { return MoneyUnits(balance->AsFloat()) != 0; });
-    SetFiltered(true);
+    FilterOpenBalances(*this, FieldByName(u"BalanceFund"_s), sign);
+}
+
+void TBuyGathering::OpenFor(int supplierId, int sign)
+{
+    m_where.Reset();
+    m_where.SupplierIdFld()->SetAsInteger(std::max(supplierId, 0));
+    m_where.Post();
+    if (supplierId > 0)
+        Execute();
+    else
+        EmptyRows(*this);
+    FilterUnsettled(sign);
 }
 
 RBuyGathering TBuyGathering::AsData() const

@@ -64,6 +64,8 @@ public:
     TBuyDetails();
     TBuyWhere &Where() { return m_where; }
     void Execute();
+    // The supplier's lines under the other criteria as set; none without a supplier.
+    void ExecuteFor(int supplierId);
     void GetAsData(RBuyDetail &row) const;
 
 private:
@@ -112,7 +114,12 @@ public:
     TBuyGathering();
     TBuyWhere &Where() { return m_where; }
     void Execute();
-    void FilterUnsettled();
+    // Only the receipts with a balance that a payment of direction `sign` takes (增加 1,
+    // 减少 -1; 0: either).
+    void FilterUnsettled(int sign = 0);
+    // The supplier's receipts that a payment of direction `sign` settles (none without a
+    // supplier), the other criteria reset.
+    void OpenFor(int supplierId, int sign);
     RBuyGathering AsData() const;
     // The statement of the last Execute.
     const QString &SqlText() const { return m_sql; }

@@ -111,7 +111,8 @@ template <> const TDocDef<RbuOrder> &TDocStore<RbuOrder>::Def()
                   HeldHeadRef<R>(u"供货商"_s, u"SupplierId"_s, u"supplier"_s, receipts)};
         d.refuseSave = [](TDatabase &, const R &doc) { return EmptyOrderRefusal(doc.Lines); };
         d.referrers = {{u"select bm.Code from buorderfrmdl o inner join buydl b on "
-                        "o.dlId=b.OrdlId inner join buy bm on bm.Id=b.MastId where o.MastId=:Id"_s,
+                        "o.dlId=b.OrdlId inner join buy bm on bm.Id=b.MastId where o.MastId=:Id "
+                        "order by bm.Id"_s,
                         u"收货单%1已经引用本订单明细,不允许删除,除非先删除相应的收货单记录."_s}};
         return d;
     }();

@@ -37,7 +37,7 @@ TbuOrderdlSet::TbuOrderdlSet()
 bool TbuOrderdlSet::CanDeleteLine(QString &msg, TDatabase *db)
 {
     return noLineReferrer({{u"select bm.Code from buydl bd inner join buy bm on bm.Id=bd.MastId "
-                            "where bd.OrdlId=:dlId"_s,
+                            "where bd.OrdlId=:dlId order by bm.Id"_s,
                             u"收货单%1已引用此订单记录,不能删除; 除非先删除收货单上的记录\r\n"_s}},
                           msg, db);
 }

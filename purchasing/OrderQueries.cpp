@@ -244,6 +244,11 @@ TbuOrderProgress::TbuOrderProgress()
     CreateDataSet();
 }
 
+void TbuOrderProgress::ExecuteFor(int supplierId)
+{
+    RunForSupplier(m_where, *this, supplierId, [this] { Execute(); });
+}
+
 void TbuOrderProgress::Execute()
 {
     TSqlCriteria c(AppDatabase().Dialect());
@@ -465,6 +470,11 @@ TInquiryDetails::TInquiryDetails()
                         {T::Integer, "AppdlId", u"AppdlId"_s, false},
                         {T::Integer, "dlId", u"dlId"_s, false}});
     SetKeepPrepared(true);
+}
+
+void TInquiryDetails::QueryFor(int supplierId)
+{
+    RunForSupplier(m_where, *this, supplierId, [this] { Query(); });
 }
 
 void TInquiryDetails::Reopen()

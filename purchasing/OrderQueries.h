@@ -56,6 +56,8 @@ public:
     TbuOrderProgress();
     TbuOrderWhere &Where() { return m_where; }
     void Execute();
+    // The supplier's lines under the other criteria as set; none without a supplier.
+    void ExecuteFor(int supplierId);
     RbuOrderProgress AsData() const;
 
 private:
@@ -85,6 +87,8 @@ public:
     TInquiryDetails(); // captions from the stored labels, read now
     TInquiryDetailWhere &Where() { return m_where; }
     void Query();
+    // The supplier's lines under the other criteria as set; none without a supplier.
+    void QueryFor(int supplierId);
     void Reopen() override;
     void FilterByCata(const QString &code);
     void GetAsData(RInquiryDetail &row) const;

@@ -61,17 +61,18 @@ template <> const TDocDef<RPlan> &TDocStore<RPlan>::Def()
         d.held = heldLines<RPlan>(u"PlandlId"_s, takers);
         d.referrers = {
             {u"select om.Code from buplanfrmdl a inner join buorderfrmdl o on a.dlId=o.PlandlId "
-             "inner join buorderfrm om on o.MastId=om.Id where a.MastId=:Id"_s,
+             "inner join buorderfrm om on o.MastId=om.Id where a.MastId=:Id order by om.Id"_s,
              u"订单%1已经引用本单明细,不允许删除,除非先删除相应的订单记录.\r\n"_s},
             {u"select bm.Code from buplanfrmdl a inner join buydl b on a.dlId=b.PlandlId "
-             "inner join buy bm on b.MastId=bm.Id where a.MastId=:Id"_s,
+             "inner join buy bm on b.MastId=bm.Id where a.MastId=:Id order by bm.Id"_s,
              u"收货单%1已经引用本单明细,不允许删除,除非先删除相应的收货单记录.\r\n"_s},
             {u"select am.Code from buplanfrmdl pd inner join buappfrmdl ad on "
-             "pd.dlId=ad.PlandlId inner join buappfrm am on am.Id=ad.MastId where pd.MastId=:Id"_s,
+             "pd.dlId=ad.PlandlId inner join buappfrm am on am.Id=ad.MastId where pd.MastId=:Id "
+             "order by am.Id"_s,
              u"申请单%1已经引用本单明细，不允许删除；除非先删除相应的申请记录\r\n"_s},
             {u"select im.Code from buplanfrmdl pd inner join buinquiryfrmdl id on "
              "pd.dlId=id.PlandlId inner join buinquiryfrm im on im.Id=id.MastId "
-             "where pd.MastId=:Id"_s,
+             "where pd.MastId=:Id order by im.Id"_s,
              u"询价单%1已经引用本单明细，不允许删除；除非先删除相应的询价记录\r\n"_s}};
         return d;
     }();
@@ -119,14 +120,14 @@ template <> const TDocDef<RApp> &TDocStore<RApp>::Def()
         d.held = heldLines<RApp>(u"AppdlId"_s, takers);
         d.referrers = {
             {u"select om.Code from buappfrmdl a inner join buorderfrmdl o on a.dlId=o.AppdlId "
-             "inner join buorderfrm om on o.MastId=om.Id where a.MastId=:Id"_s,
+             "inner join buorderfrm om on o.MastId=om.Id where a.MastId=:Id order by om.Id"_s,
              u"订单%1已经引用本单明细,不允许删除,除非先删除相应的订单记录.\r\n"_s},
             {u"select bm.Code from buappfrmdl a inner join buydl b on a.dlId=b.AppdlId "
-             "inner join buy bm on b.MastId=bm.Id where a.MastId=:Id"_s,
+             "inner join buy bm on b.MastId=bm.Id where a.MastId=:Id order by bm.Id"_s,
              u"收货单%1已经引用本单明细,不允许删除,除非先删除相应的收货单记录.\r\n"_s},
             {u"select im.Code from buappfrmdl a inner join buinquiryfrmdl id on "
              "a.dlId=id.AppdlId inner join buinquiryfrm im on im.Id=id.MastId "
-             "where a.MastId=:Id"_s,
+             "where a.MastId=:Id order by im.Id"_s,
              u"询价单%1已经引用本单明细，不允许删除；除非先删除相应的询价记录\r\n"_s}};
         return d;
     }();

@@ -35,16 +35,16 @@ bool TPlandlSet::CanDeleteLine(QString &msg, TDatabase *db)
 {
     return noLineReferrer(
         {{u"select bm.Code from buydl bd inner join buy bm on bm.Id=bd.MastId "
-          "where bd.PlandlId=:dlId"_s,
+          "where bd.PlandlId=:dlId order by bm.Id"_s,
           u"收货单%1已引用此记录，不能删除； 除非先删除收货单上的记录\r\n"_s},
          {u"select om.Code from buorderfrmdl od inner join buorderfrm om on om.Id=od.MastId "
-          "where od.PlandlId=:dlId"_s,
+          "where od.PlandlId=:dlId order by om.Id"_s,
           u"订单%1已引用此记录，不能删除；除非先删除订单上的记录\r\n"_s},
          {u"select im.Code from buinquiryfrmdl id inner join buinquiryfrm im on "
-          "im.Id=id.MastId where id.PlandlId=:dlId"_s,
+          "im.Id=id.MastId where id.PlandlId=:dlId order by im.Id"_s,
           u"询价单%1已引用此记录，不能删除；除非先删除相应询价记录\r\n"_s},
          {u"select am.Code from buappfrmdl ad inner join buappfrm am on am.Id=ad.MastId "
-          "where ad.PlandlId=:dlId"_s,
+          "where ad.PlandlId=:dlId order by am.Id"_s,
           u"申请单%1已经引用些记录，不能删除；除非先删除相应的申请记录\r\n"_s}},
         msg, db);
 }
@@ -70,13 +70,13 @@ bool TAppdlSet::CanDeleteLine(QString &msg, TDatabase *db)
 {
     return noLineReferrer(
         {{u"select bm.Code from buydl bd inner join buy bm on bm.Id=bd.MastId "
-          "where bd.AppdlId=:dlId"_s,
+          "where bd.AppdlId=:dlId order by bm.Id"_s,
           u"收货单%1已引用此记录，不能删除； 除非先删除收货单上的记录\r\n"_s},
          {u"select om.Code from buorderfrmdl od inner join buorderfrm om on om.Id=od.MastId "
-          "where od.AppdlId=:dlId"_s,
+          "where od.AppdlId=:dlId order by om.Id"_s,
           u"订单%1已引用此记录，不能删除；除非先删除订单上的记录\r\n"_s},
          {u"select im.Code from buinquiryfrmdl id inner join buinquiryfrm im on "
-          "im.Id=id.MastId where id.AppdlId=:dlId"_s,
+          "im.Id=id.MastId where id.AppdlId=:dlId order by im.Id"_s,
           u"询价单%1已引用此记录，不能删除；除非先删除相应询价记录\r\n"_s}},
         msg, db);
 }

@@ -4,6 +4,7 @@
 #include "core/DisplaySettings.h"
 #include "core/FormatFloat.h"
 #include "core/Variants.h"
+#include "core/docs/Referrers.h"
 #include "purchasing/InvRecords.h"
 #include "purchasing/OrderRecords.h"
 #include "purchasing/PlanRecords.h"
@@ -71,11 +72,8 @@ bool TPurchaseLineSet<L>::noLineReferrer(const QList<std::pair<QString, QString>
     if (id < 1)
         return true;
     TDatabase &d = db ? *db : AppDatabase();
-    for (const auto &[sql, text] : referrers) {
-        QSqlQuery q = d.OpenQuery(sql, {DBParam(u"dlId"_s, id)});
-        if (q.next())
-            msg.prepend(text.arg(q.value(0).toString()));
-    }
+    for (const auto &[sql, text] : referrers)
+        msg.prepend(NamedReferrers(d, sql, {DBParam(u"dlId"_s, id)}, text));
     return msg.isEmpty();
 }
 
@@ -160,10 +158,10 @@ bool TBuydlSet::CanDeleteLine(QString &msg, TDatabase *db)
 {
     return noLineReferrer(
         {{u"select bm.Code from buinvfrmdl bd inner join buinvfrm bm on bm.Id=bd.MastId "
-          "where bd.BuydlId=:dlId"_s,
+          "where bd.BuydlId=:dlId order by bm.Id"_s,
           u"发票单%1已引用此记录，不能删除；除非先删除发票单上的记录\r\n"_s},
          {u"select om.Code from buqualifrmdl od inner join buqualifrm om on om.Id=od.MastId "
-          "where od.BuydlId=:dlId"_s,
+          "where od.BuydlId=:dlId order by om.Id"_s,
           u"质检单%1已引用此记录，不能删除；除非先删除质检单上的记录\r\n"_s}},
         msg, db);
 }

@@ -4,6 +4,7 @@
 // text and date becomes a bound parameter.
 
 #include "core/KeyedValues.h"
+#include "core/docs/OpenBalances.h"
 #include "purchasing/PlanQueries.h"
 
 #include <QHash>
@@ -60,4 +61,18 @@ void containsIfSet(TSqlCriteria &c, const TPurchaseWhere &w, const char *name,
 void idIfSet(TSqlCriteria &c, const TPurchaseWhere &w, const char *name, const QString &column);
 // column begins with the code (a category and the ones below it).
 QString codePrefix(TSqlCriteria &c, const QString &column, const QString &code);
+
+// The supplier into `where` (the other criteria as set), then `run` reads the rows; without
+// a supplier `rows` are emptied: a bill without one takes no supplier's lines.
+template <class Where, class Run>
+void RunForSupplier(Where &where, TDataSet &rows, int supplierId, Run run)
+{
+    where.Edit();
+    where.Fld("SupplierId")->SetAsInteger(supplierId > 0 ? supplierId : 0);
+    where.Post();
+    if (supplierId > 0)
+        run();
+    else
+        EmptyRows(rows);
+}
 } // namespace purchasequery

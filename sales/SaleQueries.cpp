@@ -7,6 +7,7 @@
 #include "core/Variants.h"
 #include "core/docs/DocCondition.h"
 #include "core/docs/DocList.h"
+#include "core/docs/OpenBalances.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -244,6 +245,18 @@ void TSaleDetails::Query(const TSaleWhere &w)
             c.params());
 }
 
+void TSaleDetails::QueryUninvoiced(int clientId)
+{
+    if (clientId <= 0) {
+        Close();
+        return;
+    }
+    TSaleWhere where;
+    where.ClientIdFld()->SetAsInteger(clientId);
+    where.InvIfFld()->SetAsBoolean(false);
+    Query(where);
+}
+
 RSaleDetail TSaleDetails::AsData() const
 {
     auto v = [this](const char *name) { return FieldByName(QLatin1String(name))->AsVariant(); };
@@ -362,13 +375,21 @@ void TSaleGathering::Execute(const TSaleWhere &where)
     First();
 }
 
-void TSaleGathering::FilterUnsettled()
+void TSaleGathering::FilterUnsettled(int sign)
 {
-    // The balance is a whole number of currency units: settled is exactly zero.
-    TField *balance = FieldByName(u"BalanceFund"_s);
-    SetFiltered(false);
-    SetOnFilterRecord([balance](TDataSet &) { return MoneyUnits(balance->AsFloat()) != 0; });
-    SetFiltered(true);
+    FilterOpenBalances(*this, FieldByName(u"BalanceFund"_s), sign);
+}
+
+void TSaleGathering::OpenFor(int clientId, int sign)
+{
+    if (clientId > 0) {
+        TSaleWhere where;
+        where.ClientIdFld()->SetAsInteger(clientId);
+        Execute(where);
+    } else {
+        EmptyRows(*this);
+    }
+    FilterUnsettled(sign);
 }
 
 // --- price history -------------------------------------------------------------------------

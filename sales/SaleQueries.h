@@ -59,6 +59,8 @@ class TSaleDetails : public TQuerySet
 public:
     TSaleDetails();
     void Query(const TSaleWhere &where);
+    // The client's lines on no invoice; none without a client.
+    void QueryUninvoiced(int clientId);
     RSaleDetail AsData() const;
 };
 
@@ -72,8 +74,11 @@ public:
     TField *ShldFundFld() const { return FieldByName(QStringLiteral("TotalFund")); }
     // Refills the rows; ends on the first.
     void Execute(const TSaleWhere &where);
-    // Only the rows with a balance (negative ones too).
-    void FilterUnsettled();
+    // Only the rows with a balance that a receipt of direction `sign` takes (收入 1, 退回 -1;
+    // 0: either).
+    void FilterUnsettled(int sign = 0);
+    // The client's sales that a receipt of direction `sign` settles; none without a client.
+    void OpenFor(int clientId, int sign);
 };
 
 // A ware's quotation, order and sale lines of every client, newest first; on one date

@@ -166,7 +166,7 @@ template <> const TDocDef<RSale> &TDocStore<RSale>::Def()
             {u"select m.Code from receiptdl d inner join receipt m on d.MastId=m.Id "
              "where d.SaleId=:Id or d.SaleCode=(select s.Code from sale s "
              "where s.Id=:Id) order by m.Id"_s,
-             u"收款单%1已经引用本单,不允许删除,除非先删除相应的收款记录.\r\n"_s, false, true},
+             u"收款单%1已经引用本单,不允许删除,除非先删除相应的收款记录.\r\n"_s, false},
             {u"select im.Code from saledl a inner join slinvfrmdl o on a.dlId=o.SaledlId "
              "inner join slinvfrm im on o.MastId=im.Id where a.MastId=:Id "
              "order by im.Id"_s,

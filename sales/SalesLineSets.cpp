@@ -3,6 +3,7 @@
 #include "core/Database.h"
 #include "core/DisplaySettings.h"
 #include "core/FormatFloat.h"
+#include "core/docs/Referrers.h"
 
 #include <QSqlQuery>
 #include <type_traits>
@@ -67,7 +68,7 @@ template class TSalesLineSet<RSaledl>;
 
 namespace {
 
-// The first number `sql` gives for the current line's dlId (bound as :dlId), as `msg`.
+// Every number `sql` gives for the current line's dlId (bound as :dlId), in `text` as `msg`.
 template <class Set>
 bool lineFree(Set &set, const QString &sql, const QString &text, QString &msg, TDatabase *db)
 {
@@ -75,9 +76,7 @@ bool lineFree(Set &set, const QString &sql, const QString &text, QString &msg, T
     const int id = set.IsEmpty() ? 0 : set.dlIdFld()->AsInteger();
     if (id < 1)
         return true;
-    QSqlQuery q = (db ? *db : AppDatabase()).OpenQuery(sql, {DBParam(u"dlId"_s, id)});
-    if (q.next())
-        msg = text.arg(q.value(0).toString());
+    msg = NamedReferrers(db ? *db : AppDatabase(), sql, {DBParam(u"dlId"_s, id)}, text);
     return msg.isEmpty();
 }
 

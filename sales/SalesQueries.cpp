@@ -6,6 +6,7 @@
 #include "core/Variants.h"
 #include "core/docs/DocCondition.h"
 #include "core/docs/DocList.h"
+#include "core/docs/OpenBalances.h"
 
 #include <QSqlQuery>
 
@@ -308,6 +309,19 @@ TOrderProgress::TOrderProgress()
         else
             flag->SetAsString(QString());
     };
+}
+
+void TOrderProgress::ExecuteOpenFor(int clientId)
+{
+    if (clientId <= 0) {
+        EmptyRows(*this);
+        return;
+    }
+    TOrderWhere where;
+    where.ClientIdFld()->SetAsInteger(clientId);
+    where.UnFinishedFld()->SetAsBoolean(true);
+    where.Post();
+    Execute(where);
 }
 
 void TOrderProgress::Execute(const TOrderWhere &where)

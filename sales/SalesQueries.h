@@ -88,5 +88,7 @@ public:
     TField *BillIdFld() const { return FieldByName(QStringLiteral("Id")); }
     // Refills the rows; with UnFinished only the open lines (left above 0, not stopped).
     void Execute(const TOrderWhere &where);
+    // The client's open lines; none without a client.
+    void ExecuteOpenFor(int clientId);
     ROrderProgress AsData() const;
 };

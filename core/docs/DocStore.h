@@ -58,15 +58,14 @@ template <class R> struct TDocDef : TDocKind
         bool noneIsNull; // 0 or below binds NULL ("nothing chosen"); false for directions
     };
 
-    // A later document that names this one: `sql` gives the referring numbers (the first
-    // row's goes into `message`, or every one, joined by ", ", when `every`), binding :Id, or
-    // the document's :Code when `byCode`.
+    // A later document that names this one: `sql` gives the referring numbers in order
+    // (every one goes into `message`, joined by ", ": each has to go before this one can),
+    // binding :Id, or the document's :Code when `byCode`.
     struct Referrer
     {
         QString sql;
         QString message;
         bool byCode = false;
-        bool every = false;
     };
 
     // Unchecking writes Null into Checkman instead of an empty text.

@@ -14,6 +14,7 @@
 #include "core/Messages.h"
 #include "core/Operator.h"
 #include "core/Variants.h"
+#include "core/docs/Referrers.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -627,9 +628,20 @@ QString TDocStore<R>::namedLines(TDatabase &db, const QHash<int, QString> &leavi
                 .arg(r.column, r.lineTable, r.table,
                      sql.inKeyList(QStringLiteral("o.") + r.column, QStringLiteral(":Keys"))),
             {DBParam(QStringLiteral("Keys"), sql.keyList(keys))});
-        if (q.next())
-            msg += DocMsg::LineNamed.arg(r.caption, q.value(1).toString(),
-                                         leaving.value(q.value(0).toInt()).trimmed());
+        // Every leaving line named, with every document that names it.
+        QList<int> lines;
+        QHash<int, QStringList> codes;
+        while (q.next()) {
+            const int line = q.value(0).toInt();
+            QStringList &named = codes[line];
+            if (named.isEmpty())
+                lines << line;
+            if (!named.contains(q.value(1).toString()))
+                named << q.value(1).toString();
+        }
+        for (const int line : std::as_const(lines))
+            msg += DocMsg::LineNamed.arg(r.caption, codes.value(line).join(QStringLiteral(", ")),
+                                         leaving.value(line).trimmed());
     }
     return msg;
 }
@@ -1078,16 +1090,11 @@ template <class R> bool TDocStore<R>::CanDelete(const R &bill, QString &msg, TDa
 {
     TDatabase &d = docstore::dbOf(db);
     msg.clear();
-    for (const auto &r : Def().referrers) {
-        QSqlQuery q = d.OpenQuery(r.sql, {r.byCode ? DBParam(QStringLiteral("Code"), bill.Code)
-                                                   : DBParam(QStringLiteral("Id"), bill.Id)});
-        QStringList codes;
-        while (q.next() && (r.every || codes.isEmpty()))
-            if (!codes.contains(q.value(0).toString()))
-                codes << q.value(0).toString();
-        if (!codes.isEmpty())
-            msg.prepend(r.message.arg(codes.join(QStringLiteral(", "))));
-    }
+    for (const auto &r : Def().referrers)
+        msg.prepend(NamedReferrers(d, r.sql,
+                                   {r.byCode ? DBParam(QStringLiteral("Code"), bill.Code)
+                                             : DBParam(QStringLiteral("Id"), bill.Id)},
+                                   r.message));
     return msg.isEmpty();
 }
 

@@ -355,6 +355,31 @@ void TOpenBillsPickerFrm::applyFilter(int, const QString &value)
     m_list->SetFilter(any.join(u" or "_s));
 }
 
+void TOpenBillsPickerFrm::Run(int partyId, int sign)
+{
+    m_party.Show(partyId, sign);
+    refill();
+    ShowPicker();
+}
+
+void TOpenBillsPickerFrm::SetParty(int partyId, int sign)
+{
+    if (m_party.Follow(partyId, sign))
+        refill();
+}
+
+void TOpenBillsPickerFrm::Reread()
+{
+    if (m_party.shown)
+        refill();
+}
+
+void TOpenBillsPickerFrm::refill()
+{
+    fill();
+    ApplyFilter();
+}
+
 TPayPickerFrm::TPayPickerFrm(QWidget *owner)
     : TOpenBillsPickerFrm(owner, u"PayPickerFrm"_s, u"选择单据"_s, u"收货单"_s, new TBuyGathering,
                           1250, 1)
@@ -362,24 +387,9 @@ TPayPickerFrm::TPayPickerFrm(QWidget *owner)
     m_rows = static_cast<TBuyGathering *>(m_list);
 }
 
-void TPayPickerFrm::Run(int supplierId)
+void TPayPickerFrm::fill()
 {
-    TBuyWhere &w = m_rows->Where();
-    w.Reset();
-    w.SupplierIdFld()->SetAsInteger(supplierId);
-    w.Post();
-    m_rows->Execute();
-    m_rows->FilterUnsettled();
-    ApplyFilter();
-    ShowPicker();
-}
-
-void TPayPickerFrm::Reread()
-{
-    // The criteria of the last Run stay.
-    m_rows->Execute();
-    m_rows->FilterUnsettled();
-    ApplyFilter();
+    m_rows->OpenFor(m_party.id, m_party.sign);
 }
 
 bool TPayPickerFrm::pickCurrent()
@@ -428,6 +438,16 @@ TPayBillFrm::TPayBillFrm(QWidget *owner)
     addSettleFields([this] { UpdateTotal(); });
     m_supplier->FillSuppliers();
     m_sign->FillSigns();
+    // The picker offers the receipts of the supplier and direction shown, whatever changed
+    // them (a choice, 新建, another bill).
+    for (QComboBox *c : {m_supplier, m_sign})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] {
+            if (!m_picker)
+                return;
+            RSupplier s;
+            m_supplier->GetSupplier(s);
+            m_picker->SetParty(s.Id, chosenSign(m_sign));
+        });
     m_lineSet.OnTotalfundChanged = [this] { UpdateTotal(); };
     InitBill(&m_lineSet);
     auto *open = new QPushButton(u"调出单据"_s, this);
@@ -515,7 +535,7 @@ void TPayBillFrm::pickLines()
     }
     RSupplier s;
     m_supplier->GetSupplier(s);
-    m_picker->Run(s.Id);
+    m_picker->Run(s.Id, chosenSign(m_sign));
 }
 
 bool TPayBillFrm::AddBuyLine(const RBuyGathering &row)
@@ -635,6 +655,13 @@ TReceiptBillFrm::TReceiptBillFrm(QWidget *owner)
         signRadios(GroupBox1(), u"收入"_s, u"退回"_s, 1, 0, [this] { EditCtrlChanged(); });
     addSettleFields([this] { UpdateTotal(); });
     m_client->FillClients();
+    // The picker offers the sales of the client and direction shown, whatever changed them.
+    const auto follow = [this] {
+        if (m_picker)
+            m_picker->SetParty(heldClient(), HeldSign());
+    };
+    connect(m_client, &QComboBox::currentIndexChanged, this, follow);
+    connect(m_in, &QRadioButton::toggled, this, follow);
     InitBill(&m_lineSet);
     m_lineSet.AfterPost = [this](TDataSet &) { UpdateTotal(); };
     m_lineSet.AfterDelete = [this](TDataSet &) { UpdateTotal(); };
@@ -732,9 +759,14 @@ void TReceiptBillFrm::pickLines()
         m_picker = new TReceiptPickerFrm(this);
         m_picker->OnPick = [this](const RReceiptdl &line) { return AddSaleLine(line); };
     }
+    m_picker->Run(heldClient(), HeldSign());
+}
+
+int TReceiptBillFrm::heldClient() const
+{
     // Without a client nothing is listed.
     const QVariant client = chosenId<RClient>(m_client);
-    m_picker->Run(VarHasValue(client) ? client.toInt() : -1);
+    return VarHasValue(client) ? client.toInt() : -1;
 }
 
 TReceiptPickerFrm::TReceiptPickerFrm(QWidget *owner)
@@ -744,39 +776,15 @@ TReceiptPickerFrm::TReceiptPickerFrm(QWidget *owner)
     m_rows = static_cast<TSaleGathering *>(m_list);
 }
 
-void TReceiptPickerFrm::Run(int clientId)
-{
-    m_clientId = clientId;
-    fill();
-    ShowPicker();
-}
-
-void TReceiptPickerFrm::Reread()
-{
-    fill();
-}
-
 void TReceiptPickerFrm::fill()
 {
-    if (m_clientId > 0) {
-        TSaleWhere where;
-        where.ClientIdFld()->SetAsInteger(m_clientId);
-        m_rows->Execute(where);
-    } else {
-        // No client chosen: no sale of anybody's.
-        m_rows->Close();
-        m_rows->CreateDataSet();
-    }
-    m_rows->FilterUnsettled();
-    ApplyFilter();
+    m_rows->OpenFor(m_party.id, m_party.sign);
 }
 
 bool TReceiptPickerFrm::pickCurrent()
 {
     if (!OnPick)
         return false;
-    auto *bill = qobject_cast<TReceiptBillFrm *>(parent());
-    const int sign = bill ? bill->HeldSign() : 1;
     RReceiptdl l;
     l.SaleId = m_rows->BillIdFld()->AsInteger();
     l.SaleCode = m_rows->FieldByName(u"Code"_s)->AsString();
@@ -784,9 +792,9 @@ bool TReceiptPickerFrm::pickCurrent()
     l.Saleman = m_rows->FieldByName(u"SalemanName"_s)->AsString();
     l.ShldFund = m_rows->ShldFundFld()->AsVariant();
     l.RecpFund = 0.0;
-    // Settles exactly: sign × the open balance clears it (a return into 收入 is negative,
-    // which the store refuses: a return is refunded on 退回).
-    l.dlPayFund = SettlingAmount(sign, m_rows->FieldByName(u"BalanceFund"_s)->AsVariant());
+    // Settles exactly: the direction × the open balance clears it (the rows offered lie in
+    // the direction, so the amount is never negative).
+    l.dlPayFund = SettlingAmount(m_party.sign, m_rows->FieldByName(u"BalanceFund"_s)->AsVariant());
     l.dlDisFund = 0.0;
     // Without 自动隐藏 the picker stays for further picks whatever the answer.
     return OnPick(l);

@@ -11,6 +11,7 @@
 #include "ui/bill/BillFinderFrm.h"
 #include "ui/bill/DocBillFrm.h"
 #include "ui/bill/LinePickerFrm.h"
+#include "ui/bill/PickerParty.h"
 
 #include <functional>
 #include <memory>
@@ -139,7 +140,8 @@ private:
 };
 
 // The pickers of documents still open: a read-only list of one kind, searched by number,
-// 选入 and 调出单据 (the document behind the row, by its bill kind).
+// 选入 and 调出单据 (the document behind the row, by its bill kind). They list the bill's
+// party's documents that the bill's direction settles, and follow both as they change.
 class TOpenBillsPickerFrm : public TLinePickerFrm
 {
     Q_OBJECT
@@ -147,15 +149,28 @@ class TOpenBillsPickerFrm : public TLinePickerFrm
 public:
     ~TOpenBillsPickerFrm() override;
 
+    // Reads the party's open documents for a bill of direction `sign` (1 or -1) and shows
+    // the picker.
+    void Run(int partyId, int sign);
+    // The bill's party or direction changed: once shown, the picker follows at once.
+    void SetParty(int partyId, int sign);
+    // After a save of the window: what it settled is no longer open.
+    void Reread() override;
+
 protected:
     TOpenBillsPickerFrm(QWidget *owner, const QString &name, const QString &title,
                         const QString &source, TDataSet *rows, int layoutId, int billKind);
     void applyFilter(int searchItem, const QString &value) override;
+    // The rows of the party and direction held.
+    virtual void fill() = 0;
 
     TDataSet *m_list; // owned, freed after the grid lets go of it
     TzdDBGrid *m_grid;
+    TPickerParty m_party;
 
 private:
+    void refill();
+
     std::unique_ptr<TDataSet> m_owned;
 };
 
@@ -170,12 +185,10 @@ public:
     // The payment window's line adding; true: the receipt was taken.
     std::function<bool(const RBuyGathering &)> OnPick;
     TBuyGathering &Rows() const { return *m_rows; }
-    void Run(int supplierId);
-    // After a save of the window: what it settled is no longer open.
-    void Reread() override;
 
 protected:
     bool pickCurrent() override;
+    void fill() override;
 
 private:
     TBuyGathering *m_rows;
@@ -237,17 +250,13 @@ public:
 
     std::function<bool(const RReceiptdl &)> OnPick;
     TSaleGathering &Rows() const { return *m_rows; }
-    void Run(int clientId);
-    void Reread() override;
 
 protected:
     bool pickCurrent() override;
+    void fill() override;
 
 private:
-    void fill();
-
     TSaleGathering *m_rows;
-    int m_clientId = -1;
 };
 
 class TReceiptBillFrm : public TSettleBillFrm<TReceiptBill, TReceiptdlSet>
@@ -279,6 +288,9 @@ protected:
     int stepInOrder(int fromId, int by) override;
 
 private:
+    // The client chosen, -1 when none.
+    int heldClient() const;
+
     TComboBox *m_client;
     QRadioButton *m_in, *m_back;
     TKeptFnFinder<TReceiptFinderFrm> m_finder;

@@ -66,6 +66,12 @@ void TbuInvBillFrm::openPicker(int supplierId)
     m_picker->Open(supplierId);
 }
 
+void TbuInvBillFrm::followParty(int supplierId)
+{
+    if (m_picker)
+        m_picker->SetSupplier(supplierId);
+}
+
 bool TbuInvBillFrm::AddBuyLine(const RBuyDetail &row)
 {
     // Signed by the receipt's type, as the invoice loads them again.
@@ -113,16 +119,25 @@ TbuInvPickerFrm::TbuInvPickerFrm(QWidget *owner)
 
 void TbuInvPickerFrm::Open(int supplierId)
 {
-    if (supplierId != 0) {
-        // Lines that no invoice line names yet.
-        TBuyWhere &w = Lines().Where();
-        w.Edit();
-        w.SupplierIdFld()->SetAsInteger(supplierId);
-        w.InvTypeFld()->SetAsInteger(1);
-        Reopen();
-        return;
-    }
+    m_supplier.Show(supplierId);
+    fill();
     ShowPicker();
+}
+
+void TbuInvPickerFrm::SetSupplier(int supplierId)
+{
+    if (m_supplier.Follow(supplierId))
+        fill();
+}
+
+void TbuInvPickerFrm::fill()
+{
+    // Lines that no invoice line names yet.
+    TBuyWhere &w = Lines().Where();
+    w.Edit();
+    w.InvTypeFld()->SetAsInteger(1);
+    Lines().ExecuteFor(m_supplier.id);
+    ApplyFilter();
 }
 
 // --- finder ------------------------------------------------------------------------------

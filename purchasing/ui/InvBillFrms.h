@@ -6,6 +6,7 @@
 #include "purchasing/InvBill2.h"
 #include "purchasing/ui/PurchaseFinders.h"
 #include "ui/bill/InvoiceBillFrm.h"
+#include "ui/bill/PickerParty.h"
 
 class TComboBox;
 class TEdit;
@@ -25,6 +26,7 @@ public:
 
 protected:
     void openPicker(int supplierId) override;
+    void followParty(int supplierId) override;
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
 
@@ -32,7 +34,8 @@ private:
     TbuInvPickerFrm *m_picker = nullptr;
 };
 
-// The supplier's receipt lines that no invoice names, returns included, checked or not.
+// The supplier's receipt lines that no invoice names, returns included, checked or not;
+// none without a supplier.
 class TbuInvPickerFrm : public TReceiptLinePickerFrm
 {
     Q_OBJECT
@@ -41,6 +44,13 @@ public:
     explicit TbuInvPickerFrm(QWidget *owner);
     // Reads the lines of the supplier again and shows the picker.
     void Open(int supplierId);
+    // The bill's supplier changed: once shown, the picker follows at once.
+    void SetSupplier(int supplierId);
+
+private:
+    void fill();
+
+    TPickerParty m_supplier;
 };
 
 class TbuInvFinderFrm : public TBillFinderFrm

@@ -171,6 +171,7 @@ TbuOrderBillFrm::TbuOrderBillFrm(QWidget *owner)
     m_supplier->FillSuppliers();
     m_buyman->FillEmployees();
     m_paymethod->FillPickList(3);
+    FollowSupplier(m_supplier, m_picker);
     BindColumn(edtUserCode1(), u"OldCode"_s);
     InitBill(&m_lineSet);
 }

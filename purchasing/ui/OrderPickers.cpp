@@ -177,21 +177,19 @@ QWidget *TInquiryPage::Build(QWidget *parent)
     return panel;
 }
 
-void TInquiryPage::SetSupplier(const RSupplier &supplier)
+bool TInquiryPage::SetSupplier(const RSupplier &supplier)
 {
     m_supplier.Set(supplier);
     // Only a shown page asks; a new supplier asks again.
-    if (m_grid && m_rows->Where().SupplierIdFld()->AsInteger() != m_supplier.Id())
-        Refresh();
+    if (!m_grid || m_rows->Where().SupplierIdFld()->AsInteger() == m_supplier.Id())
+        return false;
+    Refresh();
+    return true;
 }
 
 void TInquiryPage::Refresh()
 {
-    TInquiryDetailWhere &w = m_rows->Where();
-    w.Edit();
-    w.SupplierIdFld()->SetAsInteger(m_supplier.Id());
-    w.Post();
-    m_rows->Query();
+    m_rows->QueryFor(m_supplier.Id());
     ApplyFilter(m_cata, m_value);
 }
 
@@ -217,12 +215,7 @@ bool TInquiryPage::Pick()
 TOrderProgressPage::TOrderProgressPage()
     : TProgressPage({true, false, u"状态"_s}, 1255, "Checks", "Finished")
 {
-    // Open lines of the supplier in the edit (every supplier's when none), checked or not,
-    // until the user chooses otherwise.
-    Prepare = [this](TPurchaseWhere &w) {
-        if (m_supplier.Id() > 0)
-            w.Fld("SupplierId")->SetAsInteger(m_supplier.Id());
-    };
+    // Open lines of the receipt's supplier, checked or not, until the user chooses otherwise.
 }
 
 void TOrderProgressPage::addRowControls(QWidget *panel, QHBoxLayout *row)
@@ -230,12 +223,14 @@ void TOrderProgressPage::addRowControls(QWidget *panel, QHBoxLayout *row)
     m_supplier.AddTo(panel, row, u"供应商"_s);
 }
 
-void TOrderProgressPage::SetSupplier(const RSupplier &supplier)
+bool TOrderProgressPage::SetSupplier(const RSupplier &supplier)
 {
     m_supplier.Set(supplier);
     // Only a built page asks; another supplier asks again.
-    if (Grid() && where().Fld("SupplierId")->AsInteger() != m_supplier.Id())
-        Refresh();
+    if (!Grid() || where().Fld("SupplierId")->AsInteger() == m_supplier.Id())
+        return false;
+    Refresh();
+    return true;
 }
 
 bool TOrderProgressPage::Pick()
@@ -263,9 +258,18 @@ TbuOrderPickerFrm::TbuOrderPickerFrm(QWidget *owner) : TPagedPickerFrm(owner, u"
 
 void TbuOrderPickerFrm::Open(const RSupplier &supplier)
 {
-    InquiryPage1().SetSupplier(supplier);
-    ShowPage(CheckedPage());
+    const int page = CheckedPage();
+    // The inquiry page shown again reads what is open now, once.
+    if (!InquiryPage1().SetSupplier(supplier) && page == InquiryPage)
+        ShowPageAfresh(page);
+    else
+        ShowPage(page);
     ShowPicker();
+}
+
+void TbuOrderPickerFrm::SetSupplier(const RSupplier &supplier)
+{
+    InquiryPage1().SetSupplier(supplier);
 }
 
 TInquiryPickerFrm::TInquiryPickerFrm(QWidget *owner)

@@ -78,11 +78,11 @@ public:
     TzdDBGrid *Grid() const override { return m_grid; }
     void ApplyFilter(const QString &cataCode, const QString &value) override;
     bool Pick() override;
-    // 刷新: the lines of the supplier in the edit (every supplier when none).
+    // 刷新: the lines of the supplier in the edit (none without one).
     void Refresh();
     void Reread() override { Refresh(); }
-    // The supplier into the edit; the lines are asked again when it is another one.
-    void SetSupplier(const RSupplier &supplier);
+    // The supplier into the edit; a built page asks again for another one (true).
+    bool SetSupplier(const RSupplier &supplier);
 
     TInquiryDetails &Details() const { return *m_rows; }
     TEdit *edtSupplier1() const { return m_supplier.Edit(); }
@@ -94,7 +94,7 @@ private:
     QString m_cata, m_value;
 };
 
-// Order lines (订单到货) of the receipt's supplier, layout 1255.
+// Order lines (订单到货) of the receipt's supplier (none without one), layout 1255.
 class TOrderProgressPage : public TProgressPage
 {
 public:
@@ -102,14 +102,14 @@ public:
     std::function<bool(const RbuOrderProgress &)> OnPick;
     bool Pick() override;
     TbuOrderProgress &Progress() { return m_rows; }
-    // The supplier into the edit (供应商); a built page asks again for another one.
-    void SetSupplier(const RSupplier &supplier);
+    // The supplier into the edit (供应商); a built page asks again for another one (true).
+    bool SetSupplier(const RSupplier &supplier);
     TEdit *edtSupplier1() const { return m_supplier.Edit(); }
 
 protected:
     TLineProgress &rows() override { return m_rows; }
     TPurchaseWhere &where() override { return m_rows.Where(); }
-    void execute() override { m_rows.Execute(); }
+    void execute() override { m_rows.ExecuteFor(m_supplier.Id()); }
     void addRowControls(QWidget *panel, QHBoxLayout *row) override;
 
 private:
@@ -136,8 +136,11 @@ public:
     TPlanProgressPage &PlanPage1() const { return PageAs<TPlanProgressPage>(PlanPage); }
     TAppProgressPage &AppPage1() const { return PageAs<TAppProgressPage>(AppPage); }
     TWarePage &WarePage1() const { return PageAs<TWarePage>(WarePage); }
-    // The supplier into the inquiry page's edit, the checked page shown, the picker shown.
+    // The supplier into the inquiry page's edit, the checked page shown (the inquiry page
+    // read afresh), the picker shown.
     void Open(const RSupplier &supplier);
+    // The bill's supplier changed: the inquiry page follows at once.
+    void SetSupplier(const RSupplier &supplier);
 };
 
 // The inquiry's picker: every line of checked plans, open lines of checked applications,

@@ -94,7 +94,8 @@ TbuPlanBillFrm::TbuPlanBillFrm(QWidget *owner)
     connect(addGenerateItem(m_generateMenu, u"mniMakeApp1"_s, u"生成申请单"_s), &QAction::triggered,
             this, &TbuPlanBillFrm::MakeApplication);
     AddFollowUps(
-        this, m_generateMenu, [this] { return NothingToMake(u"计划单"_s, HeldBill().Code); },
+        this, m_generateMenu,
+        [this] { return NothingToMake(u"计划单"_s, HeldBill().Code, HeldBill().Lines.size()); },
         [this](RInquiry &q) { TInquiryBill2::MakeFromPlan(HeldBill(), q); },
         [this](RbuOrder &o) { TOrderBill2::MakeFromPlan(HeldBill(), o); });
     connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
@@ -183,7 +184,8 @@ void TbuPlanBillFrm::MakeApplication()
         return;
     RApp app;
     TAppBill2::MakeFromPlan(HeldBill(), app);
-    ShowMadeBill<TAppBillFrm>(this, app, NothingToMake(u"计划单"_s, HeldBill().Code));
+    ShowMadeBill<TAppBillFrm>(this, app,
+                              NothingToMake(u"计划单"_s, HeldBill().Code, HeldBill().Lines.size()));
 }
 
 void TbuPlanBillFrm::MakeReceipt()
@@ -194,7 +196,8 @@ void TbuPlanBillFrm::MakeReceipt()
     }
     RBuy buy;
     TBuyBill2::MakeFromPlan(HeldBill(), buy);
-    ShowMadeBill<TBuyBillFrm>(this, buy, NothingToMake(u"计划单"_s, HeldBill().Code));
+    ShowMadeBill<TBuyBillFrm>(this, buy,
+                              NothingToMake(u"计划单"_s, HeldBill().Code, HeldBill().Lines.size()));
 }
 
 TBillFinderFrm *TbuPlanBillFrm::makeFinder()
@@ -235,7 +238,8 @@ TAppBillFrm::TAppBillFrm(QWidget *owner)
     m_appman->FillEmployees();
     m_generateMenu = new QMenu(this);
     AddFollowUps(
-        this, m_generateMenu, [this] { return NothingToMake(u"申请单"_s, HeldBill().Code); },
+        this, m_generateMenu,
+        [this] { return NothingToMake(u"申请单"_s, HeldBill().Code, HeldBill().Lines.size()); },
         [this](RInquiry &q) { TInquiryBill2::MakeFromApp(HeldBill(), q); },
         [this](RbuOrder &o) { TOrderBill2::MakeFromApp(HeldBill(), o); });
     connect(addGenerateItem(m_generateMenu, u"mniMakeBuy1"_s, u"生成采购收货单"_s),
@@ -338,7 +342,8 @@ void TAppBillFrm::MakeReceipt()
     }
     RBuy buy;
     TBuyBill2::MakeFromApp(HeldBill(), buy);
-    ShowMadeBill<TBuyBillFrm>(this, buy, NothingToMake(u"申请单"_s, HeldBill().Code));
+    ShowMadeBill<TBuyBillFrm>(this, buy,
+                              NothingToMake(u"申请单"_s, HeldBill().Code, HeldBill().Lines.size()));
 }
 
 TBillFinderFrm *TAppBillFrm::makeFinder()

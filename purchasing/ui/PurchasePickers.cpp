@@ -32,13 +32,8 @@ void TPageSupplier::AddTo(QWidget *panel, QHBoxLayout *row, const QString &capti
     m_edit->setObjectName(u"edtSupplier1"_s);
     m_edit->setReadOnly(true);
     Set(m_supplier);
-    auto *pick = new QPushButton(u"..."_s, panel);
-    pick->setObjectName(u"btnSupplier1"_s);
-    pick->setFixedWidth(24);
-    QObject::connect(pick, &QPushButton::clicked, panel, [this] { m_edit->PickSupplier(); });
     row->addWidget(new QLabel(caption, panel));
     row->addWidget(m_edit, 1);
-    row->addWidget(pick);
 }
 
 void TPageSupplier::Set(const RSupplier &supplier)
@@ -52,10 +47,7 @@ void TPageSupplier::Set(const RSupplier &supplier)
 
 int TPageSupplier::Id() const
 {
-    RSupplier supplier = m_supplier;
-    if (m_edit)
-        m_edit->GetSupplier(supplier);
-    return std::max(supplier.Id, 0);
+    return std::max(m_supplier.Id, 0);
 }
 
 TProgressPage::TProgressPage(TChoices choices, int layout, const char *checkField,
@@ -228,10 +220,18 @@ TOrderProgressPage &TBuyPickerFrm::OrderPage1() const
 
 void TBuyPickerFrm::Open(const RSupplier &supplier, const RDept &dept)
 {
-    OrderPage1().SetSupplier(supplier);
     m_deptId = dept.Id;
-    ShowPage(m_orderPage);
+    // The order page shown again reads what is open now, once.
+    if (OrderPage1().SetSupplier(supplier))
+        ShowPage(m_orderPage);
+    else
+        ShowPageAfresh(m_orderPage);
     ShowPicker();
+}
+
+void TBuyPickerFrm::SetSupplier(const RSupplier &supplier)
+{
+    OrderPage1().SetSupplier(supplier);
 }
 
 // --- plan wares ----------------------------------------------------------------------------

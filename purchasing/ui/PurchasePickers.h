@@ -7,6 +7,7 @@
 #include "purchasing/PlanQueries.h"
 #include "ui/RepaintThrottle.h"
 #include "ui/bill/PagedPickerFrm.h"
+#include "ui/lists/LookupCombo.h"
 
 #include <functional>
 #include <memory>
@@ -14,15 +15,27 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
-class TComboBox;
 class TEdit;
 
-// The supplier a picker page asks its lines for: held from the bill until the page is
-// built, then shown in the page's edit, where "..." chooses another before 刷新.
+// The picker of a bill, once made, follows the bill's supplier box whatever changes it (a
+// choice, 新建, another bill shown).
+template <class Picker> void FollowSupplier(TComboBox *box, Picker *const &picker)
+{
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [box, &picker] {
+        if (!picker)
+            return;
+        RSupplier supplier;
+        box->GetSupplier(supplier);
+        picker->SetSupplier(supplier);
+    });
+}
+
+// The supplier a picker page asks its lines for: the bill's, named in the page's edit. The
+// page follows the bill: another supplier's lines are none of the bill's.
 class TPageSupplier
 {
 public:
-    // The label, the edit and "..." into the page's row.
+    // The label and the edit into the page's row.
     void AddTo(QWidget *panel, QHBoxLayout *row, const QString &caption);
     void Set(const RSupplier &supplier);
     // The supplier's id, 0 when none.
@@ -163,10 +176,12 @@ public:
     TPlanProgressPage &PlanPage1() const { return PageAs<TPlanProgressPage>(m_planPage); }
     TWarePage &WarePage1() const { return PageAs<TWarePage>(m_warePage); }
     TOrderProgressPage &OrderPage1() const;
-    // The supplier into the order page's edit (the page asks again for another one), the
-    // department remembered (the plan page keeps the one it was first shown for); shows the
-    // order page and the picker.
+    // The supplier into the order page's edit, the department remembered (the plan page
+    // keeps the one it was first shown for); shows the order page, read afresh, and the
+    // picker.
     void Open(const RSupplier &supplier, const RDept &dept);
+    // The bill's supplier changed: the order page follows at once.
+    void SetSupplier(const RSupplier &supplier);
 
 private:
     int m_orderPage = 0, m_planPage = 0, m_warePage = 0;

@@ -53,6 +53,14 @@ TSaleBillFrm::TSaleBillFrm(QWidget *owner)
     // Typing a price needs its right; a price chosen from the history does not.
     if (!HasRight(Right::SalePrice))
         Grid()->SetColumnReadOnly(u"Price"_s, true);
+    // The order page offers the client's lines shown, whatever changed the client.
+    connect(m_client, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_salePicker)
+            return;
+        RClient client{};
+        m_client->GetClient(client);
+        m_salePicker->SetClient(client);
+    });
     setWindowTitle(u"销售发货单"_s);
 }
 
@@ -260,6 +268,12 @@ void TSlInvBillFrm::readHeader(RSlInv &b) const
 void TSlInvBillFrm::openPicker(int clientId)
 {
     m_picker->ShowForClient(clientId);
+}
+
+void TSlInvBillFrm::followParty(int clientId)
+{
+    if (m_picker)
+        m_picker->SetClient(clientId);
 }
 
 bool TSlInvBillFrm::AddSaleLine(const RSaleDetail &row)

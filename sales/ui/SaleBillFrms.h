@@ -64,9 +64,10 @@ public:
 protected:
     void readHeader(RSlInv &bill) const override;
     void openPicker(int clientId) override;
+    void followParty(int clientId) override;
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
 
 private:
-    TSlInvPickerFrm *m_picker;
+    TSlInvPickerFrm *m_picker = nullptr;
 };

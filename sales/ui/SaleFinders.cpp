@@ -145,8 +145,7 @@ void TSlInvFinderFrm::openList(bool fromControls, int)
 TSalePickerFrm::TSalePickerFrm(QWidget *owner)
     : TLinePickerFrm(owner, u"SalePickerFrm"_s,
                      {.autoHide = SettingsKey::PickerAutoHide, .quickSearch = u"搜索(&L)"_s}),
-      m_wares(std::make_unique<TWareList>()), m_where(std::make_unique<TOrderWhere>()),
-      m_orders(std::make_unique<TOrderProgress>())
+      m_wares(std::make_unique<TWareList>()), m_orders(std::make_unique<TOrderProgress>())
 {
     setWindowTitle(u"选择"_s);
     m_clientLabel = new QLabel(this);
@@ -173,8 +172,6 @@ TSalePickerFrm::TSalePickerFrm(QWidget *owner)
     InitPicker(m_tree, m_wareGrid, u"其他发货"_s, {});
     AddPage(u"RadioButton2"_s, u"订单发货"_s, m_orderGrid, {});
     AddTreeToggle(m_tree, u"CheckBox3"_s, u"显示货物分类"_s, 2);
-    m_where->UnFinishedFld()->SetAsBoolean(true);
-    m_where->Post();
     auto *refresh = new QPushButton(u"刷新"_s, this);
     refresh->setObjectName(u"btnRefresh1"_s);
     auto *take = new QPushButton(u"选入"_s, this);
@@ -189,30 +186,40 @@ TSalePickerFrm::~TSalePickerFrm() = default;
 
 void TSalePickerFrm::ShowForClient(const RClient &client)
 {
+    holdClient(client);
+    // Shown again: what is open now.
+    if (Page() == OrderPage) {
+        openOrders();
+        ApplyFilter();
+    }
+    ShowPicker();
+}
+
+void TSalePickerFrm::SetClient(const RClient &client)
+{
+    holdClient(client);
+    if (m_orders->Active() && m_ordersOf != m_clientId) {
+        openOrders();
+        ApplyFilter();
+    }
+}
+
+void TSalePickerFrm::holdClient(const RClient &client)
+{
     m_clientLabel->setText(client.Id > 0 ? client.Name : QString());
     m_clientId = client.Id;
-    if (Page() == OrderPage)
-        pageChosen(OrderPage);
-    ShowPicker();
 }
 
 void TSalePickerFrm::pageChosen(int page)
 {
-    if (page != OrderPage)
-        return;
-    const QVariant shown = m_where->ClientIdFld()->AsVariant();
-    if (m_orders->Active() && !shown.isNull() && shown.toInt() == m_clientId)
-        return;
-    openOrders();
+    if (page == OrderPage && (!m_orders->Active() || m_ordersOf != m_clientId))
+        openOrders();
 }
 
 void TSalePickerFrm::openOrders()
 {
-    m_where->Edit();
-    m_where->ClientIdFld()->SetAsInteger(m_clientId);
-    m_where->UnFinishedFld()->SetAsBoolean(true);
-    m_where->Post();
-    m_orders->Execute(*m_where);
+    m_ordersOf = m_clientId;
+    m_orders->ExecuteOpenFor(m_clientId);
 }
 
 void TSalePickerFrm::RefreshClick()
@@ -268,22 +275,26 @@ TSlInvPickerFrm::~TSlInvPickerFrm() = default;
 
 void TSlInvPickerFrm::ShowForClient(int clientId)
 {
-    m_clientId = clientId;
+    m_client.Show(clientId);
     query();
     ShowPicker();
 }
 
+void TSlInvPickerFrm::SetClient(int clientId)
+{
+    if (m_client.Follow(clientId))
+        query();
+}
+
 void TSlInvPickerFrm::Reread()
 {
-    if (m_lines->Active())
+    if (m_client.shown)
         query();
 }
 
 void TSlInvPickerFrm::query()
 {
-    TSaleWhere where;
-    where.ClientIdFld()->SetAsInteger(m_clientId);
-    m_lines->Query(where);
+    m_lines->QueryUninvoiced(m_client.id);
     ApplyFilter();
 }
 
@@ -291,9 +302,8 @@ void TSlInvPickerFrm::applyFilter(int, const QString &value)
 {
     if (!m_lines->Active())
         return;
-    // Only the lines on no invoice; the search box narrows them, found in any text column.
+    // The search box narrows the lines, found in any text column.
     TRowFilter f;
-    f.isNull(m_lines->FieldByName(u"InvDate"_s));
     f.anyTextContains(*m_lines, value);
     f.applyTo(*m_lines, true);
 }

@@ -8,6 +8,7 @@
 #include "sales/SalesRecords.h"
 #include "ui/bill/BillFinderFrm.h"
 #include "ui/bill/LinePickerFrm.h"
+#include "ui/bill/PickerParty.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +17,6 @@ class QLabel;
 class TComboBox;
 class TEdit;
 class TOrderProgress;
-class TOrderWhere;
 class TSaleDetails;
 class TSaleSet;
 class TSaleWhere;
@@ -86,9 +86,11 @@ public:
     TWarecataTree *TreeView1() const { return m_tree; }
     int ClientId() const { return m_clientId; }
 
-    // Names the client above the pages, keeps its Id for the order page and shows the
-    // picker.
+    // Names the client above the pages, keeps its Id for the order page, reads the order
+    // page afresh when it is shown and shows the picker.
     void ShowForClient(const RClient &client);
+    // The bill's client changed: the order page follows at once (none without a client).
+    void SetClient(const RClient &client);
     // 刷新: the chosen page's rows read again.
     void RefreshClick();
     // The order page, once read, again: its open quantities change with each sale.
@@ -100,16 +102,18 @@ protected:
     void pageChosen(int page) override;
 
 private:
+    // Names the client above the pages and keeps its Id.
+    void holdClient(const RClient &client);
     void openOrders();
 
     std::unique_ptr<TWareList> m_wares;
-    std::unique_ptr<TOrderWhere> m_where;
     std::unique_ptr<TOrderProgress> m_orders;
     TzdDBGrid *m_wareGrid, *m_orderGrid;
     TWarecataTree *m_tree;
     QLabel *m_clientLabel;
     QString m_cata;
     int m_clientId = -1;
+    int m_ordersOf = 0; // the client the order page was read for
 };
 
 // 发货记录: the client's sale lines on no invoice.
@@ -124,8 +128,10 @@ public:
     std::function<bool(const RSaleDetail &)> OnPick;
     TSaleDetails &Lines() const { return *m_lines; }
 
-    // Reads the client's sale lines again, keeps those on no invoice and shows the picker.
+    // Reads the client's sale lines on no invoice again and shows the picker.
     void ShowForClient(int clientId);
+    // The bill's client changed: once shown, the picker follows at once.
+    void SetClient(int clientId);
     // The lines, once read, again: a saved invoice takes some of them.
     void Reread() override;
 
@@ -137,5 +143,5 @@ private:
     void query();
 
     std::unique_ptr<TSaleDetails> m_lines;
-    int m_clientId = 0;
+    TPickerParty m_client;
 };

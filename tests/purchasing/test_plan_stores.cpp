@@ -289,6 +289,8 @@ void TestPlanStores::removedLineNamedElsewhere_data()
     QTest::newRow("plan line: receipt") << false << u"buy"_s << named(u"收货单"_s, u"SH1"_s);
     QTest::newRow("application line: order") << true << u"ord"_s << named(u"订单"_s, u"DD1"_s);
     QTest::newRow("application line: inquiry") << true << u"inq"_s << named(u"询价单"_s, u"XJ1"_s);
+    // Each has to give the line up first: both named.
+    QTest::newRow("plan line: two orders") << false << u"ord+"_s << named(u"订单"_s, u"DD1, DD2"_s);
 }
 
 // A line another document named since the window loaded it is removed and saved: the save
@@ -309,7 +311,15 @@ void TestPlanStores::removedLineNamedElsewhere()
     // The application names the first plan line only.
     if (!application)
         t.db().ExecSQL(u"delete from buappfrmdl where PlandlId=%1"_s.arg(line));
+    const bool second = referrer.endsWith(u'+');
+    if (second)
+        referrer.chop(1);
     addReferrer(t.db(), referrer, application ? u"AppdlId"_s : u"PlandlId"_s, line);
+    if (second) {
+        t.db().ExecSQL(u"insert into buorderfrm(Id, Code) values (901, 'DD2')"_s);
+        t.db().ExecSQL(u"insert into buorderfrmdl(dlId, MastId, WareId, PlandlId) "
+                       "values (901, 901, 1, %1)"_s.arg(line));
+    }
     if (application) {
         app.Lines.removeLast();
         QVERIFY(!TAppBill2::Save(app, msg));
@@ -321,7 +331,7 @@ void TestPlanStores::removedLineNamedElsewhere()
     const QString table = application ? u"buappfrmdl"_s : u"buplanfrmdl"_s;
     QCOMPARE(count(t.db(), u"select count(*) from %1 where dlId=%2"_s.arg(table).arg(line)), 1);
     // Without the referrer the line goes.
-    t.db().ExecSQL(u"delete from %1dl where dlId=900"_s.arg(QMap<QString, QString>{
+    t.db().ExecSQL(u"delete from %1dl where dlId in (900, 901)"_s.arg(QMap<QString, QString>{
         {u"app"_s, u"buappfrm"_s},
         {u"inq"_s, u"buinquiryfrm"_s},
         {u"ord"_s, u"buorderfrm"_s},

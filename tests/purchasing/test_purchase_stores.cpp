@@ -161,6 +161,12 @@ void TestPurchaseStores::canDelete_data()
     QTest::newRow("check before invoice") << QStringList{u"inv"_s, u"qua"_s} << qua + inv;
     QTest::newRow("payment by number") << QStringList{u"pay"_s} << pay;
     QTest::newRow("all three") << QStringList{u"pay"_s, u"inv"_s, u"qua"_s} << qua + inv + pay;
+    // Each has to go before the receipt can: two of a kind are both named.
+    const auto both = [](QString text, const QString &one) {
+        return text.replace(one, one + u", "_s + QString(one).replace(u'1', u'2'));
+    };
+    QTest::newRow("two of each") << QStringList{u"pay"_s, u"inv"_s, u"qua"_s, u"two"_s}
+                                 << both(qua, u"QA1"_s) + both(inv, u"IV1"_s) + both(pay, u"FK1"_s);
 }
 
 void TestPurchaseStores::canDelete()
@@ -185,6 +191,18 @@ void TestPurchaseStores::canDelete()
         db.ExecSQL(u"insert into payment(Id, Code, Sign) values (1, 'FK1', 1)"_s);
         db.ExecSQL(
             u"insert into paymentdl(dlId, MastId, BuyCode) values (1, 1, '%1')"_s.arg(doc.Code));
+    }
+    if (referrers.contains(u"two"_s)) {
+        // A second invoice and check, on the other line, and a second payment.
+        const int first = doc.Lines.at(0).dlId;
+        db.ExecSQL(u"insert into buinvfrm(Id, Code) values (2, 'IV2')"_s);
+        db.ExecSQL(u"insert into buinvfrmdl(dlId, MastId, BuydlId) values (2, 2, %1)"_s.arg(first));
+        db.ExecSQL(u"insert into buqualifrm(Id, Code) values (2, 'QA2')"_s);
+        db.ExecSQL(
+            u"insert into buqualifrmdl(dlId, MastId, BuydlId) values (2, 2, %1)"_s.arg(first));
+        db.ExecSQL(u"insert into payment(Id, Code, Sign) values (2, 'FK2', 1)"_s);
+        db.ExecSQL(
+            u"insert into paymentdl(dlId, MastId, BuyCode) values (2, 2, '%1')"_s.arg(doc.Code));
     }
     QString msg;
     QCOMPARE(TBuyBill2::CanDelete(doc, msg), expected.isEmpty());

@@ -363,6 +363,10 @@ void TestSaleStores::laterDocumentsKeepSale_data()
     // Each receipt has to go before the sale can: every one is named, once.
     QTest::newRow("two receipts")
         << u"two"_s << u"收款单SK1, SK2已经引用本单,不允许删除,除非先删除相应的收款记录.\r\n"_s;
+    // A sale on two invoices, one of them on its line twice: both named, each once.
+    QTest::newRow("two invoices")
+        << u"invoices"_s
+        << u"发票单IV1, IV2已经引用本单,不允许删除,除非先删除相应的发票记录.\r\n"_s;
 }
 
 void TestSaleStores::laterDocumentsKeepSale()
@@ -372,8 +376,10 @@ void TestSaleStores::laterDocumentsKeepSale()
     ZD_FRESH_SCHEMA_DB(t);
     addMasterRows(t.db());
     const RSale s = savedSale({{1, 1, 5}, {2, 1, 5}});
-    if (by == u"invoice"_s || by == u"both"_s)
+    if (by == u"invoice"_s || by == u"both"_s || by == u"invoices"_s)
         addInvoice(t.db(), 1, {s.Lines.at(1).dlId});
+    if (by == u"invoices"_s)
+        addInvoice(t.db(), 2, {s.Lines.at(1).dlId, s.Lines.at(1).dlId});
     if (by == u"id"_s)
         addReceipt(t.db(), 1, 1, u"other"_s, 5, 0, s.Id);
     if (by == u"code"_s || by == u"both"_s || by == u"two"_s)
@@ -393,9 +399,11 @@ void TestSaleStores::laterDocumentsKeepSale()
     lines.SetAsDatas(s.Lines);
     QVERIFY(lines.CanDeleteLine(msg));
     lines.Next();
-    const bool invoiced = by == u"invoice"_s || by == u"both"_s;
+    const bool invoiced = by == u"invoice"_s || by == u"both"_s || by == u"invoices"_s;
     QCOMPARE(lines.CanDeleteLine(msg), !invoiced);
-    QCOMPARE(msg, invoiced ? u"发票单IV1已引用此记录，不能删除；除非先删除发票单上的记录\r\n"_s
+    const QString invoices = by == u"invoices"_s ? u"IV1, IV2"_s : u"IV1"_s;
+    QCOMPARE(msg, invoiced ? u"发票单%1已引用此记录，不能删除；除非先删除发票单上的记录\r\n"_s.arg(
+                                 invoices)
                            : QString());
 }
 

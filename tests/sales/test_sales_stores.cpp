@@ -179,10 +179,11 @@ void TestSalesStores::deliveredOrderStays_data()
     QTest::addColumn<QString>("whole");
     QTest::addColumn<QString>("line");
     QTest::newRow("not delivered") << QList<int>{} << QString() << QString();
-    QTest::newRow("delivered twice: the first sale is named")
+    // Each sale has to go before the order can: both are named.
+    QTest::newRow("delivered twice: both sales are named")
         << QList<int>{3, 4}
-        << u"发货单XS3已经引用本订单明细,不允许删除,除非先删除相应的发货单记录."_s
-        << u"发货单XS3已引用此订单记录,不能删除; 除非先删除发货单上的记录\r\n"_s;
+        << u"发货单XS3, XS4已经引用本订单明细,不允许删除,除非先删除相应的发货单记录."_s
+        << u"发货单XS3, XS4已引用此订单记录,不能删除; 除非先删除发货单上的记录\r\n"_s;
 }
 
 void TestSalesStores::deliveredOrderStays()

@@ -653,6 +653,9 @@ void TBillFrm::SaveAction1Execute()
                      MsgButtons::Ok,
                      QStringLiteral("\r\n对不起,保存操作失败,返回的提示如下:\r\n\r\n%1").arg(msg),
                      {}});
+        // Refused for what another clerk changed meanwhile: the pickers offer it as it is now.
+        for (TLinePickerFrm *picker : findChildren<TLinePickerFrm *>())
+            picker->Reread();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/Operator.h"
 #include "core/docs/DocRecord.h"
 #include "core/docs/DocStore.h"
+#include "core/docs/LineRest.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
 #include "ui/bill/BillFrm.h"
@@ -231,10 +232,15 @@ private:
     }
 };
 
-// What a clerk reads when a source without lines is asked for a bill (计划单, its number).
-inline QString NothingToMake(const QString &source, const QString &code)
+// What a clerk reads when a source is asked for a bill that takes none of its `lines` lines
+// (计划单, its number): it has none, or every one of them is stopped.
+inline QString NothingToMake(const QString &source, const QString &code, qsizetype lines = 0)
 {
-    return QStringLiteral("%1%2没有明细,不再生成.").arg(source, code);
+    if (lines <= 0)
+        return QStringLiteral("%1%2没有明细,不再生成.").arg(source, code);
+    RLinesLeftOut left;
+    left.stopped = int(lines);
+    return NothingOpenText(source, code, {}, left);
 }
 
 // A bill made from the held one opens new in a window of its own beside `from`. One that

@@ -80,10 +80,19 @@ protected:
                 l->setText(QStringLiteral("开票日期"));
         (m_party->*window.fillParty)();
         m_handman->FillEmployees();
+        // The picker offers the lines of the party shown, whatever changed it.
+        QObject::connect(m_party, &QComboBox::currentIndexChanged, this, [this] {
+            QVariant id;
+            QString name;
+            ReadChoice<Party>(m_party, id, name);
+            followParty(VarToInt(id));
+        });
     }
 
     // Opens the picker of the party's earlier lines.
     virtual void openPicker(int partyId) = 0;
+    // The party chosen changed (0: none): an open picker follows.
+    virtual void followParty(int) {}
 
     // A line of the picked one as a new line; false in state 审核.
     bool appendSourceLine(const Line &line)

@@ -97,6 +97,13 @@ void TPagedPickerFrm::ShowPage(int page)
     SetCurrentGrid(s.page->Grid(), {});
 }
 
+void TPagedPickerFrm::ShowPageAfresh(int page)
+{
+    if (Built(page))
+        m_pages.at(size_t(page)).page->Reread();
+    ShowPage(page);
+}
+
 void TPagedPickerFrm::applyFilter(int, const QString &value)
 {
     if (m_current < 0)

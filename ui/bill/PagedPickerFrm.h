@@ -47,6 +47,9 @@ public:
     int CheckedPage() const;
     // Brings the page to the front, building it the first time.
     void ShowPage(int page);
+    // The same, a built page's rows read again first: the picker shown again offers what
+    // is open now.
+    void ShowPageAfresh(int page);
     // Whether the page was built (shown once).
     bool Built(int page) const;
     void Reread() override;

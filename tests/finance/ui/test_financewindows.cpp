@@ -222,18 +222,27 @@ void TestFinanceWindows::paymentPicksOpenReceipts()
     choose(frm, {"lkpClient1", "lkpSign1", "lkpBank1", "lkpHandman1"});
     trigger(frm, "DetailsAddAction1");
     QVERIFY(frm->Picker() && frm->Picker()->isVisible());
-    QCOMPARE(frm->Picker()->Rows().RecordCount(), 2);
-    frm->Picker()->Rows().Locate(u"Id"_s, back.Id);
+    // An increasing payment is offered what is owed; the return only on 减少, at once.
+    TBuyGathering &rows = frm->Picker()->Rows();
+    QCOMPARE(rows.RecordCount(), 1);
+    QCOMPARE(rows.AsData().BillId, normal.Id);
+    auto *sign = child<TComboBox>(frm, u"lkpSign1"_s);
+    sign->setCurrentIndex(sign->findText(u"减少"_s));
+    QCOMPARE(rows.RecordCount(), 1);
+    QCOMPARE(rows.AsData().BillId, back.Id);
+    sign->setCurrentIndex(sign->findText(u"增加"_s));
+    QCOMPARE(rows.RecordCount(), 1);
+    // The return's whole balance in minus, as the picker offered it before.
+    QVERIFY(frm->AddBuyLine(openRow(back, -20)));
     frm->Picker()->PickCurrent();
     QVERIFY(frm->Picker()->isVisible()); // open for the next pick, as every line picker
     // With 自动隐藏 a taken pick hides it.
     frm->Picker()->CheckBox2()->setChecked(true);
-    frm->Picker()->Rows().Locate(u"Id"_s, normal.Id);
     frm->Picker()->PickCurrent();
     QVERIFY(!frm->Picker()->isVisible());
+    trigger(frm, "DetailsDeleteAction1");
     child<TzdEdit>(frm, u"edtPrefund1"_s)->setText(u"0.1"_s);
     child<TzdEdit>(frm, u"edtOtherFund1"_s)->setText(u"0.2"_s);
-    // The return's whole balance is offered in minus on an increasing payment.
     QCOMPARE(frm->Lines().Totalfund(), 0.0);
     QCOMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"0.3"_s);
 
@@ -327,15 +336,29 @@ void TestFinanceWindows::receiptPicksOpenSales()
     choose(frm, {"lkpClient1", "lkpBank1", "lkpHandman1"});
     trigger(frm, "DetailsAddAction1");
     TReceiptPickerFrm *picker = frm->Picker();
-    QCOMPARE(picker->Rows().RecordCount(), 2);
+    // 收入 is offered the sale; the return only on 退回, refunded in plus, at once.
+    QCOMPARE(picker->Rows().RecordCount(), 1);
+    QCOMPARE(picker->Rows().FieldByName(u"Code"_s)->AsString(), u"CG24040001"_s);
+    child<QRadioButton>(frm, u"rbSignDown1"_s)->click();
+    QCOMPARE(picker->Rows().RecordCount(), 1);
+    QCOMPARE(picker->Rows().FieldByName(u"Code"_s)->AsString(), u"CG24040002"_s);
     picker->PickCurrent();
-    picker->Rows().Next();
+    QCOMPARE(frm->Lines().AsDatas().value(0).dlPayFund.toDouble(), 40.0);
+    trigger(frm, "DetailsDeleteAction1");
+    child<QRadioButton>(frm, u"rbSignUp1"_s)->click();
     child<QPushButton>(picker, u"btnSelect1"_s)->click();
+    // The return as the picker offered it on 收入 before: what would clear it, in minus.
+    RReceiptdl back;
+    back.SaleId = 2;
+    back.SaleCode = u"CG24040002"_s;
+    back.ShldFund = -40.0;
+    back.dlPayFund = -40.0;
+    QVERIFY(frm->AddSaleLine(back));
     QVERIFY(picker->isVisible()); // stays for more
     const RReceiptdls lines = frm->Lines().AsDatas();
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0).dlPayFund.toDouble(), 100.0);
-    QCOMPARE(lines.at(1).dlPayFund.toDouble(), -40.0); // what would clear the return
+    QCOMPARE(lines.at(1).dlPayFund.toDouble(), -40.0);
     QCOMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"60"_s);
     // A minus on 收入 would pay out: a return is refunded on 退回.
     trigger(frm, "SaveAction1");
@@ -348,7 +371,7 @@ void TestFinanceWindows::receiptPicksOpenSales()
     trigger(frm, "SaveAction1");
     QCOMPARE(frm->BillState(), int(bsBrowse));
     trigger(frm, "DetailsAddAction1");
-    QCOMPARE(picker->Rows().RecordCount(), 1); // the sale settled, the return left
+    QCOMPARE(picker->Rows().RecordCount(), 0); // the sale settled, the return left for 退回
 
     // The line panel serves a receipt open for changes only: a checked one opens no sale.
     auto *open = child<QPushButton>(frm, u"btnOpenBill1"_s);
@@ -371,6 +394,8 @@ void TestFinanceWindows::pickerKeys()
     addRows(t.db());
     zdtest::ScriptedMessages messages;
     addOpenSales(t.db());
+    // Two deliveries, both offered on 收入.
+    t.db().ExecSQL(u"update sale set TypeId=1 where Id=2"_s);
     auto *frm = new TReceiptBillFrm(nullptr);
     frm->show();
     trigger(frm, "NewAction1");

@@ -402,24 +402,34 @@ void TestPlanWindows::nothingToMake_data()
 {
     QTest::addColumn<bool>("application");
     QTest::addColumn<QString>("item");
-    for (const char *item : {"mniMakeApp1", "mniMakeInquiry1", "mniMakeOrder1", "mniMakeBuy1"})
-        QTest::newRow(qPrintable(u"plan "_s + QLatin1String(item)))
-            << false << QString::fromLatin1(item);
-    for (const char *item : {"mniMakeInquiry1", "mniMakeOrder1", "mniMakeBuy1"})
-        QTest::newRow(qPrintable(u"application "_s + QLatin1String(item)))
-            << true << QString::fromLatin1(item);
+    QTest::addColumn<bool>("stopped"); // lines that are all stopped; else none
+    for (bool stopped : {false, true}) {
+        const QString lines = stopped ? u", all stopped"_s : QString();
+        for (const char *item : {"mniMakeApp1", "mniMakeInquiry1", "mniMakeOrder1", "mniMakeBuy1"})
+            QTest::newRow(qPrintable(u"plan "_s + QLatin1String(item) + lines))
+                << false << QString::fromLatin1(item) << stopped;
+        for (const char *item : {"mniMakeInquiry1", "mniMakeOrder1", "mniMakeBuy1"})
+            QTest::newRow(qPrintable(u"application "_s + QLatin1String(item) + lines))
+                << true << QString::fromLatin1(item) << stopped;
+    }
 }
 
-// A checked plan or application without lines makes nothing: no empty bill opens, the clerk
-// is told.
+// A checked plan or application without lines, or whose lines are all stopped, makes
+// nothing: no empty bill opens, the clerk is told which.
 void TestPlanWindows::nothingToMake()
 {
     QFETCH(bool, application);
     QFETCH(QString, item);
+    QFETCH(bool, stopped);
     ZD_FRESH_SCHEMA_DB(t);
     addMasterRows(t.db());
     zdtest::ScriptedMessages messages;
-    TBillFrm *source = application ? static_cast<TBillFrm *>(savedApp({})) : savedPlan({});
+    const QList<int> wares = stopped ? QList<int>{1, 2} : QList<int>{};
+    TBillFrm *source = application ? static_cast<TBillFrm *>(savedApp(wares)) : savedPlan(wares);
+    if (stopped)
+        t.db().ExecSQL(application
+                           ? u"insert into buappcom(AppdlId) select dlId from buappfrmdl"_s
+                           : u"insert into buplancom(PlandlId) select dlId from buplanfrmdl"_s);
     QCOMPARE(source->BillState(), int(bsBrowse));
     child<QAction>(source, u"CheckAction1"_s)->trigger();
     QCOMPARE(source->BillState(), int(bsChecked));
@@ -430,8 +440,9 @@ void TestPlanWindows::nothingToMake()
     messages.clear();
     child<QAction>(generate, item)->trigger();
     QCOMPARE(windows<TBillFrm>(), QList<TBillFrm *>{source});
-    QCOMPARE(messages.shown(), QStringList{u"\r\n%1%2没有明细,不再生成.\t"_s.arg(
-                                   application ? u"申请单"_s : u"计划单"_s, code)});
+    QCOMPARE(messages.shown(), QStringList{u"\r\n%1%2%3,不再生成.\t"_s.arg(
+                                   application ? u"申请单"_s : u"计划单"_s, code,
+                                   stopped ? u"的明细都已中止"_s : u"没有明细"_s)});
 }
 
 void TestPlanWindows::receiptPicker()
