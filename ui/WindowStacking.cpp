@@ -238,7 +238,7 @@ private:
 class TAreaFit : public QObject
 {
 public:
-    TAreaFit(QWidget *window, const QRect &area) : QObject(window), m_window(window), m_area(area)
+    explicit TAreaFit(QWidget *window) : QObject(window), m_window(window)
     {
         fit();
         QWindow *native = window->windowHandle();
@@ -260,15 +260,19 @@ protected:
     }
 
 private:
+    // The work area as the main window has it now: one framed and placed by the window
+    // manager after it was asked to maximise stands elsewhere than it did then.
     void fit()
     {
+        const QRect area = MainWorkArea(m_window);
+        if (area.isEmpty())
+            return;
         const QMargins frame = m_window->windowHandle() ? m_window->windowHandle()->frameMargins()
                                                         : QMargins();
-        m_window->setGeometry(m_area.marginsRemoved(frame));
+        m_window->setGeometry(area.marginsRemoved(frame));
     }
 
     QWidget *m_window;
-    QRect m_area;
 };
 
 } // namespace
@@ -314,7 +318,7 @@ void MaximiseInWorkArea(QWidget *window)
     }
     window->setWindowState(window->windowState() & ~Qt::WindowMaximized);
     window->winId(); // the native window, to learn of its exposure
-    new TAreaFit(window, area);
+    new TAreaFit(window);
 }
 
 void KeepAboveMainWindow(QWidget *window, bool keep)

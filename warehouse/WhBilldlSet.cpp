@@ -1,7 +1,14 @@
 #include "warehouse/WhBilldlSet.h"
 
 #include "core/DisplaySettings.h"
+#include "core/FormatFloat.h"
+#include "core/Variants.h"
+#include "core/docs/LinePrice.h"
 #include "core/masterdata/FundField.h"
+#include "core/masterdata/Records.h"
+#include "warehouse/stock/WareCalc.h"
+
+#include <QScopedValueRollback>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +69,7 @@ void TWhBilldlSet::readRows(const std::function<void(int)> &read)
 void TWhBilldlSet::writeRows(int count, const std::function<void(int)> &write)
 {
     TBatchGuard batch(*this);
+    const QScopedValueRollback writing(m_writing, true);
     Close();
     CreateDataSet();
     for (int i = 0; i < count; ++i) {
@@ -70,6 +78,117 @@ void TWhBilldlSet::writeRows(int count, const std::function<void(int)> &write)
         Post();
     }
     First();
+}
+
+void TWhBilldlSet::postRules()
+{
+    if (m_writing)
+        return;
+    const int ware = m_wareId->AsInteger();
+    const int house = m_place.house;
+    TLinePrice line{
+        m_qty->Value(),         m_price->Value(),
+        m_fund->Value(),        m_wareOutPrice->Value(),
+        m_wareInPrice->Value(), [this, ware, house] { return HouseAverage(ware, house); }};
+    const TLineFormats formats{QtyFormat, PriceFormat, MoneyFormat};
+    if (m_bookQty)
+        CompleteCountLine(line, m_bookQty->Value(), m_reguQty->Value(), m_rule, formats);
+    else
+        CompleteLinePrice(line, m_rule, formats);
+    m_qty->SetValue(line.qty);
+    m_price->SetValue(line.price);
+    m_fund->SetValue(line.fund);
+}
+
+void TWhBilldlSet::placeStock(int wareId, const TStockPlace &place, double &qty,
+                              double &price) const
+{
+    TWareCalc calc;
+    calc.Open(-1, wareId, place.date);
+    double fund = 0;
+    calc.HouseStock(wareId, place.house, qty, fund, price);
+    if (m_storedId <= 0)
+        return;
+    TWareCalc own;
+    own.OpenBill(m_storedKind, m_storedId, place.date);
+    double ownQty = 0, ownFund = 0, ownPrice = 0;
+    own.HouseWareStock(place.house, wareId, ownQty, ownFund, ownPrice);
+    if (ownQty != 0 || ownFund != 0)
+        TWareCalc::Figures(qty - ownQty, fund - ownFund, qty, fund, price);
+}
+
+QVariant TWhBilldlSet::HouseAverage(int wareId, int houseId) const
+{
+    double qty = 0, price = 0;
+    placeStock(wareId, {houseId, QDate()}, qty, price);
+    return price == 0 ? QVariant() : QVariant(price);
+}
+
+QVariant TWhBilldlSet::placePrice(const TStockPlace &place, double *bookQty) const
+{
+    const int ware = m_wareId->AsInteger();
+    if (!m_bookQty)
+        return m_rule == 2 ? HouseAverage(ware, place.house) : QVariant();
+    double qty = 0, price = 0;
+    placeStock(ware, place, qty, price);
+    if (bookQty)
+        *bookQty = qty;
+    return price;
+}
+
+void TWhBilldlSet::AppendWare(const RWare &w)
+{
+    Append();
+    m_wareId->SetValue(w.Id);
+    m_wareCode->SetValue(w.Code);
+    m_wareName->SetValue(w.Name);
+    m_warePartNo->SetValue(w.PartNo);
+    m_wareBrand->SetValue(w.Brand);
+    m_warePackage->SetValue(w.Package);
+    m_wareUnit->SetValue(w.Unit);
+    m_wareLocation->SetValue(w.Location);
+    m_wareInPrice->SetValue(w.InPrice);
+    m_wareOutPrice->SetValue(w.OutPrice);
+    m_wareCostId->SetValue(w.CostId);
+    m_dlNote->SetValue(QString());
+    // A counted line starts from the book stock of the bill's warehouse on its date.
+    if (m_bookQty) {
+        double book = 0;
+        const QVariant price = placePrice(m_place, &book);
+        m_bookQty->SetValue(book);
+        m_price->SetValue(price);
+    }
+    Post();
+}
+
+void TWhBilldlSet::MovePlace(const TStockPlace &place)
+{
+    const TStockPlace was = m_place;
+    m_place = place;
+    if (place == was || !Active() || IsEmpty() || (!m_bookQty && m_rule != 2))
+        return;
+    CheckBrowseMode();
+    const TBookmark mark = Bookmark();
+    TBatchGuard batch(*this);
+    First();
+    while (!Eof()) {
+        const QVariant before = placePrice(was);
+        double book = 0;
+        const QVariant now = placePrice(place, &book);
+        Edit();
+        if (m_bookQty)
+            m_bookQty->SetValue(book);
+        // A price the old place gave, as the line holds it rounded, follows the place; one
+        // the clerk typed stays.
+        const QVariant price = m_price->Value();
+        if (VarIsClear(price) ||
+            (!VarIsClear(before) &&
+             RoundByFormat(PriceFormat, before.toDouble()) == price.toDouble()))
+            m_price->SetValue(now);
+        Post();
+        Next();
+    }
+    GotoBookmark(mark);
 }
 
 RWhBillLine TWhBilldlSet::currentLine() const

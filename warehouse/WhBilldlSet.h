@@ -3,14 +3,48 @@
 #include "core/ClientDataSet.h"
 #include "warehouse/WhBillRecords.h"
 
+#include <QDate>
 #include <functional>
+
+struct RWare;
+
+// Where a line's stock figures are read: the bill's warehouse (the average price of price
+// source 2, a stocktake's book) and its date (a stocktake's book; none: every date).
+struct TStockPlace
+{
+    int house = 0;
+    QDate date;
+    bool operator==(const TStockPlace &) const = default;
+};
 
 // The line data set of a warehouse bill window, one row per line, in window order. The
 // kinds differ only in the amount field (money field or "0.00"), the note width and the
-// stocktake's two quantities.
+// stocktake's two quantities. Every line the set posts is completed by the kind's rule,
+// whoever posts it; lines written from a record (a loaded bill) stay as stored.
 class TWhBilldlSet : public TZdClientDataSet
 {
 public:
+    // The line price source (0 typed ... 4 the amount typed, see CompleteLinePrice).
+    void SetPriceRule(int rule) { m_rule = rule; }
+    int PriceRule() const { return m_rule; }
+    // The bill's warehouse and date, which lines added or changed later read.
+    void SetPlace(const TStockPlace &place) { m_place = place; }
+    const TStockPlace &Place() const { return m_place; }
+    // The header moved to another warehouse or date: the lines read again what they took
+    // from the place (a stocktake's book; a price the place gave, not one typed).
+    void MovePlace(const TStockPlace &place);
+    // The bill the lines belong to as stored (kind and Id; 0: none stored): what it moved
+    // is no part of the stock its lines read.
+    void SetStoredBill(int kind, int id)
+    {
+        m_storedKind = kind;
+        m_storedId = id;
+    }
+    // A picked ware as a new line, posted: the current line, the new one.
+    void AppendWare(const RWare &ware);
+    // The average unit price of a ware in a warehouse over all dates, unset when 0.
+    QVariant HouseAverage(int wareId, int houseId) const;
+
     TField *WareIdFld() const { return m_wareId; }
     TField *WareCodeFld() const { return m_wareCode; }
     TField *WareNameFld() const { return m_wareName; }
@@ -47,7 +81,20 @@ protected:
     TField *m_bookQty = nullptr;
     TField *m_reguQty = nullptr;
 
+    void postRules() override;
+
 private:
+    // The price the place gives the current line (a stocktake: its book, with the book
+    // quantity in `bookQty`); `place` as it was before a move.
+    QVariant placePrice(const TStockPlace &place, double *bookQty = nullptr) const;
+    // The stock of a ware at a place, less what the stored bill moved there.
+    void placeStock(int wareId, const TStockPlace &place, double &qty, double &price) const;
+
+    int m_rule = 0;
+    TStockPlace m_place;
+    int m_storedKind = 0, m_storedId = 0;
+    bool m_writing = false; // rows written from records: no rules
+
     TField *m_dlId, *m_mastId, *m_wareId, *m_wareCode, *m_wareName, *m_warePartNo, *m_wareBrand,
         *m_warePackage, *m_wareUnit, *m_wareLocation, *m_wareInPrice, *m_wareOutPrice,
         *m_wareCostId, *m_qty, *m_price, *m_fund, *m_dlNote;

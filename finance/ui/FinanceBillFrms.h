@@ -228,7 +228,6 @@ protected:
     QString lineFindings() const override;
     bool mayAddLines() override;
     void pickLines() override;
-    void completeLine(TDataSet &) override {}
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
     int stepInOrder(int fromId, int by) override;
@@ -282,7 +281,6 @@ protected:
     QString lineFindings() const override;
     bool mayAddLines() override;
     void pickLines() override;
-    void completeLine(TDataSet &) override {}
     void printHeld() override;
     void showFinder() override;
     int stepInOrder(int fromId, int by) override;

@@ -40,7 +40,6 @@ protected:
     bool mayAddLines() override;
     bool mayDeleteLine() override;
     void pickLines() override;
-    void completeLine(TDataSet &) override {}
     void generateBill() override { MakeReceipt(); }
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
@@ -77,7 +76,6 @@ protected:
     void pickLines() override;
     // Lines are neither counted nor compared: an inquiry may ask twice for one ware.
     QString lineFindings() const override { return {}; }
-    void completeLine(TDataSet &) override {}
     void generateBill() override { MakeOrder(); }
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;

@@ -43,7 +43,6 @@ protected:
     QString lineFindings() const override;
     bool mayDeleteLine() override;
     void pickLines() override;
-    void completeLine(TDataSet &) override {}
     void generateBill() override;
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
@@ -83,7 +82,6 @@ protected:
     bool mayAddLines() override;
     bool mayDeleteLine() override;
     void pickLines() override;
-    void completeLine(TDataSet &) override {}
     void generateBill() override;
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;

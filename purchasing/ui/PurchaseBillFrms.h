@@ -51,7 +51,6 @@ protected:
     bool mayAddLines() override;
     bool mayDeleteLine() override;
     void pickLines() override;
-    void completeLine(TDataSet &) override {}
     void generateBill() override { btnQuality1Click(); }
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
@@ -82,7 +81,6 @@ protected:
     QList<QWidget *> requiredControls() const override;
     QString lineFindings() const override;
     void pickLines() override;
-    void completeLine(TDataSet &) override {}
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
 

@@ -54,7 +54,6 @@ protected:
     QList<QWidget *> requiredControls() const override;
     QString lineFindings() const override;
     void pickLines() override;
-    void completeLine(TDataSet &) override {}
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
     // The price a new line of the ware starts with (Null: none).

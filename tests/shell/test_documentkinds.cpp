@@ -865,7 +865,7 @@ QList<TTypedKind> typedKinds()
         {"stocktake",
          BillKind::Regulate,
          header(u"regulate"_s, u"HouseId, HandmanId"_s, u"1, 1"_s)
-             << wareLine(u"regulatedl"_s, u", ReguQty, BookQty"_s, u", 1, 0"_s),
+             << wareLine(u"regulatedl"_s, u", ReguQty, BookQty, Fund"_s, u", 1, 0, 1"_s),
          {{u"Price"_s, u"2.5"_s}, {u"ReguQty"_s, u"3"_s}}},
         {"purchase plan", BillKindPlan,
          header(u"buplanfrm"_s, u"DeptId, TypeId"_s, u"1, 1"_s) << wareLine(u"buplanfrmdl"_s),

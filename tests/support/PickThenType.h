@@ -209,9 +209,9 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
         return;
     }
     QCOMPARE(frm->BillState(), int(bsBrowse));
-    // The stored bill shows again without the grid scrolling back to the ware's code.
-    QTest::qWait(50);
-    QVERIFY(currentCellShown(grid, road.entryField));
+    // The stored bill shows again, the grid back on the entry cell once it settled on the
+    // reloaded rows, not scrolled back to the ware's code.
+    QTRY_VERIFY(currentCellShown(grid, road.entryField));
     if (road.leaveOpen) {
         // Still open beside the bill; its search ended with the save.
         QVERIFY(picker && picker->isVisible());

@@ -5,6 +5,7 @@
 
 #include "core/Messages.h"
 #include "tests/support/DesktopStacking.h"
+#include "tests/support/XInput.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ModalWindow.h"
 #include "ui/TADlgFrm.h"
@@ -305,6 +306,10 @@ void TestWindowStacking::maximisedWithinTheWorkArea()
     TMainWindow main;
     main.show();
     QVERIFY(QTest::qWaitForWindowActive(&main));
+    // Active is not yet placed: the window manager frames the main window and moves it
+    // some time later, under load after the work area would have been read.
+    if (QGuiApplication::platformName() == u"xcb"_s)
+        QTRY_VERIFY(main.frameGeometry() != main.geometry() && xSettled(&main));
     TWinFrm w(&main);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.resize(400, 300);

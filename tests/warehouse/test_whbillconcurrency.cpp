@@ -104,6 +104,7 @@ template <class R> R takingTwo()
     if constexpr (std::is_same_v<R, RRegulate>) {
         b.Lines[0].Qty = -2.0;
         b.Lines[0].ReguQty = 8.0;
+        b.Lines[0].Fund = -2.0 * b.Lines[0].Price.toDouble();
     }
     return b;
 }

@@ -14,6 +14,8 @@ private slots:
     void roundTripKeepsOrderAndNulls();
     void pendingEditCounts();
     void stocktakeQuantitiesReadAsNumbers();
+    void rulesRunOnPostNotOnLoad_data();
+    void rulesRunOnPostNotOnLoad();
 };
 
 void TestWhBilldlSet::fields()
@@ -98,6 +100,45 @@ void TestWhBilldlSet::stocktakeQuantitiesReadAsNumbers()
     QCOMPARE(back.at(0).ReguQty.toDouble(), 4.0);
     QVERIFY(VarHasValue(back.at(0).Qty));
     QVERIFY(VarIsClear(back.at(0).Price));
+}
+
+// A stored line reads back as stored, whatever the price source says now; the first post of
+// it, by whatever way, completes it by the source (1: the ware's out price, 2.50).
+void TestWhBilldlSet::rulesRunOnPostNotOnLoad_data()
+{
+    QTest::addColumn<bool>("counted");
+    // the line after the post: quantity (a stocktake's gain or loss), price, amount
+    QTest::addColumn<QList<double>>("posted");
+    QTest::newRow("stock-out") << false << QList<double>{4, 2.5, 10};
+    QTest::newRow("stocktake") << true << QList<double>{-6, 2.5, -15};
+}
+
+void TestWhBilldlSet::rulesRunOnPostNotOnLoad()
+{
+    QFETCH(bool, counted);
+    QFETCH(QList<double>, posted);
+    TTakeoutdlSet out;
+    TRegulatedlSet count;
+    TWhBilldlSet &set = counted ? static_cast<TWhBilldlSet &>(count) : out;
+    set.SetPriceRule(1);
+    RRegulatedl l;
+    l.WareId = 1;
+    l.WareOutPrice = 2.5;
+    l.Qty = 4.0;
+    l.Fund = 7.0;
+    l.BookQty = 10.0;
+    l.ReguQty = 4.0;
+    if (counted)
+        count.SetAsDatas({l});
+    else
+        out.SetAsDatas({l});
+    QVERIFY(VarIsClear(set.PriceFld()->Value()));
+    QCOMPARE(set.FundFld()->AsFloat(), 7.0);
+    set.Edit();
+    set.Post();
+    const QList<double> after{set.QtyFld()->AsFloat(), set.PriceFld()->AsFloat(),
+                              set.FundFld()->AsFloat()};
+    QCOMPARE(after, posted);
 }
 
 QTEST_GUILESS_MAIN(TestWhBilldlSet)

@@ -1,3 +1,4 @@
+#include "core/DisplaySettings.h"
 #include "core/Errors.h"
 #include "core/Rights.h"
 #include "tests/support/ScriptedMessages.h"
@@ -103,6 +104,9 @@ template <class R> void roundTrip(TDatabase &db)
     // Remove the first line, change the second in place, add a third.
     loaded.Lines.removeFirst();
     loaded.Lines[0].Qty = 7.0;
+    loaded.Lines[0].Fund = 7.0 * loaded.Lines[0].Price.toDouble();
+    if constexpr (std::is_same_v<R, RRegulate>) // counted 7 more than booked
+        loaded.Lines[0].ReguQty = loaded.Lines[0].BookQty.toDouble() + 7.0;
     loaded.Lines << makeLine<R>(3, 1, 1);
     loaded.UserCode = u"U-2"_s;
     QVERIFY(S::Save(loaded, msg));
@@ -334,6 +338,8 @@ private slots:
     void numbersOutliveCarryForward_data() { addKindRows(); }
     void numbersOutliveCarryForward();
     void navigationOnEmptyTable();
+    void countedLines_data();
+    void countedLines();
 };
 
 void TestWhBillStore::roundTrip()
@@ -459,6 +465,70 @@ void TestWhBillStore::navigationOnEmptyTable()
     RMove m;
     QCOMPARE(TMoveBill2::NextId(m), 0);
     QCOMPARE(TMoveBill2::PriorId(m), 0);
+}
+
+// The stocktake store takes a counted line only as counted less book, its amount as that
+// times its price (both as rounded to their decimals), whoever posted the line; a refusal
+// names the line and stores nothing.
+void TestWhBillStore::countedLines_data()
+{
+    QTest::addColumn<QList<double>>("second"); // book, counted, gain or loss, price, amount
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("gain") << QList<double>{40, 45, 5, 3, 15} << QString();
+    QTest::newRow("loss") << QList<double>{10, 7.5, -2.5, 2, -5} << QString();
+    QTest::newRow("counted as booked") << QList<double>{10, 10, 0, 2, 0} << QString();
+    QTest::newRow("difference within the decimals")
+        << QList<double>{0.1, 0.3, 0.201, 10, 2.01} << QString();
+    QTest::newRow("posted without its rule")
+        << QList<double>{40, 45, -40, 3, -120}
+        << u"明细第 2 行(货品W2)的损溢数量-40不等于盘点数量45减账面数量40.\r\n"_s;
+    QTest::newRow("difference beyond the decimals")
+        << QList<double>{0.1, 0.3, 0.21, 10, 2.1}
+        << u"明细第 2 行(货品W2)的损溢数量0.21不等于盘点数量0.3减账面数量0.1.\r\n"_s;
+    QTest::newRow("amount not following")
+        << QList<double>{40, 45, 5, 3, 14}
+        << u"明细第 2 行(货品W2)的金额14不等于损溢数量5乘单价3.\r\n"_s;
+}
+
+void TestWhBillStore::countedLines()
+{
+    QFETCH(QList<double>, second);
+    QFETCH(QString, refusal);
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    const QString qtyFormat = QtyFormat;
+    QtyFormat = u"0.00"_s;
+    RRegulate bill = makeBill<RRegulate>({1, 2});
+    RRegulatedl &l = bill.Lines[1];
+    l.BookQty = second.at(0);
+    l.ReguQty = second.at(1);
+    l.Qty = second.at(2);
+    l.Price = second.at(3);
+    l.Fund = second.at(4);
+    QString msg;
+    const bool saved = TRegulateBill2::Save(bill, msg);
+    QtyFormat = qtyFormat;
+    QCOMPARE(msg, refusal);
+    QCOMPARE(saved, refusal.isEmpty());
+    QCOMPARE(count(t.db(), u"select count(*) from regulatedl"_s), saved ? 2 : 0);
+    QCOMPARE(count(t.db(), u"select count(*) from regulate"_s), saved ? 1 : 0);
+
+    // A stored bill changed the same way is refused alike and stays as it was.
+    if (!saved) {
+        RRegulate good = makeBill<RRegulate>({1, 2});
+        QVERIFY(TRegulateBill2::Save(good, msg));
+        RRegulatedl &stored = good.Lines[1];
+        stored.BookQty = l.BookQty;
+        stored.ReguQty = l.ReguQty;
+        stored.Qty = l.Qty;
+        stored.Price = l.Price;
+        stored.Fund = l.Fund;
+        QtyFormat = u"0.00"_s;
+        QVERIFY(!TRegulateBill2::Save(good, msg));
+        QtyFormat = qtyFormat;
+        QCOMPARE(msg, refusal);
+        QCOMPARE(scalar(t.db(), u"select Qty from regulatedl where WareId=2"_s).toDouble(), 4.0);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWhBillStore)

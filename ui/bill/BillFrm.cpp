@@ -391,10 +391,6 @@ void TBillFrm::InitBill(TDataSet *lines)
     });
     // Enter past the last cell adds a line whatever the action's enabling says.
     connect(m_grid, &TzdBillGrid::OnNewRow, this, [this] { DetailsAddAction1Execute(); });
-    lines->BeforePost = [this](TDataSet &ds) {
-        if (!m_quiet)
-            completeLine(ds);
-    };
     lines->OnStateChange = [this](TDataSet &) {
         if (!m_quiet)
             EditCtrlChanged();
@@ -828,24 +824,6 @@ void TBillFrm::showLineWare(int wareId)
 {
     if (WareGridHooks().showWare)
         WareGridHooks().showWare(wareId, -1);
-}
-
-void TBillFrm::completeLine(TDataSet &lines)
-{
-    TField *qty = lines.FieldByName(u"Qty"_s);
-    TField *price = lines.FieldByName(u"Price"_s);
-    TField *fund = lines.FieldByName(u"Fund"_s);
-    const int ware = lines.FieldByName(u"WareId"_s)->AsInteger();
-    TLinePrice line{qty->Value(),
-                    price->Value(),
-                    fund->Value(),
-                    lines.FieldByName(u"WareOutPrice"_s)->Value(),
-                    lines.FieldByName(u"WareInPrice"_s)->Value(),
-                    [this, ware] { return houseAverage(ware); }};
-    CompleteLinePrice(line, m_kind.priceRule, {QtyFormat, PriceFormat, MoneyFormat});
-    qty->SetValue(line.qty);
-    price->SetValue(line.price);
-    fund->SetValue(line.fund);
 }
 
 void TBillFrm::closeEvent(QCloseEvent *event)

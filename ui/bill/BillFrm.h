@@ -186,8 +186,6 @@ protected:
     virtual void pickLines() = 0;
     // 货物属性 of a line's ware: its properties over every warehouse by default.
     virtual void showLineWare(int wareId);
-    virtual void completeLine(TDataSet &lines);
-    virtual QVariant houseAverage(int wareId) const { return {}; }
     virtual void generateBill() {}
     // The kind's finder, made on the first Find with the window as owner (nullptr: none).
     virtual TBillFinderFrm *makeFinder() { return nullptr; }

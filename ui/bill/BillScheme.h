@@ -3,6 +3,8 @@
 // The rules every bill window follows, as plain functions: which actions a state allows,
 // the required-field and line checks, and how a line's price and amount are completed.
 
+#include "core/docs/LinePrice.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -58,26 +60,6 @@ QString EmptyQtyFindings(const QList<QVariant> &quantities);
 // The findings of lines that each name a line of an earlier document: no lines, and every
 // ordered pair naming the same one ("\r\n明细第 i 行与第 j 行的记录重复.").
 QString LinkedLineFindings(const QList<int> &links);
-
-// Line price sources: 0 typed, 1 the out reference price, 2 the warehouse average, 3 the in
-// reference price, 4 the amount is typed and the price follows from it.
-struct TLinePrice
-{
-    QVariant qty, price, fund;
-    QVariant outPrice, inPrice;
-    std::function<QVariant()> houseAverage; // unset when 0
-};
-struct TLineFormats
-{
-    QString qty, price, money;
-};
-// Completes a posted line: the quantity rounded, an empty price from the rule, the price
-// from the amount under rule 4, else the amount from quantity and price.
-void CompleteLinePrice(TLinePrice &line, int rule, const TLineFormats &formats);
-// A stocktake line: the gain or loss from the counted and book quantities, and a positive
-// price; under rule 4 the amount still follows from the typed price, so it keeps its value.
-void CompleteCountLine(TLinePrice &line, const QVariant &bookQty, const QVariant &countQty,
-                       int rule, const TLineFormats &formats);
 
 // The close question of a bill with unsaved edits (Yes, No, Cancel): whether it may close.
 enum class TCloseAnswer { Save, Discard, Keep };

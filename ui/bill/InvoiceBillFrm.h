@@ -153,7 +153,6 @@ protected:
         ReadChoice<Party>(m_party, id, name);
         openPicker(VarToInt(id));
     }
-    void completeLine(TDataSet &) override {}
 
     const TInvoiceWindow<R> m_window;
     TComboBox *m_party = nullptr, *m_handman = nullptr;

@@ -27,10 +27,14 @@ QString SignedMovements(const TSumFilter &f, const TDatabase &db)
     for (const TStockMove &m : Movements()) {
         if (m.transfer() && !withTransfers)
             continue;
+        if (f.billId > 0 && m.billType != f.billType)
+            continue;
         const bool carry = m.carry();
         QStringList where;
         if (!carry)
             where << u"m.Id=d.MastId"_s;
+        if (f.billId > 0)
+            where << u"m.Id=%1"_s.arg(f.billId);
         if (f.wareId > 0)
             where << u"d.WareId=%1"_s.arg(f.wareId);
         if (f.houseId > 0)

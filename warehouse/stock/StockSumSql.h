@@ -19,6 +19,9 @@ struct TSumFilter
     int houseId = -1; // 1 or more: one warehouse
     int wareId = -1;  // 1 or more: one ware
     QList<QDate> endDates{QDate()};
+    // 1 or more: only the lines of that stored bill of kind billType (lines summed only).
+    int billType = 0;
+    int billId = 0;
 };
 
 // One row per key: the key column(s) (WareId, HouseId, the class Code, or HouseId and

@@ -34,15 +34,25 @@ int TWareCalc::OpenHouseWares(const QDate &endDate)
     return openSums(StockSumStatement(f, Database()), 2);
 }
 
+int TWareCalc::OpenBill(int billType, int billId, const QDate &endDate)
+{
+    TSumFilter f;
+    f.key = TSumKey::HouseWare;
+    f.endDates = {endDate};
+    f.billType = billType;
+    f.billId = billId;
+    m_wareId = -1;
+    return openSums(StockSumFromLines(f, Database()), 2);
+}
+
 void TWareCalc::HouseWareStock(int houseId, int wareId, double &qty, double &fund,
                                double &price) const
 {
     const qint64 key = pairKey(houseId, wareId);
-    figures(sumOf(key, 1), sumOf(key, 2), qty, fund, price);
+    Figures(sumOf(key, 1), sumOf(key, 2), qty, fund, price);
 }
 
-void TWareCalc::figures(double qtySum, double fundSum, double &qty, double &fund,
-                        double &price) const
+void TWareCalc::Figures(double qtySum, double fundSum, double &qty, double &fund, double &price)
 {
     const TStockRounding r;
     qty = r.Q(qtySum);
@@ -67,16 +77,16 @@ void TWareCalc::WareStockAt(int dateIndex, int wareId, double &qty, double &fund
     if (m_wareId != -1) {
         // One ware was opened, one row per warehouse.
         if (wareId == m_wareId)
-            figures(total(q), total(q + 1), qty, fund, price);
+            Figures(total(q), total(q + 1), qty, fund, price);
         else
-            figures(0, 0, qty, fund, price);
+            Figures(0, 0, qty, fund, price);
         return;
     }
-    figures(sumOf(wareId, q), sumOf(wareId, q + 1), qty, fund, price);
+    Figures(sumOf(wareId, q), sumOf(wareId, q + 1), qty, fund, price);
 }
 
 void TWareCalc::HouseStock(int wareId, int houseId, double &qty, double &fund, double &price) const
 {
     Q_UNUSED(wareId);
-    figures(sumOf(houseId, 1), sumOf(houseId, 2), qty, fund, price);
+    Figures(sumOf(houseId, 1), sumOf(houseId, 2), qty, fund, price);
 }

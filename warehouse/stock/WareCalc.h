@@ -21,6 +21,8 @@ public:
 
     // One row per warehouse and ware, all warehouses, in one pass.
     int OpenHouseWares(const QDate &endDate);
+    // The same for what one stored bill of kind billType moved up to the date.
+    int OpenBill(int billType, int billId, const QDate &endDate);
     void HouseWareStock(int houseId, int wareId, double &qty, double &fund, double &price) const;
 
     // The sums of one ware (with a ware opened: of that ware over the open warehouses).
@@ -29,7 +31,9 @@ public:
     // The sums of one warehouse of the opened ware (wareId is not read).
     void HouseStock(int wareId, int houseId, double &qty, double &fund, double &price) const;
 
+    // Summed quantity and value rounded, and the unit price they give (0 for no stock).
+    static void Figures(double qtySum, double fundSum, double &qty, double &fund, double &price);
+
 private:
-    void figures(double qtySum, double fundSum, double &qty, double &fund, double &price) const;
     int m_wareId = -1;
 };

@@ -8,7 +8,6 @@
 #include "warehouse/InOutLists.h"
 #include "warehouse/MoveLists.h"
 #include "warehouse/WhWhere.h"
-#include "warehouse/stock/WareCalc.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 #include "warehouse/ui/WarePropFrm.h"
 #include "warehouse/ui/WhFinders.h"
@@ -20,25 +19,6 @@
 using namespace Qt::StringLiterals;
 
 // --- what the four share -------------------------------------------------------------
-
-bool TWhBillBase::AppendWare(TWhBilldlSet &lines, const RWare &w)
-{
-    lines.Append();
-    lines.WareIdFld()->SetValue(w.Id);
-    lines.WareCodeFld()->SetValue(w.Code);
-    lines.WareNameFld()->SetValue(w.Name);
-    lines.WarePartNoFld()->SetValue(w.PartNo);
-    lines.WareBrandFld()->SetValue(w.Brand);
-    lines.WarePackageFld()->SetValue(w.Package);
-    lines.WareUnitFld()->SetValue(w.Unit);
-    lines.WareLocationFld()->SetValue(w.Location);
-    lines.WareInPriceFld()->SetValue(w.InPrice);
-    lines.WareOutPriceFld()->SetValue(w.OutPrice);
-    lines.WareCostIdFld()->SetValue(w.CostId);
-    lines.dlNoteFld()->SetValue(QString());
-    lines.Post();
-    return true;
-}
 
 RWare TWhBillBase::LineWare(const RWhBillLine &line)
 {
@@ -55,15 +35,6 @@ RWare TWhBillBase::LineWare(const RWhBillLine &line)
     w.OutPrice = line.WareOutPrice;
     w.CostId = line.WareCostId;
     return w;
-}
-
-QVariant TWhBillBase::AveragePrice(int wareId, int houseId, const QDate &until)
-{
-    TWareCalc calc;
-    calc.Open(-1, wareId, until);
-    double qty = 0, fund = 0, price = 0;
-    calc.HouseStock(wareId, houseId, qty, fund, price);
-    return price == 0 ? QVariant() : QVariant(price);
 }
 
 bool TWhBillBase::HouseAllowed(const QVariant &houseId, int billType)
@@ -136,7 +107,7 @@ TPutinBillFrm::TPutinBillFrm(QWidget *owner)
     m_dept->FillDepts();
     m_sign->FillPutinSigns();
     m_handman->FillEmployees();
-    InitBill(&m_lineSet);
+    initLines();
 }
 
 void TPutinBillFrm::btnCorp1Click()
@@ -152,6 +123,7 @@ bool TPutinBillFrm::OpenBill(QWidget *owner, int id)
 
 void TPutinBillFrm::writeHeader(const RPutin &b)
 {
+    storedBill(b.Id);
     m_house->SelectHouse(b.HouseId.toInt());
     m_sign->SelectPutinSign(b.SignId.toInt());
     m_type->SelectPutinType(b.TypeId.toInt());
@@ -239,7 +211,7 @@ TTakeoutBillFrm::TTakeoutBillFrm(QWidget *owner)
     m_dept->FillDepts();
     m_sign->FillTakeoutSigns();
     m_handman->FillEmployees();
-    InitBill(&m_lineSet);
+    initLines();
 }
 
 void TTakeoutBillFrm::btnCorp1Click()
@@ -255,6 +227,7 @@ bool TTakeoutBillFrm::OpenBill(QWidget *owner, int id)
 
 void TTakeoutBillFrm::writeHeader(const RTakeout &b)
 {
+    storedBill(b.Id);
     m_house->SelectHouse(b.HouseId.toInt());
     m_sign->SelectTakeoutSign(b.SignId.toInt());
     m_type->SelectTakeoutType(b.TypeId.toInt());
@@ -328,7 +301,7 @@ TMoveBillFrm::TMoveBillFrm(QWidget *owner)
     m_out->FillHouses();
     m_in->FillHouses();
     m_handman->FillEmployees();
-    InitBill(&m_lineSet);
+    initLines();
 }
 
 bool TMoveBillFrm::OpenBill(QWidget *owner, int id)
@@ -338,6 +311,7 @@ bool TMoveBillFrm::OpenBill(QWidget *owner, int id)
 
 void TMoveBillFrm::writeHeader(const RMove &b)
 {
+    storedBill(b.Id);
     m_out->SelectHouse(b.OutId.toInt());
     m_in->SelectHouse(b.InId.toInt());
     m_handman->SelectEmployee(b.HandmanId.toInt());
@@ -420,7 +394,7 @@ TRegulateBillFrm::TRegulateBillFrm(QWidget *owner)
     m_handman = AddCombo(u"lkpHandman1"_s, u"lblHandman1"_s, u"经手人"_s, 0, 2);
     m_house->FillHouses();
     m_handman->FillEmployees();
-    InitBill(&m_lineSet);
+    initLines();
 }
 
 bool TRegulateBillFrm::OpenBill(QWidget *owner, int id)
@@ -430,6 +404,7 @@ bool TRegulateBillFrm::OpenBill(QWidget *owner, int id)
 
 void TRegulateBillFrm::writeHeader(const RRegulate &b)
 {
+    storedBill(b.Id);
     m_house->SelectHouse(b.HouseId.toInt());
     m_handman->SelectEmployee(b.HandmanId.toInt());
 }
@@ -443,43 +418,6 @@ void TRegulateBillFrm::readHeader(RRegulate &b) const
 QList<QWidget *> TRegulateBillFrm::requiredControls() const
 {
     return {m_house, m_handman};
-}
-
-// A counted line starts from the book stock of the bill's warehouse on its date.
-bool TRegulateBillFrm::addWare(const RWare &w)
-{
-    RHouse h;
-    m_house->GetHouse(h);
-    TWareCalc calc;
-    calc.Open(-1, w.Id, edtBizDate1()->GetAsDate().toDate());
-    double qty = 0, fund = 0, price = 0;
-    calc.HouseStock(w.Id, h.Id, qty, fund, price);
-    {
-        TQuiet quiet(this);
-        AppendWare(m_lineSet, w);
-    }
-    m_lineSet.Edit();
-    m_lineSet.BookQtyFld()->SetValue(qty);
-    m_lineSet.PriceFld()->SetValue(price);
-    m_lineSet.Post();
-    return true;
-}
-
-void TRegulateBillFrm::completeLine(TDataSet &)
-{
-    RHouse h;
-    m_house->GetHouse(h);
-    const int ware = m_lineSet.WareIdFld()->AsInteger();
-    TLinePrice line;
-    line.price = m_lineSet.PriceFld()->Value();
-    line.outPrice = m_lineSet.WareOutPriceFld()->Value();
-    line.inPrice = m_lineSet.WareInPriceFld()->Value();
-    line.houseAverage = [ware, h] { return AveragePrice(ware, h.Id); };
-    CompleteCountLine(line, m_lineSet.BookQtyFld()->Value(), m_lineSet.ReguQtyFld()->Value(),
-                      Kind().priceRule, {QtyFormat, PriceFormat, MoneyFormat});
-    m_lineSet.QtyFld()->SetValue(line.qty);
-    m_lineSet.PriceFld()->SetValue(line.price);
-    m_lineSet.FundFld()->SetValue(line.fund);
 }
 
 void TRegulateBillFrm::printHeld()

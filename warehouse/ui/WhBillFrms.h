@@ -6,6 +6,7 @@
 
 #include "core/masterdata/HouseRightSet.h"
 #include "core/masterdata/Records.h"
+#include "ui/TzdDBGrid.h"
 #include "ui/bill/DocBillFrm.h"
 #include "ui/lists/LookupCombo.h"
 #include "warehouse/MoveBill2.h"
@@ -23,10 +24,7 @@ class TQuerySet;
 class TWhBillBase
 {
 public:
-    // The line of a picked ware; false on a checked bill.
-    static bool AppendWare(TWhBilldlSet &lines, const RWare &ware);
     static RWare LineWare(const RWhBillLine &line);
-    static QVariant AveragePrice(int wareId, int houseId, const QDate &until = {});
     static bool HouseAllowed(const QVariant &houseId, int billType);
     static QString HouseText(const TComboBox *combo);
     static void ShowWare(int wareId, int houseId);
@@ -42,10 +40,13 @@ class TWhBillFrm : public TDocBillFrm<Store, TLineSet>, public TWhBillBase
 public:
     using R = typename Base::R;
 
+    // The pick of a ware, whichever way it comes: what the clerk typed in the current line
+    // goes into that line before the picked one is added.
     bool AddWareLine(const RWare &ware)
     {
-        if (this->BillState() == bsChecked || !addWare(ware))
+        if (this->BillState() == bsChecked || !CommitOpenEditors(this))
             return false;
+        this->m_lineSet.AppendWare(ware);
         this->FocusGrid();
         return true;
     }
@@ -55,7 +56,28 @@ protected:
     TWhBillFrm(QWidget *owner, const QString &name, const TBillKind &kind) : Base(owner, name, kind)
     {
     }
+    // The kind calls it at the end of its constructor, once its header is built: the lines
+    // follow the price source and the header's warehouse and date.
+    void initLines()
+    {
+        this->InitBill(&this->m_lineSet);
+        this->m_lineSet.SetPriceRule(this->Kind().priceRule);
+        const auto placeChanged = [this] {
+            RHouse house;
+            lineHouse()->GetHouse(house);
+            const TStockPlace place{house.Id, this->edtBizDate1()->GetAsDate().toDate()};
+            // A bill being shown brings its lines as stored.
+            if (this->LinesLoading())
+                this->m_lineSet.SetPlace(place);
+            else
+                this->m_lineSet.MovePlace(place);
+        };
+        QObject::connect(lineHouse(), &QComboBox::currentIndexChanged, this, placeChanged);
+        QObject::connect(this->edtBizDate1(), &QDateTimeEdit::dateTimeChanged, this, placeChanged);
+    }
 
+    // Called by the kind's writeHeader: the lines read the stock without the bill shown.
+    void storedBill(int id) { this->m_lineSet.SetStoredBill(Store::Def().id, id); }
     // The warehouse the stock is checked in, and the one the lines' prices come from.
     virtual QVariant stockHouse(const R &bill) const = 0;
     virtual TComboBox *lineHouse() const = 0;
@@ -82,7 +104,6 @@ protected:
         lineHouse()->setFocus();
         return false;
     }
-    virtual bool addWare(const RWare &ware) { return AppendWare(this->m_lineSet, ware); }
     // The picker is made once and shown again on every add.
     void pickLines() override
     {
@@ -97,12 +118,6 @@ protected:
     // The warehouse the properties of a line's ware are shown for (-1: all).
     virtual int propHouse() const { return -1; }
     void showLineWare(int wareId) override { ShowWare(wareId, propHouse()); }
-    QVariant houseAverage(int wareId) const override
-    {
-        RHouse house;
-        lineHouse()->GetHouse(house);
-        return AveragePrice(wareId, house.Id);
-    }
 
     std::unique_ptr<TNegativeStockCheck> m_check;
     TWhWarePickerFrm *m_picker = nullptr;
@@ -204,8 +219,6 @@ protected:
     QList<QWidget *> requiredControls() const override;
     QVariant stockHouse(const RRegulate &bill) const override { return bill.HouseId; }
     TComboBox *lineHouse() const override { return m_house; }
-    bool addWare(const RWare &ware) override;
-    void completeLine(TDataSet &lines) override;
     void printHeld() override;
     TBillFinderFrm *makeFinder() override;
 

@@ -1,0 +1,299 @@
+#include "core/DisplaySettings.h"
+#include "core/KeyValue.h"
+#include "core/Messages.h"
+#include "tests/support/Children.h"
+#include "tests/support/GridTyping.h"
+#include "tests/support/ScriptedMessages.h"
+#include "tests/support/TestDb.h"
+#include "tests/warehouse/WhFixture.h"
+#include "tests/warehouse/ui/WindowFixture.h"
+#include "ui/TzdBillGrid.h"
+#include "ui/TzdDateTimePicker.h"
+#include "ui/lists/LookupCombo.h"
+#include "warehouse/ui/WhBillFrms.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QSqlRecord>
+#include <QToolBar>
+#include <QtTest>
+
+using namespace zdtest;
+using namespace whtest;
+using namespace Qt::StringLiterals;
+
+// How a bill's lines are completed, through the window: whichever way the clerk posts a line,
+// a counted line stores its count less its book and an amount follows quantity and price; a
+// line's book and the prices its warehouse gave follow the header's warehouse and date.
+
+namespace {
+
+const QDate kLongAgo(2024, 1, 10);
+const QDate kLater(2024, 2, 10);
+
+// Ware `ware` taken into warehouse `house` on `date`.
+void stockIn(int house, int ware, double qty, double price, const QDate &date)
+{
+    RPutin b = makeBill<RPutin>({ware}, house, date);
+    b.Lines[0].Qty = qty;
+    b.Lines[0].Price = price;
+    b.Lines[0].Fund = qty * price;
+    QString msg;
+    QVERIFY2(TPutinBill2::Save(b, msg), qPrintable(msg));
+}
+
+RWare ware(TDatabase &db, int id)
+{
+    QSqlQuery q =
+        db.OpenQuery(u"select Code, Name, InPrice, OutPrice, CostId from ware where Id=:Id"_s,
+                     {DBParam(u"Id"_s, id)});
+    q.next();
+    RWare w{};
+    w.Id = id;
+    w.Code = q.value(0).toString();
+    w.Name = q.value(1).toString();
+    w.InPrice = q.value(2);
+    w.OutPrice = q.value(3);
+    w.CostId = q.value(4).toInt();
+    return w;
+}
+
+// The line set and the pick event of the window, whatever its kind.
+struct TBillUnderTest
+{
+    TBillFrm *frm = nullptr;
+    TWhBilldlSet *lines = nullptr;
+    std::function<bool(const RWare &)> pick;
+};
+
+template <class Frm> TBillUnderTest make()
+{
+    auto *frm = new Frm;
+    return {frm, &frm->Lines(), [frm](const RWare &w) { return frm->AddWareLine(w); }};
+}
+
+// A new bill of the kind in warehouse 1 (the transfer into 2), its other choices made.
+TBillUnderTest newBill(int kind)
+{
+    TBillUnderTest b = kind == 17   ? make<TPutinBillFrm>()
+                       : kind == 18 ? make<TTakeoutBillFrm>()
+                       : kind == 19 ? make<TMoveBillFrm>()
+                                    : make<TRegulateBillFrm>();
+    b.frm->NewAction1Execute();
+    for (TComboBox *c : b.frm->findChildren<TComboBox *>())
+        if (c->count() > 0)
+            c->setCurrentIndex(0);
+    child<TComboBox>(b.frm, u"lkpHouse1"_s)->SelectHouse(1);
+    if (auto *in = b.frm->findChild<TComboBox *>(u"lkpHouse2"_s))
+        in->SelectHouse(2);
+    b.frm->setAttribute(Qt::WA_DeleteOnClose, false);
+    return b;
+}
+
+QString lineTable(int kind)
+{
+    return kind == 17   ? u"putindl"_s
+           : kind == 18 ? u"takeoutdl"_s
+           : kind == 19 ? u"movedl"_s
+                        : u"regulatedl"_s;
+}
+
+// The price source of every kind at once: the warehouse's average price.
+struct TAveragePrices
+{
+    TAveragePrices()
+    {
+        for (int key : {2008, 2009, 2018, 2019})
+            AppKeyValue2().SetInt(key, 2);
+    }
+    ~TAveragePrices()
+    {
+        for (int key : {2008, 2009, 2018, 2019})
+            AppKeyValue2().SetInt(key, 0);
+    }
+};
+
+void clickSave(TBillFrm *frm)
+{
+    auto *toolBar = child<QToolBar>(frm, u"ToolBar1"_s);
+    QTest::mouseClick(toolBar->widgetForAction(child<QAction>(frm, u"SaveAction1"_s)),
+                      Qt::LeftButton);
+}
+
+} // namespace
+
+class TestWhBillLines : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { addEngineRows(); }
+    void init()
+    {
+        startWindowTest();
+        AllowRepeatWares = false;
+        NegativeStockPolicy = 0;
+    }
+    void cleanup() { deleteBillWindows(); }
+
+    void everyPostCompletesTheLine_data();
+    void everyPostCompletesTheLine();
+    void headerMovesTheLines_data();
+    void headerMovesTheLines();
+};
+
+// The clerk types the figure into the open cell editor of the first line and posts it by the
+// next pick, 保存, Enter, a click in the header or closing the bill with 是. Warehouse 1 holds
+// 40 of ware 1 at 3.00: a stocktake counting 45 stores a gain of 5 worth 15.00; the other
+// kinds, taking the warehouse's average price, store 4 at 3.00 for 12.00.
+void TestWhBillLines::everyPostCompletesTheLine_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("way");
+    for (const auto &[kind, name] :
+         {std::pair{17, "stock-in"}, {18, "stock-out"}, {19, "transfer"}, {20, "stocktake"}})
+        for (const char *way : {"next pick", "save", "Enter", "click elsewhere", "close"})
+            QTest::addRow("%s, %s", name, way) << kind << QString::fromLatin1(way);
+}
+
+void TestWhBillLines::everyPostCompletesTheLine()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, way);
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    stockIn(1, 1, 40, 3, kLongAgo);
+    const TAveragePrices prices;
+    ScriptedMessages msgs;
+    TBillUnderTest b = newBill(kind);
+    const bool counted = kind == 20;
+    const QString entry = counted ? u"ReguQty"_s : u"Qty"_s;
+    QVERIFY(b.pick(ware(t.db(), 1)));
+    QLineEdit *editor = typeIntoCell(b.frm->Grid(), entry, counted ? u"45"_s : u"4"_s);
+    QVERIFY(editor);
+    if (way == u"next pick"_s) {
+        QVERIFY(b.pick(ware(t.db(), 2)));
+        // The picked line's quantity, so that the bill saves.
+        if (!counted)
+            QVERIFY(typeIntoCell(b.frm->Grid(), u"Qty"_s, u"1"_s));
+        clickSave(b.frm);
+    } else if (way == u"save"_s) {
+        clickSave(b.frm);
+    } else if (way == u"Enter"_s) {
+        QTest::keyClick(editor, Qt::Key_Return);
+        clickSave(b.frm);
+    } else if (way == u"click elsewhere"_s) {
+        QTest::mouseClick(child<QLineEdit>(b.frm, u"edtNote1"_s), Qt::LeftButton);
+        clickSave(b.frm);
+    } else {
+        msgs.expect(MsgAnswer::Yes);
+        QVERIFY(b.frm->close());
+    }
+    QCOMPARE(msgs.unscripted(), false);
+    QCOMPARE(b.frm->BillState(), int(bsBrowse));
+    const QString columns =
+        counted ? u"BookQty, ReguQty, Qty, Price, Fund"_s : u"Qty, Price, Fund"_s;
+    // Ware 1's line of the bill saved last (the stock came from an earlier one).
+    const QString table = lineTable(kind);
+    QSqlQuery q = t.db().OpenQuery(u"select %1 from %2 where WareId=1 and MastId=(select max(Id) "
+                                   "from %3)"_s.arg(columns, table, table.chopped(2)));
+    QVERIFY(q.next());
+    QList<double> stored;
+    for (int i = 0; i < q.record().count(); ++i)
+        stored << q.value(i).toDouble();
+    const QList<double> expected =
+        counted ? QList<double>{40, 45, 5, 3, 15} : QList<double>{4, 3, 12};
+    QCOMPARE(stored, expected);
+    delete b.frm;
+}
+
+// A change of the header's warehouse or date reads the lines' book and the prices the
+// warehouse gave afresh; a price the clerk typed stays. Warehouse 1 holds ware 1 at 40 for
+// 3.00 from long ago and 20 more at 6.00 from later (60 at 4.00), warehouse 2 holds 10 at
+// 5.00.
+void TestWhBillLines::headerMovesTheLines_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("change");
+    // the first line (book, count, gain or loss, price, amount; the others: quantity, price,
+    // amount) after the change, and the second line's typed price with its amount
+    QTest::addColumn<QList<double>>("first");
+    QTest::addColumn<QList<double>>("second");
+    QTest::newRow("stock-in, warehouse")
+        << 17 << u"house"_s << QList<double>{2, 5, 10} << QList<double>{2, 7, 14};
+    QTest::newRow("stock-out, warehouse")
+        << 18 << u"house"_s << QList<double>{2, 5, 10} << QList<double>{2, 7, 14};
+    QTest::newRow("transfer, warehouse")
+        << 19 << u"house"_s << QList<double>{2, 5, 10} << QList<double>{2, 7, 14};
+    QTest::newRow("stock-out, date")
+        << 18 << u"date"_s << QList<double>{2, 4, 8} << QList<double>{2, 7, 14};
+    QTest::newRow("stocktake, warehouse")
+        << 20 << u"house"_s << QList<double>{10, 65, 55, 5, 275} << QList<double>{0, 7, 0};
+    QTest::newRow("stocktake, date")
+        << 20 << u"date"_s << QList<double>{40, 65, 25, 3, 75} << QList<double>{0, 7, 0};
+    // Saved, then dated a day later: what the bill itself moved is no part of its book.
+    QTest::newRow("stocktake stored, date")
+        << 20 << u"stored"_s << QList<double>{60, 65, 5, 4, 20} << QList<double>{0, 7, 0};
+}
+
+void TestWhBillLines::headerMovesTheLines()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, change);
+    QFETCH(QList<double>, first);
+    QFETCH(QList<double>, second);
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    stockIn(1, 1, 40, 3, kLongAgo);
+    stockIn(1, 1, 20, 6, kLater);
+    stockIn(2, 1, 10, 5, kLongAgo);
+    const TAveragePrices prices;
+    ScriptedMessages msgs;
+    TBillUnderTest b = newBill(kind);
+    const bool counted = kind == 20;
+    TWhBilldlSet &lines = *b.lines;
+    QVERIFY(b.pick(ware(t.db(), 1)));
+    QVERIFY(b.pick(ware(t.db(), 3)));
+    lines.First();
+    lines.Edit();
+    lines.FieldByName(counted ? u"ReguQty"_s : u"Qty"_s)->SetValue(counted ? 65 : 2);
+    lines.Post();
+    // Warehouse 1 today: 60 at 4.00.
+    QCOMPARE(lines.PriceFld()->AsFloat(), 4.0);
+    lines.Last();
+    lines.Edit();
+    lines.PriceFld()->SetValue(7);
+    if (!counted)
+        lines.QtyFld()->SetValue(2);
+    lines.Post();
+    auto *date = child<TzdDateTimePicker>(b.frm, u"edtBizDate1"_s);
+    if (change == u"stored"_s) {
+        b.frm->SaveAction1Execute();
+        QCOMPARE(b.frm->BillState(), int(bsBrowse));
+        date->setDate(date->date().addDays(1));
+    } else if (change == u"house"_s) {
+        child<TComboBox>(b.frm, u"lkpHouse1"_s)->SelectHouse(2);
+    } else {
+        date->setDate(kLongAgo);
+    }
+    auto figures = [&] {
+        QStringList fields{u"Qty"_s, u"Price"_s, u"Fund"_s};
+        if (counted)
+            fields = QStringList{u"BookQty"_s, u"ReguQty"_s} + fields;
+        QList<double> f;
+        for (const QString &name : fields)
+            f << lines.FieldByName(name)->AsFloat();
+        return f;
+    };
+    lines.First();
+    QCOMPARE(figures(), first);
+    lines.Last();
+    QList<double> typed = figures().mid(counted ? 2 : 0);
+    QCOMPARE(typed, second);
+    QCOMPARE(b.frm->BillState(), int(change == u"stored"_s ? bsModified : bsNew));
+    QCOMPARE(msgs.count(), 0);
+    delete b.frm;
+}
+
+QTEST_MAIN(TestWhBillLines)
+#include "test_whbilllines.moc"
