@@ -132,7 +132,7 @@ QVariant lineValue(const Line &l, const QString &name)
     if (n == "discount"_L1)
         return l.discount;
     if (n.endsWith("date"_L1)) // 到货日期 and the like
-        return QDate(2026, 12, 15);
+        return QDate(2025, 3, 15);
     return {};
 }
 
@@ -348,7 +348,7 @@ void TestReadyReports::eachKindPrintsItsDocument()
             QVERIFY2(out.has(u"个"_s), "no unit");
         // A line's date prints whole, not broken over two lines of its column.
         if (fields.contains(u"BuyDate"_s))
-            QVERIFY2(out.has(u"2026-12-15"_s), "date of the line cut");
+            QVERIFY2(out.has(u"2025-03-15"_s), "date of the line cut");
     }
     // The total in its display format, also where the window hands it over as a text.
     QVERIFY2(out.has(u"1963.50"_s), "no total");
