@@ -19,7 +19,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -70,7 +69,6 @@ int main(int argc, char *argv[])
     // The bill with its picker pane under the lines.
     bill->findChild<QAction *>(u"DetailsAddAction1"_s)->trigger();
     auto *picker = static_cast<TPutinBillFrm *>(bill)->Picker();
-    picker->CheckBox1()->click();
     SaveShot(*bill, out + u"/bill-picker.png"_s);
     // Its figures stand after the ware's texts.
     QScrollBar *across = picker->Grid()->horizontalScrollBar();
