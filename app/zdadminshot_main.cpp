@@ -191,9 +191,10 @@ int main(int argc, char *argv[])
             ware.SetSuppware(frm.Suppwares()->AsData());
         shoot(ware, u"supplier-ware-dialog"_s);
 
-        TSuppwarePickFrm picker(&frm);
-        picker.ShowPicker();
-        shoot(picker, u"supplier-ware-picker"_s);
+        // The card with its ware picker shown under the wares.
+        frm.show();
+        frm.btnAddSuppware1Click();
+        shoot(frm, u"supplier-ware-picker"_s);
     }
     shootDialogs();
     return 0;

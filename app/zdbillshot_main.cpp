@@ -1,7 +1,7 @@
 // Pictures of the warehouse bill windows (scripts/screenshot-bills): a stock-in bill with
-// lines, its ware picker with the search row shown (bill-picker-figures.png: scrolled to its
-// figures), its finder and the properties of the ware on its first line. The database is a
-// new one with the demonstration set. Then new transfer and stocktake bills, and the
+// lines, the bill with its ware picker pane and the search row shown (bill-picker-figures.png:
+// scrolled to its figures), its finder and the properties of the ware on its first line. The
+// database is a new one with the demonstration set. Then new transfer and stocktake bills, and the
 // carry-forward window while its question is open.
 #include "app/SaveShot.h"
 #include "core/Database.h"
@@ -19,7 +19,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -67,15 +66,15 @@ int main(int argc, char *argv[])
     bill->resize(900, 600);
     SaveShot(*bill, out + u"/bill-putin.png"_s);
 
+    // The bill with its picker pane under the lines.
     bill->findChild<QAction *>(u"DetailsAddAction1"_s)->trigger();
     auto *picker = static_cast<TPutinBillFrm *>(bill)->Picker();
-    picker->CheckBox1()->click();
-    SaveShot(*picker, out + u"/bill-picker.png"_s);
+    SaveShot(*bill, out + u"/bill-picker.png"_s);
     // Its figures stand after the ware's texts.
     QScrollBar *across = picker->Grid()->horizontalScrollBar();
     across->setValue(across->maximum());
-    SaveShot(*picker, out + u"/bill-picker-figures.png"_s);
-    picker->hide();
+    SaveShot(*bill, out + u"/bill-picker-figures.png"_s);
+    picker->HidePicker();
 
     shootModal(bill->findChild<QAction *>(u"FindAction1"_s), out + u"/bill-finder.png"_s);
     shootModal(bill->findChild<QAction *>(u"DetailsPropAction1"_s), out + u"/bill-wareprop.png"_s);

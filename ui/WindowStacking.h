@@ -9,8 +9,7 @@ class QWidget;
 // Bill, list and report windows are the program's work windows: they stay above the
 // program's main window, as dialogs of the whole program, so that a click on the main window
 // behind them does not hide them, and each is minimised alone; nothing stays above other
-// programs' windows, which would only cover what the user turned to. A picker beside its
-// bill stays above that bill instead.
+// programs' windows, which would only cover what the user turned to.
 //
 // A modal window or message box must never open behind the window it came from, or the
 // program looks frozen. So every modal window is owned by the window the user works in (its

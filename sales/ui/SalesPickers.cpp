@@ -106,10 +106,3 @@ void TWarePickerFrm::ShowReferenceClick()
     m_reference->setVisible(m_showReference->isChecked());
     AppKeyValue2().SetBool(SettingsKey::ReferencePanelShown, m_showReference->isChecked());
 }
-
-bool TWarePickerFrm::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate)
-        edtValue1()->setFocus();
-    return TLinePickerFrm::event(event);
-}

@@ -39,7 +39,6 @@ public:
 protected:
     void applyFilter(int searchItem, const QString &value) override;
     bool pickCurrent() override;
-    bool event(QEvent *event) override;
 
 private:
     TWarecataTree *m_tree;

@@ -9,7 +9,9 @@
 #include "core/Operator.h"
 #include "core/PickList.h"
 #include "core/Rights.h"
+#include "core/SettingsKeys.h"
 #include "core/masterdata/Kinds.h"
+#include "core/masterdata/RowFilter.h"
 #include "core/masterdata/SupplierDocsSet.h"
 #include "core/masterdata/SupplierSet.h"
 #include "core/schema/SchemaModel.h"
@@ -19,6 +21,7 @@
 #include "ui/DesktopOpen.h"
 #include "ui/DialogButtons.h"
 #include "ui/FileDialogs.h"
+#include "ui/PaneArea.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdMemo.h"
@@ -27,20 +30,15 @@
 #include "ui/lists/Lists.h"
 #include "ui/lists/Trees.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
-#include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -134,7 +132,8 @@ TSupplierEditorFrm::TSupplierEditorFrm(QWidget *owner)
     m_pages->addWidget(m_warePage);
     auto *all = new QVBoxLayout(this);
     all->addWidget(m_tabs);
-    all->addWidget(m_pages, 1);
+    // The ware picker shows under the pages.
+    all->addWidget(new TPaneArea(m_pages, this), 1);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) { showPage(tab); });
     edit("edtName1")->setFocus();
 }
@@ -335,6 +334,9 @@ void TSupplierEditorFrm::SetState(int s)
 void TSupplierEditorFrm::showPage(int tab)
 {
     m_pages->setCurrentIndex(qMax(tab, 0));
+    // The wares picked go to the supplied wares' page only.
+    if (m_picker && m_pages->currentWidget() != m_warePage)
+        m_picker->hide();
 }
 
 void TSupplierEditorFrm::btnSave1Click()
@@ -647,6 +649,8 @@ bool TSuppwareEditFrm::Execute(const RSuppware &r, const std::function<bool(RSup
     TSuppwareEditFrm frm;
     frm.OnSave = onSave;
     frm.SetSuppware(r);
+    // The price is what the clerk types next, after picking the ware.
+    frm.m_price->setFocus();
     return frm.exec() == Accepted;
 }
 
@@ -675,59 +679,19 @@ void TSuppwareEditFrm::Button1Click()
 // --- the card's ware picker -------------------------------------------------------------
 
 TSuppwarePickFrm::TSuppwarePickFrm(QWidget *owner)
-    : TaFrm(owner), m_list(std::make_unique<TWareList>())
+    : TLinePickerFrm(owner, u"SuppwarePickFrm"_s,
+                     {.autoHide = SettingsKey::PickerAutoHide, .quickSearch = u"搜索(F3)"_s}),
+      m_list(std::make_unique<TWareList>())
 {
-    setObjectName(u"SuppwarePickFrm"_s);
-    setWindowFlag(Qt::Tool);
-    setWindowTitle(u"选择"_s);
-    resize(640, 500);
-    m_tree = new TWarecataTree;
+    m_tree = new TWarecataTree(this);
     m_tree->setObjectName(u"TreeView1"_s);
     m_tree->LoadTree();
-    m_tree->OnCataChange = [this](const RWareCata &c) { m_list->FilterByCata(c.Code); };
-
-    auto *right = new QWidget;
-    auto *rightLayout = new QVBoxLayout(right);
-    rightLayout->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(new QLabel(u"搜索(F3)"_s));
-    m_search = new QLineEdit;
-    m_search->setObjectName(u"edtValue1"_s);
-    bar->addWidget(m_search, 1);
-    auto *radio = new QRadioButton(u"货物资料"_s);
-    radio->setObjectName(u"RadioButton1"_s);
-    bar->addWidget(radio);
-    auto *menu = MakeDialogButton(right, u"btnMenu1"_s, u"其它 ▼"_s);
-    bar->addWidget(menu);
-    rightLayout->addLayout(bar);
-    m_gridArea = new QStackedWidget;
-    m_hint = new QLabel;
-    m_hint->setObjectName(u"pnlHint1"_s);
-    m_hint->setAlignment(Qt::AlignCenter);
-    m_grid = new TDBGrid;
+    m_grid = new TDBGrid(this);
     m_grid->setObjectName(u"DBGrid1"_s);
     m_grid->SetReadOnly(true);
-    m_grid->HideUncaptionedColumns();
     m_grid->SetDataSet(&m_list->Rows());
     m_grid->SetTag(1289);
     m_grid->LoadLayout(1289);
-    m_gridArea->addWidget(m_hint);
-    m_gridArea->addWidget(m_grid);
-    rightLayout->addWidget(m_gridArea, 1);
-
-    auto *split = new QSplitter;
-    split->addWidget(m_tree);
-    split->addWidget(right);
-    split->setSizes({169, 460});
-    auto *bottom = new QHBoxLayout;
-    bottom->addWidget(new QLabel(u"提示: 在表格中用上下键移动记录,回车或双击选入"_s), 1);
-    m_autoHide = new QCheckBox(u"自动隐藏"_s);
-    m_autoHide->setObjectName(u"CheckBox2"_s);
-    m_autoHide->setChecked(AppKeyValue2().GetBool(9));
-    bottom->addWidget(m_autoHide);
-    auto *all = new QVBoxLayout(this);
-    all->addWidget(split, 1);
-    all->addLayout(bottom);
 
     TzdPopupMenu *popup = m_grid->PopupMenuZd();
     int at = 0;
@@ -742,68 +706,48 @@ TSuppwarePickFrm::TSuppwarePickFrm(QWidget *owner)
     item(u"删除..."_s, &TSuppwarePickFrm::DeleteWare);
     popup->AddSeparator(at++);
 
-    connect(m_grid, &QAbstractItemView::doubleClicked, this, &TSuppwarePickFrm::PickCurrent);
-    m_grid->installEventFilter(this);
-    m_search->installEventFilter(this);
-    connect(m_search, &QLineEdit::textChanged, m_grid, &TzdDBGrid::FilterByText);
-    connect(menu, &QPushButton::clicked, this,
-            [menu, popup] { popup->popup(menu->mapToGlobal(QPoint(0, menu->height()))); });
-    radio->setChecked(true);
-    m_gridArea->setCurrentWidget(m_grid);
+    m_hint = new QLabel(this);
+    m_hint->setObjectName(u"pnlHint1"_s);
+    m_hint->setAlignment(Qt::AlignCenter);
+    m_hint->hide();
+    layout()->addWidget(m_hint);
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, &TLinePickerFrm::ApplyFilter);
+    InitPicker(m_tree, m_grid, u"货物资料"_s, {});
 }
 
 TSuppwarePickFrm::~TSuppwarePickFrm()
 {
-    try {
-        AppKeyValue2().SetBool(9, m_autoHide->isChecked());
-    } catch (...) {
-        // the setting is not worth an error
-    }
+    // The tree empties itself on the way out; no filter by then.
+    disconnect(m_tree, nullptr, this, nullptr);
     m_grid->SetDataSet(nullptr);
-}
-
-bool TSuppwarePickFrm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (watched == m_grid && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            PickCurrent();
-            return true;
-        }
-        if (watched == m_search && key == Qt::Key_Down && !m_list->Rows().IsEmpty()) {
-            m_grid->setFocus();
-            return true;
-        }
-    }
-    return TaFrm::eventFilter(watched, event);
 }
 
 void TSuppwarePickFrm::ShowPicker()
 {
-    const int h = 500;
-    resize(width(), h);
-    int left = x();
-    if (QWidget *owner = parentWidget())
-        left = owner->window()->x() + 150;
-    const int screenHeight = screen() ? screen()->geometry().height() : 768;
-    move(left, qMax(0, screenHeight - h - 30));
-    show();
-    raise();
-    if (!m_list->Rows().Active()) {
-        m_hint->setText(u"正在查询数据,请稍候..."_s);
-        m_gridArea->setCurrentWidget(m_hint);
-        m_hint->repaint();
-        m_list->Query();
-        m_gridArea->setCurrentWidget(m_grid);
-    }
+    TLinePickerFrm::ShowPicker();
+    if (m_list->Rows().Active())
+        return;
+    m_hint->setText(u"正在查询数据,请稍候..."_s);
+    m_hint->show();
+    m_hint->repaint();
+    m_list->Query();
+    m_hint->hide();
+    ApplyFilter();
 }
 
-void TSuppwarePickFrm::PickCurrent()
+void TSuppwarePickFrm::applyFilter(int, const QString &value)
 {
-    if (!OnWarePicked || !m_list->Rows().Active() || m_list->Rows().IsEmpty())
+    if (!m_list->Active())
         return;
-    if (OnWarePicked(m_list->AsData()) && m_autoHide->isChecked())
-        hide();
+    RWareCata cata;
+    m_tree->GetRecord(cata);
+    FilterTyped(*m_list, m_tree->currentItem() ? cata.Code : QString(), m_list->ClassIdFld(),
+                m_list->CataCodeFld(), value);
+}
+
+bool TSuppwarePickFrm::pickCurrent()
+{
+    return OnWarePicked && OnWarePicked(m_list->AsData());
 }
 
 void TSuppwarePickFrm::AddWare()

@@ -7,12 +7,12 @@
 #include "purchasing/SuppwareSet.h"
 #include "ui/FormBase.h"
 #include "ui/ModalWindow.h"
+#include "ui/bill/LinePickerFrm.h"
 
 #include <QDialog>
 #include <functional>
 #include <memory>
 
-class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -150,7 +150,9 @@ private:
     QLineEdit *m_notes;
 };
 
-class TSuppwarePickFrm : public TaFrm
+// The card's ware picker: a pane of the card under its pages, the wares of a category
+// tree with one search; a pick asks the price of the ware supplied.
+class TSuppwarePickFrm : public TLinePickerFrm
 {
     Q_OBJECT
 
@@ -158,8 +160,8 @@ public:
     explicit TSuppwarePickFrm(QWidget *owner = nullptr);
     ~TSuppwarePickFrm() override;
 
+    // Shows the pane, reading the wares the first time.
     void ShowPicker();
-    void PickCurrent();
     void AddWare();
     void EditWare();
     void DeleteWare();
@@ -167,21 +169,18 @@ public:
     TWareList *WareList() const { return m_list.get(); }
     TDBGrid *DBGrid1() const { return m_grid; }
     TWarecataTree *TreeView1() const { return m_tree; }
-    QCheckBox *CheckBox2() const { return m_autoHide; }
 
     std::function<bool(const RWare &)> OnWarePicked;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void applyFilter(int searchItem, const QString &value) override;
+    bool pickCurrent() override;
 
 private:
     std::unique_ptr<TWareList> m_list;
     TWarecataTree *m_tree;
-    QLineEdit *m_search;
     QLabel *m_hint;
-    QStackedWidget *m_gridArea;
     TDBGrid *m_grid;
-    QCheckBox *m_autoHide;
 };
 
 // The card behind the supplier list's "添加" and "修改".

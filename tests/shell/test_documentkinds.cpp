@@ -29,6 +29,7 @@
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/bill/BillFinderFrm.h"
+#include "ui/bill/LinePickerFrm.h"
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 #include "warehouse/ui/WarePropFrm.h"
 #include "warehouse/ui/WhBillFrms.h"
@@ -1154,9 +1155,10 @@ void TestDocumentKinds::pickersAndFindersSpeakChinese()
             [&](TModalWindow *p) { found << englishColumnsOfPages(p); });
         frm->DetailsAddAction1Execute();
         QCoreApplication::processEvents();
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *picker = qobject_cast<TModalWindow *>(w); picker && picker->isVisible())
-                found << englishColumnsOfPages(picker);
+        // The line picker is a pane of the bill's window.
+        for (TLinePickerFrm *pane : frm->findChildren<TLinePickerFrm *>())
+            if (pane->isVisible())
+                found << englishColumnsOfPages(pane);
     }
     QVERIFY2(found.isEmpty(), qPrintable(found.join(u", "_s)));
 }

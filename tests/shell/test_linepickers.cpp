@@ -1,7 +1,8 @@
-// The line picker of every bill as the clerk meets it: one search over every text column,
-// and, on a desktop with a window manager, keys and clicks sent through the X server: what
-// is typed after a pick lands whole in the picked line while the picker stays above the
-// bill, and what is typed into the picker's search stays there.
+// The line picker of every bill as the clerk meets it: a pane of the bill's window under its
+// lines with one search over every text column, and, on a desktop with a window manager,
+// keys and clicks sent through the X server: what is typed at once after a pick lands whole
+// in the picked line while the pane stands still under the lines, and what is typed into
+// the pane's search stays there.
 
 #include "core/AppSettings.h"
 #include "core/DataSet.h"
@@ -41,10 +42,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
+#include <QRandomGenerator>
 #include <QSqlQuery>
+#include <QStyleHints>
 #include <QToolBar>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -52,19 +55,18 @@ using zdtest::child;
 
 namespace {
 
-// Two of everything a picker offers: wares 螺丝 (W1) and 电阻 (W2), two receipts from the
-// supplier with one line each, two sales to the client; 1000 open on each.
-void addRows(TDatabase &db)
+// `count` of everything a picker offers (at most six): wares 螺丝 (W1), 电阻 (W2) and on,
+// receipts from the supplier with one line each (B1, B2 ...), sales to the client (S1 ...);
+// 1000 open on each. Row i of every source has Id i, and its line dlId i.
+void addRows(TDatabase &db, int count = 2)
 {
     shelltest::addBillMasters(db);
-    for (const QString &sql : {
-             u"insert into ware(Id, Code, Name, LookId, Unit, InPrice, OutPrice) "
-             "values (1, 'W1', '螺丝', 'LS', '个', 1.5, 2.5)"_s,
-             u"insert into ware(Id, Code, Name, LookId, Unit, InPrice, OutPrice) "
-             "values (2, 'W2', '电阻', 'DZ', '个', 1.5, 2.5)"_s,
-         })
-        db.ExecSQL(sql);
-    for (int i : {1, 2}) {
+    const QStringList names{u"螺丝"_s, u"电阻"_s, u"垫圈"_s, u"弹簧"_s, u"轴承"_s, u"齿轮"_s};
+    const QStringList looks{u"LS"_s, u"DZ"_s, u"DQ"_s, u"TH"_s, u"ZC"_s, u"CL"_s};
+    for (int i = 1; i <= count; ++i) {
+        db.ExecSQL(u"insert into ware(Id, Code, Name, LookId, Unit, InPrice, OutPrice) "
+                   "values (%1, 'W%1', '%2', '%3', '个', 1.5, 2.5)"_s.arg(i)
+                       .arg(names.at(i - 1), looks.at(i - 1)));
         db.ExecSQL(u"insert into buy(Id, Code, Billman, BizDate, TypeId, SupplierId, DeptId, "
                    "BuymanId, TotalFund) values (%1, 'B%1', 'sa', '2024-03-01', 1, 1, 1, 1, "
                    "1000)"_s.arg(i));
@@ -101,46 +103,47 @@ struct TPickerKind
     QString entryField; // the cell typed after a pick
     QString lineTable;
     QString caption;   // of its search box
-    int bottomGap;     // between its frame and the screen's bottom
     QStringList found; // each typed into the search finds one row
+    QString lineKey;   // the line's column of the row it was picked from (the row's Id)
 };
 
 QList<TPickerKind> pickerKinds()
 {
     const QStringList wares{u"螺"_s, u"W2"_s}, bought{u"B2"_s}, sold{u"S2"_s};
-    const QString search = u"搜索(&L)"_s;
+    const QString search = u"搜索(&L)"_s, ware = u"WareId"_s;
     return {
-        {"stock-in", newBill<TPutinBillFrm>, QString(), u"Qty"_s, u"putindl"_s, search, 60, wares},
-        {"stock-out", newBill<TTakeoutBillFrm>, QString(), u"Qty"_s, u"takeoutdl"_s, search, 60,
-         wares},
-        {"transfer", newBill<TMoveBillFrm>, QString(), u"Qty"_s, u"movedl"_s, search, 60, wares},
+        {"stock-in", newBill<TPutinBillFrm>, QString(), u"Qty"_s, u"putindl"_s, search, wares,
+         ware},
+        {"stock-out", newBill<TTakeoutBillFrm>, QString(), u"Qty"_s, u"takeoutdl"_s, search, wares,
+         ware},
+        {"transfer", newBill<TMoveBillFrm>, QString(), u"Qty"_s, u"movedl"_s, search, wares, ware},
         {"stocktake", newBill<TRegulateBillFrm>, QString(), u"ReguQty"_s, u"regulatedl"_s, search,
-         60, wares},
+         wares, ware},
         {"purchase plan", newBill<TbuPlanBillFrm>, QString(), u"Qty"_s, u"buplanfrmdl"_s,
-         u"快速搜索(F3)"_s, 30, wares},
+         u"快速搜索(F3)"_s, wares, ware},
         {"purchase application", newBill<TAppBillFrm>, u"RadioButton2"_s, u"Qty"_s, u"buappfrmdl"_s,
-         u"搜索(F3)"_s, 30, wares},
+         u"搜索(F3)"_s, wares, ware},
         {"inquiry", newBill<TInquiryBillFrm>, u"RadioButton3"_s, u"Qty"_s, u"buinquiryfrmdl"_s,
-         u"搜索(&F)"_s, 30, wares},
+         u"搜索(&F)"_s, wares, ware},
         {"purchase order", newBill<TbuOrderBillFrm>, u"RadioButton4"_s, u"Qty"_s, u"buorderfrmdl"_s,
-         search, 30, wares},
-        {"receipt", newBill<TBuyBillFrm>, u"RadioButton3"_s, u"Qty"_s, u"buydl"_s, search, 30,
-         wares},
+         search, wares, ware},
+        {"receipt", newBill<TBuyBillFrm>, u"RadioButton3"_s, u"Qty"_s, u"buydl"_s, search, wares,
+         ware},
         {"quality check", newBill<TbuQualiBillFrm>, QString(), u"dlNote"_s, u"buqualifrmdl"_s,
-         search, 30, wares},
+         search, wares, u"BuydlId"_s},
         {"purchase invoice", newBill<TbuInvBillFrm>, QString(), u"dlNote"_s, u"buinvfrmdl"_s,
-         search, 30, wares},
-        {"quotation", newBill<TQuotationBillFrm>, QString(), u"Qty"_s, u"slquotfrmdl"_s, search, 30,
-         wares},
-        {"sales order", newBill<TOrderBillFrm>, QString(), u"Qty"_s, u"slorderfrmdl"_s, search, 30,
-         wares},
-        {"sale", newBill<TSaleBillFrm>, QString(), u"Qty"_s, u"saledl"_s, search, 30, wares},
+         search, wares, u"BuydlId"_s},
+        {"quotation", newBill<TQuotationBillFrm>, QString(), u"Qty"_s, u"slquotfrmdl"_s, search,
+         wares, ware},
+        {"sales order", newBill<TOrderBillFrm>, QString(), u"Qty"_s, u"slorderfrmdl"_s, search,
+         wares, ware},
+        {"sale", newBill<TSaleBillFrm>, QString(), u"Qty"_s, u"saledl"_s, search, wares, ware},
         {"sales invoice", newBill<TSlInvBillFrm>, QString(), u"dlNote"_s, u"slinvfrmdl"_s, search,
-         30, wares},
-        {"payment", newBill<TPayBillFrm>, QString(), u"dlPayFund"_s, u"paymentdl"_s, search, 30,
-         bought},
+         wares, u"SaledlId"_s},
+        {"payment", newBill<TPayBillFrm>, QString(), u"dlPayFund"_s, u"paymentdl"_s, search, bought,
+         u"BuyId"_s},
         {"sales receipt", newBill<TReceiptBillFrm>, QString(), u"dlPayFund"_s, u"receiptdl"_s,
-         search, 30, sold},
+         search, sold, u"SaleId"_s},
     };
 }
 
@@ -156,18 +159,32 @@ int lastLine(TDatabase &db, const TPickerKind &kind)
     return zdtest::queryInt(db, u"select coalesce(max(dlId), 0) from %1"_s.arg(kind.lineTable));
 }
 
-// The typed cells of the lines stored after line `after`.
-QStringList storedEntries(TDatabase &db, const TPickerKind &kind, int after)
+// The lines stored after line `after`, each as the Id of the row it was picked from and its
+// typed cell.
+QStringList storedLines(TDatabase &db, const TPickerKind &kind, int after)
 {
     QStringList stored;
-    QSqlQuery q = db.OpenQuery(u"select %1 from %2 where dlId > %3 order by dlId"_s.arg(
-        kind.entryField, kind.lineTable, QString::number(after)));
+    QSqlQuery q = db.OpenQuery(u"select %1, %2 from %3 where dlId > %4 order by dlId"_s.arg(
+        kind.lineKey, kind.entryField, kind.lineTable, QString::number(after)));
     while (q.next()) {
         bool number = false;
-        const double figure = q.value(0).toDouble(&number);
-        stored << (number ? QString::number(figure) : q.value(0).toString());
+        const double figure = q.value(1).toDouble(&number);
+        stored << q.value(0).toString() + u' ' +
+                      (number ? QString::number(figure) : q.value(1).toString());
     }
     return stored;
+}
+
+// The Id of the picker's current row that a line picked from it keeps in `lineKey`.
+QVariant rowKey(const TDataSet *rows, const QString &lineKey)
+{
+    const QStringList names = lineKey == u"WareId"_s        ? QStringList{u"WareId"_s, u"Id"_s}
+                              : lineKey.endsWith(u"dlId"_s) ? QStringList{u"dlId"_s}
+                                                            : QStringList{u"Id"_s};
+    for (const QString &name : names)
+        if (const TField *f = rows->FindField(name))
+            return f->AsVariant();
+    return {};
 }
 
 // On a loaded machine the window manager may take its time.
@@ -199,12 +216,8 @@ private slots:
     void typedAfterPickLandsWhole();
 
 private:
-    // The bill's picker shown on the kind's page, through 增加明细 when it is not shown.
+    // The bill's picker pane shown on the kind's page, through 增加明细 when it is not shown.
     TLinePickerFrm *xOpenPicker(TBillFrm *frm, const TPickerKind &kind);
-    // Picks the row with a double click or with a click and Enter.
-    void xPick(TBillFrm *frm, const TPickerKind &kind, int row, bool doubleClick);
-    // The figure typed once the bill has the keyboard.
-    void xTypeFigure(TBillFrm *frm, const TPickerKind &kind, const QString &figure);
 };
 
 void TestLinePickers::searchOverEveryTextColumn_data()
@@ -217,7 +230,7 @@ void TestLinePickers::searchOverEveryTextColumn_data()
 // The search box, always shown under its caption, finds a part of a name or a code in any
 // text column shown, never by what is not shown (the category's code, a spare field the
 // company has not named); "..." beside it filters one field shown, named as its column;
-// the picker stands its gap above the screen's bottom.
+// the picker is a pane of the bill's window under its lines.
 void TestLinePickers::searchOverEveryTextColumn()
 {
     QFETCH(TPickerKind, kind);
@@ -278,13 +291,10 @@ void TestLinePickers::searchOverEveryTextColumn()
     QVERIFY(!offered.isEmpty());
     for (const QString &o : offered)
         QVERIFY2(titles.contains(o), qPrintable(o + u" not among "_s + titles.join(u',')));
-    // Wholly on the screen, at most 150 right of the bill and, where a window manager does
-    // not frame it at its own pace, exactly its gap above the bottom.
-    const QRect screen = picker->screen()->availableGeometry();
-    if (QGuiApplication::platformName() == u"offscreen"_s)
-        QCOMPARE(picker->frameGeometry().bottom(), screen.bottom() - kind.bottomGap);
-    QTRY_VERIFY_WITH_TIMEOUT(screen.contains(picker->frameGeometry()), kWait);
-    QVERIFY(picker->frameGeometry().left() <= frm->frameGeometry().left() + 150);
+    // A pane of the bill's window under its lines, with its own 隐藏.
+    QVERIFY2(zdtest::pickerInTheWay(frm, picker).isEmpty(),
+             qPrintable(zdtest::pickerInTheWay(frm, picker)));
+    QVERIFY(picker->btnHide1() && picker->btnHide1()->isVisible());
     QCOMPARE(messages.unscripted(), false);
 }
 
@@ -296,6 +306,7 @@ void TestLinePickers::receiptPickerOpensOnOrders()
     addRows(t.db());
     zdtest::ScriptedMessages messages;
     auto *frm = static_cast<TBuyBillFrm *>(newBill<TBuyBillFrm>());
+    frm->show(); // the pane shows with its window
     frm->DetailsAddAction1Execute();
     TBuyPickerFrm *picker = frm->Picker();
     QVERIFY(picker && picker->isVisible());
@@ -322,80 +333,123 @@ void TestLinePickers::typedAfterPickLandsWhole_data()
         QSKIP(qPrintable(missing));
     QTest::addColumn<TPickerKind>("kind");
     QTest::addColumn<bool>("autoHide");
-    QTest::addColumn<QRect>("bill"); // where the bill window stands
-    // The picker's usual place covers the bill's lines, or lies partly off the screen (one
-    // kind of each picker family).
-    const QRect left(40, 40, 900, 620), right(409, 40, 860, 620);
-    const QStringList atRight{u"stock-in"_s, u"receipt"_s, u"sale"_s, u"payment"_s};
+    QTest::addColumn<uint>("seed"); // of the times between the two clicks of a double click
+    // 自动隐藏 in one kind of each picker family: 增加明细 shows the pane again for each pick.
+    const QStringList hiding{u"stock-in"_s, u"receipt"_s, u"sale"_s, u"payment"_s};
+    uint seed = 79;
     for (const TPickerKind &k : pickerKinds()) {
-        QTest::addRow("%s", k.tag) << k << false << left;
-        if (atRight.contains(QLatin1String(k.tag)))
-            QTest::addRow("%s, bill at the right", k.tag) << k << false << right;
-        QTest::addRow("%s, auto-hide", k.tag) << k << true << left;
+        QTest::addRow("%s", k.tag) << k << false << seed++;
+        if (hiding.contains(QLatin1String(k.tag)))
+            QTest::addRow("%s, auto-hide", k.tag) << k << true << seed++;
     }
 }
 
-// Through the X server on a 1280x800 desktop: 增加明细, a double click on a row, "100"; a
-// click on another row and Enter, "250"; a click into the picker's search, "123456" and
-// Enter; 保存. Each figure is typed in sight: the picker, wholly on the screen, stays open
-// beside the bill unless 自动隐藏 hides it, and never covers the cell typed in. The bill
-// stores 100 and 250, the search holds 123456.
+// Through the X server on a 1280x800 desktop, as a clerk works: six rows picked in a row
+// from the pane, out of their order, by double click (60 to 400 ms between the clicks, as
+// far as the desktop takes two clicks for one) and by a click and Enter, each followed at
+// once by its figure, typed without a click and without waiting; then the pane's search
+// takes "123456" and Enter, and 保存. Each row is clicked where it stood before the first
+// pick: nothing moves under the pointer. Every figure is stored in the line of the row it
+// was typed after, the search keeps its text.
 void TestLinePickers::typedAfterPickLandsWhole()
 {
     QFETCH(TPickerKind, kind);
     QFETCH(bool, autoHide);
-    QFETCH(QRect, bill);
+    QFETCH(uint, seed);
+    // The gestures on one engine keep the run short; what the store makes of the lines is
+    // the store tests' on both.
+    {
+        QFETCH_GLOBAL(QString, engine);
+        if (engine == u"pg"_s)
+            QSKIP("the gestures run on the file engine");
+    }
+    constexpr int kPicks = 6;
     ZD_FRESH_SCHEMA_DB(t);
-    addRows(t.db());
+    addRows(t.db(), kPicks);
     zdtest::ScriptedMessages messages;
     zdtest::WhenModal<TStockNotEnoughDlgFrm> shortage([](TStockNotEnoughDlgFrm *) {});
     AppKeyValue2().SetBool(SettingsKey::PickerAutoHide, autoHide);
     const int stored = lastLine(t.db(), kind);
     TBillFrm *frm = kind.make();
-    frm->resize(bill.size());
     frm->show();
     frm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frm));
-    // Where the clerk put it (it opens at the mouse), asked again while the window manager
-    // still places it by its own rule.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        [&] {
-            if (frm->pos() != bill.topLeft())
-                frm->move(bill.topLeft());
-            return zdtest::xSettled(frm) && frm->pos() == bill.topLeft();
-        }(),
-        kWait);
-
-    // The first row with a double click, the second with a click and Enter.
-    for (const auto &[row, figure] : {std::pair{0, u"100"_s}, std::pair{1, u"250"_s}}) {
-        xPick(frm, kind, row, row == 0);
-        if (QTest::currentTestFailed())
-            return;
-        // Every picker alike: open for the next pick unless 自动隐藏 is ticked.
-        QTRY_COMPARE_WITH_TIMEOUT(zdtest::shownPicker(frm) == nullptr, autoHide, kWait);
-        xTypeFigure(frm, kind, figure);
-        if (QTest::currentTestFailed())
-            return;
-    }
 
     TLinePickerFrm *picker = xOpenPicker(frm, kind);
     if (QTest::currentTestFailed())
         return;
+    // The rows, and where each stands, read once before the first pick.
+    TzdDBGrid *grid = picker->Grid();
+    TDataSet *rows = grid->DataSet();
+    QTRY_VERIFY_WITH_TIMEOUT(rows->RecordCount() >= kPicks, kWait);
+    QList<QVariant> keys;
+    QList<QPoint> cells;
+    for (int r = 0; r < kPicks; ++r) {
+        rows->SetRecNo(r + 1);
+        keys << rowKey(rows, kind.lineKey);
+        QVERIFY2(keys.last().isValid(), qPrintable(kind.lineKey));
+    }
+    rows->First();
+    for (int r = 0; r < kPicks; ++r) {
+        QModelIndex at;
+        for (int c = 0; c < grid->model()->columnCount() && !at.isValid(); ++c)
+            if (!grid->isColumnHidden(c))
+                at = grid->model()->index(r, c);
+        const QRect cell = grid->visualRect(at);
+        QVERIFY2(grid->viewport()->rect().contains(cell), "the pane shows too few rows");
+        cells << cell.center();
+    }
+    const QPoint paneAt = picker->mapToGlobal(QPoint(0, 0));
+
+    const QList<int> order{0, 2, 1, 4, 3, 5};
+    QRandomGenerator random(seed);
+    const int longest =
+        std::min(400, QGuiApplication::styleHints()->mouseDoubleClickInterval() - 40);
+    for (int i = 0; i < kPicks; ++i) {
+        if (autoHide && i > 0) {
+            // Hidden by the pick before; 增加明细 shows it where it stood.
+            QTRY_VERIFY_WITH_TIMEOUT(!picker->isVisible(), kWait);
+            QVERIFY(xOpenPicker(frm, kind) == picker);
+            QCOMPARE(picker->mapToGlobal(QPoint(0, 0)), paneAt);
+        }
+        const QPoint cell = cells.at(order.at(i));
+        if (i % 2 == 0) {
+            QVERIFY(
+                zdtest::xClick(grid->viewport(), cell, 2, int(random.bounded(60, longest + 1))));
+        } else {
+            QVERIFY(zdtest::xClick(grid->viewport(), cell));
+            QVERIFY(zdtest::xKey(u"Return"_s));
+        }
+        QVERIFY(zdtest::xType(QString::number(11 + i)));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(frm->LineData()->RecordCount() == kPicks && openEditor(frm->Grid()) &&
+                                 openEditor(frm->Grid())->text() == QString::number(10 + kPicks),
+                             kWait);
+    if (!autoHide)
+        QCOMPARE(picker->mapToGlobal(QPoint(0, 0)), paneAt);
+
+    // What is typed into the pane's search stays there; Enter there picks nothing unfound.
+    picker = xOpenPicker(frm, kind);
+    if (QTest::currentTestFailed())
+        return;
     QLineEdit *value = picker->edtValue1();
     QVERIFY(zdtest::xClick(value));
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == picker && value->hasFocus(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(value->hasFocus(), kWait);
     QVERIFY(zdtest::xType(u"123456"_s));
     QVERIFY(zdtest::xKey(u"Return"_s));
     QTRY_COMPARE_WITH_TIMEOUT(value->text(), u"123456"_s, kWait);
     QVERIFY(picker->Grid()->DataSet()->IsEmpty());
-    QCOMPARE(frm->LineData()->RecordCount(), 2);
+    QCOMPARE(frm->LineData()->RecordCount(), kPicks);
 
     auto *toolBar = child<QToolBar>(frm, u"ToolBar1"_s);
     QWidget *save = toolBar->widgetForAction(child<QAction>(frm, u"SaveAction1"_s));
     QVERIFY(zdtest::xClick(save));
     QTRY_COMPARE_WITH_TIMEOUT(frm->BillState(), int(bsBrowse), kWait);
     QVERIFY2(!messages.unscripted(), qPrintable(messages.shown().join(u'|')));
-    QCOMPARE(storedEntries(t.db(), kind, stored), (QStringList{u"100"_s, u"250"_s}));
+    QStringList expected;
+    for (int i = 0; i < kPicks; ++i)
+        expected << keys.at(order.at(i)).toString() + u' ' + QString::number(11 + i);
+    QCOMPARE(storedLines(t.db(), kind, stored), expected);
 }
 
 TLinePickerFrm *TestLinePickers::xOpenPicker(TBillFrm *frm, const TPickerKind &kind)
@@ -406,16 +460,18 @@ TLinePickerFrm *TestLinePickers::xOpenPicker(TBillFrm *frm, const TPickerKind &k
         [&] { QVERIFY(add && zdtest::xClick(add)); }();
         if (QTest::currentTestFailed())
             return nullptr;
-        [&] {
-            QTRY_VERIFY_WITH_TIMEOUT((picker = zdtest::shownPicker(frm)) != nullptr, kWait);
-            // Where the window manager put it, and the keyboard its.
-            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == picker, kWait);
-        }();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT((picker = zdtest::shownPicker(frm)) != nullptr, kWait); }();
         if (QTest::currentTestFailed())
             return nullptr;
     }
-    // Clicked where the X server shows it, once the window manager framed it and it stands still.
-    [&] { QTRY_VERIFY_WITH_TIMEOUT(zdtest::xStill(picker), kWait); }();
+    [&] {
+        // A pane of the bill, which keeps the keyboard.
+        QVERIFY2(zdtest::pickerInTheWay(frm, picker).isEmpty(),
+                 qPrintable(zdtest::pickerInTheWay(frm, picker)));
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == frm, kWait);
+        // Clicked where the X server shows it, once the bill grew for it and stands still.
+        QTRY_VERIFY_WITH_TIMEOUT(zdtest::xStill(frm), kWait);
+    }();
     if (QTest::currentTestFailed())
         return nullptr;
     if (!kind.source.isEmpty()) {
@@ -428,54 +484,6 @@ TLinePickerFrm *TestLinePickers::xOpenPicker(TBillFrm *frm, const TPickerKind &k
         }
     }
     return picker;
-}
-
-void TestLinePickers::xPick(TBillFrm *frm, const TPickerKind &kind, int row, bool doubleClick)
-{
-    TLinePickerFrm *picker = xOpenPicker(frm, kind);
-    if (!picker)
-        return;
-    TzdDBGrid *grid = picker->Grid();
-    QTRY_VERIFY_WITH_TIMEOUT(grid->DataSet()->RecordCount() > row, kWait);
-    QModelIndex at;
-    for (int c = 0; c < grid->model()->columnCount() && !at.isValid(); ++c)
-        if (!grid->isColumnHidden(c))
-            at = grid->model()->index(row, c);
-    grid->scrollTo(at);
-    const QPoint cell = grid->visualRect(at).center();
-    const int lines = frm->LineData()->RecordCount();
-    if (doubleClick) {
-        QVERIFY(zdtest::xClick(grid->viewport(), cell, 2));
-    } else {
-        QVERIFY(zdtest::xClick(grid->viewport(), cell));
-        QTRY_VERIFY_WITH_TIMEOUT(
-            QApplication::activeWindow() == picker && grid->currentIndex().row() == row, kWait);
-        QVERIFY(zdtest::xKey(u"Return"_s));
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(frm->LineData()->RecordCount(), lines + 1, kWait);
-}
-
-void TestLinePickers::xTypeFigure(TBillFrm *frm, const TPickerKind &kind, const QString &figure)
-{
-    TzdBillGrid *grid = frm->Grid();
-    QTRY_VERIFY2_WITH_TIMEOUT(QApplication::activeWindow() == frm && zdtest::entryReady(grid),
-                              "the bill has not the keyboard after the pick", kWait);
-    QVERIFY(zdtest::currentCellShown(grid, kind.entryField));
-    if (TLinePickerFrm *picker = zdtest::shownPicker(frm)) {
-        // Clear of the cell, where the figure is seen as it is typed.
-        QTRY_VERIFY2_WITH_TIMEOUT(zdtest::pickerInTheWay(frm, picker).isEmpty(),
-                                  qPrintable(zdtest::pickerInTheWay(frm, picker)), kWait);
-        // Shown above the bill, ready for the next pick.
-        const quint64 p = picker->windowHandle()->winId(), b = frm->windowHandle()->winId();
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                const QList<quint64> order = zdtest::rootWindows(u"_NET_CLIENT_LIST_STACKING"_s);
-                return order.contains(p) && order.indexOf(p) > order.indexOf(b);
-            }(),
-            kWait);
-    }
-    QVERIFY(zdtest::xType(figure));
-    QTRY_VERIFY_WITH_TIMEOUT(openEditor(grid) && openEditor(grid)->text() == figure, kWait);
 }
 
 QTEST_MAIN(TestLinePickers)

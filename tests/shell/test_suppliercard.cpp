@@ -404,8 +404,8 @@ private slots:
         frm.Picker()->hide();
     }
 
-    // A ware picked in the card's picker becomes a supplied-ware row with its price;
-    // "自动隐藏" hides the picker and is kept.
+    // A ware picked in the card's picker pane becomes a supplied-ware row with its price,
+    // typed first; "自动隐藏" hides the pane and is kept.
     void suppliedWares()
     {
         ZD_FRESH_SCHEMA_DB(t);
@@ -419,9 +419,14 @@ private slots:
         RSupplier s;
         QVERIFY(TSupplierSet::Load(id, s));
         frm.SetSupplier(s);
+        frm.show();
+        frm.TabControl1()->setCurrentIndex(2);
         frm.btnAddSuppware1Click();
         TSuppwarePickFrm *picker = frm.Picker();
+        // A pane of the card under its pages.
         QVERIFY(picker->isVisible());
+        QVERIFY(!picker->isWindow());
+        QCOMPARE(picker->window(), static_cast<QWidget *>(&frm));
         QCOMPARE(picker->WareList()->Rows().RecordCount(), 1);
         picker->CheckBox2()->setChecked(true);
         {
@@ -430,6 +435,8 @@ private slots:
                 QCOMPARE(d->findChild<QLabel *>(u"WareS01"_s)->text(), LblWareS01);
                 QCOMPARE(d->findChild<QLineEdit *>(u"Edit2"_s)->text(), u"W1"_s);
                 QCOMPARE(d->findChild<QLineEdit *>(u"Edit3"_s)->text(), u"螺丝"_s);
+                // The price takes what is typed next.
+                QCOMPARE(d->focusWidget(), d->findChild<TzdEdit *>(u"Edit7"_s));
                 d->findChild<TzdEdit *>(u"Edit7"_s)->setText(u"12.5"_s);
                 click(d, "Button1");
             });

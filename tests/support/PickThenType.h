@@ -1,11 +1,11 @@
 #pragma once
 
 // A clerk adding a line through the bill's picker (window tests only): 增加明细 clicked, a
-// row picked with Enter in the picker (in its grid, or in its search box after typing a
-// search), which hides itself, is closed or is left open, the figure typed into whatever
-// has the focus once the bill is in front, then 保存 on the tool bar. The typing lands in
-// the kind's entry cell only when the bill gave it the focus, open and scrolled into view,
-// a picker left open staying shown beside it.
+// row picked with Enter in the picker pane (in its grid, or in its search box after typing
+// a search), which hides itself, is hidden or is left shown, the figure typed into whatever
+// has the focus, then 保存 on the tool bar. The typing lands in the kind's entry cell only
+// when the pick gave it the focus, open and scrolled into view, the pane left shown under
+// the lines.
 
 #include "tests/support/Children.h"
 #include "tests/support/DesktopStacking.h"
@@ -26,7 +26,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QToolBar>
 #include <QtTest>
 
@@ -76,9 +75,8 @@ inline void chooseEveryHeaderChoice(TBillFrm *frm)
             c->setCurrentIndex(0);
 }
 
-// The line picker of the bill that is shown (a bill may own several). Its window counts as
-// active as long as the bill's is (Qt's transient parent): it is in front once the
-// application's active window is the picker itself.
+// The line picker of the bill that is shown (a bill may own several): a pane of the bill's
+// window, active whenever the bill is.
 inline TLinePickerFrm *shownPicker(TBillFrm *frm)
 {
     for (TLinePickerFrm *p : frm->findChildren<TLinePickerFrm *>())
@@ -95,22 +93,27 @@ inline QRect typingCell(TBillFrm *frm)
         .translated(grid->viewport()->mapToGlobal(QPoint(0, 0)));
 }
 
-// Why the picker is not wholly on its screen (frame included) or hides the bill's typing
-// cell; empty when it is and does not.
+// Why the picker is not a pane of the bill's window under its lines, wholly inside it and
+// clear of the bill's typing cell; empty when it is.
 inline QString pickerInTheWay(TBillFrm *frm, TLinePickerFrm *picker)
 {
-    const QRect frame = picker->frameGeometry();
-    const QRect area = picker->screen()->availableGeometry();
-    const QRect cell = typingCell(frm);
     auto text = [](const QRect &r) {
         return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
-    if (!area.contains(frame))
-        return QStringLiteral("the picker at %1 is not wholly on the screen %2")
-            .arg(text(frame), text(area));
-    if (frame.intersects(cell))
-        return QStringLiteral("the picker at %1 covers the typing cell at %2")
-            .arg(text(frame), text(cell));
+    if (picker->isWindow() || picker->window() != frm)
+        return QStringLiteral("the picker is not a pane of the bill's window");
+    const QRect pane(picker->mapTo(frm, QPoint(0, 0)), picker->size());
+    if (!frm->rect().contains(pane))
+        return QStringLiteral("the pane at %1 is not wholly inside the bill %2")
+            .arg(text(pane), text(frm->rect()));
+    const QRect cell = typingCell(frm).translated(-frm->mapToGlobal(QPoint(0, 0)));
+    if (pane.intersects(cell))
+        return QStringLiteral("the pane at %1 covers the typing cell at %2")
+            .arg(text(pane), text(cell));
+    const QRect lines(frm->Grid()->mapTo(frm, QPoint(0, 0)), frm->Grid()->size());
+    if (pane.top() <= lines.bottom())
+        return QStringLiteral("the pane at %1 is not under the lines at %2")
+            .arg(text(pane), text(lines));
     return {};
 }
 
@@ -128,12 +131,12 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     QTest::mouseClick(add, Qt::LeftButton);
     QPointer<TLinePickerFrm> picker = shownPicker(frm);
     QVERIFY2(picker, "no picker shown");
-    // In front, as a clerk meets it before a pick (not only counted active with the bill),
-    // also for the window manager.
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(picker.data()));
+    // A pane of the bill, which keeps the keyboard, also for the window manager.
+    QVERIFY(pickerInTheWay(frm, picker).isEmpty());
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(frm));
     if (QGuiApplication::platformName() == QStringLiteral("xcb"))
         QTRY_VERIFY(rootWindows(QStringLiteral("_NET_ACTIVE_WINDOW"))
-                        .contains(picker->windowHandle()->winId()));
+                        .contains(frm->windowHandle()->winId()));
     if (!road.source.isEmpty()) {
         auto *radio = child<QRadioButton>(picker, road.source);
         QVERIFY(radio);
@@ -146,10 +149,8 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     QVERIFY(rows && rows->DataSet() && rows->DataSet()->Active());
     QVERIFY2(!rows->DataSet()->IsEmpty(), "the picker offers no row");
     const int before = frm->LineData()->RecordCount();
-    // The Enter that picks a line left open beside the bill comes from the keyboard under a
-    // window manager: the bill then asks for the front with the time of a real key, which
-    // the window manager grants (one handed to the widget carries no time, and is refused
-    // now and then).
+    // The Enter that picks a line with the pane left shown comes from the keyboard under a
+    // window manager, as the clerk's does.
     auto pressEnter = [&](QWidget *to) {
         if (road.leaveOpen && xInputMissing().isEmpty())
             QVERIFY(xKey(QStringLiteral("Return")));
@@ -179,12 +180,11 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     TzdBillGrid *grid = frm->Grid();
     if (road.leaveOpen) {
         QVERIFY2(picker && picker->isVisible(), "the picker did not stay open");
-        // The keyboard is the bill's from the pick on; the picker stays shown.
+        // The keys go to the entry cell from the pick on; the pane stays shown.
         QTRY_VERIFY(entryReady(grid));
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(frm));
         QVERIFY(currentCellShown(grid, road.entryField));
-        QTRY_VERIFY2(pickerInTheWay(frm, picker).isEmpty(),
-                     qPrintable(pickerInTheWay(frm, picker)));
+        QVERIFY2(pickerInTheWay(frm, picker).isEmpty(), qPrintable(pickerInTheWay(frm, picker)));
         QTest::keyClicks(QApplication::focusWidget(), road.typed);
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->edtValue1()->text(), road.search);
@@ -194,7 +194,7 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
         QCOMPARE(editor->text(), road.typed);
     } else {
         if (picker && picker->isVisible() && !road.autoHide)
-            picker->close();
+            QTest::mouseClick(picker->btnHide1(), Qt::LeftButton);
         QTRY_VERIFY(!picker || !picker->isVisible());
         QTRY_VERIFY(entryReady(grid));
         QVERIFY(currentCellShown(grid, road.entryField));
@@ -213,7 +213,7 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     // reloaded rows, not scrolled back to the ware's code.
     QTRY_VERIFY(currentCellShown(grid, road.entryField));
     if (road.leaveOpen) {
-        // Still open beside the bill; its search ended with the save.
+        // Still shown under the lines; its search ended with the save.
         QVERIFY(picker && picker->isVisible());
         QVERIFY(picker->edtValue1()->text().isEmpty());
     }
@@ -221,7 +221,8 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
 
 // The bill's picker as the keyboard meets it, opened with 增加明细 on the source's page: a
 // character typed in its grid opens the search row and starts the search with it, F3 from
-// the grid comes back to the value with its text selected, Esc closes the picker.
+// the grid comes back to the value with its text selected, Esc hides the pane and gives the
+// keys back to the lines.
 inline void pickerKeys(TBillFrm *frm, const QString &source = {})
 {
     frm->show();
@@ -249,6 +250,7 @@ inline void pickerKeys(TBillFrm *frm, const QString &source = {})
     QTest::keyClick(value, Qt::Key_Escape);
     QVERIFY(!picker->isVisible());
     QVERIFY(frm->isVisible());
+    QVERIFY(frm->Grid()->hasFocus());
 }
 
 } // namespace zdtest

@@ -4,6 +4,7 @@
 // send them: they reach the window the X server and its window manager give them to, not a
 // widget the test names. Window tests under scripts/with-desktop only.
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QPoint>
@@ -63,15 +64,18 @@ inline bool xStill(const QWidget *window, int ms = 400)
     return window->frameGeometry() == before && xSettled(window);
 }
 
-// A click of the left button at a point of the widget; two make a double click.
-inline bool xClick(const QWidget *widget, const QPoint &at, int clicks = 1)
+// A click of the left button at a point of the widget; two make a double click, `delay` ms
+// between the clicks.
+inline bool xClick(const QWidget *widget, const QPoint &at, int clicks = 1, int delay = 60)
 {
+    // Where the window shows the widget: a layout still pending (a pane just hidden) first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QPoint g = widget->mapToGlobal(at);
     // A move that waits for the pointer to arrive never ends when it is there already.
     return (QCursor::pos() == g || xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
                                             QString::number(g.x()), QString::number(g.y())})) &&
            xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
-                    QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")});
+                    QStringLiteral("--delay"), QString::number(delay), QStringLiteral("1")});
 }
 
 inline bool xClick(const QWidget *widget, int clicks = 1)

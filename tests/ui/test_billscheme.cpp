@@ -229,54 +229,6 @@ private slots:
         QCOMPARE(BillMayClose(saveEnabled, TCloseAnswer(answer), [saved] { return saved; }),
                  mayClose);
     }
-    // Where a line picker stands on a 1280x800 screen, its usual place 754x525 (frame
-    // included) 30 pixels above the bottom, 150 right of its bill; its least size 424x270.
-    void pickerPlace_data()
-    {
-        QTest::addColumn<QRect>("wanted");
-        QTest::addColumn<QRect>("typing");
-        QTest::addColumn<QRect>("bill");
-        QTest::addColumn<QRect>("place");
-        const QRect usual(190, 245, 754, 525), bill(40, 40, 702, 620);
-        QTest::addRow("cells above it: its usual place")
-            << usual << QRect(300, 100, 80, 22) << bill << usual;
-        QTest::addRow("no cells typed in") << usual << QRect() << bill << usual;
-        QTest::addRow("past the right edge: moved in")
-            << QRect(559, 245, 754, 525) << QRect() << QRect(409, 40, 860, 620)
-            << QRect(526, 245, 754, 525);
-        QTest::addRow("taller than the screen")
-            << QRect(190, -100, 754, 1000) << QRect() << bill << QRect(190, 0, 754, 800);
-        QTest::addRow("covering the cells: lower and shorter")
-            << usual << QRect(600, 300, 80, 22) << bill << QRect(190, 324, 754, 446);
-        QTest::addRow("covering the cells: lower, down to the screen's bottom")
-            << usual << QRect(600, 480, 80, 22) << bill << QRect(190, 504, 754, 296);
-        QTest::addRow("low cells: beside the bill")
-            << usual << QRect(600, 600, 80, 22) << bill << QRect(742, 245, 538, 525);
-        QTest::addRow("low cells of a wide bill: beside them")
-            << usual << QRect(600, 600, 80, 22) << QRect(40, 40, 1000, 620)
-            << QRect(682, 245, 598, 525);
-        QTest::addRow("low cells at the right: beside them on the left")
-            << QRect(400, 245, 754, 525) << QRect(1100, 600, 80, 22) << QRect(40, 40, 1200, 620)
-            << QRect(344, 245, 754, 525);
-        QTest::addRow("wide low cells: above them")
-            << usual << QRect(300, 560, 700, 230) << QRect(0, 0, 1280, 800)
-            << QRect(190, 33, 754, 525);
-        QTest::addRow("no room of its least size: the largest")
-            << usual << QRect(300, 200, 700, 500) << QRect(0, 0, 1280, 800)
-            << QRect(0, 245, 298, 525);
-    }
-    void pickerPlace()
-    {
-        QFETCH(QRect, wanted);
-        QFETCH(QRect, typing);
-        QFETCH(QRect, bill);
-        QFETCH(QRect, place);
-        const QRect screen(0, 0, 1280, 800);
-        const QRect at = PickerPlace(wanted, typing, bill, screen, QSize(424, 270));
-        QCOMPARE(at, place);
-        QVERIFY(screen.contains(at));
-        QVERIFY(!at.intersects(typing));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestBillScheme)

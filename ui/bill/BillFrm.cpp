@@ -9,6 +9,7 @@
 #include "core/Variants.h"
 #include "core/docs/ListStep.h"
 #include "core/schema/SchemaModel.h"
+#include "ui/PaneArea.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
@@ -124,16 +125,23 @@ TBillFrm::TBillFrm(QWidget *owner, const QString &name, const TBillKind &kind)
     m_headerGrid->addWidget(m_note, 4, 1, 1, 5);
     box->addWidget(m_header);
 
-    m_panel2 = new QWidget(this);
+    // The lines with their buttons above the panes (the line picker) the clerk shows.
+    auto *lines = new QWidget(this);
+    auto *linesBox = new QVBoxLayout(lines);
+    linesBox->setContentsMargins(0, 0, 0, 0);
+    m_panes = new TPaneArea(lines, this);
+    box->addWidget(m_panes, 1);
+
+    m_panel2 = new QWidget(lines);
     m_panel2->setObjectName(u"Panel2"_s);
     auto *p2 = new QVBoxLayout(m_panel2);
     p2->setContentsMargins(0, 0, 0, 0);
     m_pnlBill = new QWidget(m_panel2);
     m_pnlBill->setObjectName(u"pnlBill1"_s);
     p2->addWidget(m_pnlBill, 1);
-    box->addWidget(m_panel2, 1);
+    linesBox->addWidget(m_panel2, 1);
 
-    auto *panel3 = m_panel3 = new QWidget(this);
+    auto *panel3 = m_panel3 = new QWidget(lines);
     panel3->setObjectName(u"Panel3"_s);
     auto *p3 = new QHBoxLayout(panel3);
     p3->setContentsMargins(0, 0, 0, 0);
@@ -166,7 +174,7 @@ TBillFrm::TBillFrm(QWidget *owner, const QString &name, const TBillKind &kind)
         });
     }
     p3->addStretch();
-    box->addWidget(panel3);
+    linesBox->addWidget(panel3);
 
     m_panel1 = new QWidget(this);
     m_panel1->setObjectName(u"Panel1"_s);
@@ -346,13 +354,13 @@ void TBillFrm::InitBill(TDataSet *lines)
         m_userCode->hide();
     }
     if (!lines) {
-        m_panel2->hide();
-        m_panel3->hide();
+        m_panes->hide();
         findChild<QAction *>(u"DetailsPropAction1"_s)->setVisible(false);
         return;
     }
     m_grid = new TzdBillGrid(m_pnlBill);
     m_grid->setObjectName(u"DBGrid1"_s);
+    m_panes->SetMainFocus(m_grid);
     auto *l = new QVBoxLayout(m_pnlBill);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_grid);

@@ -18,6 +18,7 @@ class QLabel;
 class QPushButton;
 class QToolBar;
 class TBillFinderFrm;
+class TPaneArea;
 class TDataSet;
 class TzdBillGrid;
 class TzdDateTimePicker;
@@ -92,10 +93,8 @@ public:
     bool Touched() const { return m_touched; }
     void SetTouched(bool touched) { m_touched = touched; }
     const TBillKind &Kind() const { return m_kind; }
-    // Where the clerk types after a pick, on the screen: the entry cells of the current line
-    // and of the line the next pick adds, each where the grid shows it once scrolled to;
-    // empty while the window or the entry column is not shown.
-    QRect TypingCells() const;
+    // The splitter under the header that holds the lines and, below them, the line picker.
+    TPaneArea *Panes() const { return m_panes; }
     TzdBillGrid *Grid() const { return m_grid; }
     TDataSet *LineData() const { return m_lines; }
 
@@ -231,6 +230,7 @@ private:
     QToolBar *m_toolBar = nullptr;
     QGroupBox *m_header = nullptr;
     QGridLayout *m_headerGrid = nullptr;
+    TPaneArea *m_panes = nullptr;
     QWidget *m_panel1 = nullptr;
     QWidget *m_panel2 = nullptr;
     QWidget *m_pnlBill = nullptr;

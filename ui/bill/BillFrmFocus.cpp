@@ -3,20 +3,18 @@
 #include "core/DataSet.h"
 #include "ui/GridDelegate.h"
 #include "ui/TzdBillGrid.h"
-#include "ui/bill/LinePickerFrm.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 
-#include <algorithm>
 #include <functional>
 
-// Where the typing goes after a line is picked: the entry cell of the new line, in the bill
-// window made the active one (a modal picker first has to be gone).
+// Where the typing goes after a line is picked: the entry cell of the new line. The line
+// picker is a pane of the bill's window, so the keys stay in it; a modal picker (a unit, a
+// price) first has to be gone.
 
 namespace {
 
@@ -75,9 +73,8 @@ void TBillFrm::FocusGrid()
         return;
     }
     if (!front) {
-        // The keyboard is the bill's from the pick on: the window asks to be the active one
-        // (a picker left open stays above it) and opens the entry cell once it is. The keys
-        // typed next go to the window that has the focus, never over from another.
+        // Picked while another window was in front: the window asks to be the active one and
+        // opens the entry cell once it is.
         raise();
         activateWindow();
         return;
@@ -118,9 +115,6 @@ void TBillFrm::openLineEntry()
     if (!at.isValid())
         return;
     m_grid->scrollTo(at);
-    // A picker left open moves off the cell it covers.
-    for (TLinePickerFrm *picker : findChildren<TLinePickerFrm *>())
-        picker->KeepTypingInSight();
     m_grid->setFocus();
     if (!m_grid->EditorOpen() && m_grid->CellEditable(at))
         static_cast<QAbstractItemView *>(m_grid)->edit(at);
@@ -143,34 +137,4 @@ void TBillFrm::changeEvent(QEvent *event)
         return;
     // Once the activation has given the focus back.
     QTimer::singleShot(0, this, &TBillFrm::openEntryInFront);
-}
-
-QRect TBillFrm::TypingCells() const
-{
-    if (!m_grid || !m_grid->isVisible())
-        return {};
-    const int column = m_grid->FindColumn(m_kind.entryField);
-    if (column < 0 || !m_grid->Column(column).visible || m_grid->Column(column).logical < 0)
-        return {};
-    const int logical = m_grid->Column(column).logical;
-    const QRect view = m_grid->viewport()->rect();
-    // A cell out of sight is scrolled to the nearest edge.
-    auto scrolledTo = [&view](QRect cell) {
-        cell.setWidth(std::min(cell.width(), view.width()));
-        cell.moveLeft(std::clamp(cell.left(), view.left(), view.right() - cell.width() + 1));
-        cell.moveTop(std::clamp(cell.top(), view.top(), view.bottom() - cell.height() + 1));
-        return cell;
-    };
-    const int rows = m_grid->model() ? m_grid->model()->rowCount() : 0;
-    const int rowHeight =
-        rows > 0 ? m_grid->rowHeight(rows - 1) : m_grid->verticalHeader()->defaultSectionSize();
-    const int x = m_grid->columnViewportPosition(logical);
-    const int width = static_cast<const QTableView *>(m_grid)->columnWidth(logical);
-    // The line the next pick adds comes after the last one.
-    const int nextTop = rows > 0 ? m_grid->rowViewportPosition(rows - 1) + rowHeight : 0;
-    QRect cells = scrolledTo(QRect(x, nextTop, width, rowHeight));
-    if (const int current = m_grid->currentIndex().row(); current >= 0 && current < rows)
-        cells |= scrolledTo(
-            QRect(x, m_grid->rowViewportPosition(current), width, m_grid->rowHeight(current)));
-    return cells.translated(m_grid->viewport()->mapToGlobal(QPoint(0, 0)));
 }

@@ -64,11 +64,3 @@ QString LinkedLineFindings(const QList<int> &links);
 // The close question of a bill with unsaved edits (Yes, No, Cancel): whether it may close.
 enum class TCloseAnswer { Save, Discard, Keep };
 bool BillMayClose(bool saveEnabled, TCloseAnswer answer, const std::function<bool()> &save);
-
-// Where a line picker stands, frame included: `wanted` (its usual place beside the bill)
-// moved wholly into `area`, while that leaves `typing` (the bill's cells typed after a
-// pick) uncovered. Otherwise below them, shorter when need be; else beside the bill
-// `bill`, beside the cells, or above them, each while the picker keeps `minimum`; else in
-// the largest room beside the cells. An empty `typing` is not kept clear.
-QRect PickerPlace(const QRect &wanted, const QRect &typing, const QRect &bill, const QRect &area,
-                  const QSize &minimum);

@@ -3,9 +3,8 @@
 #include "core/DataSet.h"
 #include "core/KeyValue.h"
 #include "core/SettingsKeys.h"
+#include "ui/PaneArea.h"
 #include "ui/TzdDBGrid.h"
-#include "ui/bill/BillFrm.h"
-#include "ui/bill/BillScheme.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,35 +15,27 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-constexpr int kHeight = 500;
-// The least a picker shrinks to so as not to cover the cell typed in: a few rows of its
-// grid and its tree beside them.
-constexpr int kLeastWidth = 420;
-constexpr int kLeastHeight = 240;
-} // namespace
 
 TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPickerKeys &keys)
     : TModalWindow(owner), m_keys(keys)
 {
     setObjectName(name);
     setWindowTitle(u"选择"_s);
-    // Beside its bill and above it: the window manager keeps a window that is transient for
-    // the bill in front of it, also while the bill has the keyboard after a pick.
-    if (m_keys.beside) {
-        SetFormStyle(TFormStyle::fsStayOnTop);
-        setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                       Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    TPaneArea *panes = m_keys.pane ? TPaneArea::Of(owner) : nullptr;
+    m_docked = panes != nullptr;
+    if (panes) {
+        // A part of its owner's window: no window of its own, no F1 of its own (the
+        // window's answers for it).
+        setWindowFlags(Qt::Widget);
+        for (QShortcut *help : findChildren<QShortcut *>(Qt::FindDirectChildrenOnly))
+            delete help;
     }
     resize(752, 469);
     auto *box = new QVBoxLayout(this);
@@ -114,17 +105,26 @@ TLinePickerFrm::TLinePickerFrm(QWidget *owner, const QString &name, const TPicke
         m_autoHide->setObjectName(u"CheckBox2"_s);
         p3->addWidget(m_autoHide);
     }
+    if (panes) {
+        m_hide = new QPushButton(u"隐藏"_s, panel3);
+        m_hide->setObjectName(u"btnHide1"_s);
+        p3->addWidget(m_hide);
+        connect(m_hide, &QPushButton::clicked, this, &TLinePickerFrm::HidePicker);
+    }
     box->addWidget(panel3);
 
     m_value->installEventFilter(this);
     auto *f3 = new QAction(this);
     f3->setShortcut(Qt::Key_F3);
-    f3->setShortcutContext(Qt::WindowShortcut);
+    // In a pane, from within it: a window may hold several.
+    f3->setShortcutContext(panes ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
     connect(f3, &QAction::triggered, this, [this] {
         focusSearch();
         m_value->selectAll();
     });
     addAction(f3);
+    if (panes)
+        panes->AddPane(this);
 }
 
 void TLinePickerFrm::focusSearch()
@@ -242,6 +242,9 @@ void TLinePickerFrm::SetCurrentGrid(TzdDBGrid *grid, const QStringList &searchIt
 void TLinePickerFrm::hookGrid(TzdDBGrid *grid)
 {
     grid->HideUncaptionedColumns();
+    // A double click picks: it never opens a cell of the rows offered, which would take the
+    // keys typed for the line picked.
+    grid->SetReadOnly(true);
     connect(grid, &QAbstractItemView::doubleClicked, this, &TLinePickerFrm::PickCurrent);
     // Enter picks; a printable character typed in the grid starts a search with it.
     grid->OnKeyDown = [this](QKeyEvent *e) {
@@ -345,21 +348,31 @@ void TLinePickerFrm::PickCurrent()
     TDataSet *rows = m_grid ? m_grid->DataSet() : nullptr;
     if (!rows || !rows->Active() || rows->IsEmpty())
         return;
-    // A line taken gives the keyboard to the bill; the picker stays shown above it for the
-    // next pick unless it hides.
+    // A line taken puts the keys into its entry cell; the pane stays shown under the lines
+    // for the next pick unless it hides.
     const bool taken = pickCurrent();
     if (m_autoHide && m_autoHide->isChecked() && (taken || m_keys.hideWhatever))
-        hide();
-    else
-        KeepTypingInSight();
+        HidePicker();
 }
 
 void TLinePickerFrm::ShowPicker()
 {
-    show();
-    raise();
-    activateWindow();
+    if (TPaneArea *panes = m_docked ? TPaneArea::Of(this) : nullptr) {
+        panes->ShowPane(this);
+    } else {
+        show();
+        raise();
+        activateWindow();
+    }
     focusEntry();
+}
+
+void TLinePickerFrm::HidePicker()
+{
+    if (TPaneArea *panes = m_docked ? TPaneArea::Of(this) : nullptr)
+        panes->HidePane(this);
+    else
+        hide();
 }
 
 void TLinePickerFrm::focusEntry()
@@ -374,95 +387,37 @@ void TLinePickerFrm::focusEntry()
 
 void TLinePickerFrm::showEvent(QShowEvent *event)
 {
-    if (!m_keys.beside) {
+    if (!m_keys.pane)
         TModalWindow::showEvent(event);
-        return;
-    }
-    TaFrm::showEvent(event);
-    if (event->spontaneous())
-        return;
-    resize(width(), kHeight);
-    m_placedFrame = frameMarginsNow();
-    place();
-}
-
-QMargins TLinePickerFrm::frameMarginsNow() const
-{
-    const QRect f = frameGeometry(), g = geometry();
-    return {std::max(g.left() - f.left(), 0), std::max(g.top() - f.top(), 0),
-            std::max(f.right() - g.right(), 0), std::max(f.bottom() - g.bottom(), 0)};
-}
-
-void TLinePickerFrm::place()
-{
-    // Low on the screen, its frame the kind's gap above the bottom, beside its bill window,
-    // unless it would cover where the clerk types after a pick; wholly on the screen.
-    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
-    QScreen *on = owner && owner->isVisible() ? owner->screen() : screen();
-    const QRect area = on ? on->availableGeometry() : QRect(0, 0, 1280, 800);
-    const QMargins frame = frameMarginsNow();
-    // Narrowed to make way before: back to its own width.
-    if (width() != m_placedSize.width() || m_ownWidth <= 0)
-        m_ownWidth = width();
-    QRect wanted(frameGeometry().topLeft(), QSize(m_ownWidth, kHeight).grownBy(frame));
-    if (owner)
-        wanted.moveLeft(owner->frameGeometry().x() + 150);
-    wanted.moveBottom(area.bottom() - m_keys.bottomGap);
-    auto *bill = qobject_cast<TBillFrm *>(owner);
-    const bool billShown = bill && bill->isVisible() && !bill->isMinimized();
-    const QSize least = QSize(kLeastWidth, kLeastHeight)
-                            .expandedTo(minimumSizeHint())
-                            .expandedTo(minimumSize())
-                            .grownBy(frame);
-    const QRect at = PickerPlace(wanted, billShown ? bill->TypingCells() : QRect(),
-                                 billShown ? bill->frameGeometry() : QRect(), area, least);
-    m_placedSize = at.size().shrunkBy(frame);
-    resize(m_placedSize);
-    move(at.topLeft());
-}
-
-void TLinePickerFrm::KeepTypingInSight()
-{
-    if (!isVisible() || !m_keys.beside || isMaximized() || isMinimized())
-        return;
-    auto *bill = qobject_cast<TBillFrm *>(parentWidget() ? parentWidget()->window() : nullptr);
-    const QRect typing = bill && bill->isVisible() ? bill->TypingCells() : QRect();
-    if (!typing.isEmpty() && frameGeometry().intersects(typing))
-        place();
-}
-
-void TLinePickerFrm::placeAgainFramed()
-{
-    // The window manager reports its frame some time after the window was shown: until the
-    // picker comes to the front, placed without it (or with part of it), it goes where it
-    // belongs once the frame is known.
-    if (!m_placedFrame || !isVisible() || !m_keys.beside || isMaximized())
-        return;
-    if (const QMargins frame = frameMarginsNow(); frame != *m_placedFrame) {
-        m_placedFrame = frame;
-        place();
-    }
+    else
+        TaFrm::showEvent(event);
 }
 
 void TLinePickerFrm::hideEvent(QHideEvent *event)
 {
     TModalWindow::hideEvent(event);
-    if (event->spontaneous() || !m_keys.beside)
-        return; // minimised: the search is still the clerk's
-    ClearSearch();
+    // Hidden by the clerk, not with its window (minimised): no search outlives it.
+    if (m_keys.pane && (m_docked ? isHidden() : !event->spontaneous()))
+        ClearSearch();
 }
 
 bool TLinePickerFrm::event(QEvent *event)
 {
     const bool done = TModalWindow::event(event);
-    if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-        placeAgainFramed();
-    if (event->type() == QEvent::WindowActivate) {
-        placeAgainFramed();
-        m_placedFrame.reset(); // from here on where it stands is the clerk's
+    // A window of its own: the keys go to its entry whenever it comes to the front.
+    if (!m_docked && event->type() == QEvent::WindowActivate)
         focusEntry();
-    }
     return done;
+}
+
+void TLinePickerFrm::keyPressEvent(QKeyEvent *event)
+{
+    // Esc hides the pane; the window's own Esc is not the pane's to take.
+    if (m_docked && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        HidePicker();
+        return;
+    }
+    TModalWindow::keyPressEvent(event);
 }
 
 bool TLinePickerFrm::eventFilter(QObject *watched, QEvent *event)
@@ -480,7 +435,7 @@ bool TLinePickerFrm::eventFilter(QObject *watched, QEvent *event)
     // Enter picks as the hint says, from the search too; with nothing to pick it keeps
     // the text for typing over.
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (rows && m_keys.beside)
+        if (rows && m_keys.pane)
             PickCurrent();
         else
             m_value->selectAll();

@@ -1,19 +1,18 @@
 #pragma once
 
-// The line picker of a bill window: a window that stays open beside it, with an optional
+// The line picker of a bill window: a pane of the window under its lines, with an optional
 // tree at the left, a search row (the field to search and its value), the grid of
-// candidates and 自动隐藏. Each pick hands the current row to the bill window; the picker
-// is made once per bill window and reused. A kind states its tree, grid, search fields
-// and how a filter and a pick are done; the choices of the search row and 自动隐藏 are
-// kept in the keyvalue rows the kind names.
+// candidates and 自动隐藏. The clerk shows it (增加明细), hides and sizes it; it is no window
+// of its own, so a pick leaves the keyboard in the bill's window and nothing moves under
+// the pointer. Each pick hands the current row to the bill window; the pane is made once
+// per bill window and reused. A kind states its tree, grid, search fields and how a filter
+// and a pick are done; the choices of the search row and 自动隐藏 are kept in the keyvalue
+// rows the kind names.
 
 #include "ui/ModalWindow.h"
 
 #include <QList>
-#include <QMargins>
 #include <QStringList>
-
-#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -30,8 +29,9 @@ struct TPickerKeys
     int searchItem = 0; // Vint, index of the search field
     int searchRow = 0;  // Vbool, "高级搜索"
     int autoHide = 0;   // Vbool, "自动隐藏"; 0: the picker has no such box
-    bool beside = true; // shown low on the screen beside its bill window (not modal)
-    int bottomGap = 30; // pixels between its frame and the screen's bottom, beside its bill
+    // A pane of its owner's window where the owner has a pane area (else a window of its
+    // own that stays open); false: a modal window.
+    bool pane = true;
     // The search row always shown, without "高级搜索" to hide it.
     bool searchAlways = false;
     // The caption of one search box over every text column of the grid, always shown,
@@ -53,13 +53,16 @@ public:
     QCheckBox *CheckBox1() const { return m_searchRow; }
     QCheckBox *CheckBox2() const { return m_autoHide; }
     QPushButton *btnFilter1() const { return m_filter; }
+    // Hides the pane (nullptr: a window of its own).
+    QPushButton *btnHide1() const { return m_hide; }
     TzdDBGrid *Grid() const { return m_grid; }
 
-    // Shows the picker beside its bill window and gives it the focus.
+    // Shows the pane in its owner's window and puts the keys into it.
     void ShowPicker();
-    // Moves off the cells its bill window is typed in after a pick when it covers them
-    // (wherever it stands, the clerk's place too); stays otherwise.
-    void KeepTypingInSight();
+    // Hides the pane, the keys going back to the lines when it had them.
+    void HidePicker();
+    // Whether it is a pane of its owner's window (not a window of its own).
+    bool IsPane() const { return m_docked; }
     // The grid's current row to the bill window (double click, Enter).
     virtual void PickCurrent();
     // Rebuilds the filter from the tree, the search field and the value.
@@ -117,6 +120,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -129,10 +133,6 @@ private:
     void placeBody(QWidget *tree, QWidget *body);
     void initChoices();
     void hookGrid(TzdDBGrid *grid);
-    void place();
-    void placeAgainFramed();
-    // The title bar and borders the window manager gave the window (none before it did).
-    QMargins frameMarginsNow() const;
 
     struct TPage
     {
@@ -144,6 +144,7 @@ private:
     int m_page = 0;
 
     TPickerKeys m_keys;
+    bool m_docked = false; // a pane of its owner's window
     QSplitter *m_splitter;
     QHBoxLayout *m_top, *m_bottom;
     QWidget *m_panel2;
@@ -152,12 +153,7 @@ private:
     QCheckBox *m_autoHide = nullptr;
     QPushButton *m_menu;
     QPushButton *m_filter = nullptr;
-    // The frame the picker was placed with as it was shown; none: placed for good.
-    std::optional<QMargins> m_placedFrame;
-    // The width it stands with where nothing is in its way (the clerk's, once resized), and
-    // the size it was last made to stand with.
-    int m_ownWidth = 0;
-    QSize m_placedSize;
+    QPushButton *m_hide = nullptr;
     QComboBox *m_item;
     QLineEdit *m_value;
     TzdDBGrid *m_grid = nullptr;

@@ -14,9 +14,8 @@
 using namespace Qt::StringLiterals;
 
 TWhWarePickerFrm::TWhWarePickerFrm(QWidget *owner, const QString &name)
-    : TWhWarePickerFrm(
-          owner, name,
-          {.autoHide = SettingsKey::PickerAutoHide, .bottomGap = 60, .quickSearch = u"搜索(&L)"_s})
+    : TWhWarePickerFrm(owner, name,
+                       {.autoHide = SettingsKey::PickerAutoHide, .quickSearch = u"搜索(&L)"_s})
 {
 }
 
@@ -82,7 +81,7 @@ TWarePickerWhFrm::TWarePickerWhFrm(QWidget *owner)
     : TWhWarePickerFrm(owner, u"WarePickerWhFrm"_s,
                        {.searchItem = SettingsKey::PickerSearchItem,
                         .searchRow = SettingsKey::PickerSearchRowShown,
-                        .beside = false})
+                        .pane = false})
 {
 }
 

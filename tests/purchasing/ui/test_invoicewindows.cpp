@@ -189,6 +189,7 @@ void TestInvoiceWindows::pickSaveDeleteAndTotal()
     QVERIFY(TBuyBill2::Save(other, msg));
 
     TbuInvBillFrm *frm = newInvoice();
+    frm->show(); // the picker is a pane of its window
     trigger(frm, "DetailsAddAction1");
     TbuInvPickerFrm *picker = frm->Picker();
     QVERIFY(picker && picker->isVisible());

@@ -274,6 +274,7 @@ void TestPlanWindows::applicationPicker()
     auto *frm = new TAppBillFrm(nullptr);
     frm->NewAction1Execute();
     child<TComboBox>(frm, u"lkpDept1"_s)->setCurrentIndex(0);
+    frm->show(); // the picker is a pane of its window
     frm->DetailsAddAction1Execute();
     TAppPickerFrm *picker = frm->Picker();
     QVERIFY(picker && picker->isVisible());
@@ -470,6 +471,7 @@ void TestPlanWindows::receiptPicker()
     frm->NewAction1Execute();
     auto *dept = child<TComboBox>(frm, u"lkpDept1"_s);
     dept->SelectDept(1);
+    frm->show(); // the picker is a pane of its window
     frm->DetailsAddAction1Execute();
     TBuyPickerFrm *picker = frm->Picker();
     QVERIFY(picker && picker->isVisible());
@@ -570,6 +572,7 @@ void TestPlanWindows::planPicker()
     savedReceipt({1}); // ware 1 bought at 10
     auto *frm = new TbuPlanBillFrm(nullptr);
     frm->NewAction1Execute();
+    frm->show();                     // the picker is a pane of its window
     frm->DetailsAddAction1Execute(); // no department needed
     TbuPlanPickerFrm *picker = frm->Picker();
     QVERIFY(picker && picker->isVisible());

@@ -394,6 +394,7 @@ void TestPurchaseWindows::arrivalPicker()
     auto *frm = new TbuQualiBillFrm(nullptr);
     frm->NewAction1Execute();
     child<TComboBox>(frm, u"lkpHandman1"_s)->setCurrentIndex(0);
+    frm->show(); // the picker is a pane of its window
     trigger(frm, "DetailsAddAction1");
     TbuQualiPickerFrm *picker = frm->Picker();
     QVERIFY(picker && picker->isVisible());
@@ -430,6 +431,7 @@ void TestPurchaseWindows::arrivalPickerBySupplier()
     auto *frm = new TbuQualiBillFrm(nullptr);
     frm->NewAction1Execute();
     child<TComboBox>(frm, u"lkpHandman1"_s)->setCurrentIndex(0);
+    frm->show(); // the picker is a pane of its window
     trigger(frm, "DetailsAddAction1");
     TbuQualiPickerFrm *picker = frm->Picker();
     QCOMPARE(picker->Lines().RecordCount(), 3);

@@ -535,10 +535,11 @@ void TestSalesWindows::warePickerAddsLines()
     OrderPriceRule = 0;
     t.db().ExecSQL(u"update ware set SalePrice1=7.5 where Id=2"_s);
     auto *frm = newBill<TOrderBillFrm>({});
+    frm->show(); // the picker is a pane of its window
     trigger(frm, "DetailsAddAction1");
     TWarePickerFrm *picker = frm->WarePicker();
     QVERIFY(picker && picker->isVisible());
-    QCOMPARE(picker->parentWidget(), frm);
+    QCOMPARE(picker->window(), static_cast<QWidget *>(frm)); // a pane of the bill
     picker->edtValue1()->setText(u"电容"_s);
     // Two picks of the one row: the picker stays for further picks.
     child<QPushButton>(picker, u"Button1"_s)->click();

@@ -326,6 +326,7 @@ void TestSaleWindows::openQuantityInTheLineUnit()
     QVERIFY(TOrderBill::Save(o, msg));
     addSale(t.db(), 1, 1, {2024, 3, 6}, o.Lines.at(0).dlId, 84, 1);
     auto *frm = newSale(1);
+    frm->show(); // the picker is a pane of its window
     frm->DetailsAddAction1Execute();
     TSalePickerFrm *picker = frm->Picker();
     QVERIFY(picker && picker->isVisible());
@@ -434,6 +435,7 @@ void TestSaleWindows::salePickerTreeAndTyping()
     zdtest::ScriptedMessages messages;
     AppKeyValue2().SetBool(SettingsKey::CategoryTreeShown, true);
     auto *frm = newSale(1);
+    frm->show(); // the picker is a pane of its window
     frm->DetailsAddAction1Execute();
     TSalePickerFrm *picker = frm->Picker();
     QVERIFY(picker && picker->isVisible());

@@ -280,6 +280,7 @@ void TestWhPickers::billWindowKeepsOnePicker()
     insertWares(t.db());
     ScriptedMessages msgs;
     auto *frm = new TTakeoutBillFrm;
+    frm->show(); // the picker is a pane of its window
     frm->NewAction1Execute();
     frm->findChild<TComboBox *>(u"lkpHouse1"_s)->setCurrentIndex(0);
     frm->DetailsAddAction1Execute();
