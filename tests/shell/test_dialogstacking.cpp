@@ -222,8 +222,7 @@ void TestDialogStacking::aboveItsWindow_data()
     QTest::newRow("chooser 预览: print preview") << u"putin"_s << u"PrintAction1>Button4"_s
                                              << u"TReportPreviewFrm"_s;
     QTest::newRow("bill 查找: finder") << u"putin"_s << u"FindAction1"_s << u"TPutinFinderFrm"_s;
-    QTest::newRow("bill 增加明细: picker") << u"putin"_s << u"DetailsAddAction1"_s
-                                         << u"TWhWarePickerFrm"_s;
+    // 增加明细 opens no window: the picker is a pane inside the bill (test_linepickers).
     QTest::newRow("bill 删除: message box") << u"putin"_s << u"DropAction1"_s << u"QMessageBox"_s;
     QTest::newRow("warehouse list 添加") << u"houses"_s << u"ToolButton1"_s
                                       << u"TRecordEditorFrm"_s;
