@@ -16,10 +16,11 @@ QString shown(double value)
 
 // A counted line stores its gain or loss as the count less the book, and its amount as that
 // times its price, each rounded as the line set rounds it: whatever window or way posted a
-// line, the stock moves by what was counted.
-QString countRefusal(TDatabase &db, const RRegulate &bill)
+// line, the stock moves by what was counted. A line an earlier build stored otherwise and
+// this save leaves alone stays; the clerk is told of it.
+QList<TDocLineFinding> countFindings(TDatabase &db, const RRegulate &bill)
 {
-    QString msg;
+    QList<TDocLineFinding> findings;
     for (qsizetype i = 0; i < bill.Lines.size(); ++i) {
         const RRegulatedl &l = bill.Lines.at(i);
         const double qty = l.Qty.toDouble();
@@ -41,9 +42,10 @@ QString countRefusal(TDatabase &db, const RRegulate &bill)
             if (q.next())
                 ware = q.value(0).toString();
         }
-        msg += u"明细第 %1 行(货品%2)%3.\r\n"_s.arg(i + 1).arg(ware, wrong);
+        findings << TDocLineFinding{int(i),
+                                    u"明细第 %1 行(货品%2)%3.\r\n"_s.arg(i + 1).arg(ware, wrong)};
     }
-    return msg;
+    return findings;
 }
 
 } // namespace
@@ -56,7 +58,7 @@ template <> const TDocDef<RRegulate> &TDocStore<RRegulate>::Def()
                   {DocColumn<RRegulatedl>(u"BookQty"_s, &RRegulatedl::BookQty, TFieldType::Float),
                    DocColumn<RRegulatedl>(u"ReguQty"_s, &RRegulatedl::ReguQty, TFieldType::Float)});
         d.uncheckNull = true;
-        d.refuseSave = countRefusal;
+        d.lineRules = countFindings;
         d.refs = {
             {u"HouseId"_s, u"warehouse"_s, u"h"_s, u"HouseName"_s, &RRegulate::HouseId,
              &RRegulate::HouseName, true},

@@ -300,8 +300,6 @@ TbuQualiBillFrm::TbuQualiBillFrm(QWidget *owner)
     m_handman->FillEmployees();
     BindColumn(edtNote1(), u"Notes"_s);
     InitBill(&m_lineSet);
-    m_lineSet.AfterPost = [this](TDataSet &) { followLines(); };
-    m_lineSet.AfterDelete = [this](TDataSet &) { followLines(); };
 }
 
 bool TbuQualiBillFrm::OpenBill(QWidget *owner, int id)
@@ -311,15 +309,6 @@ bool TbuQualiBillFrm::OpenBill(QWidget *owner, int id)
 
 void TbuQualiBillFrm::writeHeader(const RQua &b)
 {
-    // The lines come after the header: their supplier is the record's.
-    m_linesSupplier = 0;
-    for (const RQuadl &l : b.Lines)
-        if (l.SupplierId > 0) {
-            m_linesSupplier = l.SupplierId;
-            break;
-        }
-    if (m_picker)
-        m_picker->HoldSupplier(m_linesSupplier);
     m_handman->SelectEmployee(VarToInt(b.HandmanId));
     m_total->setText(VarIsClear(b.TotalFund) ? QString()
                                              : FormatFloat(u"0.00"_s, b.TotalFund.toDouble()));
@@ -358,19 +347,7 @@ void TbuQualiBillFrm::pickLines()
         m_picker = new TbuQualiPickerFrm(this);
         m_picker->OnPick = [this](const RBuyDetail &row) { return AddArrivalLine(row); };
     }
-    m_picker->HoldSupplier(m_linesSupplier);
     m_picker->Open();
-}
-
-void TbuQualiBillFrm::followLines()
-{
-    m_linesSupplier = 0;
-    TField *supplier = m_lineSet.Fld("SupplierId");
-    for (int row = 0; row < m_lineSet.RecordCount() && m_linesSupplier <= 0; ++row)
-        m_linesSupplier = VarToInt(m_lineSet.ValueAt(row, supplier));
-    m_linesSupplier = std::max(m_linesSupplier, 0);
-    if (m_picker)
-        m_picker->HoldSupplier(m_linesSupplier);
 }
 
 TBillFinderFrm *TbuQualiBillFrm::makeFinder()

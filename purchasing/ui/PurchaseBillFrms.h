@@ -85,13 +85,9 @@ protected:
     TBillFinderFrm *makeFinder() override;
 
 private:
-    // The supplier of the lines shown (0: none yet) to the picker.
-    void followLines();
-
     TComboBox *m_handman;
     TzdEdit *m_total;
     TbuQualiPickerFrm *m_picker = nullptr;
-    int m_linesSupplier = 0;
 };
 
 // Whether a department is chosen; otherwise says so and puts the focus on its combo.

@@ -261,14 +261,14 @@ TbuQualiPickerFrm::TbuQualiPickerFrm(QWidget *owner)
     m_supplier->setObjectName(u"lkpSupplier1"_s);
     m_supplier->setMinimumWidth(160);
     label->setBuddy(m_supplier);
-    m_pick = new QPushButton(u"..."_s, this);
-    m_pick->setObjectName(u"btnSupplier1"_s);
-    m_pick->setFixedWidth(24);
+    auto *pick = new QPushButton(u"..."_s, this);
+    pick->setObjectName(u"btnSupplier1"_s);
+    pick->setFixedWidth(24);
     TopRow()->insertWidget(1, label);
     TopRow()->insertWidget(2, m_supplier);
-    TopRow()->insertWidget(3, m_pick);
+    TopRow()->insertWidget(3, pick);
     m_supplier->FillSuppliers();
-    connect(m_pick, &QPushButton::clicked, m_supplier, [this] { m_supplier->PickSupplier(); });
+    connect(pick, &QPushButton::clicked, m_supplier, [this] { m_supplier->PickSupplier(); });
     connect(m_supplier, &QComboBox::currentIndexChanged, this, [this] { supplierChanged(); });
 }
 
@@ -279,15 +279,6 @@ void TbuQualiPickerFrm::Open()
     w.Edit();
     w.QuaTypeFld()->SetAsInteger(3);
     Reopen();
-}
-
-void TbuQualiPickerFrm::HoldSupplier(int supplierId)
-{
-    const bool held = supplierId > 0;
-    if (held)
-        m_supplier->SelectSupplier(supplierId);
-    m_supplier->setEnabled(!held);
-    m_pick->setEnabled(!held);
 }
 
 void TbuQualiPickerFrm::supplierChanged()

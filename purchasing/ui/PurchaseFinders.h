@@ -9,7 +9,6 @@
 
 #include <functional>
 
-class QPushButton;
 class TAppSet;
 class TBuyBillSums;
 class TPlanSet;
@@ -120,7 +119,7 @@ private:
 };
 
 // Receipt lines that no check covers yet, of every supplier or of the one chosen in 供货方
-// (kept from one opening to the next); once the check holds lines, of their supplier only.
+// (kept from one opening to the next): a check may hold lines of several suppliers.
 class TbuQualiPickerFrm : public TReceiptLinePickerFrm
 {
     Q_OBJECT
@@ -128,14 +127,10 @@ class TbuQualiPickerFrm : public TReceiptLinePickerFrm
 public:
     explicit TbuQualiPickerFrm(QWidget *owner);
     void Open();
-    // The supplier of the check's lines (0: it has none): 供货方 shows it and stays on it
-    // while the check holds lines; the lines follow at once.
-    void HoldSupplier(int supplierId);
     TComboBox *lkpSupplier1() const { return m_supplier; }
 
 private:
     void supplierChanged();
 
     TComboBox *m_supplier;
-    QPushButton *m_pick;
 };

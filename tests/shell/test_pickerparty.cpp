@@ -113,7 +113,7 @@ private slots:
 
     void followsTheBill_data();
     void followsTheBill();
-    void checkFollowsItsLines();
+    void checkListsChosenSupplier();
     void rereadAfterRefusedSave();
 };
 
@@ -177,9 +177,10 @@ void TestPickerParty::followsTheBill()
     QCOMPARE(messages.unscripted(), false);
 }
 
-// A check lists every supplier's lines until it holds one; then only that supplier's, and
-// 供货方 stays on it until the line goes.
-void TestPickerParty::checkFollowsItsLines()
+// A check has no party of its own and may hold lines of several suppliers: its picker's
+// 供货方 stays a free filter, listing the chosen supplier's receipts, whatever lines the check
+// holds already.
+void TestPickerParty::checkListsChosenSupplier()
 {
     ZD_FRESH_SCHEMA_DB(t);
     const QList<fintest::TPartyDoc> docs = fintest::addPartyDocuments(t.db());
@@ -188,23 +189,27 @@ void TestPickerParty::checkFollowsItsLines()
     frm->show();
     frm->DetailsAddAction1Execute();
     TbuQualiPickerFrm *picker = frm->Picker();
-    QStringList every =
-        fintest::partyCodes(docs, u"receipt"_s, 1) + fintest::partyCodes(docs, u"receipt"_s, 2);
+    const QStringList first = fintest::partyCodes(docs, u"receipt"_s, 1),
+                      second = fintest::partyCodes(docs, u"receipt"_s, 2);
+    QStringList every = first + second;
     every.sort();
     QCOMPARE(listed(frm), every);
     TComboBox *supplier = picker->lkpSupplier1();
-    QVERIFY(supplier->isEnabled());
-    // A line of 乙供's receipt: 乙供's lines only.
     TDataSet &rows = *picker->Grid()->DataSet();
-    QVERIFY(rows.Locate(u"Code"_s, fintest::partyCodes(docs, u"receipt"_s, 2).first()));
+    supplier->SelectSupplier(2);
+    QCOMPARE(listed(frm), second);
+    QVERIFY(rows.Locate(u"Code"_s, second.first()));
     picker->PickCurrent();
     QCOMPARE(frm->Lines().RecordCount(), 1);
-    QCOMPARE(supplier->currentText(), u"乙供"_s);
-    QVERIFY(!supplier->isEnabled());
-    QCOMPARE(listed(frm), fintest::partyCodes(docs, u"receipt"_s, 2));
-    // The line gone, the choice is the clerk's again.
-    frm->Lines().Delete();
+    // With 乙供's line in the check, 甲供's receipts are offered and taken beside it.
     QVERIFY(supplier->isEnabled());
+    supplier->SelectSupplier(1);
+    QCOMPARE(supplier->currentText(), u"甲供"_s);
+    QCOMPARE(listed(frm), first);
+    QVERIFY(rows.Locate(u"Code"_s, first.first()));
+    picker->PickCurrent();
+    QCOMPARE(frm->Lines().RecordCount(), 2);
+    QCOMPARE(supplier->currentText(), u"甲供"_s);
     QCOMPARE(messages.unscripted(), false);
 }
 

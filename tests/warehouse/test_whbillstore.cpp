@@ -467,35 +467,89 @@ void TestWhBillStore::navigationOnEmptyTable()
     QCOMPARE(TMoveBill2::PriorId(m), 0);
 }
 
+// How the second line comes to the save: posted by it, or stored by an earlier build that had
+// no rule for it and saved again with only the bill's note changed, or with that line changed.
+enum CountedPath { Posted, StoredNoteChanged, StoredLineChanged };
+
 // The stocktake store takes a counted line only as counted less book, its amount as that
 // times its price (both as rounded to their decimals), whoever posted the line; a refusal
-// names the line and stores nothing.
+// names the line and stores nothing. A line stored otherwise that the save leaves alone
+// stays, and the clerk is told of it.
 void TestWhBillStore::countedLines_data()
 {
     QTest::addColumn<QList<double>>("second"); // book, counted, gain or loss, price, amount
     QTest::addColumn<QString>("refusal");
-    QTest::newRow("gain") << QList<double>{40, 45, 5, 3, 15} << QString();
-    QTest::newRow("loss") << QList<double>{10, 7.5, -2.5, 2, -5} << QString();
-    QTest::newRow("counted as booked") << QList<double>{10, 10, 0, 2, 0} << QString();
+    QTest::addColumn<int>("path");
+    QTest::newRow("gain") << QList<double>{40, 45, 5, 3, 15} << QString() << int(Posted);
+    QTest::newRow("loss") << QList<double>{10, 7.5, -2.5, 2, -5} << QString() << int(Posted);
+    QTest::newRow("counted as booked")
+        << QList<double>{10, 10, 0, 2, 0} << QString() << int(Posted);
     QTest::newRow("difference within the decimals")
-        << QList<double>{0.1, 0.3, 0.201, 10, 2.01} << QString();
+        << QList<double>{0.1, 0.3, 0.201, 10, 2.01} << QString() << int(Posted);
     QTest::newRow("posted without its rule")
         << QList<double>{40, 45, -40, 3, -120}
-        << u"明细第 2 行(货品W2)的损溢数量-40不等于盘点数量45减账面数量40.\r\n"_s;
+        << u"明细第 2 行(货品W2)的损溢数量-40不等于盘点数量45减账面数量40.\r\n"_s << int(Posted);
     QTest::newRow("difference beyond the decimals")
         << QList<double>{0.1, 0.3, 0.21, 10, 2.1}
-        << u"明细第 2 行(货品W2)的损溢数量0.21不等于盘点数量0.3减账面数量0.1.\r\n"_s;
+        << u"明细第 2 行(货品W2)的损溢数量0.21不等于盘点数量0.3减账面数量0.1.\r\n"_s << int(Posted);
     QTest::newRow("amount not following")
         << QList<double>{40, 45, 5, 3, 14}
-        << u"明细第 2 行(货品W2)的金额14不等于损溢数量5乘单价3.\r\n"_s;
+        << u"明细第 2 行(货品W2)的金额14不等于损溢数量5乘单价3.\r\n"_s << int(Posted);
+    const QString finding = u"明细第 2 行(货品W2)的损溢数量-40不等于盘点数量45减账面数量40.\r\n"_s;
+    QTest::newRow("stored by an earlier build, note changed")
+        << QList<double>{40, 45, -40, 3, -120} << finding << int(StoredNoteChanged);
+    QTest::newRow("stored by an earlier build, that line changed")
+        << QList<double>{40, 45, -40, 3, -120} << finding << int(StoredLineChanged);
+}
+
+// A stocktake whose second line an earlier build stored as `second`, saved again with its
+// note changed and, if `lineChanged`, that line's price and amount doubled.
+static void storedCountedLine(TDatabase &db, const QList<double> &second, bool lineChanged,
+                              const QString &finding)
+{
+    RRegulate bill = makeBill<RRegulate>({1});
+    QString msg;
+    QVERIFY2(TRegulateBill2::Save(bill, msg), qPrintable(msg));
+    const int dlId = count(db, u"select max(dlId) from regulatedl"_s) + 1;
+    db.ExecSQL(u"insert into regulatedl (dlId, MastId, WareId, BookQty, ReguQty, Qty, Price, "
+               u"Fund, dlNote) values (:dlId, :MastId, 2, :BookQty, :ReguQty, :Qty, :Price, "
+               u":Fund, '旧')"_s,
+               {DBParam(u"dlId"_s, dlId), DBParam(u"MastId"_s, bill.Id),
+                DBParam(u"BookQty"_s, second.at(0)), DBParam(u"ReguQty"_s, second.at(1)),
+                DBParam(u"Qty"_s, second.at(2)), DBParam(u"Price"_s, second.at(3)),
+                DBParam(u"Fund"_s, second.at(4))});
+    QVERIFY(TRegulateBill2::Load(bill));
+    QCOMPARE(bill.Lines.size(), 2);
+    QCOMPARE(bill.Lines.at(1).WareId, 2);
+    bill.Note = u"复盘"_s;
+    if (lineChanged) {
+        bill.Lines[1].Price = 2 * second.at(3);
+        bill.Lines[1].Fund = 2 * second.at(4);
+    }
+    const bool saved = TRegulateBill2::Save(bill, msg);
+    QCOMPARE(saved, !lineChanged);
+    QCOMPARE(msg, lineChanged ? finding
+                              : u"单据已保存.以下明细是以前保存的,本次未作改动,但不符合现在的规则,"
+                                u"请核对:\r\n"_s +
+                                    finding);
+    QCOMPARE(scalar(db, u"select Note from regulate"_s).toString(),
+             lineChanged ? u"备注"_s : u"复盘"_s);
+    QCOMPARE(scalar(db, u"select Price from regulatedl where WareId=2"_s).toDouble(), second.at(3));
+    QCOMPARE(scalar(db, u"select Qty from regulatedl where WareId=2"_s).toDouble(), second.at(2));
+    QCOMPARE(count(db, u"select count(*) from regulatedl"_s), 2);
 }
 
 void TestWhBillStore::countedLines()
 {
     QFETCH(QList<double>, second);
     QFETCH(QString, refusal);
+    QFETCH(int, path);
     ZD_FRESH_SCHEMA_DB(t);
     insertMasterData(t.db());
+    if (path != Posted) {
+        storedCountedLine(t.db(), second, path == StoredLineChanged, refusal);
+        return;
+    }
     const QString qtyFormat = QtyFormat;
     QtyFormat = u"0.00"_s;
     RRegulate bill = makeBill<RRegulate>({1, 2});
