@@ -58,8 +58,10 @@ void TTakeoutBill2::MakeFromPutin(const RPutin &source, RTakeout &bill, TDatabas
     bill.CheckTime = Null();
     bill.Note.clear();
     bill.Lines = source.Lines;
+    // A stock-in's price is no stock-out price the clerk chose: the stock-out's rule gives it.
     for (RTakeoutdl &l : bill.Lines) {
         l.dlId = 0;
         l.MastId = 0;
+        l.RulePrice = 1;
     }
 }

@@ -11,8 +11,8 @@
 #include <QString>
 #include <QVariant>
 
-// One bill line. Only WareId, Qty, Price, Fund and dlNote are stored; the ware columns are
-// read back by Load for display.
+// One bill line. Only WareId, Qty, Price, Fund, dlNote and RulePrice are stored; the ware
+// columns are read back by Load for display.
 struct RWhBillLine : RDocLine
 {
     int WareId = 0;
@@ -21,6 +21,9 @@ struct RWhBillLine : RDocLine
     int WareCostId = 0;
     QVariant Qty, Price, Fund;
     QString dlNote;
+    // 1: the price is the one the kind's rule gave (it follows the bill's warehouse and date,
+    // and a copy takes it afresh); 0: typed by the clerk, it stays.
+    int RulePrice = 0;
 };
 
 using RPutindl = RWhBillLine;

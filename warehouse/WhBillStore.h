@@ -1,7 +1,7 @@
 #pragma once
 
 // The four warehouse bills as kinds of the document store scheme (core/docs/DocStore.h).
-// Their lines share the stored columns WareId, Qty, Price, Fund and dlNote and read the
+// Their lines share the stored columns WareId, Qty, Price, Fund, dlNote and RulePrice and read the
 // ware's columns for display.
 
 #include "core/docs/DocList.h"
@@ -16,7 +16,8 @@ template <class L> TRecordFields<L> WhLineColumns(const TRecordFields<L> &number
     cols << DocColumn<L>(QStringLiteral("Qty"), &L::Qty, TFieldType::Float)
          << DocColumn<L>(QStringLiteral("Price"), &L::Price, TFieldType::Float)
          << DocColumn<L>(QStringLiteral("Fund"), &L::Fund, TFieldType::Float)
-         << DocColumn<L>(QStringLiteral("dlNote"), &L::dlNote, TFieldType::WideString);
+         << DocColumn<L>(QStringLiteral("dlNote"), &L::dlNote, TFieldType::WideString)
+         << DocColumn<L>(QStringLiteral("RulePrice"), &L::RulePrice, TFieldType::Integer);
     // In the order of the ware column list.
     const QList<TDocMember<L>> shown{
         &L::WareCode, &L::WareName,     &L::WarePartNo,  &L::WareBrand,    &L::WarePackage,

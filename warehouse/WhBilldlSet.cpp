@@ -46,7 +46,13 @@ TWhBilldlSet::TWhBilldlSet(FundKind fund, int noteSize, bool stocktake)
         m_fund = number(u"Fund"_s, u"金额"_s);
         m_fund->SetDisplayFormat(u"0.00"_s);
     }
+    m_rulePrice = AddFieldDef<TIntegerField>(u"RulePrice"_s, QString(), TFieldType::Integer, false);
     m_dlNote = text(u"dlNote"_s, u"备注"_s, noteSize);
+    // A price the clerk writes is typed: it no longer follows the rule.
+    OnDataChange = [this](TDataSet &, TField *f) {
+        if (f == m_price && !m_writing && !m_deriving)
+            m_rulePrice->SetValue(0);
+    };
     // A stocktake's book and counted quantities are stock levels, and its differences are
     // of different wares: only its amounts add up.
     SetSummedFields(stocktake ? QStringList{u"Fund"_s} : QStringList{u"Qty"_s, u"Fund"_s});
@@ -84,6 +90,10 @@ void TWhBilldlSet::postRules()
 {
     if (m_writing)
         return;
+    const QScopedValueRollback deriving(m_deriving, true);
+    // An empty price is the rule's to give.
+    if (VarIsClear(m_price->Value()) && m_rule >= 1 && m_rule <= 3)
+        m_rulePrice->SetValue(1);
     const int ware = m_wareId->AsInteger();
     const int house = m_place.house;
     TLinePrice line{
@@ -153,10 +163,12 @@ void TWhBilldlSet::AppendWare(const RWare &w)
     m_dlNote->SetValue(QString());
     // A counted line starts from the book stock of the bill's warehouse on its date.
     if (m_bookQty) {
+        const QScopedValueRollback deriving(m_deriving, true);
         double book = 0;
         const QVariant price = placePrice(m_place, &book);
         m_bookQty->SetValue(book);
         m_price->SetValue(price);
+        m_rulePrice->SetValue(1);
     }
     Post();
 }
@@ -167,24 +179,54 @@ void TWhBilldlSet::MovePlace(const TStockPlace &place)
     m_place = place;
     if (place == was || !Active() || IsEmpty() || (!m_bookQty && m_rule != 2))
         return;
+    readPlace();
+}
+
+void TWhBilldlSet::DeriveLines()
+{
+    if (!Active() || IsEmpty())
+        return;
+    if (m_bookQty || m_rule == 2) {
+        readPlace();
+        return;
+    }
+    if (m_rule != 1 && m_rule != 3)
+        return;
+    // The reference price of the ware as the rule reads it now.
     CheckBrowseMode();
     const TBookmark mark = Bookmark();
     TBatchGuard batch(*this);
+    const QScopedValueRollback deriving(m_deriving, true);
     First();
     while (!Eof()) {
-        const QVariant before = placePrice(was);
+        if (m_rulePrice->AsInteger() == 1 || VarIsClear(m_price->Value())) {
+            Edit();
+            m_price->Clear();
+            Post();
+        }
+        Next();
+    }
+    GotoBookmark(mark);
+}
+
+void TWhBilldlSet::readPlace()
+{
+    CheckBrowseMode();
+    const TBookmark mark = Bookmark();
+    TBatchGuard batch(*this);
+    const QScopedValueRollback deriving(m_deriving, true);
+    First();
+    while (!Eof()) {
         double book = 0;
-        const QVariant now = placePrice(place, &book);
+        const QVariant now = placePrice(m_place, &book);
         Edit();
         if (m_bookQty)
             m_bookQty->SetValue(book);
-        // A price the old place gave, as the line holds it rounded, follows the place; one
-        // the clerk typed stays.
-        const QVariant price = m_price->Value();
-        if (VarIsClear(price) ||
-            (!VarIsClear(before) &&
-             RoundByFormat(PriceFormat, before.toDouble()) == price.toDouble()))
+        // A price the place gave follows it; one the clerk typed stays.
+        if (m_rulePrice->AsInteger() == 1 || VarIsClear(m_price->Value())) {
             m_price->SetValue(now);
+            m_rulePrice->SetValue(1);
+        }
         Post();
         Next();
     }
@@ -211,6 +253,7 @@ RWhBillLine TWhBilldlSet::currentLine() const
     l.Price = m_price->AsVariant();
     l.Fund = m_fund->AsVariant();
     l.dlNote = m_dlNote->AsString();
+    l.RulePrice = m_rulePrice->AsInteger();
     return l;
 }
 
@@ -233,6 +276,7 @@ void TWhBilldlSet::setLine(const RWhBillLine &l)
     m_price->SetAsVariant(l.Price);
     m_fund->SetAsVariant(l.Fund);
     m_dlNote->SetAsString(l.dlNote);
+    m_rulePrice->SetAsInteger(l.RulePrice);
 }
 
 QList<RWhBillLine> TWhBilldlSet::lines()

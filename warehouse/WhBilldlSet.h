@@ -33,6 +33,10 @@ public:
     // The header moved to another warehouse or date: the lines read again what they took
     // from the place (a stocktake's book; a price the place gave, not one typed).
     void MovePlace(const TStockPlace &place);
+    // The lines of a bill never stored (a copy, a bill made from another) derive what they
+    // take from the bill's place and the price rule as a new bill's lines do: a stocktake's
+    // book at the place's date, a price the rule gave; a typed price stays.
+    void DeriveLines();
     // The bill the lines belong to as stored (kind and Id; 0: none stored): what it moved
     // is no part of the stock its lines read.
     void SetStoredBill(int kind, int id)
@@ -60,6 +64,8 @@ public:
     TField *PriceFld() const { return m_price; }
     TField *FundFld() const { return m_fund; }
     TField *dlNoteFld() const { return m_dlNote; }
+    // 1 when the line's price is the one the rule or the place gave, 0 when typed.
+    TField *RulePriceFld() const { return m_rulePrice; }
 
 protected:
     enum class FundKind { Money, Fixed2 };
@@ -87,17 +93,20 @@ private:
     // The price the place gives the current line (a stocktake: its book, with the book
     // quantity in `bookQty`); `place` as it was before a move.
     QVariant placePrice(const TStockPlace &place, double *bookQty = nullptr) const;
+    // Every line reads again what it takes from the place (see MovePlace).
+    void readPlace();
     // The stock of a ware at a place, less what the stored bill moved there.
     void placeStock(int wareId, const TStockPlace &place, double &qty, double &price) const;
 
     int m_rule = 0;
     TStockPlace m_place;
     int m_storedKind = 0, m_storedId = 0;
-    bool m_writing = false; // rows written from records: no rules
+    bool m_writing = false;  // rows written from records: no rules
+    bool m_deriving = false; // a price written by the rules, not typed
 
     TField *m_dlId, *m_mastId, *m_wareId, *m_wareCode, *m_wareName, *m_warePartNo, *m_wareBrand,
         *m_warePackage, *m_wareUnit, *m_wareLocation, *m_wareInPrice, *m_wareOutPrice,
-        *m_wareCostId, *m_qty, *m_price, *m_fund, *m_dlNote;
+        *m_wareCostId, *m_qty, *m_price, *m_fund, *m_dlNote, *m_rulePrice;
 };
 
 // Stock-in lines: the amount is a money field, notes of 50.

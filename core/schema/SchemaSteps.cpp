@@ -158,6 +158,13 @@ const QList<TSchemaStep> &SchemaSteps()
         // 7: the highest numbers of the months whose bills a carry-forward deletes.
         {u"建立结转单据的最大单号表"_s,
          [](TDatabase &db) { CreateTableIfMissing(db, u"lastcode"_s); }},
+        // 8: whether a warehouse line's price came from the price rule; older lines count as
+        // typed, so no stored price changes unasked.
+        {u"出入库明细记录单价是否按规则取得"_s,
+         [](TDatabase &db) {
+             for (const QString &t : {u"putindl"_s, u"takeoutdl"_s, u"movedl"_s, u"regulatedl"_s})
+                 AddColumnIfMissing(db, t, u"RulePrice"_s);
+         }},
     };
     return steps;
 }

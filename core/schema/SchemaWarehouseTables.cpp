@@ -1,7 +1,9 @@
 #include "core/schema/SchemaModel.h"
 
 // The warehouse bills and the carry-forward. Lines refer to their bill without a
-// cascade: the stores delete a bill's lines themselves before the bill.
+// cascade: the stores delete a bill's lines themselves before the bill. A line's RulePrice
+// is 1 when its price came from the kind's price rule (it follows the bill's warehouse and
+// date), 0 when the clerk typed it.
 
 // The stock of a few wares (the save's check) reads their lines through this index alone:
 // it leads with the ware and holds the bill, quantity, price and amount.
@@ -45,7 +47,9 @@ void AddWarehouseTables(QList<SchemaTable> &tables)
                   .real("Qty")
                   .real("Price")
                   .real("Fund")
-                  .text("dlNote", 50);
+                  .text("dlNote", 50)
+                  .integer("RulePrice")
+                  .defaultsTo("0");
 
     tables << SchemaTable("takeout")
                   .key("Id")
@@ -84,6 +88,8 @@ void AddWarehouseTables(QList<SchemaTable> &tables)
                   .real("Fund")
                   .text("dlNote", 200)
                   .real("Cost")
+                  .defaultsTo("0")
+                  .integer("RulePrice")
                   .defaultsTo("0");
 
     tables << SchemaTable("move")
@@ -113,7 +119,9 @@ void AddWarehouseTables(QList<SchemaTable> &tables)
                   .real("Qty")
                   .real("Price")
                   .real("Fund")
-                  .text("dlNote", 250);
+                  .text("dlNote", 250)
+                  .integer("RulePrice")
+                  .defaultsTo("0");
 
     tables << SchemaTable("regulate")
                   .key("Id")
@@ -142,7 +150,9 @@ void AddWarehouseTables(QList<SchemaTable> &tables)
                   .real("Qty")
                   .real("Price")
                   .real("Fund")
-                  .text("dlNote", 50);
+                  .text("dlNote", 50)
+                  .integer("RulePrice")
+                  .defaultsTo("0");
 
     tables << SchemaTable("carry").key("Id").date("EndDate");
 

@@ -126,6 +126,9 @@ void verifyCurrent(zdtest::TestDb &t, const QStringList &oldRows)
     QCOMPARE(shapeOf(db), todaysShape(t.engine()));
     QCOMPARE(StoredSchemaVersion(db), SchemaVersionOfProgram());
     QCOMPARE(rowsOf(db, kOldRows), oldRows);
+    // Old lines' prices count as typed: nothing moves them unasked.
+    QCOMPARE(rowsOf(db, u"select d.RulePrice, l.RulePrice from putindl d, movedl l"_s),
+             QStringList{u"0|0"_s});
     QCOMPARE(StockBalanceDifferences(db), QStringList());
     QCOMPARE(rowsOf(db, u"select HouseId, WareId, Qty, Fund from stockbalance order by HouseId"_s),
              QStringList({u"1|1|6|12"_s, u"2|1|4|8"_s}));
@@ -246,8 +249,8 @@ void TestSchemaSteps::unreadableVersionRefusedUntouched()
     } catch (const EDatabaseError &e) {
         message = e.message();
     }
-    const QString name = file.isEmpty() ? db.ConnProperty(u"Initial Catalog"_s)
-                                        : QDir::toNativeSeparators(file);
+    const QString name =
+        file.isEmpty() ? db.ConnProperty(u"Initial Catalog"_s) : QDir::toNativeSeparators(file);
     for (const QString &words : {name, u"数据库结构版本无法读取"_s, u"没有任何改变"_s})
         QVERIFY2(message.contains(words), qPrintable(message));
     QVERIFY(!db.Connected());

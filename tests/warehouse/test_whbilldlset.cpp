@@ -24,8 +24,9 @@ void TestWhBilldlSet::fields()
     TTakeoutdlSet takeout;
     TMovedlSet move;
     TRegulatedlSet regulate;
-    QCOMPARE(putin.FieldCount(), 17);
-    QCOMPARE(regulate.FieldCount(), 19);
+    // The spec's fields and the hidden RulePrice before the note.
+    QCOMPARE(putin.FieldCount(), 18);
+    QCOMPARE(regulate.FieldCount(), 20);
     QCOMPARE(putin.FundFld()->DisplayFormat(), u"0.00"_s);
     QCOMPARE(move.FundFld()->DisplayFormat(), u"0.00"_s);
     QCOMPARE(takeout.FieldDefs().last().size, 200);

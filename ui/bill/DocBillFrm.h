@@ -136,6 +136,11 @@ protected:
     virtual typename Store::SaveCheck saveCheck() { return {}; }
     // After the save transaction ended, whatever it found.
     virtual void afterSave() {}
+    // The lines follow the header: what a line takes from the header (a book quantity at the
+    // bill's date, a price by the rule of its warehouse or client) derived afresh, as for a
+    // line the clerk adds now. Run whenever a bill never stored is shown (a copy, a bill made
+    // from another), with the header in place; a stored bill shown keeps its lines as stored.
+    virtual void deriveLines() {}
 
     void display(const R &r)
     {
@@ -147,9 +152,13 @@ protected:
             edtNote1()->setText(r.Note);
         }
         DisplayStamps(r.Billman, r.BillTime, r.Checkman, r.CheckTime);
-        // Loaded lines stay as stored: completion is off while quiet.
-        if constexpr (DocHasLines<R>)
+        // Loaded lines stay as stored: completion is off while quiet. A bill not stored yet is
+        // a new bill: its lines derive what new lines do.
+        if constexpr (DocHasLines<R>) {
             m_lineSet.SetAsDatas(r.Lines);
+            if (r.Id <= 0 && !r.Lines.isEmpty())
+                deriveLines();
+        }
     }
 
     R m_held;

@@ -75,6 +75,15 @@ protected:
         QObject::connect(lineHouse(), &QComboBox::currentIndexChanged, this, placeChanged);
         QObject::connect(this->edtBizDate1(), &QDateTimeEdit::dateTimeChanged, this, placeChanged);
     }
+    // A copy or a bill made from another reads the book and the rule's prices at its own
+    // warehouse and date, as lines added now would.
+    void deriveLines() override
+    {
+        RHouse house;
+        lineHouse()->GetHouse(house);
+        this->m_lineSet.SetPlace({house.Id, this->edtBizDate1()->GetAsDate().toDate()});
+        this->m_lineSet.DeriveLines();
+    }
 
     // Called by the kind's writeHeader: the lines read the stock without the bill shown.
     void storedBill(int id) { this->m_lineSet.SetStoredBill(Store::Def().id, id); }

@@ -13,7 +13,9 @@
 #include "warehouse/ui/WhBillFrms.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlRecord>
 #include <QToolBar>
 #include <QtTest>
@@ -90,12 +92,21 @@ TBillUnderTest newBill(int kind)
     return b;
 }
 
+int lastBillId(TDatabase &db, int kind);
+
 QString lineTable(int kind)
 {
     return kind == 17   ? u"putindl"_s
            : kind == 18 ? u"takeoutdl"_s
            : kind == 19 ? u"movedl"_s
                         : u"regulatedl"_s;
+}
+
+int lastBillId(TDatabase &db, int kind)
+{
+    QSqlQuery q = db.OpenQuery(u"select max(Id) from %1"_s.arg(lineTable(kind).chopped(2)));
+    q.next();
+    return q.value(0).toInt();
 }
 
 // The price source of every kind at once: the warehouse's average price.
@@ -113,11 +124,64 @@ struct TAveragePrices
     }
 };
 
-void clickSave(TBillFrm *frm)
+void clickTool(TBillFrm *frm, const QString &action)
 {
     auto *toolBar = child<QToolBar>(frm, u"ToolBar1"_s);
-    QTest::mouseClick(toolBar->widgetForAction(child<QAction>(frm, u"SaveAction1"_s)),
-                      Qt::LeftButton);
+    QTest::mouseClick(toolBar->widgetForAction(child<QAction>(frm, action)), Qt::LeftButton);
+}
+
+void clickSave(TBillFrm *frm)
+{
+    clickTool(frm, u"SaveAction1"_s);
+}
+
+// Every kind's price source set to `rule` while it lives.
+struct TPriceRules
+{
+    explicit TPriceRules(int rule)
+    {
+        for (int key : {2008, 2009, 2018, 2019})
+            AppKeyValue2().SetInt(key, rule);
+    }
+    ~TPriceRules()
+    {
+        for (int key : {2008, 2009, 2018, 2019})
+            AppKeyValue2().SetInt(key, 0);
+    }
+};
+
+// The stock of ware 1 in warehouse 1, summed from the stored lines.
+double stockOfWare1(TDatabase &db)
+{
+    QSqlQuery q = db.OpenQuery(
+        u"select coalesce((select sum(d.Qty*m.SignId) from putindl d, putin m where "
+        "d.MastId=m.Id and m.HouseId=1 and d.WareId=1), 0) - coalesce((select "
+        "sum(d.Qty*m.SignId) from takeoutdl d, takeout m where d.MastId=m.Id and m.HouseId=1 "
+        "and d.WareId=1), 0) + coalesce((select sum(d.Qty) from regulatedl d, regulate m "
+        "where d.MastId=m.Id and m.HouseId=1 and d.WareId=1), 0) + coalesce((select "
+        "sum(d.Qty) from movedl d, move m where d.MastId=m.Id and m.InId=1 and d.WareId=1), 0) "
+        "- coalesce((select sum(d.Qty) from movedl d, move m where d.MastId=m.Id and m.OutId=1 "
+        "and d.WareId=1), 0)"_s);
+    q.next();
+    return q.value(0).toDouble();
+}
+
+// The stored lines of a bill of the kind, in line order, as numbers.
+QList<QList<double>> billLines(TDatabase &db, int kind, int id)
+{
+    const QString columns =
+        kind == 20 ? u"BookQty, ReguQty, Qty, Price, Fund"_s : u"Qty, Price, Fund"_s;
+    QSqlQuery q = db.OpenQuery(
+        u"select %1 from %2 where MastId=:Id order by dlId"_s.arg(columns, lineTable(kind)),
+        {DBParam(u"Id"_s, id)});
+    QList<QList<double>> lines;
+    while (q.next()) {
+        QList<double> l;
+        for (int i = 0; i < q.record().count(); ++i)
+            l << q.value(i).toDouble();
+        lines << l;
+    }
+    return lines;
 }
 
 } // namespace
@@ -140,6 +204,8 @@ private slots:
     void everyPostCompletesTheLine();
     void headerMovesTheLines_data();
     void headerMovesTheLines();
+    void roadsDeriveTheLines_data();
+    void roadsDeriveTheLines();
 };
 
 // The clerk types the figure into the open cell editor of the first line and posts it by the
@@ -293,6 +359,116 @@ void TestWhBillLines::headerMovesTheLines()
     QCOMPARE(b.frm->BillState(), int(change == u"stored"_s ? bsModified : bsNew));
     QCOMPARE(msgs.count(), 0);
     delete b.frm;
+}
+
+// A bill never stored derives its lines as a new bill does, and a stored bill moved to another
+// warehouse takes the prices its rule gives there; a typed price stays. Warehouse 1 holds 40 of
+// ware 1 at 3.00 from long ago, warehouse 2 holds 10 at 5.00.
+// - copy: the source, saved today, takes 4 of ware 1 at the average 3.00 and 2 of ware 3 at a
+//   typed 7.00; a later stock-in brings warehouse 1 to an average of 4.00 (72 at 288.00, or 88
+//   at 352.00 after a stock-in), which the copy takes. A stocktake counting 45 (a gain of 5)
+//   copied and saved with the count kept: its book is 45 now, so the copy gains nothing.
+// - generate: a checked stock-in of 20 at 6.00 (warehouse 1: 60 at 4.00) makes a stock-out
+//   priced by the stock-out's rule: 1 the ware's out price 2.50, 2 the average 4.00, 3 its in
+//   price 1.50.
+// - stored: the source opened again, moved to warehouse 2 and saved: 5.00 there.
+void TestWhBillLines::roadsDeriveTheLines_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("rule");
+    // ware 1's stored line (a stocktake: book, count, gain or loss, price, amount; the others:
+    // quantity, price, amount), ware 3's typed one (none on a stocktake)
+    QTest::addColumn<QList<double>>("first");
+    QTest::addColumn<QList<double>>("second");
+    QTest::addColumn<double>("stock"); // ware 1 in warehouse 1 afterwards
+    using L = QList<double>;
+    QTest::newRow("stocktake, copy") << 20 << u"copy"_s << 2 << L{45, 45, 0, 3, 0} << L{} << 45.0;
+    QTest::newRow("stock-in, copy") << 17 << u"copy"_s << 2 << L{4, 4, 16} << L{2, 7, 14} << 92.0;
+    QTest::newRow("stock-out, copy") << 18 << u"copy"_s << 2 << L{4, 4, 16} << L{2, 7, 14} << 68.0;
+    QTest::newRow("transfer, copy") << 19 << u"copy"_s << 2 << L{4, 4, 16} << L{2, 7, 14} << 68.0;
+    for (const auto &[rule, price] : {std::pair{1, 2.5}, {2, 4.0}, {3, 1.5}})
+        QTest::addRow("stock-out from stock-in, rule %d", rule)
+            << 18 << u"generate"_s << rule << L{20, price, 20 * price} << L{} << 40.0;
+    QTest::newRow("stock-in stored, warehouse")
+        << 17 << u"stored"_s << 2 << L{4, 5, 20} << L{2, 7, 14} << 84.0;
+    QTest::newRow("stock-out stored, warehouse")
+        << 18 << u"stored"_s << 2 << L{4, 5, 20} << L{2, 7, 14} << 76.0;
+    QTest::newRow("transfer stored, warehouse")
+        << 19 << u"stored"_s << 2 << L{4, 5, 20} << L{2, 7, 14} << 80.0;
+}
+
+void TestWhBillLines::roadsDeriveTheLines()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, road);
+    QFETCH(int, rule);
+    QFETCH(QList<double>, first);
+    QFETCH(QList<double>, second);
+    QFETCH(double, stock);
+    ZD_FRESH_SCHEMA_DB(t);
+    insertMasterData(t.db());
+    stockIn(1, 1, 40, 3, kLongAgo);
+    stockIn(2, 1, 10, 5, kLongAgo);
+    const TPriceRules rules(rule);
+    ScriptedMessages msgs;
+    TBillFrm *saved = nullptr; // the window that saves the bill read back
+    int source = 0;
+    if (road == u"generate"_s) {
+        stockIn(1, 1, 20, 6, kLater);
+        auto *in = new TPutinBillFrm;
+        QVERIFY(in->LoadBill(lastBillId(t.db(), 17)));
+        clickTool(in, u"CheckAction1"_s);
+        QCOMPARE(in->BillState(), int(bsChecked));
+        child<QPushButton>(in, u"btnTakeout1"_s)->click();
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *out = qobject_cast<TTakeoutBillFrm *>(w))
+                saved = out;
+        QVERIFY(saved);
+        child<TComboBox>(saved, u"lkpType1"_s)->setCurrentIndex(0);
+    } else {
+        // The source, made as a clerk makes it.
+        TBillUnderTest b = newBill(kind);
+        QVERIFY(b.pick(ware(t.db(), 1)));
+        if (kind == 20) {
+            QVERIFY(typeIntoCell(b.frm->Grid(), u"ReguQty"_s, u"45"_s));
+        } else {
+            QVERIFY(typeIntoCell(b.frm->Grid(), u"Qty"_s, u"4"_s));
+            QVERIFY(b.pick(ware(t.db(), 3)));
+            QVERIFY(typeIntoCell(b.frm->Grid(), u"Qty"_s, u"2"_s));
+            QVERIFY(typeIntoCell(b.frm->Grid(), u"Price"_s, u"7"_s));
+        }
+        clickSave(b.frm);
+        QCOMPARE(b.frm->BillState(), int(bsBrowse));
+        source = lastBillId(t.db(), kind);
+        if (kind != 20)
+            stockIn(1, 1, kind == 17 ? 44 : 36, 5, kLater);
+        if (road == u"copy"_s) {
+            clickTool(b.frm, u"CopyAction1"_s);
+            QCOMPARE(b.frm->BillState(), int(bsNew));
+            saved = b.frm;
+        } else {
+            // Opened again from the store, the warehouse chosen anew.
+            delete b.frm;
+            TBillUnderTest again = kind == 17   ? make<TPutinBillFrm>()
+                                   : kind == 18 ? make<TTakeoutBillFrm>()
+                                                : make<TMoveBillFrm>();
+            QVERIFY(again.frm->LoadBill(source));
+            child<TComboBox>(again.frm, u"lkpHouse1"_s)->SelectHouse(2);
+            if (kind == 19)
+                child<TComboBox>(again.frm, u"lkpHouse2"_s)->SelectHouse(1);
+            saved = again.frm;
+        }
+    }
+    clickSave(saved);
+    QCOMPARE(msgs.unscripted(), false);
+    QCOMPARE(saved->BillState(), int(bsBrowse));
+    QList<QList<double>> expected{first};
+    if (!second.isEmpty())
+        expected << second;
+    QCOMPARE(billLines(t.db(), kind, road == u"stored"_s ? source : lastBillId(t.db(), kind)),
+             expected);
+    QCOMPARE(stockOfWare1(t.db()), stock);
 }
 
 QTEST_MAIN(TestWhBillLines)
