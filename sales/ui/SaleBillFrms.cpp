@@ -145,7 +145,12 @@ bool TSaleBillFrm::confirmSave()
 
 QVariant TSaleBillFrm::newLinePrice(const RWare &w) const
 {
-    return PriceByRule(SalePriceRule, w, m_client);
+    return PriceByRule(priceRule(), w, m_client);
+}
+
+int TSaleBillFrm::priceRule() const
+{
+    return SalePriceRule;
 }
 
 TSaleBill::SaveCheck TSaleBillFrm::saveCheck()

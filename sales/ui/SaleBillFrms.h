@@ -39,6 +39,7 @@ protected:
     bool confirmSave() override;
     void pickLines() override;
     QVariant newLinePrice(const RWare &ware) const override;
+    int priceRule() const override;
     typename TSaleBill::SaveCheck saveCheck() override;
     TBillFinderFrm *makeFinder() override;
     int printGroup() const override { return 1; }

@@ -116,7 +116,12 @@ bool TOrderBillFrm::mayDeleteLine()
 
 QVariant TOrderBillFrm::newLinePrice(const RWare &w) const
 {
-    return PriceByRule(OrderPriceRule, w, m_client);
+    return PriceByRule(priceRule(), w, m_client);
+}
+
+int TOrderBillFrm::priceRule() const
+{
+    return OrderPriceRule;
 }
 
 TSaleBillFrm *TOrderBillFrm::btnSale1Click()

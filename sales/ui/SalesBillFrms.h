@@ -40,6 +40,7 @@ protected:
     void newDefaults(ROrder &bill) const override;
     bool mayDeleteLine() override;
     QVariant newLinePrice(const RWare &ware) const override;
+    int priceRule() const override;
     void generateBill() override { btnSale1Click(); }
     int printGroup() const override { return 48; }
 

@@ -114,6 +114,56 @@ TSalesBillFrm<Store, TLineSet>::TSalesBillFrm(QWidget *owner, const QString &nam
             grid->ClickEditButton(i);
     });
     QObject::connect(grid, &TzdDBGrid::SumListChanged, this, [this] { ShowTotal(); });
+    QObject::connect(m_client, &QComboBox::currentIndexChanged, this, [this] { clientChanged(); });
+}
+
+template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::clientChanged()
+{
+    QVariant client;
+    QString name;
+    ReadChoice<RClient>(m_client, client, name);
+    const int was = m_ruleClient;
+    m_ruleClient = VarIsClear(client) ? -1 : VarToInt(client);
+    // A bill being shown holds its lines as stored.
+    if (this->LinesLoading() || was == m_ruleClient)
+        return;
+    followClient(was, m_ruleClient);
+}
+
+template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::deriveLines()
+{
+    followClient(0, m_ruleClient);
+}
+
+template <class Store, class TLineSet>
+void TSalesBillFrm<Store, TLineSet>::followClient(int from, int to)
+{
+    TLineSet &s = this->m_lineSet;
+    if (priceRule() != 1 || !s.Active() || s.IsEmpty())
+        return;
+    s.CheckBrowseMode();
+    const TBookmark mark = s.Bookmark();
+    s.First();
+    while (!s.Eof()) {
+        bool ordered = false;
+        if constexpr (requires { s.OrdlIdFld(); })
+            ordered = !s.OrdlIdFld()->IsNull(); // priced by its order
+        const int ware = s.WareIdFld()->AsInteger();
+        const QVariant price = s.PriceFld()->Value();
+        // The rule's price for the old client, as the line holds it rounded; Null when the
+        // client was never quoted, so only an empty price counts as the rule's then.
+        const QVariant old = from != 0 ? TQuotDetails::LastQuotedPrice(from, ware) : QVariant();
+        const bool ruled = VarIsClear(price) ||
+                           (!VarIsClear(old) && RoundByFormat(PriceFormat, old.toDouble()) ==
+                                                    RoundByFormat(PriceFormat, price.toDouble()));
+        if (!ordered && ruled) {
+            s.Edit();
+            s.PriceFld()->SetValue(TQuotDetails::LastQuotedPrice(to, ware));
+            s.Post();
+        }
+        s.Next();
+    }
+    s.GotoBookmark(mark);
 }
 
 template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::writeHeader(const R &b)

@@ -58,10 +58,20 @@ protected:
     TBillFinderFrm *makeFinder() override;
     // The price a new line of the ware starts with (Null: none).
     virtual QVariant newLinePrice(const RWare &) const { return {}; }
+    // The rule of newLinePrice (see PriceByRule; -1: the kind prices no line).
+    virtual int priceRule() const { return -1; }
+    // A copy's lines without a price take the one the rule gives its client now.
+    void deriveLines() override;
+    // 客户 typed: a price the rule gave for the old client follows the new one.
+    void clientChanged();
+    // The lines' prices the client's rule gives follow client `to` (the rule's prices for
+    // `from` among them; `from` 0: only lines without a price). Lines of an order stay.
+    void followClient(int from, int to);
     virtual int printGroup() const = 0;
 
     TComboBox *m_client, *m_dept, *m_saleman;
     TzdDateTimePicker *m_limit = nullptr;
     TzdEdit *m_total;
     TWarePickerFrm *m_picker = nullptr;
+    int m_ruleClient = -1; // the client shown, whose rule prices the lines hold
 };

@@ -17,6 +17,7 @@
 #include "sales/ui/SalesWindows.h"
 #include "tests/sales/SalesFixture.h"
 #include "tests/support/Children.h"
+#include "tests/support/GridTyping.h"
 #include "tests/support/PickThenType.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/WhenModal.h"
@@ -187,6 +188,7 @@ private slots:
     {
         zdtest::deleteWindows<TBillFrm>();
         OrderPriceRule = 0;
+        SalePriceRule = 0;
         QtyFormat = PriceFormat = DecimalFormat(DefaultDecimals);
     }
 
@@ -194,6 +196,8 @@ private slots:
     void orderNeedsItsRight();
     void newLinePrice_data();
     void newLinePrice();
+    void clientMovesThePrices_data();
+    void clientMovesThePrices();
     void typedPriceNeedsRight_data();
     void typedPriceNeedsRight();
     void lineIsRounded();
@@ -305,6 +309,99 @@ void TestSalesWindows::newLinePrice()
     frm->Lines().QtyFld()->SetAsFloat(2);
     frm->Lines().Post();
     QCOMPARE(frm->Lines().FundFld()->AsFloat(), 2 * price.toDouble());
+}
+
+// Under the client's-last-quotation rule the prices the rule gave follow the bill's client, on
+// every road: the client typed on a new bill or on a stored one opened again, and a copy whose
+// client was quoted since. 甲客 was quoted ware 1 at 6.50, 乙客 at 9.00; nobody ware 2,
+// whose price the clerk types (3.00). Each line is of 2. The quotation prices no line: its
+// typed prices stay whatever the client.
+void TestSalesWindows::clientMovesThePrices_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("road");
+    // ware 1's stored price and amount, then ware 2's
+    QTest::addColumn<QList<double>>("stored");
+    using L = QList<double>;
+    QTest::newRow("order, client typed") << u"order"_s << u"new"_s << L{9, 18, 3, 6};
+    QTest::newRow("sale, client typed") << u"sale"_s << u"new"_s << L{9, 18, 3, 6};
+    QTest::newRow("order stored, client typed") << u"order"_s << u"stored"_s << L{9, 18, 3, 6};
+    QTest::newRow("sale stored, client typed") << u"sale"_s << u"stored"_s << L{9, 18, 3, 6};
+    QTest::newRow("quotation, client typed") << u"quotation"_s << u"new"_s << L{5, 10, 3, 6};
+    // Copied after 甲客 was quoted ware 2 at 4.00: the copy's empty price takes it.
+    QTest::newRow("order, copy") << u"order"_s << u"copy"_s << L{6.5, 13, 4, 8};
+    QTest::newRow("sale, copy") << u"sale"_s << u"copy"_s << L{6.5, 13, 4, 8};
+}
+
+void TestSalesWindows::clientMovesThePrices()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, road);
+    QFETCH(QList<double>, stored);
+    ZD_FRESH_SCHEMA_DB(t);
+    addMasterRows(t.db());
+    for (const auto &[client, price] : {std::pair{1, 6.5}, {2, 9.0}}) {
+        RQuot q = slDoc<RQuot>({1}, client, {2024, 3, 5});
+        q.Lines[0].Price = price;
+        QString msg;
+        QVERIFY2(TQuotBill::Save(q, msg), qPrintable(msg));
+    }
+    OrderPriceRule = SalePriceRule = 1;
+    CurrentOperator().Rights += u"67,68,"_s; // typing prices
+    zdtest::ScriptedMessages messages;
+    TBillFrm *frm = newBillOf(window, {});
+    auto pick = [&](int w) {
+        if (auto *o = qobject_cast<TOrderBillFrm *>(frm))
+            return o->AddWareLine(ware(w));
+        if (auto *s = qobject_cast<TSaleBillFrm *>(frm))
+            return s->AddWareLine(ware(w));
+        return static_cast<TQuotationBillFrm *>(frm)->AddWareLine(ware(w));
+    };
+    QVERIFY(pick(1));
+    QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Qty"_s, u"2"_s));
+    if (window == u"quotation"_s)
+        QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Price"_s, u"5"_s));
+    QVERIFY(pick(2));
+    QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Qty"_s, u"2"_s));
+    if (road != u"copy"_s)
+        QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Price"_s, u"3"_s));
+    auto *client = child<TComboBox>(frm, u"lkpClient1"_s);
+    if (road == u"new"_s) {
+        client->SelectClient(2);
+    } else {
+        frm->SaveAction1Execute();
+        QCOMPARE(frm->BillState(), int(bsBrowse));
+        if (road == u"copy"_s) {
+            RQuot q = slDoc<RQuot>({2}, 1, {2024, 3, 6});
+            q.Lines[0].Price = 4.0;
+            QString msg;
+            QVERIFY2(TQuotBill::Save(q, msg), qPrintable(msg));
+            trigger(frm, "CopyAction1");
+            QCOMPARE(frm->BillState(), int(bsNew));
+        } else {
+            // Opened again, as stored, then given to the other client.
+            const QString table = window == u"order"_s ? u"slorderfrm"_s : u"sale"_s;
+            const int id = count(t.db(), u"select max(Id) from %1"_s.arg(table));
+            delete frm;
+            frm = window == u"order"_s ? static_cast<TBillFrm *>(new TOrderBillFrm(nullptr))
+                                       : new TSaleBillFrm(nullptr);
+            QVERIFY(frm->LoadBill(id));
+            child<TComboBox>(frm, u"lkpClient1"_s)->SelectClient(2);
+        }
+    }
+    frm->SaveAction1Execute();
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+    QCOMPARE(messages.unscripted(), false);
+    const QString lineTable = window == u"order"_s       ? u"slorderfrmdl"_s
+                              : window == u"quotation"_s ? u"slquotfrmdl"_s
+                                                         : u"saledl"_s;
+    QSqlQuery q = t.db().OpenQuery(
+        u"select Price, Fund from %1 where MastId=(select max(MastId) from %1) order by dlId"_s.arg(
+            lineTable));
+    QList<double> back;
+    while (q.next())
+        back << q.value(0).toDouble() << q.value(1).toDouble();
+    QCOMPARE(back, stored);
 }
 
 void TestSalesWindows::typedPriceNeedsRight_data()
