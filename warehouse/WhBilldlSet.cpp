@@ -6,6 +6,7 @@
 #include "core/docs/LinePrice.h"
 #include "core/masterdata/FundField.h"
 #include "core/masterdata/Records.h"
+#include "core/masterdata/WareSet.h"
 #include "warehouse/stock/WareCalc.h"
 
 #include <QScopedValueRollback>
@@ -186,27 +187,29 @@ void TWhBilldlSet::DeriveLines()
 {
     if (!Active() || IsEmpty())
         return;
-    if (m_bookQty || m_rule == 2) {
-        readPlace();
-        return;
-    }
-    if (m_rule != 1 && m_rule != 3)
-        return;
-    // The reference price of the ware as the rule reads it now.
     CheckBrowseMode();
     const TBookmark mark = Bookmark();
     TBatchGuard batch(*this);
     const QScopedValueRollback deriving(m_deriving, true);
+    const bool byReference = !m_bookQty && (m_rule == 1 || m_rule == 3);
     First();
     while (!Eof()) {
-        if (m_rulePrice->AsInteger() == 1 || VarIsClear(m_price->Value())) {
-            Edit();
-            m_price->Clear();
-            Post();
+        // The ware's reference prices as a line picked now reads them, and the rule's price
+        // from them.
+        Edit();
+        RWare w{};
+        if (TWareSet::Load(m_wareId->AsInteger(), w)) {
+            m_wareInPrice->SetValue(w.InPrice);
+            m_wareOutPrice->SetValue(w.OutPrice);
         }
+        if (byReference && (m_rulePrice->AsInteger() == 1 || VarIsClear(m_price->Value())))
+            m_price->Clear();
+        Post();
         Next();
     }
     GotoBookmark(mark);
+    if (m_bookQty || m_rule == 2)
+        readPlace();
 }
 
 void TWhBilldlSet::readPlace()

@@ -367,7 +367,8 @@ void TestWhBillLines::headerMovesTheLines()
 // - copy: the source, saved today, takes 4 of ware 1 at the average 3.00 and 2 of ware 3 at a
 //   typed 7.00; a later stock-in brings warehouse 1 to an average of 4.00 (72 at 288.00, or 88
 //   at 352.00 after a stock-in), which the copy takes. A stocktake counting 45 (a gain of 5)
-//   copied and saved with the count kept: its book is 45 now, so the copy gains nothing.
+//   copied and saved with the count kept: its book is 45 now, so the copy gains nothing. Under
+//   rules 1 and 3 the ware's out and in prices become 3.50 and 2.50 after the source is saved.
 // - generate: a checked stock-in of 20 at 6.00 (warehouse 1: 60 at 4.00) makes a stock-out
 //   priced by the stock-out's rule: 1 the ware's out price 2.50, 2 the average 4.00, 3 its in
 //   price 1.50.
@@ -387,6 +388,11 @@ void TestWhBillLines::roadsDeriveTheLines_data()
     QTest::newRow("stock-in, copy") << 17 << u"copy"_s << 2 << L{4, 4, 16} << L{2, 7, 14} << 92.0;
     QTest::newRow("stock-out, copy") << 18 << u"copy"_s << 2 << L{4, 4, 16} << L{2, 7, 14} << 68.0;
     QTest::newRow("transfer, copy") << 19 << u"copy"_s << 2 << L{4, 4, 16} << L{2, 7, 14} << 68.0;
+    // Under rules 1 and 3 the ware's reference prices were changed after the source was saved.
+    QTest::newRow("stock-out, copy, rule 1")
+        << 18 << u"copy"_s << 1 << L{4, 3.5, 14} << L{2, 7, 14} << 68.0;
+    QTest::newRow("stock-in, copy, rule 3")
+        << 17 << u"copy"_s << 3 << L{4, 2.5, 10} << L{2, 7, 14} << 92.0;
     for (const auto &[rule, price] : {std::pair{1, 2.5}, {2, 4.0}, {3, 1.5}})
         QTest::addRow("stock-out from stock-in, rule %d", rule)
             << 18 << u"generate"_s << rule << L{20, price, 20 * price} << L{} << 40.0;
@@ -443,6 +449,8 @@ void TestWhBillLines::roadsDeriveTheLines()
         source = lastBillId(t.db(), kind);
         if (kind != 20)
             stockIn(1, 1, kind == 17 ? 44 : 36, 5, kLater);
+        if (rule != 2)
+            t.db().ExecSQL(u"update ware set InPrice=2.5, OutPrice=3.5 where Id=1"_s);
         if (road == u"copy"_s) {
             clickTool(b.frm, u"CopyAction1"_s);
             QCOMPARE(b.frm->BillState(), int(bsNew));
