@@ -1,15 +1,18 @@
 #include "report/Rep.h"
 
+#include "core/ChosenPath.h"
 #include "core/DataSet.h"
 #include "core/Database.h"
 #include "core/LiveDatabase.h"
 #include "core/Messages.h"
 #include "core/RecordSet.h"
+#include "core/Uncaptioned.h"
 #include "core/masterdata/MasterTable.h"
 #include "report/DefaultReports.h"
 #include "report/ReportData.h"
 
 #include <QFile>
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -199,9 +202,9 @@ bool TRep::SaveTemplateToDB()
     return !gone;
 }
 
-bool ReportFileAllowed(const QString &path)
+bool ReportFileAllowed(const QString &path, TPathUse use, const QString &what)
 {
-    const QString refusal = LiveDatabaseRefusal(path);
+    const QString refusal = ChosenPathRefusal(path, use, what);
     if (!refusal.isEmpty())
         ShowReportError(refusal);
     return refusal.isEmpty();
@@ -217,7 +220,7 @@ bool TRep::DesignerSaveReport(bool saveAs)
         Hooks().saveFileName ? Hooks().saveFileName(FileFilter, u"fr3"_s) : QString();
     if (name.isEmpty())
         return true;
-    if (!ReportFileAllowed(name))
+    if (!ReportFileAllowed(name, TPathUse::WriteFile, u"保存报表样式的文件"_s))
         return true;
     QFile file(name);
     const QByteArray stream = m_report.SaveToStream();
@@ -233,7 +236,7 @@ bool TRep::DesignerLoadReport()
         Hooks().openFileName ? Hooks().openFileName(FileFilter, u"fr3"_s) : QString();
     if (name.isEmpty())
         return false;
-    if (!ReportFileAllowed(name))
+    if (!ReportFileAllowed(name, TPathUse::ReadFile, u"要打开的报表样式文件"_s))
         return false;
     QFile file(name);
     // Nothing real comes near this size; a bigger file is not read into memory.

@@ -1,5 +1,6 @@
 #include "ui/report/ReportDesignerFrm.h"
 
+#include "core/ChosenPath.h"
 #include "report/Rep.h"
 #include "report/ReportPainter.h"
 #include "ui/report/ReportBar.h"
@@ -607,7 +608,7 @@ void TReportDesignerFrm::LoadPicture()
         ask ? ask(u"图片文件|*.png;*.jpg;*.jpeg;*.bmp|所有文件|*.*"_s, u"png"_s) : QString();
     if (name.isEmpty())
         return;
-    if (!ReportFileAllowed(name))
+    if (!ReportFileAllowed(name, TPathUse::ReadFile, u"图片文件"_s))
         return;
     QFile file(name);
     constexpr qint64 kMaxSize = 16 * 1024 * 1024;
