@@ -42,11 +42,30 @@ public:
     {
         return m_ds->DisplayTextAt(row, m_fields[field]);
     }
+    QString FieldCaption(int field) const override
+    {
+        const TField *f = m_fields.value(field);
+        return f && IsOfferable(*f) ? f->DisplayLabel() : QString();
+    }
 
 private:
     TDataSet *m_ds;
     QList<TField *> m_fields;
 };
+
+// The variables the program's windows give their prints, as a designer offers them.
+QString variableCaption(const QString &name)
+{
+    static const QHash<QString, QString> captions{
+        {u"u_Company"_s, u"公司名称"_s}, {u"u_Tel"_s, u"公司电话"_s},
+        {u"u_Fax"_s, u"公司传真"_s},     {u"u_Address"_s, u"公司地址"_s},
+        {u"u_Zip"_s, u"公司邮编"_s},     {u"u_Operator"_s, u"操作员"_s},
+        {u"Code"_s, u"单号"_s},          {u"BizDate"_s, u"日期"_s},
+        {u"Note"_s, u"备注"_s},          {u"Billman"_s, u"制单人"_s},
+        {u"BillTime"_s, u"制单时间"_s},  {u"Checkman"_s, u"审核人"_s},
+        {u"CheckTime"_s, u"审核时间"_s}};
+    return captions.value(name);
+}
 
 void lockReportTable(TDatabase &db)
 {
@@ -78,6 +97,7 @@ TRep::TRep()
     TUserDataSet u;
     u.fields = [this] { return m_names; };
     u.onGetValue = [this](const QString &name, QVariant &value) { UserDataGetValue(name, value); };
+    u.caption = variableCaption;
     m_report.AddUserDataSet(u"u"_s, std::move(u));
 }
 

@@ -174,7 +174,7 @@ TDataExporterFrm::TDataExporterFrm(TDataSet *dataSet, QWidget *owner)
 
     if (m_dataSet)
         for (TField *f : m_dataSet->Fields()) {
-            if (f->Withheld())
+            if (!IsOfferable(*f))
                 continue;
             auto *item = new QListWidgetItem(f->DisplayLabel(), m_available);
             item->setData(Qt::UserRole, f->Index());

@@ -307,7 +307,7 @@ QList<TField *> TDataImportFrm::targetFields() const
     QList<TField *> fields;
     if (m_import)
         for (TField *f : m_import->Fields())
-            if (!IsUncaptioned(*f))
+            if (IsOfferable(*f))
                 fields << f;
     return fields;
 }
