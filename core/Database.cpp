@@ -6,6 +6,7 @@
 #include "core/InputCheck.h"
 #include "core/MessageGuard.h"
 #include "core/Messages.h"
+#include "core/ServerConnectFailure.h"
 #include "core/SqlParams.h"
 #include "core/schema/SchemaInstaller.h"
 #include "core/schema/SchemaSteps.h"
@@ -744,17 +745,12 @@ void TDatabase::openDb(const QString &name, const QString &file)
     }
     m_openFile.reset();
     // A file is named as the clerk chose it, also when its copy is being looked at.
-    QString msg = m_dialect.isSQLite() ? QStringLiteral("数据库文件 %1 不能打开, 程序没有改动它.")
-                                             .arg(nativePath(SQLiteFileOf(m_connStr)))
-                                       : driverText(m_db.lastError());
-    // A restore holds every other program out of the database while it runs.
-    if (msg.contains(QLatin1String("is not currently accepting connections")))
-        msg = QStringLiteral(
-                  "服务器 %1 上的数据库 %2 暂时不接受连接, 可能另一台电脑正在恢复它的备份.\r\n"
-                  "请等恢复完成后再试.\r\n")
-                  .arg(ConnProperty(QStringLiteral("Data Source")),
-                       ConnProperty(QStringLiteral("Initial Catalog"))) +
-              msg;
+    const QString msg = m_dialect.isSQLite()
+                            ? QStringLiteral("数据库文件 %1 不能打开, 程序没有改动它.")
+                                  .arg(nativePath(SQLiteFileOf(m_connStr)))
+                            : ServerConnectFailureText(driverText(m_db.lastError()),
+                                                       {m_db.hostName(), m_db.port(),
+                                                        m_db.databaseName(), m_db.userName()});
     m_db.close();
     throw EDatabaseError(msg);
 }

@@ -1,5 +1,6 @@
 #include "core/Upgrade.h"
 
+#include "core/ChosenPath.h"
 #include "core/Database.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
@@ -165,6 +166,13 @@ bool TUpgradeRunner::RunScript(const QString &script, bool commit)
         const QString path = m_dir + QLatin1Char('/') + first.trimmed();
         if (!QFileInfo::exists(path)) {
             ShowText(QStringLiteral("旧版数据库文件不存在:") + path);
+            return false;
+        }
+        // A folder, a file it cannot read or the open database itself is no old database.
+        const QString refusal = ChosenPathRefusal(path, TPathUse::ReadFile,
+                                                  QStringLiteral("旧版数据库文件 (脚本的第一行)"));
+        if (!refusal.isEmpty()) {
+            ShowText(refusal);
             return false;
         }
     }

@@ -1,15 +1,18 @@
 #include "report/Rep.h"
 
+#include "core/ChosenPath.h"
 #include "core/DataSet.h"
 #include "core/Database.h"
 #include "core/LiveDatabase.h"
 #include "core/Messages.h"
 #include "core/RecordSet.h"
+#include "core/Uncaptioned.h"
 #include "core/masterdata/MasterTable.h"
 #include "report/DefaultReports.h"
 #include "report/ReportData.h"
 
 #include <QFile>
+#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -39,11 +42,30 @@ public:
     {
         return m_ds->DisplayTextAt(row, m_fields[field]);
     }
+    QString FieldCaption(int field) const override
+    {
+        const TField *f = m_fields.value(field);
+        return f && IsOfferable(*f) ? f->DisplayLabel() : QString();
+    }
 
 private:
     TDataSet *m_ds;
     QList<TField *> m_fields;
 };
+
+// The variables the program's windows give their prints, as a designer offers them.
+QString variableCaption(const QString &name)
+{
+    static const QHash<QString, QString> captions{
+        {u"u_Company"_s, u"公司名称"_s}, {u"u_Tel"_s, u"公司电话"_s},
+        {u"u_Fax"_s, u"公司传真"_s},     {u"u_Address"_s, u"公司地址"_s},
+        {u"u_Zip"_s, u"公司邮编"_s},     {u"u_Operator"_s, u"操作员"_s},
+        {u"Code"_s, u"单号"_s},          {u"BizDate"_s, u"日期"_s},
+        {u"Note"_s, u"备注"_s},          {u"Billman"_s, u"制单人"_s},
+        {u"BillTime"_s, u"制单时间"_s},  {u"Checkman"_s, u"审核人"_s},
+        {u"CheckTime"_s, u"审核时间"_s}};
+    return captions.value(name);
+}
 
 void lockReportTable(TDatabase &db)
 {
@@ -75,6 +97,7 @@ TRep::TRep()
     TUserDataSet u;
     u.fields = [this] { return m_names; };
     u.onGetValue = [this](const QString &name, QVariant &value) { UserDataGetValue(name, value); };
+    u.caption = variableCaption;
     m_report.AddUserDataSet(u"u"_s, std::move(u));
 }
 
@@ -199,9 +222,9 @@ bool TRep::SaveTemplateToDB()
     return !gone;
 }
 
-bool ReportFileAllowed(const QString &path)
+bool ReportFileAllowed(const QString &path, TPathUse use, const QString &what)
 {
-    const QString refusal = LiveDatabaseRefusal(path);
+    const QString refusal = ChosenPathRefusal(path, use, what);
     if (!refusal.isEmpty())
         ShowReportError(refusal);
     return refusal.isEmpty();
@@ -217,7 +240,7 @@ bool TRep::DesignerSaveReport(bool saveAs)
         Hooks().saveFileName ? Hooks().saveFileName(FileFilter, u"fr3"_s) : QString();
     if (name.isEmpty())
         return true;
-    if (!ReportFileAllowed(name))
+    if (!ReportFileAllowed(name, TPathUse::WriteFile, u"保存报表样式的文件"_s))
         return true;
     QFile file(name);
     const QByteArray stream = m_report.SaveToStream();
@@ -233,7 +256,7 @@ bool TRep::DesignerLoadReport()
         Hooks().openFileName ? Hooks().openFileName(FileFilter, u"fr3"_s) : QString();
     if (name.isEmpty())
         return false;
-    if (!ReportFileAllowed(name))
+    if (!ReportFileAllowed(name, TPathUse::ReadFile, u"要打开的报表样式文件"_s))
         return false;
     QFile file(name);
     // Nothing real comes near this size; a bigger file is not read into memory.

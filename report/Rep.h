@@ -74,8 +74,11 @@ private:
     std::vector<std::unique_ptr<TReportData>> m_data;
 };
 
+enum class TPathUse;
+
 // Tells the user about a template that cannot be used (as an error box).
 void ShowReportError(const QString &text);
-// Whether a template or picture file may be read or written at path; when it is the program's
-// open database or one of its journals, false, the clerk told why.
-bool ReportFileAllowed(const QString &path);
+// Whether a template or picture file may be read or written at path (use); when not (none
+// given, missing, a folder, no right, the program's open database or one of its journals),
+// false, the clerk told why and what to choose (what names the file asked for).
+bool ReportFileAllowed(const QString &path, TPathUse use, const QString &what);

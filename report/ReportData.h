@@ -14,6 +14,8 @@ public:
     virtual int RowCount() const = 0;
     virtual QVariant Value(int row, int field) const = 0;
     virtual QString Text(int row, int field) const = 0;
+    // The name a designer offers the field by; none for a field not to be offered.
+    virtual QString FieldCaption(int field) const { return FieldNames().value(field); }
 
     // The field's index, by name without regard to case; -1 when missing.
     int FieldIndex(const QString &name) const;

@@ -480,6 +480,15 @@ QStringList TReportEngine::FieldsOf(const QString &dataSet) const
     return d ? d->FieldNames() : QStringList();
 }
 
+QString TReportEngine::FieldCaption(const QString &dataSet, const QString &field) const
+{
+    for (const auto &p : m_user)
+        if (p.first == dataSet)
+            return p.second.caption ? p.second.caption(field) : field;
+    const TReportData *d = DataSet(dataSet);
+    return d ? d->FieldCaption(d->FieldIndex(field)) : QString();
+}
+
 const TReportData *TReportEngine::DataSet(const QString &name) const
 {
     for (const auto &p : m_data)

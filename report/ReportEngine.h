@@ -41,6 +41,8 @@ struct TUserDataSet
 {
     std::function<QStringList()> fields;
     std::function<void(const QString &field, QVariant &value)> onGetValue;
+    // The name a designer offers a field by; none for one not to be offered (unset: its name).
+    std::function<QString(const QString &field)> caption;
 };
 
 // The report engine: one template, the data sets it may read by name, and the layout of
@@ -68,6 +70,8 @@ public:
     QStringList DataSetNames() const;
     // The fields of a data set of either kind (the designer's field tree).
     QStringList FieldsOf(const QString &dataSet) const;
+    // The caption a designer offers a field of either kind by; empty: not offered.
+    QString FieldCaption(const QString &dataSet, const QString &field) const;
     const TReportData *DataSet(const QString &name) const;
 
     // Lays the template out over the data sets, in two passes so that "TotalPages" is

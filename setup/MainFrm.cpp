@@ -122,7 +122,7 @@ void TmainFrm::buildControls()
     mssqlPortEdit1 = addEdit(1, QStringLiteral("mssqlPortEdit1"), QStringLiteral("监听端口"),
                              QStringLiteral("(默认%1动态为空)").arg(TSetupSettings::DefaultPort()));
     mssqlUserEdit1 = addEdit(2, QStringLiteral("mssqlUserEdit1"), QStringLiteral("登陆名"),
-                             QStringLiteral("(系统用户是sa)"));
+                             QStringLiteral("(管理员一般是%1)").arg(TSetupSettings::DefaultUser()));
     mssqlPwEdit1 = addEdit(3, QStringLiteral("mssqlPwEdit1"), QStringLiteral("登陆密码"),
                            QStringLiteral("(如果未设密码请空白)"));
     mssqlPwEdit1->setEchoMode(QLineEdit::Password);

@@ -9,6 +9,12 @@ const QString kDb = QStringLiteral("db");
 const int kPostgresPort = 5432;
 } // namespace
 
+QString TSetupSettings::DefaultUser()
+{
+    // The administrator every PostgreSQL server is made with; it has no "sa".
+    return QStringLiteral("postgres");
+}
+
 QString TSetupSettings::DefaultPort()
 {
     return QString::number(kPostgresPort);
@@ -24,7 +30,7 @@ TSetupSettings TSetupSettings::Read(const TIniFile &ini, const QString &computer
     s.database = ini.ReadString(kDb, QStringLiteral("mssqlDb"));
     s.user = ini.ReadString(kDb, QStringLiteral("mssqlUser"));
     if (s.user.isEmpty())
-        s.user = QStringLiteral("sa");
+        s.user = DefaultUser();
     s.password = ReadScrambled(ini, kDb, QStringLiteral("mssqlPw"));
     s.asServer = ini.ReadBool(kDb, QStringLiteral("mssqlAsServer"), true);
     return s;

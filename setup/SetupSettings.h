@@ -15,7 +15,7 @@ public:
     QString password;
     bool asServer = true;
 
-    // An empty server becomes computerName, an empty user "sa".
+    // An empty server becomes computerName, an empty user the server's administrator.
     static TSetupSettings Read(const TIniFile &ini, const QString &computerName);
     // Writes the keys and the client's connection string (in memory; the caller
     // updates the file).
@@ -24,4 +24,5 @@ public:
     QString ClientConnectionString() const;
 
     static QString DefaultPort();
+    static QString DefaultUser();
 };

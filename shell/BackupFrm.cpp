@@ -1,10 +1,12 @@
 #include "shell/BackupFrm.h"
 
 #include "core/Backup.h"
+#include "core/ChosenPath.h"
 #include "core/Database.h"
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "shell/ShellPrompts.h"
+#include "ui/FileDialogs.h"
 #include "ui/TzdEdit.h"
 
 #include <QButtonGroup>
@@ -100,7 +102,7 @@ void TFrmBackup::Button3Click()
 {
     const QString file =
         ShellPrompts().chooseBackupFile(this, AutoBackupFolder(m_backDir->text()), true);
-    if (file.isEmpty())
+    if (file.isEmpty() || !PathServes(file, TPathUse::WriteFile, QStringLiteral("备份文件")))
         return;
     try {
         BackupDatabase(AppDatabase(), file);
@@ -115,7 +117,7 @@ void TFrmBackup::Restore()
 {
     const QString file =
         ShellPrompts().chooseBackupFile(this, AutoBackupFolder(m_backDir->text()), false);
-    if (file.isEmpty())
+    if (file.isEmpty() || !PathServes(file, TPathUse::ReadFile, QStringLiteral("要恢复的备份文件")))
         return;
     MsgRequest ask;
     ask.kind = MsgKind::Warning;

@@ -1,10 +1,10 @@
 #include "shell/FeedbackFrm.h"
 
 #include "core/AppPaths.h"
+#include "core/ChosenPath.h"
 #include "core/Company.h"
 #include "core/Httper.h"
 #include "core/KeyValue.h"
-#include "core/LiveDatabase.h"
 #include "core/Messages.h"
 #include "shell/ShellPrompts.h"
 #include "ui/BugReport.h"
@@ -119,7 +119,9 @@ void TFeedbackFrm::keepUnsent()
     const QString file = ShellPrompts().chooseSaveFile(this, suggested);
     if (file.isEmpty())
         return;
-    if (const QString refusal = LiveDatabaseRefusal(file); !refusal.isEmpty()) {
+    if (const QString refusal =
+            ChosenPathRefusal(file, TPathUse::WriteFile, QStringLiteral("保存反馈内容的文件"));
+        !refusal.isEmpty()) {
         ShowText(refusal + QStringLiteral("\r\n反馈内容仍保留在表单中."));
         return;
     }

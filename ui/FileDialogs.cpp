@@ -1,5 +1,8 @@
 #include "ui/FileDialogs.h"
 
+#include "core/ChosenPath.h"
+#include "core/Messages.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -82,4 +85,15 @@ QString AskExistingDirectory(QWidget *owner, const QString &caption, const QStri
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);
     return ask(*dialog);
+}
+
+bool PathServes(const QString &path, TPathUse use, const QString &what, QWidget *focus)
+{
+    const QString refusal = ChosenPathRefusal(path, use, what);
+    if (refusal.isEmpty())
+        return true;
+    ShowMessage({MsgKind::Warning, MsgButtons::Ok, refusal, {}});
+    if (focus)
+        focus->setFocus();
+    return false;
 }

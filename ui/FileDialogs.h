@@ -21,3 +21,9 @@ QString AskOpenFileName(QWidget *owner, const QString &caption = {}, const QStri
 QString AskSaveFileName(QWidget *owner, const QString &caption = {}, const QString &dir = {},
                         const QString &filter = {}, const QString &suffix = {});
 QString AskExistingDirectory(QWidget *owner, const QString &caption, const QString &dir);
+
+enum class TPathUse;
+
+// Whether the path a clerk gave serves; when not, a warning says why and what to choose, and
+// focus (if any) takes the keys for the next choice.
+bool PathServes(const QString &path, TPathUse use, const QString &what, QWidget *focus = nullptr);

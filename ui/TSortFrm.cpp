@@ -1,6 +1,7 @@
 #include "ui/TSortFrm.h"
 
 #include "core/DataSet.h"
+#include "core/Uncaptioned.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -69,7 +70,7 @@ void TSortFrm::Fill(const TDataSet &dataSet, bool allFields)
     m_rows.clear();
     for (const TField *f : dataSet.Fields()) {
         if (f->IsCalculated() || f->IsBlob() || f->DataType() == TFieldType::Memo ||
-            f->DataType() == TFieldType::WideMemo)
+            f->DataType() == TFieldType::WideMemo || !IsOfferable(*f))
             continue;
         if (allFields || f->Visible())
             m_rows.append({f->FieldName(), f->DisplayLabel(), QString()});

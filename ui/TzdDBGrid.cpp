@@ -613,7 +613,7 @@ QList<TSearchedField> TzdDBGrid::ShownTextFields() const
     QList<TSearchedField> fields;
     for (const TColumnEh &c : m_columns)
         if (const TField *f = m_dataSet ? m_dataSet->FindField(c.fieldName) : nullptr;
-            c.visible && f && IsTextField(*f) &&
+            c.visible && f && IsTextField(*f) && IsOfferable(*f, c.title) &&
             std::none_of(fields.begin(), fields.end(),
                          [f](const TSearchedField &s) { return s.field == f; }))
             fields.append({f, QString(c.title).replace(u'|', u' ')});

@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/Messages.h"
 #include "core/Rights.h"
+#include "core/Uncaptioned.h"
 #include "core/masterdata/RowFilter.h"
 #include "ui/GridDelegate.h"
 #include "ui/GridHooks.h"
@@ -40,7 +41,7 @@ void TzdDBGrid::PickColumnsClick()
     RColItems items;
     for (int i = 0; i < m_columns.size(); ++i)
         if (const TField *f = m_dataSet ? m_dataSet->FindField(m_columns.at(i).fieldName) : nullptr;
-            !(f && hiddenUncaptioned(f)))
+            !f || IsOfferable(*f, m_columns.at(i).title))
             items.append({i, m_columns.at(i).title, m_columns.at(i).visible});
     if (!TxVisibleFrm::Execute(items, this))
         return;
@@ -111,7 +112,7 @@ void TzdDBGrid::BatchUpdateClick()
     QList<QPair<QString, QString>> fields;
     for (int i = 0; i < m_columns.size(); ++i) {
         const TField *f = ColumnField(i);
-        if (f && f->Visible() && f->CanModify())
+        if (f && f->Visible() && f->CanModify() && IsOfferable(*f))
             fields.append({f->FieldName(), f->DisplayLabel()});
     }
     TBatchUpdateFrm dlg(this);

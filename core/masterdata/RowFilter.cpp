@@ -53,7 +53,7 @@ QList<TSearchedField> SearchedTextFields(const TDataSet &rows)
             return *shown;
     QList<TSearchedField> fields;
     for (const TField *f : rows.Fields())
-        if (IsTextField(*f) && f->Visible() && !IsUncaptioned(*f))
+        if (IsTextField(*f) && f->Visible() && IsOfferable(*f))
             fields.append({f, f->DisplayLabel()});
     return fields;
 }

@@ -164,7 +164,7 @@ void TInfoListFrm::addSearch(const QStringList &fields, int selected)
     m_searchField = new QComboBox;
     m_searchField->setObjectName(u"ComboBox1"_s);
     for (const QString &name : fields)
-        if (TField *f = m_list->Rows().FindField(name); f && !IsUncaptioned(*f))
+        if (TField *f = m_list->Rows().FindField(name); f && IsOfferable(*f))
             m_searchField->addItem(f->DisplayLabel(), name);
     m_searchField->setCurrentIndex(selected);
     m_search = new QLineEdit;

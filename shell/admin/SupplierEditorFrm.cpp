@@ -1,5 +1,6 @@
 #include "shell/admin/SupplierEditorFrm.h"
 
+#include "core/ChosenPath.h"
 #include "core/DisplaySettings.h"
 #include "core/Errors.h"
 #include "core/Field.h"
@@ -587,6 +588,10 @@ void TSupDocsEditorFrm::Button2Click()
     RSupplierDoc doc = m_doc;
     doc.DocName = m_name->text();
     doc.DocFrom = QDir::fromNativeSeparators(m_file->text());
+    // A stored document keeps its file; a new one needs one that can be read.
+    if (m_doc.dlId <= 0 &&
+        !PathServes(doc.DocFrom, TPathUse::ReadFile, u"要保存的文档文件"_s, m_choose))
+        return;
     doc.BizDate = m_date->GetAsDate();
     doc.Handman = m_handman->text();
     doc.dlNotes = m_notes->toPlainText();

@@ -1,6 +1,7 @@
 #include "core/Backup.h"
 #include "core/Database.h"
 #include "core/Errors.h"
+#include "core/ServerConnectFailure.h"
 #include "core/SqlParams.h"
 #include "tests/support/DamagedFiles.h"
 #include "tests/support/FileLocks.h"
@@ -42,6 +43,9 @@ private slots:
     void dateLiteralAndProvider();
     void serverNowIsLocalClock();
     void connectFailureShowsBox();
+    void serverConnectFailuresNamed_data();
+    void serverConnectFailuresNamed();
+    void passwordRefusalNamed();
     void connectionStringQuoting();
     void failedOpenLeavesNoConnection();
     void lockWaitRefusedClearly();
@@ -376,6 +380,73 @@ void TestDatabase::connectFailureShowsBox()
     QVERIFY(!db.Connect(conn));
     QCOMPARE(msgs.count(), 1);
     QVERIFY(msgs.last().startsWith(QStringLiteral("\r\n连接时失败,提示如下:\r\n")));
+}
+
+// The common failures against a real server are named in Chinese, the driver's words after.
+void TestDatabase::serverConnectFailuresNamed_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("named");
+    const QString host = qEnvironmentVariable("ZD_TEST_PG_HOST");
+    const QString port = qEnvironmentVariable("ZD_TEST_PG_PORT", u"5432"_s);
+    const QString user = qEnvironmentVariable("ZD_TEST_PG_USER", u"zdtest"_s);
+    QTest::newRow("no server on the port")
+        << u"1"_s << user << u"postgres"_s
+        << u"无法连接到服务器 %1 (端口 1): 服务器没有启动, 或者服务器名、端口不对"_s.arg(host);
+    QTest::newRow("no such login")
+        << port << u"sa"_s << u"postgres"_s
+        << u"服务器 %1 拒绝了登录名 sa 的登录: 登录名或密码不对"_s.arg(host);
+    QTest::newRow("login not allowed")
+        << port << u"zd_nologin_%1"_s.arg(QCoreApplication::applicationPid()) << u"postgres"_s
+        << u"服务器 %1 拒绝了登录名 zd_nologin_%2 的登录"_s.arg(host).arg(
+               QCoreApplication::applicationPid());
+    QTest::newRow("no such database")
+        << port << user << u"zd_missing_db"_s
+        << u"服务器 %1 上没有名为 zd_missing_db 的数据库."_s.arg(host);
+}
+
+void TestDatabase::serverConnectFailuresNamed()
+{
+    QFETCH_GLOBAL(QString, engine);
+    if (engine != QLatin1String("pg"))
+        QSKIP("a server's connection");
+    QFETCH(QString, port);
+    QFETCH(QString, user);
+    QFETCH(QString, database);
+    QFETCH(QString, named);
+    TDatabase admin;
+    admin.Open(zdtest::pgConnectionString(u"postgres"_s));
+    const bool noLogin = user.startsWith(u"zd_nologin_"_s);
+    if (noLogin)
+        admin.ExecSQL(u"create role %1 nologin"_s.arg(user));
+    zdtest::ScriptedMessages msgs;
+    TDatabase db;
+    const bool connected =
+        db.Connect(PostgresConnectionText(user, qEnvironmentVariable("ZD_TEST_PG_PASSWORD"),
+                                          database, qEnvironmentVariable("ZD_TEST_PG_HOST"), port));
+    if (noLogin)
+        admin.ExecSQL(u"drop role %1"_s.arg(user));
+    QVERIFY(!connected);
+    QCOMPARE(msgs.count(), 1);
+    const QString box = msgs.last();
+    QVERIFY2(box.startsWith(u"\r\n连接时失败,提示如下:\r\n"_s + named), qPrintable(box));
+}
+
+// A wrong password, which a test server that trusts its clients cannot refuse: libpq's words.
+void TestDatabase::passwordRefusalNamed()
+{
+    QFETCH_GLOBAL(QString, engine);
+    if (engine != QLatin1String("sqlite"))
+        QSKIP("engine-independent");
+    const QString driver = u"connection to server at \"10.0.0.5\", port 5432 failed: FATAL:  "
+                           "password authentication failed for user \"zd\""_s;
+    QCOMPARE(
+        ServerConnectFailureText(driver, {u"10.0.0.5"_s, 5432, u"zdstore"_s, u"zd"_s}),
+        u"服务器 10.0.0.5 拒绝了登录名 zd 的登录: 登录名或密码不对, 或者服务器不允许它登录.\r\n"
+        "请检查登录名和密码.\r\n"_s +
+            driver);
 }
 
 void TestDatabase::connectionStringQuoting()

@@ -11,9 +11,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -86,6 +89,7 @@ private slots:
     void missingScriptEndsTheWizard();
     void startState_data();
     void startState();
+    void connectionFailure_data();
     void connectionFailure();
     void clientRole_data();
     void clientRole();
@@ -115,14 +119,14 @@ void TestMainFrm::startState_data()
     QTest::addColumn<bool>("asServer");
     QTest::newRow("no cfg.ini") << QByteArray() << "thishost"
                                 << "5432"
-                                << "sa"
+                                << "postgres"
                                 << "" << true;
     QTest::newRow("client cfg.ini")
         << QByteArray(
                "[DB]\nMSSQLSERVER=dbhost\nmssqlPort=\nmssqlUser=\nmssqlDb=zddb\nmssqlAsServer=0\n")
         << "dbhost"
         << ""
-        << "sa"
+        << "postgres"
         << "zddb" << false;
 }
 
@@ -146,8 +150,16 @@ void TestMainFrm::startState()
     frm->show();
     // The wizard speaks of the server it installs on.
     QCOMPARE(frm->windowTitle(), QStringLiteral("ZDWARE PostgreSQL 安装向导 1.3"));
-    for (const QLabel *label : frm->findChildren<QLabel *>())
+    // It proposes the server's usual administrator and says so; a PostgreSQL server has no sa.
+    QStringList labels;
+    for (const QLabel *label : frm->findChildren<QLabel *>()) {
         QVERIFY2(!label->text().contains(QStringLiteral("SQL Server")), qPrintable(label->text()));
+        QVERIFY2(!label->text().contains(QRegularExpression(QStringLiteral("\\bsa\\b"))),
+                 qPrintable(label->text()));
+        labels << label->text();
+    }
+    QVERIFY2(labels.contains(QStringLiteral("(管理员一般是postgres)")),
+             qPrintable(labels.join(u'|')));
     QCOMPARE(control<QLineEdit>(frm.get(), "mssqlServerEdit1")->text(), server);
     QCOMPARE(control<QLineEdit>(frm.get(), "mssqlPortEdit1")->text(), port);
     QCOMPARE(control<QLineEdit>(frm.get(), "mssqlUserEdit1")->text(), user);
@@ -175,21 +187,50 @@ void TestMainFrm::startState()
     QCOMPARE(QFile::exists(folder.env.settingsFile), !cfg.isEmpty());
 }
 
+void TestMainFrm::connectionFailure_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("named");
+    const QString host = zdtest::pgLogin().server;
+    QTest::newRow("no such login")
+        << zdtest::pgLogin().port << u"no_such_login"_s
+        << u"服务器 %1 拒绝了登录名 no_such_login 的登录: 登录名或密码不对"_s.arg(host);
+    QTest::newRow("login not allowed")
+        << zdtest::pgLogin().port << u"zd_nologin_%1"_s.arg(QCoreApplication::applicationPid())
+        << u"服务器 %1 拒绝了登录名 zd_nologin_%2 的登录"_s.arg(host).arg(
+               QCoreApplication::applicationPid());
+    QTest::newRow("no server on the port")
+        << u"1"_s << zdtest::pgLogin().user
+        << u"无法连接到服务器 %1 (端口 1): 服务器没有启动, 或者服务器名、端口不对"_s.arg(host);
+}
+
 void TestMainFrm::connectionFailure()
 {
     ZD_REQUIRE_PG();
+    QFETCH(QString, port);
+    QFETCH(QString, user);
+    QFETCH(QString, named);
+    TDatabase admin;
+    admin.Open(zdtest::pgConnectionString(u"postgres"_s));
+    const bool noLogin = user.startsWith(u"zd_nologin_"_s);
+    if (noLogin)
+        admin.ExecSQL(u"create role %1 nologin"_s.arg(user));
     WizardFolder folder;
     zdtest::ScriptedMessages msgs;
     const auto frm = TmainFrm::Create(folder.env);
     TServerLogin login = zdtest::pgLogin();
-    login.user = QStringLiteral("no_such_login");
+    login.port = port;
+    login.user = user;
     enterLogin(frm.get(), login);
     control<QRadioButton>(frm.get(), "RadioButton2")->click();
     control<QPushButton>(frm.get(), "BitBtn2")->click();
+    if (noLogin)
+        admin.ExecSQL(u"drop role %1"_s.arg(user));
     QCOMPARE(msgs.count(), 1);
-    QVERIFY(msgs.last().startsWith(
-        QStringLiteral("连接失败,请检查录入的参数是否正确,网络连接是否有效.原文如下:")));
-    QVERIFY(msgs.last().contains(QStringLiteral("no_such_login")));
+    QVERIFY2(msgs.last().startsWith(
+                 u"连接失败,请检查录入的参数是否正确,网络连接是否有效.原文如下:"_s + named),
+             qPrintable(msgs.last()));
     QVERIFY(!QFile::exists(folder.env.settingsFile));
     control<QRadioButton>(frm.get(), "RadioButton1")->click();
     QVERIFY(!installEnabled(frm.get()));

@@ -33,7 +33,7 @@ void TestSetupFiles::settingsDefaults()
     const TSetupSettings s = TSetupSettings::Read(ini, QStringLiteral("thishost"));
     QCOMPARE(s.server, QStringLiteral("thishost"));
     QCOMPARE(s.port, QStringLiteral("5432"));
-    QCOMPARE(s.user, QStringLiteral("sa"));
+    QCOMPARE(s.user, QStringLiteral("postgres"));
     QCOMPARE(s.database, QString());
     QCOMPARE(s.password, QString());
     QCOMPARE(s.asServer, true);

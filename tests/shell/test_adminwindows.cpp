@@ -159,7 +159,10 @@ private slots:
         m_file = dir.filePath(QStringLiteral("no/such/a.bak"));
         frm.Button3Click();
         QCOMPARE(messages.count(), 1);
-        QVERIFY(messages.last().startsWith(QStringLiteral("\r\n备份时,复制文件失败")));
+        // A folder that is not there is named before anything is tried.
+        QCOMPARE(messages.last(),
+                 QStringLiteral("文件夹 %1 不存在.\r\n请为备份文件选择一个已有的文件夹.")
+                     .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("no/such")))));
 
         m_file = dir.filePath(QStringLiteral("a.bak"));
         frm.Button3Click();
@@ -590,8 +593,11 @@ private slots:
         target = program.path() + QStringLiteral("/no/such/folder/x.txt");
         messages.expect(MsgAnswer::Yes);
         frm.OkBtn1()->click();
-        QCOMPARE(messages.last(), QStringLiteral("无法写入文件 %1,反馈内容仍保留在表单中.")
-                                      .arg(QDir::toNativeSeparators(target)));
+        QCOMPARE(
+            messages.last(),
+            QStringLiteral("文件夹 %1 不存在.\r\n请为保存反馈内容的文件选择一个已有的文件夹."
+                           "\r\n反馈内容仍保留在表单中.")
+                .arg(QDir::toNativeSeparators(program.path() + QStringLiteral("/no/such/folder"))));
         QVERIFY(frm.isVisible());
 
         target = program.path() + QStringLiteral("/mine.txt");

@@ -56,16 +56,17 @@ void TestDataExporter::pickAndOrder()
     fillLines(lines);
     TDataExporterFrm frm(&lines);
     QCOMPARE(frm.windowTitle(), u"导出..."_s);
-    QCOMPARE(items(frm.ListBox1()), (QStringList{u"Id"_s, u"编号"_s, u"品名"_s, u"数量|订单"_s,
+    // Every captioned field; not the key Id, captioned with its own name.
+    QCOMPARE(items(frm.ListBox1()), (QStringList{u"编号"_s, u"品名"_s, u"数量|订单"_s,
                                                  u"数量|已到"_s, u"金额"_s, u"备注"_s}));
     auto *add = frm.findChild<QPushButton *>(u"AddBtn1"_s);
     QVERIFY(!add->isEnabled());
     QVERIFY(!frm.PriBtn1()->isEnabled());
     // The last item moves; the selection goes to the one before it.
-    frm.ListBox1()->setCurrentRow(6);
+    frm.ListBox1()->setCurrentRow(5);
     frm.AddBtn1Click();
-    QCOMPARE(frm.ListBox1()->currentRow(), 5);
-    frm.ListBox1()->setCurrentRow(1);
+    QCOMPARE(frm.ListBox1()->currentRow(), 4);
+    frm.ListBox1()->setCurrentRow(0);
     frm.AddBtn1Click();
     QCOMPARE(frm.ListBox1()->currentItem()->text(), u"品名"_s);
     QCOMPARE(frm.SelectedFields(), u"备注\n编号"_s);

@@ -89,13 +89,13 @@ void TestGridDialogs::sortStringReadAndWritten_data()
                                        << "Code,Name";
     QTest::newRow("unknown skipped") << "Nope ASC,Fund DESC"
                                      << "Fund DESC"
-                                     << "Fund,Id";
+                                     << "Fund,Code";
     QTest::newRow("case of names") << "fund desc"
                                    << "Fund DESC"
-                                   << "Fund,Id";
+                                   << "Fund,Code";
     QTest::newRow("empty") << ""
                            << ""
-                           << "Id,Code";
+                           << "Code,Name";
 }
 
 void TestGridDialogs::sortStringReadAndWritten()
@@ -106,7 +106,8 @@ void TestGridDialogs::sortStringReadAndWritten()
     TGridLines lines;
     TSortFrm dlg;
     dlg.Fill(lines, true);
-    QCOMPARE(dlg.RowCount(), 7); // every data field, the hidden Id too
+    // Every data field, hidden ones too, but the key Id: a clerk reads no caption of it.
+    QCOMPARE(dlg.RowCount(), 6);
     dlg.SetSortString(in);
     QCOMPARE(dlg.GetSortString(), out);
     const QStringList first = firstRows.split(QLatin1Char(','));

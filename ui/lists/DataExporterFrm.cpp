@@ -1,7 +1,9 @@
 #include "ui/lists/DataExporterFrm.h"
 
+#include "core/ChosenPath.h"
 #include "core/DataSet.h"
 #include "core/Messages.h"
+#include "core/Uncaptioned.h"
 #include "ui/DesktopOpen.h"
 #include "ui/FileDialogs.h"
 #include "ui/GridHooks.h"
@@ -172,7 +174,7 @@ TDataExporterFrm::TDataExporterFrm(TDataSet *dataSet, QWidget *owner)
 
     if (m_dataSet)
         for (TField *f : m_dataSet->Fields()) {
-            if (f->Withheld())
+            if (!IsOfferable(*f))
                 continue;
             auto *item = new QListWidgetItem(f->DisplayLabel(), m_available);
             item->setData(Qt::UserRole, f->Index());
@@ -325,6 +327,9 @@ bool TDataExporterFrm::CloseQuery()
         m_fileName->setFocus();
         return refuse(u"必须指定要导出的文件位置."_s);
     }
+    if (!PathServes(m_fileName->text().trimmed(), TPathUse::WriteFile, u"要导出的文件"_s,
+                    m_fileName))
+        return false;
     if (QFileInfo::exists(m_fileName->text().trimmed()) &&
         ShowMessage({MsgKind::Warning,
                      MsgButtons::YesNo,
@@ -374,7 +379,7 @@ void exportGrid(TzdDBGrid &grid, const QString &filter, const QString &suffix,
     if (!grid.DataSet() || !grid.DataSet()->Active())
         return;
     const QString path = saveFileName(&grid, filter, suffix);
-    if (path.isEmpty())
+    if (path.isEmpty() || !PathServes(path, TPathUse::WriteFile, u"要导出的文件"_s))
         return;
     write(path);
     if (askOpen(u"\r\n导出成功,是否现在就打开?    "_s))

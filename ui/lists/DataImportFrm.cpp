@@ -1,8 +1,10 @@
 #include "ui/lists/DataImportFrm.h"
 
+#include "core/ChosenPath.h"
 #include "core/ClientDataSet.h"
 #include "core/Messages.h"
 #include "core/Uncaptioned.h"
+#include "core/exchange/DataExport.h"
 #include "core/exchange/RecordImport.h"
 #include "ui/CursorGuard.h"
 #include "ui/FileDialogs.h"
@@ -239,13 +241,26 @@ void TDataImportFrm::Button2Click()
 void TDataImportFrm::Button3Click()
 {
     const QString name = m_file->text();
-    if (!QFileInfo(name).isFile()) {
+    const QString what = u"要导入的Excel文件"_s;
+    if (!name.trimmed().isEmpty() && !QFileInfo::exists(name)) {
         ShowMessage(
             {MsgKind::Warning, MsgButtons::Ok, u"\r\n源文件%1不存在,请检查."_s.arg(name), {}});
         m_file->setFocus();
         return;
     }
-    m_sheets = ReadWorkbook(name);
+    if (!PathServes(name, TPathUse::ReadFile, what, m_file))
+        return;
+    try {
+        m_sheets = ReadWorkbook(name);
+    } catch (const EInOutError &) {
+        ShowMessage({MsgKind::Warning,
+                     MsgButtons::Ok,
+                     u"文件 %1 不是 Excel 工作簿, 或者已经损坏.\r\n请选择%2 (*.xls, *.xlsx)."_s.arg(
+                         QDir::toNativeSeparators(name), what),
+                     {}});
+        m_file->setFocus();
+        return;
+    }
     m_tables->clear();
     for (const TSheet &s : m_sheets)
         m_tables->addItem(s.name);
@@ -292,7 +307,7 @@ QList<TField *> TDataImportFrm::targetFields() const
     QList<TField *> fields;
     if (m_import)
         for (TField *f : m_import->Fields())
-            if (!IsUncaptioned(*f))
+            if (IsOfferable(*f))
                 fields << f;
     return fields;
 }

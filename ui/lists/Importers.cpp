@@ -3,6 +3,7 @@
 #include "core/AppPaths.h"
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
+#include "core/Uncaptioned.h"
 #include "core/exchange/DataExport.h"
 #include "core/masterdata/TreeSave.h"
 
@@ -41,7 +42,7 @@ template <class Set> void writeExample(const QString &path, const QStringList &f
     TExportColumns columns;
     // A field the user never captioned is hidden in the lists: the example leaves it out.
     for (const QString &name : fields)
-        if (TField *f = set.FindField(name); f && !IsPlaceholderCaption(f->DisplayLabel()))
+        if (TField *f = set.FindField(name); f && IsOfferable(*f))
             columns << TExportColumn{f->DisplayLabel(), f};
     WriteXlsx(path, columns, set);
 }

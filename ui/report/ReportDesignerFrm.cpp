@@ -1,5 +1,6 @@
 #include "ui/report/ReportDesignerFrm.h"
 
+#include "core/ChosenPath.h"
 #include "report/Rep.h"
 #include "report/ReportPainter.h"
 #include "ui/report/ReportBar.h"
@@ -50,7 +51,8 @@ protected:
         if (items.isEmpty() || !items.first()->parent())
             return nullptr;
         auto *data = new QMimeData;
-        data->setText(FieldExpression(items.first()->parent()->text(0), items.first()->text(0)));
+        data->setText(FieldExpression(items.first()->parent()->text(0),
+                                      items.first()->data(0, Qt::UserRole).toString()));
         return data;
     }
 };
@@ -302,7 +304,7 @@ TReportDesignerFrm::TReportDesignerFrm(TRep &rep, QWidget *owner)
     m_tree->setHeaderLabel(u"数据"_s);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (item->parent())
-            AddField(item->parent()->text(0), item->text(0));
+            AddField(item->parent()->text(0), item->data(0, Qt::UserRole).toString());
     });
     auto *scroll = new QScrollArea(split);
     scroll->setBackgroundRole(QPalette::Dark);
@@ -407,8 +409,10 @@ void TReportDesignerFrm::fillTree()
     TReportEngine &e = m_rep.Report();
     for (const QString &ds : e.DataSetNames()) {
         auto *top = new QTreeWidgetItem(m_tree, {ds});
+        // Offered by caption; the expression names the field.
         for (const QString &f : e.FieldsOf(ds))
-            new QTreeWidgetItem(top, {f});
+            if (const QString caption = e.FieldCaption(ds, f); !caption.isEmpty())
+                (new QTreeWidgetItem(top, {caption}))->setData(0, Qt::UserRole, f);
         if (ds != "u"_L1)
             m_dataSet->addItem(ds);
     }
@@ -607,7 +611,7 @@ void TReportDesignerFrm::LoadPicture()
         ask ? ask(u"图片文件|*.png;*.jpg;*.jpeg;*.bmp|所有文件|*.*"_s, u"png"_s) : QString();
     if (name.isEmpty())
         return;
-    if (!ReportFileAllowed(name))
+    if (!ReportFileAllowed(name, TPathUse::ReadFile, u"图片文件"_s))
         return;
     QFile file(name);
     constexpr qint64 kMaxSize = 16 * 1024 * 1024;

@@ -1,5 +1,6 @@
 #include "ui/report/ReportPreviewFrm.h"
 
+#include "core/ChosenPath.h"
 #include "report/Rep.h"
 #include "report/ReportPainter.h"
 #include "ui/report/ReportBar.h"
@@ -136,7 +137,7 @@ void TReportPreviewFrm::Export(const QString &kind)
             continue;
         const auto &ask = TRep::Hooks().saveFileName;
         const QString path = ask ? ask(QString::fromUtf16(e.filter), kind) : QString();
-        if (!path.isEmpty())
+        if (!path.isEmpty() && ReportFileAllowed(path, TPathUse::WriteFile, u"导出的文件"_s))
             ExportTo(kind, path);
     }
 }
