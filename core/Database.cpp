@@ -14,6 +14,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -21,11 +22,14 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <cmath>
 #include <optional>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -130,13 +134,36 @@ QString headerDamage(const QByteArray &h, qint64 size, bool length)
     return QString();
 }
 
+int sqliteCode(const QSqlError &e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok) & 0xff;
+    return ok ? code : -1;
+}
+
+// A read the engine stopped because another program had the file in hand at that moment (a
+// lock waited for in vain, its log's index being written): nothing said of the file.
+bool inUseMeanwhile(const QSqlError &e)
+{
+    const int code = sqliteCode(e);
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_PROTOCOL;
+}
+
+// A read the engine stopped on what it found in the file.
+bool foundDamaged(const QSqlError &e)
+{
+    const int code = sqliteCode(e);
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
+}
+
 // Why the SQLite file open on the connection cannot be used, in the clerk's words (the
 // engine's findings name pages and codes that say nothing to a clerk); empty when it reads
 // as a sound database. Only reads, and only through the connection: `header` holds the
 // first bytes read before it opened the file (none when another connection of the process
-// had it open and so had read it). A failing first read leaves its error in catalogueError.
+// had it open and so had read it). A read that fails leaves its error in `unread`; one that
+// failed for another program's lock names no reason (the caller looks again).
 QString sqliteDamage(QSqlDatabase &db, const std::optional<QByteArray> &header, const QString &file,
-                     QSqlError *catalogueError)
+                     QSqlError *unread)
 {
     if (header) {
         const QString damage = headerDamage(*header, QFileInfo(file).size(), false);
@@ -146,19 +173,29 @@ QString sqliteDamage(QSqlDatabase &db, const std::optional<QByteArray> &header, 
     QSqlQuery q(db);
     // The engine's first read also refuses a file shorter than its header says.
     if (!q.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-        *catalogueError = q.lastError();
+        *unread = q.lastError();
+        if (inUseMeanwhile(*unread))
+            return QString();
         const QString damage =
             header ? headerDamage(*header, QFileInfo(file).size(), true) : QString();
-        return !damage.isEmpty()
-                   ? damage
-                   : QStringLiteral("不是数据库文件, 或者已经损坏 (读不出它的数据表目录).");
+        if (!damage.isEmpty())
+            return damage;
+        if (foundDamaged(*unread))
+            return QStringLiteral("不是数据库文件, 或者已经损坏 (读不出它的数据表目录).");
+        return QStringLiteral("读不出它的数据表目录 (%1).").arg(driverText(*unread));
     }
     q.finish();
     // Every page read once: damage anywhere stops the open before a step or a save could
     // write into pages that cannot be read.
     const int most = 100;
-    if (!q.exec(QStringLiteral("pragma quick_check(%1)").arg(most)))
-        return QStringLiteral("已经损坏, 完整性检查不能把它读完.");
+    if (!q.exec(QStringLiteral("pragma quick_check(%1)").arg(most))) {
+        *unread = q.lastError();
+        if (inUseMeanwhile(*unread))
+            return QString();
+        if (foundDamaged(*unread))
+            return QStringLiteral("已经损坏, 完整性检查不能把它读完.");
+        return QStringLiteral("完整性检查没能把它读完 (%1).").arg(driverText(*unread));
+    }
     QStringList findings;
     while (q.next())
         findings << q.value(0).toString();
@@ -216,18 +253,43 @@ QByteArray firstBytes(const QString &file)
 
 const char *const kJournals[] = {"-wal", "-journal"};
 
-// The size and time of change of a file and of its journals: unchanged over a copy, the copy
-// is whole.
+// Which file is at the name and at its journals', with its size and time of change to the
+// nanosecond (a write within the same millisecond changes it too): unchanged over a copy, the
+// copy is whole.
 QList<qint64> fileStamps(const QString &file)
 {
     QList<qint64> stamps;
     for (const QString &name :
          {file, file + QLatin1String(kJournals[0]), file + QLatin1String(kJournals[1])}) {
-        const QFileInfo info(name);
-        stamps << (info.exists() ? info.size() : -1)
-               << (info.exists() ? info.lastModified().toMSecsSinceEpoch() : -1);
+        struct stat st;
+        if (::stat(QFile::encodeName(name).constData(), &st) != 0)
+            stamps << -1 << -1 << -1 << -1;
+        else
+            stamps << qint64(st.st_ino) << qint64(st.st_size) << qint64(st.st_mtim.tv_sec)
+                   << qint64(st.st_mtim.tv_nsec);
     }
     return stamps;
+}
+
+// Whether another program holds a lock on the file or on its -shm, as the engine asks before
+// it takes a journal for one a crash left: a program holds one on each while it has the file
+// open in WAL mode, and one on the file while it writes a rollback journal. Opens them by
+// hand: only where no connection of the process has the file open.
+bool heldByAProgram(const QString &file)
+{
+    for (const QString &name : {file, file + QStringLiteral("-shm")}) {
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        const bool held = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        ::close(fd);
+        if (held)
+            return true;
+    }
+    return false;
 }
 
 // The bytes of one file into a new file of the program's own permissions (a read-only
@@ -293,10 +355,6 @@ struct TLookPlace
     std::shared_ptr<QTemporaryDir> dir;
 };
 
-// Rounds of looking at one file: a copy that another program overtook (it opened the file
-// and recovered it meanwhile) is followed by a look in place.
-const int kLookRounds = 4;
-
 TLookKind lookKind(const QString &file, const QByteArray &h)
 {
     const bool wal = h.size() == 100 && h.at(18) == 2 && h.at(19) == 2;
@@ -318,17 +376,26 @@ QString readOnlyUri(const QString &file, bool keepShm)
            (keepShm ? QStringLiteral("?readonly_shm=1") : QString());
 }
 
+// Said of a file that only a copy could be read of, and no program held: one that a crash
+// left with its journal (or log), or one the program may not write.
 QString noRoomText(const QString &file)
 {
     qint64 bytes = 0;
+    bool journal = false;
     for (const QString &name :
-         {file, file + QLatin1String(kJournals[0]), file + QLatin1String(kJournals[1])})
-        bytes += QFileInfo(name).size();
-    return QStringLiteral("数据库文件 %1 上次没有正常关闭 (旁边留有没有完成的日志文件), "
-                          "要先在它的副本上检查, 但临时文件夹 %2 和它所在的文件夹都放不下这个副本 "
-                          "(大约 %3 MB).\r\n程序没有向它写入任何内容, 文件没有任何改变. "
+         {file, file + QLatin1String(kJournals[0]), file + QLatin1String(kJournals[1])}) {
+        const QFileInfo info(name);
+        bytes += info.size();
+        journal = journal || (name != file && info.exists());
+    }
+    const QString why =
+        journal ? QStringLiteral("上次没有正常关闭 (旁边留有没有完成的日志文件, 没有程序在使用它)")
+                : QStringLiteral("是只读的");
+    return QStringLiteral("数据库文件 %1 %2, "
+                          "要先在它的副本上检查, 但临时文件夹 %3 和它所在的文件夹都放不下这个副本 "
+                          "(大约 %4 MB).\r\n程序没有向它写入任何内容, 文件没有任何改变. "
                           "请在数据库文件所在的磁盘上腾出空间后再试.")
-        .arg(nativePath(file), QDir::toNativeSeparators(QDir::tempPath()))
+        .arg(nativePath(file), why, QDir::toNativeSeparators(QDir::tempPath()))
         .arg((bytes >> 20) + 1);
 }
 
@@ -363,12 +430,15 @@ TLookPlace copyToLookAt(const QString &file)
 }
 
 // Where and how to look at a file that no connection of the process has open, read by hand.
+// No name: looked at again in a moment, as a copy that another program overtook. A copy is
+// made only of what no program holds; while one does, its journals are those of its open or
+// close under way, not what a crash left.
 TLookPlace lookPlaceByHand(const QString &file, bool copy)
 {
     const QByteArray header = copy ? QByteArray() : firstBytes(file);
     const TLookKind kind = copy ? TLookKind::Copy : lookKind(file, header);
     if (kind == TLookKind::Copy)
-        return copyToLookAt(file);
+        return heldByAProgram(file) ? TLookPlace() : copyToLookAt(file);
     TLookPlace place;
     place.kind = kind;
     place.file = file;
@@ -404,31 +474,64 @@ bool needsCopy(const TLookPlace &place, const QSqlError &e)
     return ok && (code == SQLITE_READONLY || code == SQLITE_CANTOPEN);
 }
 
-QString stillChangingText(const QString &file)
+// How long a look waits for a moment in which other programs leave the file alone: as long
+// as the engine waits for another program's lock.
+const int kBusyWaitMs = 30000;
+const QString kBusyWait = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyWaitMs);
+
+// The engine's own pauses between two tries of a lock, in ms; the last repeats.
+const int kPauses[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+
+// Said when the wait ran out: of a file that changed meanwhile, or of one another program
+// held as it was.
+QString stillChangingText(const QString &file, bool changed)
 {
-    return QStringLiteral("数据库文件 %1 上次没有正常关闭, 检查它的时候其他程序正在打开它.\r\n"
-                          "程序没有向它写入任何内容. 请稍后再试.")
-        .arg(nativePath(file));
+    const QString seen =
+        changed ? QStringLiteral("正在被其他程序连续写入: 程序等了 %1 秒, 其间每次读它"
+                                 "都有其他程序正在改动它, 没能把它完整地读一遍.")
+                : QStringLiteral("正被其他程序占用: 程序等了 %1 秒, 其间它一直不让别的程序读它.");
+    return QStringLiteral("数据库文件 %1 ").arg(nativePath(file)) + seen.arg(kBusyWaitMs / 1000) +
+           QStringLiteral("\r\n程序没有向它写入任何内容. 请等其他程序用完后再试.");
 }
 
-// Looks at the file until look says it has read it (false: only a copy can be read without
-// writing).
-void lookAtSQLiteFile(const QString &file, const std::function<bool(const TLookPlace &)> &look)
+// What one look at the file came to.
+enum class TLookResult {
+    Read,
+    // Only a copy can be read without writing it (a journal to roll back, a -wal without its
+    // -shm): the copy is called for.
+    OnlyACopy,
+    // Another program had it in hand just then.
+    InUse
+};
+
+// Looks at the file until look has read it. While other programs change it (a copy they
+// overtook, their journals between an open and a close, a lock they held) it is looked at
+// again after a pause, as the engine waits for a lock, and as long.
+void lookAtSQLiteFile(const QString &file,
+                      const std::function<TLookResult(const TLookPlace &)> &look)
 {
+    QElapsedTimer waited;
+    waited.start();
+    const QList<qint64> first = fileStamps(file);
     bool copy = false;
-    for (int round = 0; round < kLookRounds; ++round) {
+    for (int round = 0;; ++round) {
         const TLookPlace place = lookPlace(file, copy);
         copy = false;
-        if (place.name.isEmpty())
-            continue;
-        if (look(place))
-            return;
-        copy = true;
+        if (!place.name.isEmpty()) {
+            const TLookResult result = look(place);
+            if (result == TLookResult::Read)
+                return;
+            // Made at once, or not at all while a program holds the file.
+            if (result == TLookResult::OnlyACopy && place.kind != TLookKind::Copy) {
+                copy = true;
+                continue;
+            }
+        }
+        if (waited.elapsed() >= kBusyWaitMs)
+            throw EDatabaseError(stillChangingText(file, fileStamps(file) != first));
+        QThread::msleep(kPauses[std::min<size_t>(round, std::size(kPauses) - 1)]);
     }
-    throw EDatabaseError(stillChangingText(file));
 }
-
-const QString kBusyWait = QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000");
 
 } // namespace
 
@@ -503,7 +606,7 @@ bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &
     const QString name = QStringLiteral("zdread%1").arg(g_connectionCounter.fetchAndAddRelaxed(1));
     bool result = false;
     lookAtSQLiteFile(file, [&](const TLookPlace &place) {
-        bool done = true;
+        TLookResult looked = TLookResult::Read;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setConnectOptions(kBusyWait + place.options);
@@ -511,16 +614,20 @@ bool ReadSQLiteFile(const QString &file, const std::function<bool(QSqlDatabase &
             const TOpenFileMark mark(place.file);
             if (db.open()) {
                 QSqlQuery probe(db);
-                done = probe.exec(QStringLiteral("select count(*) from sqlite_master")) ||
-                       !needsCopy(place, probe.lastError());
+                if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+                    if (needsCopy(place, probe.lastError()))
+                        looked = TLookResult::OnlyACopy;
+                    else if (inUseMeanwhile(probe.lastError()))
+                        looked = TLookResult::InUse;
+                }
                 probe.finish();
-                if (done)
+                if (looked == TLookResult::Read)
                     result = read(db);
             }
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
-        return done;
+        return looked;
     });
     return result;
 }
@@ -767,9 +874,9 @@ void TDatabase::lookBeforeWriting(const QString &file)
             rawExec(QStringLiteral("begin"));
             QSqlError unread;
             const QString damage = sqliteDamage(m_db, place.header, place.file, &unread);
-            if (needsCopy(place, unread)) {
+            if (needsCopy(place, unread) || inUseMeanwhile(unread)) {
                 closeDb();
-                return false;
+                return needsCopy(place, unread) ? TLookResult::OnlyACopy : TLookResult::InUse;
             }
             if (!damage.isEmpty())
                 throw EDatabaseError(RefusedDatabaseText(m_connStr, damage));
@@ -786,7 +893,7 @@ void TDatabase::lookBeforeWriting(const QString &file)
         // A connection that may write goes on as the program's own.
         if (place.kind != TLookKind::ReadWrite)
             closeDb();
-        return true;
+        return TLookResult::Read;
     });
 }
 

@@ -16,6 +16,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -54,7 +60,10 @@ private slots:
     void crashedInACheckpointOpens();
     void locksKeptOnEveryRoad_data();
     void locksKeptOnEveryRoad();
+    void openedBesideAConnectionPerRow_data();
     void openedBesideAConnectionPerRow();
+    void refusedWhileAnotherProgramKeepsIt_data();
+    void refusedWhileAnotherProgramKeepsIt();
     void refusedInput_data();
     void refusedInput();
 };
@@ -654,23 +663,111 @@ void TestDatabase::locksKeptOnEveryRoad()
     QCOMPARE(zdtest::writeLockBlocker(path), pid);
 }
 
-// Another program that opens the file for every row it saves and closes it again, as the
-// sqlite3 shell run once per row does: opened meanwhile, the database is read whole each
-// time and never called damaged, and every row the other program saved stays.
+void TestDatabase::openedBesideAConnectionPerRow_data()
+{
+    QTest::addColumn<int>("writers");
+    QTest::addColumn<bool>("atOnce");  // their saves back to back, no pause between
+    QTest::addColumn<int>("openers");  // other programs opening it meanwhile
+    QTest::addColumn<bool>("busyCores");
+    QTest::newRow("one writer") << 1 << false << 0 << false;
+    QTest::newRow("one writer at once, programs opening") << 1 << true << 3 << false;
+    QTest::newRow("writers at once, programs opening, every core busy") << 2 << true << 3 << true;
+}
+
+namespace {
+
+const char kOpeningProgram[] = "--opening-program";
+
+// Another program of the company opening the database `times` times, as at start-up: each
+// open reads it whole; the rows of GroupId 1 it then counts go to the output, a refusal to the
+// error output.
+int runOpeningProgram(const QString &connection, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        try {
+            TDatabase db;
+            db.Open(connection);
+            std::printf("%d\n", zdtest::queryInt(db, u"select count(*) from link where GroupId = 1"_s));
+            std::fflush(stdout);
+        } catch (const EDatabaseError &e) {
+            std::fprintf(stderr, "open %d: %s\n", i, e.message().toUtf8().constData());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+// Every core of the machine kept busy while it lives, at most a few minutes.
+class BusyCores
+{
+public:
+    BusyCores()
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        for (int i = 0; i < QThread::idealThreadCount(); ++i)
+            m_threads.emplace_back([this, until] {
+                for (unsigned n = 1; !m_stop.load(std::memory_order_relaxed); ++n)
+                    if (n % 100000 == 0 && std::chrono::steady_clock::now() >= until)
+                        break;
+            });
+    }
+    ~BusyCores()
+    {
+        m_stop = true;
+        for (std::thread &t : m_threads)
+            t.join();
+    }
+    BusyCores(const BusyCores &) = delete;
+    BusyCores &operator=(const BusyCores &) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace
+
+// Other programs that open the file for every row they save and close it again, as the
+// sqlite3 shell run once per row does, and others that open it meanwhile: each open reads
+// the database whole, is never refused nor the file called damaged or crash-left, and every
+// row each writer saved stays.
 void TestDatabase::openedBesideAConnectionPerRow()
 {
     QFETCH_GLOBAL(QString, engine);
     if (engine != QLatin1String("sqlite"))
         QSKIP("a file database");
+    QFETCH(int, writers);
+    QFETCH(bool, atOnce);
+    QFETCH(int, openers);
+    QFETCH(bool, busyCores);
     zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
-    // Large enough that its check takes several of the other program's rows.
+    // Large enough that its check takes several of the other programs' rows.
     zdtest::addLinkRows(t.db(), 40000, 400);
     t.db().SetConnected(false);
     const QString path = SQLiteFileOf(t.connectionString());
-    zdtest::WritingProgram writer(path, 100000, zdtest::WritingProgram::ConnectionPerRow);
-    QVERIFY(writer.waitForSaves(3));
-    const int before = writer.saves();
-    for (int i = 0; i < 12; ++i) {
+    std::optional<BusyCores> busy;
+    if (busyCores)
+        busy.emplace();
+    std::vector<std::unique_ptr<zdtest::WritingProgram>> writing;
+    for (int w = 0; w < writers; ++w) {
+        writing.push_back(std::make_unique<zdtest::WritingProgram>(
+            path, 100000,
+            atOnce ? zdtest::WritingProgram::ConnectionPerRowAtOnce
+                   : zdtest::WritingProgram::ConnectionPerRow,
+            9 + w));
+        QVERIFY(writing.back()->waitForSaves(3));
+    }
+    const int before = writing.front()->saves();
+    const int opens = 12;
+    std::vector<std::unique_ptr<QProcess>> opening;
+    for (int p = 0; p < openers; ++p) {
+        opening.push_back(std::make_unique<QProcess>());
+        opening.back()->start(QCoreApplication::applicationFilePath(),
+                              {QString::fromLatin1(kOpeningProgram), t.connectionString(),
+                               QString::number(opens)});
+        QVERIFY(opening.back()->waitForStarted());
+    }
+    for (int i = 0; i < opens; ++i) {
         try {
             t.db().Open(t.connectionString());
         } catch (const EDatabaseError &e) {
@@ -679,12 +776,82 @@ void TestDatabase::openedBesideAConnectionPerRow()
         QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from link where GroupId = 1"_s), 40000);
         t.db().SetConnected(false);
     }
-    QVERIFY2(writer.saves() > before, "the other program saved on meanwhile");
-    const int saved = writer.stop();
+    for (const auto &p : opening) {
+        QVERIFY(p->waitForFinished(600000));
+        QVERIFY2(p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                 p->readAllStandardError().constData());
+        const QList<QByteArray> counts = p->readAllStandardOutput().trimmed().split('\n');
+        QCOMPARE(counts, QList<QByteArray>(opens, "40000"));
+    }
+    QVERIFY2(writing.front()->saves() > before, "the other program saved on meanwhile");
+    QList<int> saved;
+    for (const auto &w : writing)
+        saved << w->stop();
+    busy.reset();
     t.db().Open(t.connectionString());
-    QCOMPARE(
-        zdtest::queryInt(t.db(), u"select count(distinct Title) from link where GroupId = 9"_s),
-        saved);
+    for (int w = 0; w < writers; ++w)
+        QCOMPARE(zdtest::queryInt(t.db(), u"select count(distinct Title) from link where GroupId = %1"_s
+                                              .arg(9 + w)),
+                 saved.at(w));
+}
+
+void TestDatabase::refusedWhileAnotherProgramKeepsIt_data()
+{
+    QTest::addColumn<bool>("writing");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("writing throughout") << true << u"正在被其他程序连续写入"_s;
+    QTest::newRow("holding it") << false << u"正被其他程序占用"_s;
+}
+
+// Another program that keeps the file to itself (its log without an index any other program
+// could read beside it) for longer than the open waits, saving all the while or not: the
+// open is refused with what it saw, never as damaged or as left by a crash, and every row
+// the other program saved stays.
+void TestDatabase::refusedWhileAnotherProgramKeepsIt()
+{
+    QFETCH_GLOBAL(QString, engine);
+    if (engine != QLatin1String("sqlite"))
+        QSKIP("a file database");
+    QFETCH(bool, writing);
+    QFETCH(QString, words);
+    zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
+    t.db().SetConnected(false);
+    const QString path = SQLiteFileOf(t.connectionString());
+    QProcess other;
+    other.start(u"python3"_s, {u"-c"_s, uR"py(
+import select, sqlite3, sys
+db = sqlite3.connect(sys.argv[1], timeout=30, isolation_level=None)
+db.execute('pragma locking_mode=exclusive')
+n = 0
+while n == 0 or not select.select([sys.stdin], [], [], 0 if sys.argv[2] == 'writing' else None)[0]:
+    db.execute("insert into link(GroupId, Title, lpFile, lpParameters, Note) "
+               "values (9, ?, 'f', 'p', null)", ('w%d' % n,))
+    n += 1
+    if n == 1:
+        print(n, flush=True)
+db.close()
+print(n, flush=True)
+)py"_s, path, writing ? u"writing"_s : u"holding"_s});
+    QVERIFY(other.waitForStarted());
+    QVERIFY(other.waitForReadyRead(60000));
+    QVERIFY(QFile::exists(path + u"-wal"_s));
+    QString message;
+    try {
+        t.db().Open(t.connectionString());
+    } catch (const EDatabaseError &e) {
+        message = e.message();
+    }
+    QVERIFY2(message.contains(words), qPrintable(message));
+    QVERIFY2(!message.contains(u"没有正常关闭"_s) && !message.contains(u"损坏"_s),
+             qPrintable(message));
+    other.write("stop\n");
+    other.closeWriteChannel();
+    QVERIFY(other.waitForFinished(60000));
+    QCOMPARE(other.exitCode(), 0);
+    const QList<QByteArray> saves = other.readAllStandardOutput().trimmed().split('\n');
+    t.db().Open(t.connectionString());
+    QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from link where GroupId = 9"_s),
+             saves.last().toInt());
 }
 
 // A save behind another program's write that waited too long: one clear message, and the
@@ -776,5 +943,13 @@ void TestDatabase::refusedInput()
         QCOMPARE(q.value(0).toString(), value);
 }
 
-QTEST_GUILESS_MAIN(TestDatabase)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 4 && qstrcmp(argv[1], kOpeningProgram) == 0)
+        return runOpeningProgram(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    TestDatabase test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_database.moc"

@@ -11,7 +11,9 @@ namespace {
 // Reports each save on its output; ends when its input closes.
 const char *const kWriter = R"py(
 import select, sqlite3, sys, time
-perRow = sys.argv[3] == 'per-row'
+perRow = sys.argv[3] != 'one'
+pause = 0 if sys.argv[3] == 'per-row-at-once' else 0.02 if perRow else 0.002
+group = int(sys.argv[4])
 def connect():
     return sqlite3.connect(sys.argv[1], timeout=30, isolation_level=None)
 db = connect()
@@ -24,13 +26,13 @@ for n in range(int(sys.argv[2])):
         db = connect()
     db.execute('begin immediate')
     db.execute("insert into link(GroupId, Title, lpFile, lpParameters, Note) "
-               "values (9, ?, 'f', ?, null)", ('w%d' % n, 'p' * (3000 if perRow else 1)))
+               "values (?, ?, 'f', ?, null)", (group, 'w%d' % n, 'p' * (3000 if perRow else 1)))
     db.execute('commit')
     if perRow:
         db.close()
         db = None
     print(n + 1, flush=True)
-    time.sleep(0.02 if perRow else 0.002)
+    time.sleep(pause)
 if db is not None:
     db.close()
 )py";
@@ -47,12 +49,14 @@ void addLinkRows(TDatabase &db, int rows, int bytes)
                    .arg(rows));
 }
 
-WritingProgram::WritingProgram(const QString &file, int most, Connection connection)
+WritingProgram::WritingProgram(const QString &file, int most, Connection connection, int group)
 {
-    m_process.start(
-        QStringLiteral("python3"),
-        {QStringLiteral("-c"), QString::fromUtf8(kWriter), file, QString::number(most),
-         connection == ConnectionPerRow ? QStringLiteral("per-row") : QStringLiteral("one")});
+    const QString how = connection == OneConnection      ? QStringLiteral("one")
+                        : connection == ConnectionPerRow ? QStringLiteral("per-row")
+                                                         : QStringLiteral("per-row-at-once");
+    m_process.start(QStringLiteral("python3"),
+                    {QStringLiteral("-c"), QString::fromUtf8(kWriter), file, QString::number(most),
+                     how, QString::number(group)});
     m_process.waitForStarted();
 }
 

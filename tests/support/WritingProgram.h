@@ -13,16 +13,17 @@ void addLinkRows(TDatabase &db, int rows, int bytes);
 
 // A second program that saves into an SQLite database file while it lives, as another
 // clerk's program does: one row of table link a transaction, every few milliseconds, its
-// Title "w" and the number of the save (from 0). It stops by itself after `most` saves or
-// a minute, and when it is destroyed. With a connection per row it opens the file for each
-// save and closes it again, a save every 20 ms, as the sqlite3 shell run once per row does;
-// its rows then hold some 3 KB each, so that every save takes new pages.
+// GroupId `group`, its Title "w" and the number of the save (from 0). It stops by itself
+// after `most` saves or a minute, and when it is destroyed. With a connection per row it
+// opens the file for each save and closes it again, a save every 20 ms (or back to back), as
+// the sqlite3 shell run once per row does; its rows then hold some 3 KB each, so that every
+// save takes new pages.
 class WritingProgram
 {
 public:
-    enum Connection { OneConnection, ConnectionPerRow };
+    enum Connection { OneConnection, ConnectionPerRow, ConnectionPerRowAtOnce };
     explicit WritingProgram(const QString &file, int most = 100000,
-                            Connection connection = OneConnection);
+                            Connection connection = OneConnection, int group = 9);
     ~WritingProgram();
     WritingProgram(const WritingProgram &) = delete;
     WritingProgram &operator=(const WritingProgram &) = delete;
