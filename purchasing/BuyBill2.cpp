@@ -2,6 +2,7 @@
 
 #include "core/docs/DocStoreImpl.h"
 #include "core/docs/InvoiceDef.h"
+#include "purchasing/OrderReceipts.h"
 #include "purchasing/OrderRecords.h"
 #include "purchasing/PurchaseKinds.h"
 
@@ -79,6 +80,12 @@ template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
             for (RBuydl &l : b.Lines)
                 l.Tax = b.TaxRate;
         };
+        // And every line is stored at it, whatever road the record came by.
+        d.beforeWrite = d.afterLoad;
+        // An order line is received beyond its quantity only as the clerk agreed, and never
+        // returned below nothing.
+        d.refuseChange = &ReceivedOrderCheck;
+        d.refuseDelete = &ReceivedOrderAfterDelete;
         d.totals = {{DocColumn<RBuy>(u"TotalFund"_s, &RBuy::TotalFund, TFieldType::Float),
                      u"Fund"_s, u"0.00"_s, nullptr}};
         d.party = {u"SupplierId"_s, u"supplier"_s, u"供货商"_s};

@@ -164,7 +164,23 @@ void TAppBill2::MakeFromPlan(const RPlan &source, RApp &doc, TDatabase *db)
         l.dlNote = p.dlNote;
         l.PlanCode = source.Code;
         l.PlandlId = p.dlId;
+        TakeWareBuyer(l, db);
         a.Lines << l;
     }
     doc = a;
+}
+
+void TakeWareBuyer(RAppdl &line, TDatabase *db)
+{
+    line.BuymanId = Null();
+    line.BuymanName.clear();
+    docstore::dbOf(db).ReadQuery(
+        u"select e.Id, e.Name from ware w inner join wareclass c on c.Id=w.ClassId inner join "
+        "employee e on e.Id=c.BuymanId where w.Id=:WareId"_s,
+        {DBParam(u"WareId"_s, line.WareId)}, [&line](QSqlQuery &q) {
+            if (q.next() && q.value(0).toInt() > 0) {
+                line.BuymanId = q.value(0).toInt();
+                line.BuymanName = q.value(1).toString();
+            }
+        });
 }

@@ -17,6 +17,10 @@ public:
     static void MakeFromPlan(const RPlan &source, RApp &doc, TDatabase *db = nullptr);
 };
 
+// The line's buyer: the one of its ware's category, as every new line takes it (none when
+// the category names none).
+void TakeWareBuyer(RAppdl &line, TDatabase *db = nullptr);
+
 template <> const TDocDef<RPlan> &TDocStore<RPlan>::Def();
 template <> const TDocDef<RApp> &TDocStore<RApp>::Def();
 extern template class TDocStore<RPlan>;

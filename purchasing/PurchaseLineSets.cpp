@@ -127,9 +127,9 @@ void TBuydlSet::ApplyRules()
 
 void TBuydlSet::ApplyTaxRate(int rate)
 {
-    if (!Active() || rate == m_lastRate)
-        return;
     m_lastRate = rate;
+    if (!Active())
+        return;
     CheckBrowseMode();
     const TBookmark mark = Bookmark();
     TBatchGuard batch(*this);
@@ -139,11 +139,14 @@ void TBuydlSet::ApplyTaxRate(int rate)
         TBookmark mark;
         ~Back() { set->GotoBookmark(mark); }
     } back{this, mark};
+    // Every row, whatever rate it came with: the lines follow the header.
     First();
     while (!Eof()) {
-        Edit();
-        TaxFld()->SetAsInteger(rate);
-        Post();
+        if (TaxFld()->IsNull() || TaxFld()->AsInteger() != rate) {
+            Edit();
+            TaxFld()->SetAsInteger(rate);
+            Post();
+        }
         Next();
     }
 }

@@ -43,7 +43,7 @@ public:
     // Rounds quantity and price, and computes the amount and the net-of-tax values of the
     // row being posted (the window's completion of a line).
     void ApplyRules();
-    // Gives every row the rate when it differs from the rate last applied.
+    // Gives every row the rate (a row at another one is computed again).
     void ApplyTaxRate(int rate);
     int LastTaxRate() const { return m_lastRate; }
     // Whether the current line may go: no invoice or check names it.

@@ -5,6 +5,7 @@
 
 #include "core/docs/DocRecord.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -50,6 +51,9 @@ struct RBuy : RDocStamp
     QVariant TotalFund;
     QString Note;
     RBuydls Lines;
+    // Not stored: the order lines the clerk agreed to receive beyond what was ordered, each
+    // with what the other receipts had received of it when asked.
+    QHash<int, double> OverAccepted;
 };
 
 // A quality-check line: only BuydlId, UnQty, Quatxt, Trtmnt and dlNote are stored, the

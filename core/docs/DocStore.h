@@ -87,6 +87,13 @@ template <class R> struct TDocDef : TDocKind
     // refusal text stops the save (nothing stays written, and the record keeps the ids and
     // number it came with), empty lets it go on.
     std::function<QString(TDatabase &db, const R &doc)> refuseSave;
+    // Inside Save before the first write: values the lines take from the header, set as
+    // afterLoad sets them on a read.
+    std::function<void(R &doc)> beforeWrite;
+    // Inside Save before the first write: reads what the check it returns compares the
+    // written document with (the document as it stood), run where refuseSave runs.
+    using ChangeCheck = std::function<QString(TDatabase &db, const R &doc)>;
+    std::function<ChangeCheck(TDatabase &db, const R &doc)> refuseChange;
     // Inside Delete once the document and its lines are gone, before the commit: a refusal
     // text keeps it. `stored` is the document as it stood, loaded inside the delete.
     std::function<QString(TDatabase &db, const R &stored)> refuseDelete;

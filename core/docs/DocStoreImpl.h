@@ -361,6 +361,10 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
         docstore::lockLinks(d);
     if (def.lockBeforeWrite)
         def.lockBeforeWrite(d, bill);
+    if (def.beforeWrite)
+        def.beforeWrite(bill);
+    const typename TDocDef<R>::ChangeCheck changeCheck =
+        def.refuseChange ? def.refuseChange(d, bill) : typename TDocDef<R>::ChangeCheck();
     // A refused save hands the record back with the ids and number it came with.
     const int id = bill.Id;
     const QString code = bill.Code;
@@ -431,6 +435,8 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
     }
     if (ok && def.refuseSave)
         msg += def.refuseSave(d, bill);
+    if (ok && changeCheck)
+        msg += changeCheck(d, bill);
     if (ok && !msg.isEmpty())
         return refused();
     if (ok && check)

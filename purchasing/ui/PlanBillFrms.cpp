@@ -308,12 +308,16 @@ bool TAppBillFrm::addLine(RAppdl l)
 {
     if (BillState() == bsChecked)
         return false;
-    REmployee buyer;
-    if (TCataAssignSet::GetWareBuyer(l.WareId, buyer)) {
-        l.BuymanId = buyer.Id;
-        l.BuymanName = buyer.Name;
-    }
+    TakeWareBuyer(l);
     return AppendPicked(l);
+}
+
+void TAppBillFrm::copyDefaults(RApp &b) const
+{
+    b.AppCode.clear();
+    // The buyers as the wares' categories name them now, as new lines take them.
+    for (RAppdl &l : b.Lines)
+        TakeWareBuyer(l);
 }
 
 bool TAppBillFrm::AddWareLine(const RWare &w)

@@ -75,8 +75,8 @@ public:
 protected:
     void writeHeader(const RApp &bill) override;
     void readHeader(RApp &bill) const override;
-    // A copy has no number of its own yet.
-    void copyDefaults(RApp &bill) const override { bill.AppCode.clear(); }
+    // A copy has no number of its own yet, and its lines take their buyers afresh.
+    void copyDefaults(RApp &bill) const override;
     QList<QWidget *> requiredControls() const override;
     QString lineFindings() const override;
     bool mayAddLines() override;

@@ -1,5 +1,6 @@
 #include "purchasing/ui/PurchaseBillFrms.h"
 
+#include "purchasing/OrderReceipts.h"
 #include "purchasing/OrderRecords.h"
 #include "purchasing/ui/PurchaseFinders.h"
 #include "purchasing/ui/PurchasePickers.h"
@@ -140,6 +141,7 @@ void TBuyBillFrm::readHeader(RBuy &b) const
     b.TaxRate = m_taxRate->GetAsInteger();
     b.OldCode = edtUserCode1()->text();
     b.Note = edtNote1()->text();
+    b.OverAccepted = m_overAccepted;
 }
 
 void TBuyBillFrm::newDefaults(RBuy &b) const
@@ -166,6 +168,24 @@ bool TBuyBillFrm::mayAddLines()
 bool TBuyBillFrm::mayDeleteLine()
 {
     return LineMayGo(m_lineSet);
+}
+
+bool TBuyBillFrm::confirmSave()
+{
+    m_overAccepted.clear();
+    RBuy receipt;
+    if (BillState() == bsModified)
+        receipt.Id = HeldBill().Id;
+    readHeader(receipt);
+    receipt.Lines = m_lineSet.AsDatas();
+    const QList<ROverReceipt> over = OverReceipts(receipt);
+    if (over.isEmpty())
+        return true;
+    if (ShowMessage({MsgKind::Question, MsgButtons::YesNo, OverReceiptQuestion(over), {}}) !=
+        MsgAnswer::Yes)
+        return false;
+    m_overAccepted = AcceptedOverReceipts(over);
+    return true;
 }
 
 void TBuyBillFrm::pickLines()

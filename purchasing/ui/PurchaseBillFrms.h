@@ -50,6 +50,9 @@ protected:
     QString lineFindings() const override;
     bool mayAddLines() override;
     bool mayDeleteLine() override;
+    // A receipt receiving beyond the order lines it names is stored only when the clerk
+    // says so.
+    bool confirmSave() override;
     void pickLines() override;
     void generateBill() override { btnQuality1Click(); }
     void printHeld() override;
@@ -60,6 +63,7 @@ private:
     TComboBox *m_dept, *m_type, *m_supplier, *m_buyman;
     TzdEdit *m_taxRate;
     TBuyPickerFrm *m_picker = nullptr;
+    QHash<int, double> m_overAccepted; // what the clerk agreed to before this save
 };
 
 class TbuQualiBillFrm : public TDocBillFrm<TQuaBill2, TQuadlSet>

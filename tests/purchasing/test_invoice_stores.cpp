@@ -88,7 +88,7 @@ void TestInvoiceStores::savesAndLoadsReceiptLines()
     ZD_FRESH_SCHEMA_DB(t);
     addMasterRows(t.db());
     t.db().ExecSQL(u"insert into buorderfrm(Id, Code, SupplierId) values (4, 'OD24030001', 1)"_s);
-    t.db().ExecSQL(u"insert into buorderfrmdl(dlId, MastId, WareId) values (40, 4, 1)"_s);
+    t.db().ExecSQL(u"insert into buorderfrmdl(dlId, MastId, WareId, Qty) values (40, 4, 1, 2)"_s);
     RBuy r = receipt({1, 2});
     r.Lines[0].OrdlId = 40;
     r.Lines[1].WareColor = u"红"_s;

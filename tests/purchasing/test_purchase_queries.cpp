@@ -150,7 +150,7 @@ void TestPurchaseQueries::taxRateReachesEveryLine()
     set.SetAsDatas(lines);
     QCOMPARE(set.LastTaxRate(), 17);
     QCOMPARE(set.PurePriceFld()->AsFloat(), 10.0);
-    // A picked line counts as tax-free until the rate changes again.
+    // A line that came at another rate takes the one applied, even the rate applied last.
     set.Append();
     set.WareIdFld()->SetAsInteger(4);
     set.QtyFld()->SetAsFloat(1);
@@ -158,7 +158,8 @@ void TestPurchaseQueries::taxRateReachesEveryLine()
     set.TaxFld()->SetAsInteger(0);
     set.Post();
     set.ApplyTaxRate(17);
-    QCOMPARE(set.AsDatas().last().Tax.toInt(), 0);
+    QCOMPARE(set.AsDatas().last().Tax.toInt(), 17);
+    QCOMPARE(set.AsDatas().last().PurePrice.toDouble(), 10.0);
     set.ApplyTaxRate(16);
     set.ApplyTaxRate(17);
     const RBuydls back = set.AsDatas();
