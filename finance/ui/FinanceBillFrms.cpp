@@ -540,7 +540,7 @@ void TPayBillFrm::pickLines()
 
 bool TPayBillFrm::AddBuyLine(const RBuyGathering &row)
 {
-    if (BillState() == bsChecked)
+    if (RefuseLines())
         return false;
     RPaymentdl l;
     l.dlId = -1;
@@ -807,7 +807,7 @@ int TReceiptBillFrm::HeldSign() const
 
 bool TReceiptBillFrm::AddSaleLine(const RReceiptdl &line)
 {
-    if (BillState() == bsChecked)
+    if (RefuseLines())
         return false;
     RReceiptdl l = line;
     l.dlId = 0;

@@ -250,7 +250,7 @@ void TbuOrderBillFrm::pickLines()
 
 bool TbuOrderBillFrm::addLine(const RbuOrderdl &line)
 {
-    if (BillState() == bsChecked)
+    if (RefuseLines())
         return false;
     m_lineSet.AddLine(line);
     FocusGrid();
@@ -425,7 +425,7 @@ void TInquiryBillFrm::pickLines()
 
 bool TInquiryBillFrm::addLine(const RInquirydl &line)
 {
-    if (BillState() == bsChecked)
+    if (RefuseLines())
         return false;
     m_lineSet.AddLine(line);
     FocusGrid();

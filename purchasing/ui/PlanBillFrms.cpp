@@ -306,7 +306,7 @@ void TAppBillFrm::pickLines()
 
 bool TAppBillFrm::addLine(RAppdl l)
 {
-    if (BillState() == bsChecked)
+    if (RefuseLines())
         return false;
     TakeWareBuyer(l);
     return AppendPicked(l);

@@ -205,7 +205,7 @@ void TBuyBillFrm::pickLines()
 
 bool TBuyBillFrm::addLine(RBuydl l)
 {
-    if (BillState() == bsChecked)
+    if (RefuseLines())
         return false;
     // A picked line takes the receipt's rate.
     l.Tax = m_taxRate->GetAsInteger();
@@ -382,7 +382,7 @@ TBillFinderFrm *TBuyBillFrm::makeFinder()
 
 bool TbuQualiBillFrm::AddArrivalLine(const RBuyDetail &row)
 {
-    if (BillState() == bsChecked)
+    if (RefuseLines())
         return false;
     RQuadl l = LineOfReceiptLine<RQuadl>(row);
     l.BuyDate = row.BizDate;

@@ -173,7 +173,7 @@ void TSaleBillFrm::pickLines()
 
 bool TSaleBillFrm::AddOrderLine(const ROrderProgress &row)
 {
-    if (BillState() == bsChecked)
+    if (RefuseLines())
         return false;
     RClient client{};
     m_client->GetClient(client);

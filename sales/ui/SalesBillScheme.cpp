@@ -217,7 +217,7 @@ template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::pick
 template <class Store, class TLineSet>
 bool TSalesBillFrm<Store, TLineSet>::AddWareLine(const RWare &w)
 {
-    if (this->BillState() == bsChecked)
+    if (this->RefuseLines())
         return false;
     Line l;
     l.WareId = w.Id;

@@ -214,6 +214,8 @@ private slots:
     void receiptPickerOpensOnOrders();
     void typedAfterPickLandsWhole_data();
     void typedAfterPickLandsWhole();
+    void paneFollowsBillState_data();
+    void paneFollowsBillState();
 
 private:
     // The bill's picker pane shown on the kind's page, through 增加明细 when it is not shown.
@@ -450,6 +452,144 @@ void TestLinePickers::typedAfterPickLandsWhole()
     for (int i = 0; i < kPicks; ++i)
         expected << keys.at(order.at(i)).toString() + u' ' + QString::number(11 + i);
     QCOMPARE(storedLines(t.db(), kind, stored), expected);
+}
+
+void TestLinePickers::paneFollowsBillState_data()
+{
+    QTest::addColumn<TPickerKind>("kind");
+    QTest::addColumn<QString>("noRight"); // the refusal to a clerk without the warehouse's right
+    // Rows of the bill's party only: an empty window offers none.
+    QTest::addColumn<bool>("ofParty");
+    const QHash<QString, QString> refused{
+        {u"stock-in"_s, u"\r\n您没有主仓的入库操作权限\t"_s},
+        {u"stock-out"_s, u"\r\n您没有主仓的出库操作权限\t"_s},
+        {u"transfer"_s, u"\r\n您没有分仓的调入操作权限\r\n您没有主仓的调出操作权限\t"_s}};
+    const QStringList parties{u"purchase invoice"_s, u"sales invoice"_s, u"payment"_s,
+                              u"sales receipt"_s};
+    for (const TPickerKind &k : pickerKinds())
+        QTest::addRow("%s", k.tag) << k << refused.value(QLatin1String(k.tag))
+                                   << parties.contains(QLatin1String(k.tag));
+}
+
+// A bill through its states, its pane shown before each: whether the pane is still shown
+// after the change, whether a pick that arrives anyway is taken, and what the clerk reads.
+// A checked bill and an empty window take no line and hide the pane; a warehouse the clerk
+// has no right to takes none either, and 增加明细 says why instead of showing the pane.
+void TestLinePickers::paneFollowsBillState()
+{
+    QFETCH(TPickerKind, kind);
+    QFETCH(QString, noRight);
+    QFETCH(bool, ofParty);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db(), 6);
+    // A clerk whose warehouse rights name neither warehouse of the bills.
+    t.db().ExecSQL(u"insert into operator(LoginId, Name, Rights, Houses) "
+                   "values ('clerk', '李四', '', ', 9.1., 9.2.')"_s);
+    zdtest::ScriptedMessages messages;
+    zdtest::WhenModal<TStockNotEnoughDlgFrm> shortage([](TStockNotEnoughDlgFrm *) {});
+    TBillFrm *frm = kind.make();
+    frm->show();
+    frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frm));
+    auto *add = child<QPushButton>(frm, u"btnAddLine1"_s);
+    QTest::mouseClick(add, Qt::LeftButton);
+    TLinePickerFrm *picker = zdtest::shownPicker(frm);
+    QVERIFY2(picker, "no picker shown");
+    QVariantList picked;
+    const auto trigger = [frm](const char *action) {
+        child<QAction>(frm, QLatin1String(action))->trigger();
+    };
+    // What the clerk meets: the pane, a pick of a row not picked before, the words.
+    const auto meet = [&](const QString &state) {
+        const bool shown = picker->isVisible();
+        messages.clear();
+        const int lines = frm->LineData()->RecordCount();
+        // From the kind's page, whichever the pane opened on.
+        if (!kind.source.isEmpty())
+            child<QRadioButton>(picker, kind.source)->click();
+        TDataSet *rows = picker->Grid()->DataSet();
+        if (!rows->Active() || rows->IsEmpty())
+            return u"%1: %2, nothing offered"_s.arg(state, shown ? u"shown"_s : u"hidden"_s);
+        {
+            for (rows->First(); !rows->Eof() && picked.contains(rowKey(rows, kind.lineKey));)
+                rows->Next();
+            if (!rows->Eof())
+                picked << rowKey(rows, kind.lineKey);
+        }
+        picker->PickCurrent();
+        const bool taken = frm->LineData()->RecordCount() == lines + 1;
+        return u"%1: %2, %3%4"_s.arg(state, shown ? u"shown"_s : u"hidden"_s,
+                                     taken ? u"taken"_s : u"refused"_s,
+                                     messages.shown().isEmpty()
+                                         ? QString()
+                                         : u", "_s + messages.shown().join(u'|'));
+    };
+    const auto showPane = [&] {
+        if (!picker->isVisible())
+            QTest::mouseClick(add, Qt::LeftButton);
+    };
+    QStringList met, expected;
+    const QString checked = u"\r\n该单据已审核,不能增加明细.\t"_s;
+    const QString closed = u"\r\n没有打开的单据,不能增加明细. 请先新建或打开一张单据.\t"_s;
+
+    met << meet(u"新建"_s);
+    expected << u"新建: shown, taken"_s;
+    QTRY_VERIFY_WITH_TIMEOUT(openEditor(frm->Grid()), kWait);
+    openEditor(frm->Grid())->setText(u"7"_s);
+    trigger("SaveAction1");
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+
+    showPane();
+    met << meet(u"浏览"_s);
+    expected << u"浏览: shown, taken"_s;
+    QCOMPARE(frm->BillState(), int(bsModified));
+    met << meet(u"修改"_s);
+    expected << u"修改: shown, taken"_s;
+    messages.expect(MsgAnswer::Ok);
+    trigger("CancelAction1");
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+
+    showPane();
+    trigger("CheckAction1");
+    QCOMPARE(frm->BillState(), int(bsChecked));
+    // The keys back in the bill, none left in the hidden pane.
+    QVERIFY(!picker->isAncestorOf(QApplication::focusWidget()));
+    met << meet(u"审核"_s);
+    expected << u"审核: hidden, refused, "_s + checked;
+    // Enter past the last line and 增加明细 open nothing.
+    emit frm->Grid()->OnNewRow(frm->Grid());
+    QVERIFY(!add->isEnabled());
+    QVERIFY(!picker->isVisible());
+    trigger("UnchkAction1");
+    QCOMPARE(frm->BillState(), int(bsBrowse));
+
+    CurrentOperator().LoginId = u"clerk"_s;
+    messages.clear();
+    QTest::mouseClick(add, Qt::LeftButton);
+    const QString told = messages.shown().join(u'|');
+    met << meet(u"no right"_s);
+    if (noRight.isEmpty()) {
+        QCOMPARE(told, QString());
+        expected << u"no right: shown, taken"_s;
+        messages.expect(MsgAnswer::Ok);
+        trigger("CancelAction1");
+    } else {
+        QCOMPARE(told, noRight);
+        expected << u"no right: hidden, refused, "_s + noRight;
+    }
+    CurrentOperator().LoginId = u"sa"_s;
+
+    showPane();
+    QVERIFY(picker->isVisible());
+    messages.expect(MsgAnswer::Ok);
+    trigger("DropAction1");
+    QCOMPARE(frm->BillState(), int(bsClosed));
+    met << meet(u"关闭"_s);
+    expected << (ofParty ? u"关闭: hidden, nothing offered"_s : u"关闭: hidden, refused, "_s + closed);
+    emit frm->Grid()->OnNewRow(frm->Grid());
+    QVERIFY(!picker->isVisible());
+    QCOMPARE(met, expected);
+    QCOMPARE(messages.unscripted(), false);
 }
 
 TLinePickerFrm *TestLinePickers::xOpenPicker(TBillFrm *frm, const TPickerKind &kind)

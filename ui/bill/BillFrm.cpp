@@ -397,7 +397,7 @@ void TBillFrm::InitBill(TDataSet *lines)
         if (m_grid->SelectedIndex() != m_grid->FindColumn(m_kind.entryField))
             m_entryPending = false;
     });
-    // Enter past the last cell adds a line whatever the action's enabling says.
+    // Enter past the last cell adds a line where the bill takes lines.
     connect(m_grid, &TzdBillGrid::OnNewRow, this, [this] { DetailsAddAction1Execute(); });
     lines->OnStateChange = [this](TDataSet &) {
         if (!m_quiet)
@@ -440,6 +440,41 @@ void TBillFrm::SetBillState(int state)
         m_touched = false;
     setWindowTitle(StateCaption());
     setEditable(a.lines);
+    followLineRefusal();
+}
+
+QString TBillFrm::LineRefusal() const
+{
+    if (!m_lines)
+        return {};
+    if (m_state == bsChecked)
+        return QStringLiteral("该单据已审核,不能增加明细.");
+    if (m_state == bsClosed)
+        return QStringLiteral("没有打开的单据,不能增加明细. 请先新建或打开一张单据.");
+    return lineRightFindings().mid(2);
+}
+
+void TBillFrm::followLineRefusal()
+{
+    const QList<TLinePickerFrm *> pickers = findChildren<TLinePickerFrm *>();
+    if (std::none_of(pickers.begin(), pickers.end(),
+                     [](const TLinePickerFrm *p) { return !p->isHidden(); }))
+        return;
+    if (LineRefusal().isEmpty())
+        return;
+    for (TLinePickerFrm *picker : pickers)
+        if (!picker->isHidden())
+            picker->HidePicker();
+}
+
+bool TBillFrm::RefuseLines()
+{
+    const QString refusal = LineRefusal();
+    if (refusal.isEmpty())
+        return false;
+    followLineRefusal();
+    ShowInfo(refusal);
+    return true;
 }
 
 void TBillFrm::setEditable(bool editable)
@@ -498,6 +533,9 @@ void TBillFrm::DisplayStamps(const QString &billman, const QVariant &billTime,
 
 void TBillFrm::EditCtrlChanged()
 {
+    // A header naming what the operator may not change takes no lines.
+    if (!m_quiet)
+        followLineRefusal();
     if (m_quiet || m_state > bsBrowse)
         return;
     // A read-only box is written by the program (a total following the lines), not typed.
@@ -802,7 +840,16 @@ void TBillFrm::showFinder()
 
 void TBillFrm::DetailsAddAction1Execute()
 {
-    if (m_lines && mayAddLines())
+    if (!m_lines)
+        return;
+    // Enter past the last cell of a bill that takes no lines opens nothing; where the
+    // action is offered the clerk is told why.
+    if (!LineRefusal().isEmpty()) {
+        if (findChild<QAction *>(u"DetailsAddAction1"_s)->isEnabled())
+            RefuseLines();
+        return;
+    }
+    if (mayAddLines())
         pickLines();
 }
 

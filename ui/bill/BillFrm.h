@@ -98,6 +98,13 @@ public:
     TzdBillGrid *Grid() const { return m_grid; }
     TDataSet *LineData() const { return m_lines; }
 
+    // Why no line may be added to the bill now, empty when lines may be added: a checked bill
+    // or none shown takes none, nor one whose header names what the operator has no right
+    // to change. The picker panes follow it.
+    QString LineRefusal() const;
+    // Tells why and hides the pickers where no line may be added; whether it refused.
+    bool RefuseLines();
+
     // Reads the bill; not found: the not-found message and false.
     bool LoadBill(int id);
     void ClearBill();
@@ -182,6 +189,9 @@ protected:
     virtual QString checkFindings() const { return {}; }
     // May lines be added now; the kind tells the user and moves the focus when not.
     virtual bool mayAddLines() { return true; }
+    // The kind's refusals of rights over what the header names, each beginning "\r\n"
+    // (those of its save); lines follow them.
+    virtual QString lineRightFindings() const { return {}; }
     virtual void pickLines() = 0;
     // 货物属性 of a line's ware: its properties over every warehouse by default.
     virtual void showLineWare(int wareId);
@@ -214,6 +224,8 @@ private:
     void openEntryInFront();
     void displayHeldKeepingPlace();
     void setEditable(bool editable);
+    // The picker panes hidden, the keys back in the lines, where no line may be added.
+    void followLineRefusal();
     bool checkRequired();
     static bool hasChoices(QWidget *control);
     QPushButton *pickButtonBeside(QWidget *control) const;

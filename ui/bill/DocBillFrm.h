@@ -115,10 +115,11 @@ protected:
         SetHeaderTable(Store::Def().table);
     }
 
-    // A picked line appended and posted (the line rules run); false in state 审核.
+    // A picked line appended and posted (the line rules run); false, the clerk told why,
+    // where the bill takes no lines.
     template <class L> bool AppendPicked(const L &line)
     {
-        if (BillState() == bsChecked)
+        if (RefuseLines())
             return false;
         m_lineSet.Append();
         m_lineSet.SetLine(line);

@@ -94,10 +94,11 @@ protected:
     // The party chosen changed (0: none): an open picker follows.
     virtual void followParty(int) {}
 
-    // A line of the picked one as a new line; false in state 审核.
+    // A line of the picked one as a new line; false, the clerk told why, where the bill
+    // takes no lines.
     bool appendSourceLine(const Line &line)
     {
-        if (this->BillState() == bsChecked)
+        if (this->RefuseLines())
             return false;
         this->m_lineSet.Append();
         this->m_lineSet.SetLine(line);

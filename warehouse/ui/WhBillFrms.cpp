@@ -354,6 +354,11 @@ QString TMoveBillFrm::checkFindings() const
     return {};
 }
 
+QString TMoveBillFrm::lineRightFindings() const
+{
+    return m_out->currentIndex() < 0 || m_in->currentIndex() < 0 ? QString() : headerFindings();
+}
+
 bool TMoveBillFrm::mayAddLines()
 {
     for (auto [combo, text] :

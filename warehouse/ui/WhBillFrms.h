@@ -44,7 +44,7 @@ public:
     // goes into that line before the picked one is added.
     bool AddWareLine(const RWare &ware)
     {
-        if (this->BillState() == bsChecked || !CommitOpenEditors(this))
+        if (this->RefuseLines() || !CommitOpenEditors(this))
             return false;
         this->m_lineSet.AppendWare(ware);
         this->FocusGrid();
@@ -112,6 +112,11 @@ protected:
         ShowInfo(QStringLiteral("请先选择仓库."));
         lineHouse()->setFocus();
         return false;
+    }
+    // A warehouse the operator may not use for the bill takes no lines, as it takes no save.
+    QString lineRightFindings() const override
+    {
+        return this->lineHouse()->currentIndex() < 0 ? QString() : this->headerFindings();
     }
     // The picker is made once and shown again on every add.
     void pickLines() override
@@ -205,6 +210,7 @@ protected:
     QString headerFindings() const override;
     QString checkFindings() const override;
     bool mayAddLines() override;
+    QString lineRightFindings() const override;
     QVariant stockHouse(const RMove &bill) const override { return bill.OutId; }
     TComboBox *lineHouse() const override { return m_out; }
     void printHeld() override;
