@@ -101,8 +101,8 @@ QString RepeatedLineFindings(const QList<int> &ids)
 {
     QString msg;
     for (int i = 0; i < ids.size(); ++i)
-        for (int j = 0; j < ids.size(); ++j)
-            if (i != j && ids.at(i) > 0 && ids.at(i) == ids.at(j))
+        for (int j = i + 1; j < ids.size(); ++j)
+            if (ids.at(i) > 0 && ids.at(i) == ids.at(j))
                 msg += u"\r\n明细第 %1 行与第 %2 行的记录重复"_s.arg(i + 1).arg(j + 1);
     return msg;
 }
@@ -219,6 +219,13 @@ template <class R> void settlingTotals(TDocDef<R> &d)
 double SettlingAmount(int sign, const QVariant &balance)
 {
     return FromMoneyUnits((sign < 0 ? -1 : 1) * MoneyUnits(VarToFloat(balance)));
+}
+
+double LeftOpenAmount(int sign, double whole, qint64 stored, qint64 taken)
+{
+    const qint64 open = MoneyUnits(whole);
+    const qint64 left = open + (sign < 0 ? -1 : 1) * (stored - taken);
+    return FromMoneyUnits(open < 0 ? qMin<qint64>(0, left) : qMax<qint64>(0, left));
 }
 
 double SettledTotal(const QVariant &payFund, const QVariant &prefund, const QVariant &otherFund)

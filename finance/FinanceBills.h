@@ -6,8 +6,10 @@
 
 #include "core/ClientDataSet.h"
 #include "core/CustomWhere.h"
+#include "core/FormatFloat.h"
 #include "core/QuerySet.h"
 #include "core/RecordSet.h"
+#include "core/Variants.h"
 #include "core/docs/DocLineSet.h"
 #include "core/docs/DocStore.h"
 #include "finance/BillFinder.h"
@@ -17,12 +19,29 @@
 
 const TDocKind &FinanceKind(int id);
 
-// The line findings of a settling bill: every ordered pair of lines naming one document
+// The line findings of a settling bill: every pair of lines naming one document, once
 // (ids of 0 or below name none).
 QString RepeatedLineFindings(const QList<int> &documentIds);
 // What a pick settles on a bill of direction `sign`: the whole open balance, so that
 // sign × amount clears it (a return picked into an increasing bill settles negative).
 double SettlingAmount(int sign, const QVariant &balance);
+// What a pick proposes on a bill of direction `sign` for a document the bill may already
+// name: what the bill leaves open of it. `whole` clears its open balance as stored
+// (SettlingAmount), which counts the bill as it was stored: `stored` is what the stored
+// lines took of the document, `taken` what the bill's lines take of it now (SettledUnits).
+// It keeps the side of `whole`: a document the bill already clears is proposed at 0.
+double LeftOpenAmount(int sign, double whole, qint64 stored, qint64 taken);
+// What the lines naming document `id` take of it on a bill of direction `sign`: settled
+// and allowed, in signed units of the currency.
+template <class L>
+qint64 SettledUnits(int sign, const QList<L> &lines, QVariant L::*document, int id)
+{
+    qint64 units = 0;
+    for (const L &l : lines)
+        if (id > 0 && VarToInt(l.*document) == id)
+            units += MoneyUnits(VarToFloat(l.dlPayFund)) + MoneyUnits(VarToFloat(l.dlDisFund));
+    return (sign < 0 ? -1 : 1) * units;
+}
 // PayFund + Prefund + OtherFund in whole units of the currency (Null counts 0).
 double SettledTotal(const QVariant &payFund, const QVariant &prefund, const QVariant &otherFund);
 

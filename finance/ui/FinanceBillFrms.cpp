@@ -550,7 +550,14 @@ bool TPayBillFrm::AddBuyLine(const RBuyGathering &row)
     l.BuyDate = row.BizDate;
     l.BuymanName = row.BuymanName;
     l.ShldFund = row.TotalFund;
-    l.dlPayFund = SettlingAmount(chosenSign(m_sign) < 0 ? -1 : 1, row.BalanceFund);
+    // A receipt the bill names already is proposed for what the bill leaves of it.
+    const int sign = chosenSign(m_sign) < 0 ? -1 : 1;
+    const int id = row.BillId;
+    const RPayment &stored = HeldBill();
+    l.dlPayFund = LeftOpenAmount(
+        sign, SettlingAmount(sign, row.BalanceFund),
+        stored.Id > 0 ? SettledUnits(stored.Sign, stored.Lines, &RPaymentdl::BuyId, id) : 0,
+        SettledUnits(sign, m_lineSet.AsDatas(), &RPaymentdl::BuyId, id));
     m_lineSet.Append();
     m_lineSet.SetLine(l);
     m_lineSet.Post();
@@ -812,6 +819,14 @@ bool TReceiptBillFrm::AddSaleLine(const RReceiptdl &line)
     RReceiptdl l = line;
     l.dlId = 0;
     l.MastId = 0;
+    // A sale the bill names already is proposed for what the bill leaves of it.
+    const int sign = HeldSign();
+    const int id = VarToInt(line.SaleId);
+    const RReceipt &stored = HeldBill();
+    l.dlPayFund = LeftOpenAmount(
+        sign, VarToFloat(line.dlPayFund),
+        stored.Id > 0 ? SettledUnits(stored.Sign, stored.Lines, &RReceiptdl::SaleId, id) : 0,
+        SettledUnits(sign, m_lineSet.AsDatas(), &RReceiptdl::SaleId, id));
     l.dlDisFund = 0.0;
     l.dlNote.clear();
     m_lineSet.Append();

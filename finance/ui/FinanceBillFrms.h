@@ -215,7 +215,8 @@ public:
     explicit TPayBillFrm(QWidget *owner);
     static bool OpenBill(QWidget *owner, int id);
 
-    // A picked receipt as a new line settling its whole open balance; false in state 审核.
+    // A picked receipt as a new line settling what the bill leaves open of it; false in
+    // state 审核.
     bool AddBuyLine(const RBuyGathering &row);
     void UpdateTotal();
     TPayPickerFrm *Picker() const { return m_picker; }
@@ -266,7 +267,8 @@ public:
     explicit TReceiptBillFrm(QWidget *owner);
     static bool OpenBill(QWidget *owner, int id);
 
-    // A picked sale as a new line; false in state 审核.
+    // A picked sale as a new line settling what the bill leaves open of it (the picked
+    // 本次结算 clears its open balance as stored); false in state 审核.
     bool AddSaleLine(const RReceiptdl &line);
     // The direction chosen now: -1 for 退回, else 1.
     int HeldSign() const;

@@ -643,12 +643,12 @@ void TestSettlementStores::repeatedLines_data()
     QTest::addColumn<QList<int>>("ids");
     QTest::addColumn<QString>("findings");
     QTest::newRow("different") << QList<int>{1, 2} << QString();
-    QTest::newRow("twice")
-        << QList<int>{7, 7}
-        << u"\r\n明细第 1 行与第 2 行的记录重复\r\n明细第 2 行与第 1 行的记录重复"_s;
-    QTest::newRow("apart")
-        << QList<int>{3, 4, 3}
-        << u"\r\n明细第 1 行与第 3 行的记录重复\r\n明细第 3 行与第 1 行的记录重复"_s;
+    QTest::newRow("twice") << QList<int>{7, 7} << u"\r\n明细第 1 行与第 2 行的记录重复"_s;
+    QTest::newRow("apart") << QList<int>{3, 4, 3} << u"\r\n明细第 1 行与第 3 行的记录重复"_s;
+    QTest::newRow("three times")
+        << QList<int>{5, 5, 6, 5}
+        << u"\r\n明细第 1 行与第 2 行的记录重复\r\n明细第 1 行与第 4 行的记录重复"
+           "\r\n明细第 2 行与第 4 行的记录重复"_s;
     QTest::newRow("none named") << QList<int>{0, 0} << QString();
 }
 

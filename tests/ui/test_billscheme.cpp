@@ -98,7 +98,11 @@ private slots:
             << QVariantList{1, 2} << QVariantList{0, QVariant()} << false << false << QString();
         QTest::addRow("a repeated pair twice")
             << QVariantList{4, 5, 4} << QVariantList{1, 1, 1} << true << false
-            << u"\r\n明细第 1 行与第 3 行的记录重复\r\n明细第 3 行与第 1 行的记录重复"_s;
+            << u"\r\n明细第 1 行与第 3 行的记录重复"_s;
+        QTest::addRow("one ware three times")
+            << QVariantList{4, 4, 5, 4} << QVariantList{1, 1, 1, 1} << true << false
+            << u"\r\n明细第 1 行与第 2 行的记录重复\r\n明细第 1 行与第 4 行的记录重复"
+               "\r\n明细第 2 行与第 4 行的记录重复"_s;
         QTest::addRow("repeats allowed")
             << QVariantList{4, 4} << QVariantList{1, 1} << true << true << QString();
     }
@@ -111,10 +115,10 @@ private slots:
         QFETCH(QString, expected);
         QCOMPARE(CheckLineFacts(facts(wares, qtys), checkQty, allowRepeats), expected);
     }
-    void threeEqualLinesGiveSix()
+    void threeEqualLinesGiveThree()
     {
         const QString msg = CheckLineFacts(facts({9, 9, 9}, {1, 1, 1}), true, false);
-        QCOMPARE(msg.count(u"重复"_s), 6);
+        QCOMPARE(msg.count(u"重复"_s), 3); // each pair once
     }
 
     // Line completion under each price rule.

@@ -74,8 +74,8 @@ QString CheckLineFacts(const QList<TLineFacts> &lines, bool checkQty, bool allow
         }
     if (!allowRepeats)
         for (int a = 0; a < lines.size(); ++a)
-            for (int b = 0; b < lines.size(); ++b)
-                if (a != b && lines.at(a).wareId.toInt() == lines.at(b).wareId.toInt())
+            for (int b = a + 1; b < lines.size(); ++b)
+                if (lines.at(a).wareId.toInt() == lines.at(b).wareId.toInt())
                     msg += QStringLiteral("\r\n明细第 %1 行与第 %2 行的记录重复")
                                .arg(a + 1)
                                .arg(b + 1);
@@ -114,8 +114,8 @@ QString LinkedLineFindings(const QList<int> &links)
         return QStringLiteral("\r\n明细不能为空,至少需要添加一条记录");
     QString msg;
     for (int i = 0; i < links.size(); ++i)
-        for (int j = 0; j < links.size(); ++j)
-            if (i != j && links.at(i) == links.at(j))
+        for (int j = i + 1; j < links.size(); ++j)
+            if (links.at(i) == links.at(j))
                 msg +=
                     QStringLiteral("\r\n明细第 %1 行与第 %2 行的记录重复.").arg(i + 1).arg(j + 1);
     return msg;

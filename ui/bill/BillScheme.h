@@ -52,7 +52,7 @@ struct TLineFacts
     QVariant qty;
 };
 // The line findings, each beginning "\r\n": no lines; quantities not above 0 (when
-// checked); every ordered pair of lines with the same ware (unless repeats are allowed).
+// checked); every pair of lines with the same ware, once (unless repeats are allowed).
 QString CheckLineFacts(const QList<TLineFacts> &lines, bool checkQty, bool allowRepeats);
 // The quantity test of the document windows: the 1-based numbers of the lines whose quantity
 // is empty ("\r\n明细表第 1, 3 数量不能为空\t"); a quantity of 0 passes.

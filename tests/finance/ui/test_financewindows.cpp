@@ -133,6 +133,8 @@ private slots:
     void paymentPicksOpenReceipts();
     void receiptRefusesASaleTwice();
     void receiptPicksOpenSales();
+    void repeatedPickLeavesWhatIsOpen_data();
+    void repeatedPickLeavesWhatIsOpen();
     void pickerKeys();
     void oneRowBills_data();
     void oneRowBills();
@@ -249,8 +251,7 @@ void TestFinanceWindows::paymentPicksOpenReceipts()
     // The same receipt twice would count twice against its balance.
     frm->AddBuyLine(openRow(normal, 20));
     trigger(frm, "SaveAction1");
-    QCOMPARE(messages.last(),
-             u"\r\n\r\n明细第 2 行与第 3 行的记录重复\r\n明细第 3 行与第 2 行的记录重复\t"_s);
+    QCOMPARE(messages.last(), u"\r\n\r\n明细第 2 行与第 3 行的记录重复\t"_s);
     QCOMPARE(frm->BillState(), int(bsNew));
     trigger(frm, "DetailsDeleteAction1");
     // A minus on 增加 would take back: the return goes on a 减少 payment.
@@ -307,12 +308,13 @@ void TestFinanceWindows::receiptRefusesASaleTwice()
     sale.SaleCode = u"CG24040001"_s;
     sale.dlPayFund = 0.1;
     QVERIFY(frm->AddSaleLine(sale));
+    // Picked again with 0.2 open: the first line takes 0.1 of it, 0.1 is left.
     sale.dlPayFund = 0.2;
     QVERIFY(frm->AddSaleLine(sale));
-    QCOMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"0.3"_s);
+    QCOMPARE(frm->Lines().AsDatas().value(1).dlPayFund.toDouble(), 0.1);
+    QCOMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"0.2"_s);
     trigger(frm, "SaveAction1");
-    QCOMPARE(messages.last(),
-             u"\r\n\r\n明细第 1 行与第 2 行的记录重复\r\n明细第 2 行与第 1 行的记录重复\t"_s);
+    QCOMPARE(messages.last(), u"\r\n\r\n明细第 1 行与第 2 行的记录重复\t"_s);
     trigger(frm, "DetailsDeleteAction1");
     trigger(frm, "SaveAction1");
     QCOMPARE(frm->BillState(), int(bsBrowse));
@@ -383,6 +385,94 @@ void TestFinanceWindows::receiptPicksOpenSales()
     trigger(frm, "UnchkAction1");
     QCOMPARE(frm->BillState(), int(bsBrowse));
     QVERIFY(open->isEnabled());
+}
+
+void TestFinanceWindows::repeatedPickLeavesWhatIsOpen_data()
+{
+    QTest::addColumn<bool>("payment");
+    QTest::addColumn<bool>("back");    // the return, on 减少 (退回)
+    QTest::addColumn<double>("typed"); // what the first line is typed down to; 0: as picked
+    QTest::addColumn<bool>("stored");  // the bill saved with its first line, then picked again
+    QTest::addColumn<QList<double>>("settled"); // 本次结算 of each line, by hand
+    // A receipt of 20 to pay and a return of 20; a sale of 100 and a return of 40.
+    QTest::newRow("payment once") << true << false << 0.0 << false << QList<double>{20};
+    QTest::newRow("payment twice") << true << false << 0.0 << false << QList<double>{20, 0};
+    QTest::newRow("payment three times")
+        << true << false << 5.0 << false << QList<double>{5, 15, 0};
+    QTest::newRow("payment return") << true << true << 8.0 << false << QList<double>{8, 12, 0};
+    QTest::newRow("payment stored") << true << false << 5.0 << true << QList<double>{5, 15};
+    QTest::newRow("payment stored return") << true << true << 8.0 << true << QList<double>{8, 12};
+    QTest::newRow("receipt once") << false << false << 0.0 << false << QList<double>{100};
+    QTest::newRow("receipt twice") << false << false << 0.0 << false << QList<double>{100, 0};
+    QTest::newRow("receipt three times")
+        << false << false << 30.0 << false << QList<double>{30, 70, 0};
+    QTest::newRow("receipt return") << false << true << 10.0 << false << QList<double>{10, 30, 0};
+    QTest::newRow("receipt stored") << false << false << 30.0 << true << QList<double>{30, 70};
+    QTest::newRow("receipt stored return")
+        << false << true << 10.0 << true << QList<double>{10, 30};
+}
+
+// A document picked again on the same bill is proposed for what the bill leaves open of it,
+// in either direction and whether the bill was stored meanwhile; the refusal of the repeated
+// lines names each pair once.
+void TestFinanceWindows::repeatedPickLeavesWhatIsOpen()
+{
+    QFETCH(bool, payment);
+    QFETCH(bool, back);
+    QFETCH(double, typed);
+    QFETCH(bool, stored);
+    QFETCH(QList<double>, settled);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    if (payment) {
+        purtest::savedReceipt({1});
+        purtest::savedReceipt({2}, 2);
+    } else {
+        addOpenSales(t.db());
+    }
+    TBillFrm *frm = newSettlingBill(payment);
+    frm->show();
+    if (back && payment) {
+        auto *sign = child<TComboBox>(frm, u"lkpSign1"_s);
+        sign->setCurrentIndex(sign->findText(u"减少"_s));
+    } else if (back) {
+        child<QRadioButton>(frm, u"rbSignDown1"_s)->click();
+    }
+    const auto pick = [&] {
+        trigger(frm, "DetailsAddAction1");
+        TLinePickerFrm *picker = zdtest::shownPicker(frm);
+        QVERIFY(picker);
+        QCOMPARE(picker->findChild<TzdDBGrid *>(u"DBGrid1"_s)->DataSet()->RecordCount(), 1);
+        picker->PickCurrent();
+    };
+    TDataSet &lines = *frm->LineData();
+    pick();
+    if (typed != 0) {
+        lines.First();
+        lines.Edit();
+        lines.FieldByName(u"dlPayFund"_s)->SetAsFloat(typed);
+        lines.Post();
+    }
+    if (stored) {
+        trigger(frm, "SaveAction1");
+        QCOMPARE(frm->BillState(), int(bsBrowse));
+    }
+    for (int i = 1; i < settled.size(); ++i)
+        pick();
+    QList<double> shown;
+    TField *pay = lines.FieldByName(u"dlPayFund"_s);
+    for (int row = 0; row < lines.RecordCount(); ++row)
+        shown << lines.ValueAt(row, pay).toDouble();
+    QCOMPARE(shown, settled);
+    if (settled.size() < 2)
+        return;
+    QString pairs;
+    for (int i = 1; i <= settled.size(); ++i)
+        for (int j = i + 1; j <= settled.size(); ++j)
+            pairs += u"\r\n明细第 %1 行与第 %2 行的记录重复"_s.arg(i).arg(j);
+    trigger(frm, "SaveAction1");
+    QCOMPARE(messages.last(), u"\r\n"_s + pairs + u"\t"_s);
 }
 
 // The picker as the keyboard meets it: the number search always there and focused on

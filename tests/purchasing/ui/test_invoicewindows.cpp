@@ -139,8 +139,7 @@ void TestInvoiceWindows::saveFindings_data()
         << false << QList<int>{} << u"\r\n必须填写以下项目: 供货方, 发票号码, 经手"_s;
     QTest::newRow("no lines") << true << QList<int>{} << u"\r\n明细不能为空,至少需要添加一条记录"_s;
     QTest::newRow("one line picked twice")
-        << true << QList<int>{1, 2, 1}
-        << u"\r\n明细第 1 行与第 3 行的记录重复.\r\n明细第 3 行与第 1 行的记录重复."_s;
+        << true << QList<int>{1, 2, 1} << u"\r\n明细第 1 行与第 3 行的记录重复."_s;
 }
 
 void TestInvoiceWindows::saveFindings()

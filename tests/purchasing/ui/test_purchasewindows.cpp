@@ -352,7 +352,7 @@ void TestPurchaseWindows::checkLineRules()
     frm->SaveAction1Execute();
     const QString told = messages.last();
     QVERIFY(told.contains(u"明细第 1 行与第 3 行的记录重复."_s));
-    QVERIFY(told.contains(u"明细第 3 行与第 1 行的记录重复."_s));
+    QVERIFY(!told.contains(u"明细第 3 行与第 1 行"_s));
     QCOMPARE(count(t.db(), u"select count(*) from buqualifrm"_s), 0);
 
     frm->Lines().Last();

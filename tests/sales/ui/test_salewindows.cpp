@@ -654,8 +654,8 @@ void TestSaleWindows::invoiceDuplicatePairs()
     frm->Picker()->PickCurrent();
     frm->Picker()->PickCurrent();
     frm->SaveAction1Execute();
-    QVERIFY(messages.last().contains(
-        u"\r\n明细第 1 行与第 2 行的记录重复.\r\n明细第 2 行与第 1 行的记录重复."_s));
+    QVERIFY(messages.last().contains(u"\r\n明细第 1 行与第 2 行的记录重复."_s));
+    QVERIFY(!messages.last().contains(u"第 2 行与第 1 行"_s));
     QCOMPARE(count(t.db(), u"select count(*) from slinvfrm"_s), 0);
 }
 

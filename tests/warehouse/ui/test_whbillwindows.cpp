@@ -193,8 +193,7 @@ void TestWhBillWindows::saveFindings_data()
         << QVariantList{1, 2} << QVariantList{0, QVariant()}
         << u"\r\n明细第 1 行数量必须大于0\r\n明细第 2 行数量必须大于0"_s;
     QTest::newRow("repeated ware")
-        << QVariantList{1, 1} << QVariantList{1, 2}
-        << u"\r\n明细第 1 行与第 2 行的记录重复\r\n明细第 2 行与第 1 行的记录重复"_s;
+        << QVariantList{1, 1} << QVariantList{1, 2} << u"\r\n明细第 1 行与第 2 行的记录重复"_s;
 }
 
 void TestWhBillWindows::saveFindings()
