@@ -11,6 +11,16 @@
 void TBillFrm::FollowLineSums(const std::function<void()> &show)
 {
     connect(m_grid, &TzdDBGrid::SumListChanged, this, show);
+    // At once, not a turn later: what reads the header right after a change of the lines
+    // (a print, the clerk's next key) reads it agreeing. The grid marks its sums stale on
+    // these signals before this runs; reading a sum then adds them up afresh.
+    const QAbstractItemModel *model = m_grid->model();
+    const auto now = [this] { m_grid->FooterValue(QString()); };
+    connect(model, &QAbstractItemModel::dataChanged, this, now);
+    connect(model, &QAbstractItemModel::rowsInserted, this, now);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, now);
+    connect(model, &QAbstractItemModel::modelReset, this, now);
+    connect(model, &QAbstractItemModel::layoutChanged, this, now);
     show();
 }
 
