@@ -448,8 +448,8 @@ TPayBillFrm::TPayBillFrm(QWidget *owner)
             m_supplier->GetSupplier(s);
             m_picker->SetParty(s.Id, chosenSign(m_sign));
         });
-    m_lineSet.OnTotalfundChanged = [this] { UpdateTotal(); };
     InitBill(&m_lineSet);
+    FollowLineSums([this] { UpdateTotal(); });
     auto *open = new QPushButton(u"调出单据"_s, this);
     open->setObjectName(u"btnOpenBill1"_s);
     findChild<QWidget *>(u"Panel3"_s)->layout()->addWidget(open);
@@ -468,7 +468,7 @@ void TPayBillFrm::UpdateTotal()
 {
     // The discount is not taken off: 合计 is what went out.
     m_total->SetAsDouble(
-        SettledTotal(m_lineSet.Totalfund(), typedAmount(m_prefund), typedAmount(m_otherFund)));
+        SettledTotal(LineSum(u"dlPayFund"_s), typedAmount(m_prefund), typedAmount(m_otherFund)));
 }
 
 void TPayBillFrm::writeHeader(const RPayment &b)
@@ -670,9 +670,7 @@ TReceiptBillFrm::TReceiptBillFrm(QWidget *owner)
     connect(m_client, &QComboBox::currentIndexChanged, this, follow);
     connect(m_in, &QRadioButton::toggled, this, follow);
     InitBill(&m_lineSet);
-    m_lineSet.AfterPost = [this](TDataSet &) { UpdateTotal(); };
-    m_lineSet.AfterDelete = [this](TDataSet &) { UpdateTotal(); };
-    m_lineSet.AfterLoad = [this] { UpdateTotal(); };
+    FollowLineSums([this] { UpdateTotal(); });
     auto *open = new QPushButton(u"调出单据"_s, this);
     open->setObjectName(u"btnOpenBill1"_s);
     findChild<QWidget *>(u"Panel3"_s)->layout()->addWidget(open);
@@ -695,12 +693,8 @@ bool TReceiptBillFrm::OpenBill(QWidget *owner, int id)
 
 void TReceiptBillFrm::UpdateTotal()
 {
-    qint64 units = 0;
-    TField *pay = m_lineSet.Fld("dlPayFund");
-    for (int row = 0; row < m_lineSet.RecordCount(); ++row)
-        units += MoneyUnits(VarToFloat(m_lineSet.ValueAt(row, pay)));
     m_total->SetAsDouble(
-        SettledTotal(FromMoneyUnits(units), typedAmount(m_prefund), typedAmount(m_otherFund)));
+        SettledTotal(LineSum(u"dlPayFund"_s), typedAmount(m_prefund), typedAmount(m_otherFund)));
 }
 
 void TReceiptBillFrm::writeHeader(const RReceipt &b)

@@ -320,6 +320,7 @@ TbuQualiBillFrm::TbuQualiBillFrm(QWidget *owner)
     m_handman->FillEmployees();
     BindColumn(edtNote1(), u"Notes"_s);
     InitBill(&m_lineSet);
+    FollowLineSums([this] { m_total->setText(LineSumText(u"Fund"_s)); });
 }
 
 bool TbuQualiBillFrm::OpenBill(QWidget *owner, int id)
@@ -330,8 +331,6 @@ bool TbuQualiBillFrm::OpenBill(QWidget *owner, int id)
 void TbuQualiBillFrm::writeHeader(const RQua &b)
 {
     m_handman->SelectEmployee(VarToInt(b.HandmanId));
-    m_total->setText(VarIsClear(b.TotalFund) ? QString()
-                                             : FormatFloat(u"0.00"_s, b.TotalFund.toDouble()));
     edtUserCode1()->setText(b.UserCode);
     edtNote1()->setText(b.Notes);
 }

@@ -79,7 +79,6 @@ void TSaleBillFrm::writeHeader(const RSale &b)
     m_transcode->setText(b.Transcode);
     m_transcosts->SetAsDouble(b.Transcosts);
     m_discount->SetAsDouble(b.DiscountFund);
-    m_total->setText(FormatFloat(MoneyFormat, b.TotalFund));
 }
 
 void TSaleBillFrm::readHeader(RSale &b) const
@@ -94,7 +93,7 @@ void TSaleBillFrm::readHeader(RSale &b) const
 
 void TSaleBillFrm::ShowTotal()
 {
-    const double lines = m_lineSet.Active() ? m_lineSet.SumColumn(m_lineSet.FundFld()) : 0.0;
+    const double lines = RoundByFormat(MoneyFormat, LineSum(u"Fund"_s));
     const qint64 total = MoneyUnits(lines) - MoneyUnits(m_discount->GetAsDouble()) +
                          MoneyUnits(m_transcosts->GetAsDouble());
     m_total->setText(FormatFloat(MoneyFormat, FromMoneyUnits(total)));

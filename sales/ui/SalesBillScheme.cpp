@@ -113,7 +113,7 @@ TSalesBillFrm<Store, TLineSet>::TSalesBillFrm(QWidget *owner, const QString &nam
         if (c && c->ellipsis)
             grid->ClickEditButton(i);
     });
-    QObject::connect(grid, &TzdDBGrid::SumListChanged, this, [this] { ShowTotal(); });
+    this->FollowLineSums([this] { ShowTotal(); });
     QObject::connect(m_client, &QComboBox::currentIndexChanged, this, [this] { clientChanged(); });
 }
 
@@ -176,7 +176,6 @@ template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::writ
         if (!VarIsClear(b.TimeLimit))
             m_limit->SetAsDate(b.TimeLimit);
     }
-    m_total->setText(FormatFloat(MoneyFormat, b.TotalFund));
     this->edtUserCode1()->setText(b.OldCode);
     this->edtNote1()->setText(b.Note);
 }
@@ -246,7 +245,7 @@ bool TSalesBillFrm<Store, TLineSet>::AddWareLine(const RWare &w)
 
 template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::ShowTotal()
 {
-    m_total->setText(this->Grid()->FooterText(u"Fund"_s));
+    m_total->setText(this->LineSumText(u"Fund"_s));
 }
 
 template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::PickUnit()

@@ -211,6 +211,15 @@ protected:
     QList<TLineFacts> LineFacts() const;
     bool LinesLoading() const { return m_quiet; }
 
+    // A header figure derived from the lines (合计) is written by `show` from LineSum, the
+    // footer's sums, which follow every edit of a line, the one being typed too; it runs
+    // now and whenever those sums change, whatever changed them. `show` writes nothing else.
+    void FollowLineSums(const std::function<void()> &show);
+    // The footer's sum of a line field; reading it leaves the line being edited as it is.
+    double LineSum(const QString &field) const;
+    // The same as the field shows an amount (0.00).
+    QString LineSumText(const QString &field) const;
+
 private:
     void buildActions();
     void limitHeaderTexts();
