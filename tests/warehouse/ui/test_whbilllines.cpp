@@ -396,6 +396,9 @@ void TestWhBillLines::roadsDeriveTheLines_data()
     for (const auto &[rule, price] : {std::pair{1, 2.5}, {2, 4.0}, {3, 1.5}})
         QTest::addRow("stock-out from stock-in, rule %d", rule)
             << 18 << u"generate"_s << rule << L{20, price, 20 * price} << L{} << 40.0;
+    // The stocktake's book price came from its warehouse: warehouse 2 books 10 at 5.00.
+    QTest::newRow("stocktake stored, warehouse")
+        << 20 << u"stored"_s << 2 << L{10, 45, 35, 5, 175} << L{} << 40.0;
     QTest::newRow("stock-in stored, warehouse")
         << 17 << u"stored"_s << 2 << L{4, 5, 20} << L{2, 7, 14} << 84.0;
     QTest::newRow("stock-out stored, warehouse")
@@ -460,7 +463,8 @@ void TestWhBillLines::roadsDeriveTheLines()
             delete b.frm;
             TBillUnderTest again = kind == 17   ? make<TPutinBillFrm>()
                                    : kind == 18 ? make<TTakeoutBillFrm>()
-                                                : make<TMoveBillFrm>();
+                                   : kind == 19 ? make<TMoveBillFrm>()
+                                                : make<TRegulateBillFrm>();
             QVERIFY(again.frm->LoadBill(source));
             child<TComboBox>(again.frm, u"lkpHouse1"_s)->SelectHouse(2);
             if (kind == 19)
