@@ -80,8 +80,6 @@ template <> const TDocDef<RBuy> &TDocStore<RBuy>::Def()
             for (RBuydl &l : b.Lines)
                 l.Tax = b.TaxRate;
         };
-        // And every line is stored at it, whatever road the record came by.
-        d.beforeWrite = d.afterLoad;
         // An order line is received beyond its quantity only as the clerk agreed, and never
         // returned below nothing.
         d.refuseChange = &ReceivedOrderCheck;

@@ -87,9 +87,6 @@ template <class R> struct TDocDef : TDocKind
     // refusal text stops the save (nothing stays written, and the record keeps the ids and
     // number it came with), empty lets it go on.
     std::function<QString(TDatabase &db, const R &doc)> refuseSave;
-    // Inside Save before the first write: values the lines take from the header, set as
-    // afterLoad sets them on a read.
-    std::function<void(R &doc)> beforeWrite;
     // Inside Save before the first write: reads what the check it returns compares the
     // written document with (the document as it stood), run where refuseSave runs.
     using ChangeCheck = std::function<QString(TDatabase &db, const R &doc)>;

@@ -361,8 +361,6 @@ bool TDocStore<R>::Save(R &bill, QString &msg, const SaveCheck &check, QObject *
         docstore::lockLinks(d);
     if (def.lockBeforeWrite)
         def.lockBeforeWrite(d, bill);
-    if (def.beforeWrite)
-        def.beforeWrite(bill);
     const typename TDocDef<R>::ChangeCheck changeCheck =
         def.refuseChange ? def.refuseChange(d, bill) : typename TDocDef<R>::ChangeCheck();
     // A refused save hands the record back with the ids and number it came with.
