@@ -1380,6 +1380,15 @@ void TestDocumentKinds::wareStaysInViewWhileTyping()
         QVERIFY2(cells.contains(name), qPrintable(where));
         QVERIFY2(!name.intersects(typing), qPrintable(where));
     }
+    // A click on a name kept in view takes that cell of the grid, brought into view there.
+    auto *kept = grid->findChild<QTableView *>(u"FrozenColumns"_s);
+    if (!kept || !kept->isVisible())
+        return;
+    const QModelIndex first = grid->model()->index(0, named.first());
+    QTest::mouseClick(kept->viewport(), Qt::LeftButton, {}, kept->visualRect(first).center());
+    QTRY_COMPARE(grid->currentIndex(), first);
+    QTRY_VERIFY(grid->viewport()->rect().contains(grid->visualRect(first)));
+    QTRY_VERIFY(!kept->isVisible());
 }
 
 QTEST_MAIN(TestDocumentKinds)
