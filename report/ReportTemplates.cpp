@@ -170,22 +170,24 @@ void tableBands(const QString &dataSet, const QList<TTemplateColumn> &columns, T
 
 // The room a column's heading and values of "d0" need: `unbroken` keeps every word whole
 // (numbers and dates on one line, texts wrapped between their words), `line` shows every
-// value on one line (the heading still wrapped between its words).
+// value on one line; both hold the heading's lines whole, as wide as they print (a Chinese
+// heading has no place to break that a reader would take for one).
 struct TColumnRoom
 {
-    double unbroken = 0, line = 0;
+    double unbroken = 0, line = 0, title = 0;
 };
 
 TColumnRoom columnRoom(const TTemplateColumn &c, const TReportEngine &engine)
 {
     const TReportObject heading = headingObject(c, 0, kRowHeight);
-    const double title = UnbreakableWidth(heading.text, heading.font);
-    TColumnRoom room{title, title};
+    const double title = TextWidth(heading.text, heading.font);
+    TColumnRoom room{title, title, title + 2 * kTextPaddingMm};
     const TReportObject cell = cellObject(u"d0"_s, c, 0);
     for (const QString &text : engine.EvaluateRows(u"d0"_s, cell.text, cell.format)) {
         const double line = TextWidth(text, cell.font);
         room.line = qMax(room.line, line);
-        room.unbroken = qMax(room.unbroken, cell.wordWrap ? UnbreakableWidth(text, cell.font) : line);
+        room.unbroken =
+            qMax(room.unbroken, cell.wordWrap ? UnbreakableWidth(text, cell.font) : line);
     }
     room.unbroken += 2 * kTextPaddingMm;
     room.line += 2 * kTextPaddingMm;
@@ -477,9 +479,7 @@ int namingColumn(const QList<TTemplateColumn> &input, const TReportEngine &engin
 // The columns of a list too wide for its page, in parts that each stand on a page at their
 // least width, as few parts as that takes (by their indexes in `input`). A part without the
 // column that names the rows (`key`) repeats it first, so that its rows can be matched with
-// the others'. The columns go into the parts so that no part needs more room than the page
-// gives it by more than it must, and the first part, the one read most, is squeezed no more
-// than a later one where the columns allow it.
+// the others'. The parts are about as wide as one another, measured as they print.
 QList<QList<int>> packParts(const QList<TTemplateColumn> &input, const QList<TColumnRoom> &rooms,
                             double printable, int key)
 {
@@ -490,17 +490,19 @@ QList<QList<int>> packParts(const QList<TTemplateColumn> &input, const QList<TCo
         least[i + 1] = least[i] + rooms[i].unbroken;
         line[i + 1] = line[i] + rooms[i].line;
     }
-    // The columns [from, to) as a part: whether they stand on a page (one column always
-    // does), and how many times the page's width they would need on one line each.
+    // The columns [from, to) as a part: the least width they need, whether they stand on a
+    // page (one column always does), the width they need on one line each, and how many
+    // times the page's width that is.
+    const auto room = [&](int from, int to) {
+        return least[to] - least[from] + (withKey(from, to) ? rooms[key].unbroken : 0);
+    };
     const auto stands = [&](int from, int to) {
-        return to - from == 1 ||
-               least[to] - least[from] + (withKey(from, to) ? rooms[key].unbroken : 0) <=
-                   printable + 1e-9;
+        return to - from == 1 || room(from, to) <= printable + 1e-9;
     };
-    const auto squeeze = [&](int from, int to) {
-        const double need = line[to] - line[from] + (withKey(from, to) ? rooms[key].line : 0);
-        return qMax(1.0, need / printable);
+    const auto need = [&](int from, int to) {
+        return line[to] - line[from] + (withKey(from, to) ? rooms[key].line : 0);
     };
+    const auto squeeze = [&](int from, int to) { return qMax(1.0, need(from, to) / printable); };
     // As few parts as hold the columns: each as full as it can be.
     int count = 0;
     for (int from = 0; from < n; ++count) {
@@ -509,21 +511,24 @@ QList<QList<int>> packParts(const QList<TTemplateColumn> &input, const QList<TCo
             ++to;
         from = to;
     }
-    // The least squeeze the most squeezed of `parts` parts over the columns from `from` on
-    // can have, none squeezed less than `floor`, and where they end; infinite where no
-    // parts can.
+    // The parts as even as the columns allow: the least widths they need (with the naming
+    // column where a part repeats it) as near one another as they can be, by the least sum
+    // of their squares. The least such sum of `parts` parts over
+    // the columns from `from` on, none squeezed less than `floor`, and where they end;
+    // infinite where no parts can.
     constexpr double kNone = std::numeric_limits<double>::infinity();
     const auto later = [&](int from, int parts, double floor, QList<int> *ends) {
         QList<QList<double>> best(parts + 1, QList<double>(n + 1, kNone)); // [p][i]: [i, n)
         QList<QList<int>> cut(parts + 1, QList<int>(n + 1, -1));
-        best[0][n] = 1;
+        best[0][n] = 0;
         for (int p = 1; p <= parts; ++p)
             for (int i = n - 1; i >= from; --i)
                 for (int to = i + 1; to <= n && stands(i, to); ++to) {
-                    const double s = squeeze(i, to);
-                    const double most = qMax(s, best[p - 1][to]);
-                    if (s >= floor - 1e-9 && most < best[p][i] - 1e-9) {
-                        best[p][i] = most;
+                    if (best[p - 1][to] == kNone || squeeze(i, to) < floor - 1e-9)
+                        continue;
+                    const double sum = room(i, to) * room(i, to) + best[p - 1][to];
+                    if (sum < best[p][i] - 1e-9) {
+                        best[p][i] = sum;
                         cut[p][i] = to;
                     }
                 }
@@ -532,9 +537,8 @@ QList<QList<int>> packParts(const QList<TTemplateColumn> &input, const QList<TCo
                 *ends << cut[p][i];
         return best[parts][from];
     };
-    // The first part leaves the most squeezed later part as little squeezed as it can,
-    // itself squeezed no more than they; where no first part allows that, the parts are
-    // the least squeezed they can be.
+    // The first part, the one read most, is squeezed no more than the later ones where the
+    // columns allow it.
     int firstEnd = -1;
     double floor = 0;
     for (bool firstLightest : {true, false}) {
@@ -542,9 +546,9 @@ QList<QList<int>> packParts(const QList<TTemplateColumn> &input, const QList<TCo
         for (int e = 1; e <= n && stands(0, e); ++e) {
             const double first = squeeze(0, e);
             const double rest = later(e, count - 1, firstLightest ? first : 0, nullptr);
-            const double most = firstLightest ? rest : qMax(first, rest);
-            if (most < chosen - 1e-9) {
-                chosen = most;
+            const double sum = room(0, e) * room(0, e) + rest;
+            if (rest != kNone && sum < chosen - 1e-9) {
+                chosen = sum;
                 firstEnd = e;
                 floor = firstLightest ? first : 0;
             }
@@ -622,8 +626,10 @@ TReportDoc WholeListTemplate(const QString &title, const QList<TTemplateColumn> 
             r.line = r.unbroken = qMin(r.line, printable);
         } else {
             // A text keeps a word of about a code's length whole; longer ones may break.
-            r.unbroken = qMin(r.line, qMax(minimumWidth(input[i]),
-                                           qMin(r.unbroken, 2 * minimumWidth(input[i]))));
+            // Its heading stays whole.
+            r.unbroken =
+                qMax(r.title, qMin(r.line, qMax(minimumWidth(input[i]),
+                                                qMin(r.unbroken, 2 * minimumWidth(input[i])))));
         }
     }
     const QList<QList<int>> parts = packParts(input, rooms, printable, namingColumn(input, engine));

@@ -1,5 +1,6 @@
 #include "ui/GridFooter.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 
@@ -24,13 +25,24 @@ void TGridFooter::paintEvent(QPaintEvent *)
     if (!m_header->model())
         return;
     const int h = RowHeight();
+    // The kept columns stand side by side at the left; the others scroll beside them.
+    const QList<int> kept = m_covered ? m_covered() : QList<int>();
+    QHash<int, int> keptAt;
+    int covered = 0;
+    for (int logical : kept)
+        if (!m_header->isSectionHidden(logical)) {
+            keptAt.insert(logical, covered);
+            covered += m_header->sectionSize(logical);
+        }
     for (int logical = 0; logical < m_header->count(); ++logical) {
         if (m_header->isSectionHidden(logical))
             continue;
-        const int x = m_header->sectionViewportPosition(logical);
+        const bool fixed = keptAt.contains(logical);
+        const int x = fixed ? keptAt.value(logical) : m_header->sectionViewportPosition(logical);
         const int w = m_header->sectionSize(logical);
         if (x + w < 0 || x > width())
             continue;
+        p.setClipRect(fixed ? rect() : rect().adjusted(covered, 0, 0, 0));
         const QString text = m_textOf ? m_textOf(logical) : QString();
         for (int row = 0; row < m_rows; ++row) {
             const QRect cell(x, row * h, w, h);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 #include <functional>
 
@@ -16,6 +17,9 @@ public:
     // The footer text of a model column.
     using TextOf = std::function<QString(int logical)>;
     void SetTextOf(TextOf textOf) { m_textOf = std::move(textOf); }
+    // The leading model columns kept in view at the left while the others scroll.
+    using Covered = std::function<QList<int>()>;
+    void SetCovered(Covered covered) { m_covered = std::move(covered); }
     void SetRowCount(int rows) { m_rows = rows; }
     int RowCount() const { return m_rows; }
     int RowHeight() const;
@@ -26,5 +30,6 @@ protected:
 private:
     QHeaderView *m_header;
     TextOf m_textOf;
+    Covered m_covered;
     int m_rows = 0;
 };

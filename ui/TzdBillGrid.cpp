@@ -1,9 +1,11 @@
 #include "ui/TzdBillGrid.h"
 
 #include "core/DataSetModel.h"
+#include "ui/GridFrozenColumns.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 QColor BillCellColor(bool editable, int recNo)
@@ -21,6 +23,9 @@ TzdBillGrid::TzdBillGrid(QWidget *owner) : TzdDBGrid(owner)
     setEditTriggers(NoEditTriggers);
     SetFooterRowCount(1);
     SetSumListActive(true);
+    m_frozen = new TGridFrozenColumns(this);
+    SetFooterCovered(
+        [this] { return m_frozen->CoveredWidth() > 0 ? m_frozen->Columns() : QList<int>(); });
     OnKeyDown = [this](QKeyEvent *e) {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             MoveToNextEditableCell();
@@ -127,4 +132,43 @@ void TzdBillGrid::mousePressEvent(QMouseEvent *event)
     selectionModel()->select(range, QItemSelectionModel::Select);
     selectionModel()->setCurrentIndex(clicked, QItemSelectionModel::NoUpdate);
     event->accept();
+}
+
+QList<int> TzdBillGrid::namingColumns() const
+{
+    // What a line is known by: its ware's code and name, or the number of what it settles.
+    static const QStringList naming{QStringLiteral("WareS01"),   QStringLiteral("WareCode"),
+                                    QStringLiteral("WareCodeX"), QStringLiteral("WareS02"),
+                                    QStringLiteral("WareName"),  QStringLiteral("WareNameX"),
+                                    QStringLiteral("BuyCode"),   QStringLiteral("SaleCode")};
+    QList<int> kept;
+    for (int i = 0; i < ColumnCount(); ++i) {
+        const TColumnEh &c = Column(i);
+        if (c.logical >= 0 && !isColumnHidden(c.logical) &&
+            naming.contains(c.fieldName, Qt::CaseInsensitive))
+            kept << c.logical;
+    }
+    return kept;
+}
+
+void TzdBillGrid::updateGeometries()
+{
+    TzdDBGrid::updateGeometries();
+    if (!m_frozen)
+        return;
+    m_frozen->SetColumns(namingColumns());
+    m_frozen->Follow();
+}
+
+void TzdBillGrid::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    TzdDBGrid::scrollTo(index, hint);
+    if (!m_frozen || !index.isValid() || m_frozen->Columns().contains(index.column()))
+        return;
+    // A cell right of the kept columns is shown beside them, not under them.
+    m_frozen->Follow();
+    const int covered = m_frozen->CoveredWidth();
+    const int left = columnViewportPosition(index.column());
+    if (covered > 0 && left < covered)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - (covered - left));
 }

@@ -162,6 +162,9 @@ public:
     // Whether the cell may be edited now (grid, column and field allow it).
     bool CellEditable(const QModelIndex &index) const;
     virtual void PrepareCell(const QModelIndex &index, QStyleOptionViewItem &option) const;
+    // The model columns a view keeps in view over the left of the cells (none while it
+    // does not): the footer shows their sums there.
+    void SetFooterCovered(std::function<QList<int>()> covered);
     // A key pressed in an open editor that the grid handles (Enter, Up, Down).
     bool EditorKey(QKeyEvent *event);
     // Writes the text of the open cell editor into the row (the editor stays open).
@@ -231,6 +234,7 @@ private:
     bool m_syncingCurrent = false;
     bool m_rowsChanged = false; // rows came or went since the view last followed the data set
     bool m_syncScheduled = false;
+    int m_cellsWidth = 0; // the viewport's width at the last layout
 };
 
 // Before a window's action reads, saves or moves its data: the open cell editors of its

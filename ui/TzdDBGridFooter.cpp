@@ -107,6 +107,15 @@ QString TzdDBGrid::FooterText(const QString &fieldName)
 void TzdDBGrid::updateGeometries()
 {
     QTableView::updateGeometries();
+    // A scroll bar that comes with a line narrows the cells: the current cell, wholly in
+    // view before, stays so.
+    const int was = m_cellsWidth;
+    m_cellsWidth = viewport()->width();
+    if (const QModelIndex current = currentIndex(); current.isValid() && was > m_cellsWidth) {
+        const QRect cell = visualRect(current);
+        if (cell.left() >= 0 && cell.right() < was && cell.right() >= m_cellsWidth)
+            scrollTo(current);
+    }
     if (!m_footer)
         return;
     const int h = m_footer->isVisibleTo(this) ? m_footer->RowCount() * m_footer->RowHeight() : 0;
@@ -130,4 +139,9 @@ void TzdDBGrid::layoutFooter()
     m_footer->setGeometry(vp.left(), vp.bottom() + 1, vp.width(),
                           m_footer->RowCount() * m_footer->RowHeight());
     m_footer->raise();
+}
+
+void TzdDBGrid::SetFooterCovered(std::function<QList<int>()> covered)
+{
+    m_footer->SetCovered(std::move(covered));
 }

@@ -45,8 +45,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QtTest>
 #include <functional>
 
@@ -200,6 +202,10 @@ private slots:
     void datesShowWhole();
     void linePropertiesShowTheWare_data();
     void linePropertiesShowTheWare();
+    void lineFiguresShowWhole_data() { pickersAndFindersSpeakChinese_data(); }
+    void lineFiguresShowWhole();
+    void wareStaysInViewWhileTyping_data() { pickersAndFindersSpeakChinese_data(); }
+    void wareStaysInViewWhileTyping();
 };
 
 void TestDocumentKinds::lineAmounts_data()
@@ -940,6 +946,32 @@ TBillFrm *openStored(TDatabase &db, const TTypedKind &k)
     return shownBill();
 }
 
+// The stored bill of the kind with `count` lines like its first (and as many lines of the
+// document its lines name), shown at its usual size.
+TBillFrm *openStoredLines(TDatabase &db, TTypedKind k, int count)
+{
+    static const QRegularExpression lines(u"^insert into \\w+dl\\("_s);
+    const QStringList bill = k.bill;
+    for (const QString &sql : bill)
+        if (lines.match(sql).hasMatch())
+            for (int n = 2; n <= count; ++n)
+                k.bill << QString(sql).replace(u"values (1, 1,"_s, u"values (%1, 1,"_s.arg(n));
+    TBillFrm *frm = openStored(db, k);
+    if (frm && !QTest::qWaitForWindowExposed(frm))
+        return nullptr;
+    return frm;
+}
+
+// Where a cell of the grid is drawn on the screen: by the view that keeps the grid's
+// leading columns in view where it shows them, else by the grid.
+QRect drawnCell(TzdBillGrid *grid, const QModelIndex &at)
+{
+    if (QTableView *kept = grid->findChild<QTableView *>(u"FrozenColumns"_s);
+        kept && kept->isVisible() && !kept->isColumnHidden(at.column()))
+        return kept->visualRect(at).translated(kept->viewport()->mapToGlobal(QPoint(0, 0)));
+    return grid->visualRect(at).translated(grid->viewport()->mapToGlobal(QPoint(0, 0)));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TTypedKind)
@@ -1232,6 +1264,131 @@ void TestDocumentKinds::linePropertiesShowTheWare()
     QVERIFY(props.seen());
     QCOMPARE(shown, u"W1"_s);
     QCOMPARE(messages.count(), 0);
+}
+
+// With more lines than the grid shows, the last column of every line grid can be scrolled
+// wholly left of the vertical scroll bar, and a figure typed there reads whole.
+void TestDocumentKinds::lineFiguresShowWhole()
+{
+    QFETCH(TTypedKind, kind);
+    ZD_FRESH_SCHEMA_DB(t);
+    zdtest::ScriptedMessages messages;
+    zdtest::WhenModal<TStockNotEnoughDlgFrm> shortage([](TStockNotEnoughDlgFrm *) {});
+    TBillFrm *frm = openStoredLines(t.db(), kind, 8);
+    QVERIFY(frm);
+    TzdBillGrid *grid = frm->Grid();
+    TDataSet &lines = *frm->LineData();
+    // Lines added one by one, as a clerk adds them: the scroll bar comes with one of them.
+    const int entry = grid->FindColumn(frm->Kind().entryField);
+    while (lines.RecordCount() < 30) {
+        lines.Append();
+        lines.Post();
+        if (entry >= 0) {
+            grid->SetSelectedIndex(entry);
+            QCoreApplication::processEvents();
+            const QRect cell = grid->visualRect(grid->currentIndex());
+            QVERIFY2(
+                grid->viewport()->rect().contains(cell),
+                qPrintable(u"line %1: %2 at %3..%4, the cells end at %5"_s.arg(lines.RecordCount())
+                               .arg(frm->Kind().entryField)
+                               .arg(cell.left())
+                               .arg(cell.right())
+                               .arg(grid->viewport()->width() - 1)));
+        }
+    }
+    QCOMPARE(grid->model()->rowCount(), 30);
+    QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
+    int last = -1;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->Column(i).logical >= 0 && !grid->isColumnHidden(grid->Column(i).logical))
+            last = i;
+    QVERIFY(last >= 0);
+    const TColumnEh &column = grid->Column(last);
+    // A figure of two digits where the column holds figures, else a short text.
+    TField *f = lines.FieldByName(column.fieldName);
+    const bool figure = f->DataType() == TFieldType::Float || f->DataType() == TFieldType::Integer;
+    const QString text = figure ? u"29"_s : u"N-29"_s;
+    lines.Last();
+    lines.Edit();
+    f->SetAsString(text);
+    lines.Post();
+    const QModelIndex at = grid->model()->index(29, column.logical);
+    QCOMPARE(at.data().toString(), text);
+    grid->scrollTo(at);
+    const QRect cells =
+        grid->viewport()->rect().translated(grid->viewport()->mapToGlobal(QPoint(0, 0)));
+    const QRect bar = grid->verticalScrollBar()->rect().translated(
+        grid->verticalScrollBar()->mapToGlobal(QPoint(0, 0)));
+    QTRY_VERIFY(grid->horizontalScrollBar()->value() == grid->horizontalScrollBar()->maximum());
+    const QRect cell = drawnCell(grid, at);
+    const QString where = u"%1: cell %2..%3, cells end %4, scroll bar from %5"_s.arg(column.title)
+                              .arg(cell.left())
+                              .arg(cell.right())
+                              .arg(cells.right())
+                              .arg(bar.left());
+    QVERIFY2(cells.right() < bar.left(), qPrintable(where));
+    QVERIFY2(cells.contains(cell), qPrintable(where));
+    // The text with the margins the style draws a cell's text within.
+    const int margin = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    QVERIFY2(grid->fontMetrics().horizontalAdvance(text) + 2 * margin <= cell.width(),
+             qPrintable(where));
+}
+
+// At the bill's usual width, the columns naming the line's ware (or the document it
+// settles) stay in view while a figure far right of them is typed, beside the typing cell.
+void TestDocumentKinds::wareStaysInViewWhileTyping()
+{
+    QFETCH(TTypedKind, kind);
+    ZD_FRESH_SCHEMA_DB(t);
+    zdtest::ScriptedMessages messages;
+    TBillFrm *frm = openStoredLines(t.db(), kind, 1);
+    QVERIFY(frm);
+    TzdBillGrid *grid = frm->Grid();
+    const QStringList naming{u"货号"_s, u"品名"_s, u"收货单号"_s, u"销货单号"_s};
+    QList<int> named;
+    int farthest = -1; // the editable column farthest right
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        const TColumnEh &c = grid->Column(i);
+        if (c.logical < 0 || grid->isColumnHidden(c.logical))
+            continue;
+        if (naming.contains(c.title))
+            named << c.logical;
+        if (grid->CellEditable(grid->model()->index(0, c.logical)))
+            farthest = i;
+    }
+    QVERIFY2(!named.isEmpty(), qPrintable(kind.tag));
+    QVERIFY(farthest >= 0);
+    const TColumnEh &typed = grid->Column(farthest);
+    QLineEdit *editor = zdtest::typeIntoCell(grid, typed.fieldName, u"7"_s);
+    QVERIFY(editor);
+    const QRect cells =
+        grid->viewport()->rect().translated(grid->viewport()->mapToGlobal(QPoint(0, 0)));
+    const QRect typing = editor->rect().translated(editor->mapToGlobal(QPoint(0, 0)));
+    QVERIFY2(cells.contains(typing), qPrintable(typed.title));
+    for (int logical : named) {
+        const QRect name = drawnCell(grid, grid->model()->index(0, logical));
+        const QString where = u"%1 at %2..%3 beside %4 at %5..%6 in %7..%8"_s
+                                  .arg(grid->ColumnOfLogical(logical)->title + u"/"_s +
+                                       grid->ColumnOfLogical(logical)->fieldName)
+                                  .arg(name.left())
+                                  .arg(name.right())
+                                  .arg(typed.title)
+                                  .arg(typing.left())
+                                  .arg(typing.right())
+                                  .arg(cells.left())
+                                  .arg(cells.right());
+        QVERIFY2(cells.contains(name), qPrintable(where));
+        QVERIFY2(!name.intersects(typing), qPrintable(where));
+    }
+    // A click on a name kept in view takes that cell of the grid, brought into view there.
+    auto *kept = grid->findChild<QTableView *>(u"FrozenColumns"_s);
+    if (!kept || !kept->isVisible())
+        return;
+    const QModelIndex first = grid->model()->index(0, named.first());
+    QTest::mouseClick(kept->viewport(), Qt::LeftButton, {}, kept->visualRect(first).center());
+    QTRY_COMPARE(grid->currentIndex(), first);
+    QTRY_VERIFY(grid->viewport()->rect().contains(grid->visualRect(first)));
+    QTRY_VERIFY(!kept->isVisible());
 }
 
 QTEST_MAIN(TestDocumentKinds)

@@ -35,11 +35,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
 #include <QtTest>
+#include <algorithm>
+#include <numeric>
 
 using namespace Qt::StringLiterals;
 
@@ -217,6 +220,28 @@ void seedLongWares()
     w.S11 = longText(50);
     w.Note = kLongEmail;
     w.Location = kLongUrl;
+    QVERIFY(TWareSet::Save(w));
+}
+
+// The wares with every spare field named (prices among them) and filled: the widest list
+// of 货物资料 a company has.
+void seedNamedLongWares()
+{
+    const std::pair<QString *, QString> names[] = {
+        {&LblWareS08, u"颜色"_s},   {&LblWareS09, u"材质"_s},     {&LblWareS10, u"产地"_s},
+        {&LblWareS11, u"等级"_s},   {&LblWareF01, u"参考进价"_s}, {&LblWareF02, u"批发价"_s},
+        {&LblWareF03, u"零售价"_s}, {&LblWareF04, u"最低售价"_s}, {&LblWareF05, u"会员价"_s}};
+    for (const auto &[label, name] : names)
+        *label = name;
+    seedLongWares();
+    RWare w = EmptyWare();
+    w.Code = u"W-2"_s;
+    w.Name = u"螺母"_s;
+    w.F01 = 12345.67;
+    w.F02 = 23456.78;
+    w.F03 = 34567.89;
+    w.F04 = 4.5;
+    w.F05 = 56789.01;
     QVERIFY(TWareSet::Save(w));
 }
 
@@ -510,16 +535,19 @@ void TestListPrint::printsEveryValueWhole()
 // whole by the engine's own measure, at full size. Columns that do not fit one page go to
 // parts printed one after the other: each later part repeats the column that names the rows
 // (the first text column whose values are all there and differ: a code or a name, not an
-// empty look-up code), so that its rows can be matched, and the first part is squeezed no
-// more than a later one.
+// empty look-up code), so that its rows can be matched; no heading breaks a line of its own
+// (a Chinese heading one character a line), and the parts are about as wide as one another.
 void TestListPrint::printsEveryColumnWhole_data()
 {
     QTest::addColumn<std::function<void()>>("seedRows");
     QTest::addColumn<std::function<TInfoListFrm *()>>("open");
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("inParts"); // too wide for one page
+    // Its headings whole need more than a page's width.
     QTest::newRow("wares") << std::function<void()>(seedLongWares) << std::function(openWares)
-                           << u"Action6"_s << false;
+                           << u"Action6"_s << true;
+    QTest::newRow("wares named") << std::function<void()>(seedNamedLongWares)
+                                 << std::function(openWares) << u"Action6"_s << true;
     QTest::newRow("clients") << std::function<void()>(seedLongClients) << std::function(openClients)
                              << u"Action8"_s << false;
     QTest::newRow("suppliers") << std::function<void()>(seedLongSuppliers)
@@ -623,10 +651,39 @@ void TestListPrint::printsEveryColumnWhole()
             texts << h.text;
         heads << texts.join(u',') + u" (%1)"_s.arg(squeeze(part), 0, 'f', 2);
     }
-    for (int i = 1; i < parts.size(); ++i) {
+    for (int i = 1; i < parts.size(); ++i)
         QVERIFY2(parts[i].first().text == key, qPrintable(key + u": "_s + heads.join(u" | "_s)));
-        QVERIFY2(squeeze(parts.first()) <= squeeze(parts[i]) + 1e-6,
-                 qPrintable(heads.join(u" | "_s)));
+    // Every heading prints on as many lines as it has: none breaks a line of its own (a
+    // Chinese heading one character a line).
+    for (const QList<TPagePrim> &part : parts)
+        for (const TPagePrim &h : part) {
+            const QFontMetricsF fm(ReportQFont(h.font));
+            const double lineMm = fm.lineSpacing() * 25.4 / fm.fontDpi();
+            const int lines = int(h.text.count(u'\n')) + 1;
+            QVERIFY2(h.rect.height() < (lines + 1) * lineMm,
+                     qPrintable(u"%1: %2 mm high, a line %3 mm"_s.arg(h.text)
+                                    .arg(h.rect.height())
+                                    .arg(lineMm)));
+        }
+    // The parts are about as wide as one another, each measured as the room its headings
+    // need whole, or its figures where they are wider (its texts may wrap).
+    QList<double> needs;
+    for (const QList<TPagePrim> &part : parts) {
+        double need = 0;
+        for (const TPagePrim &h : part) {
+            TReportFont cell = h.font;
+            cell.bold = false;
+            double widest = TextWidth(h.text, h.font);
+            for (const QString &v : valuesOf.value(h.text))
+                if (bool number = false; (v.toDouble(&number), number))
+                    widest = qMax(widest, TextWidth(v, cell));
+            need += widest + 2 * kTextPaddingMm;
+        }
+        needs << need;
+    }
+    if (parts.size() > 1) {
+        const auto [least, most] = std::minmax_element(needs.begin(), needs.end());
+        QVERIFY2(*least >= 0.5 * *most, qPrintable(heads.join(u" | "_s)));
     }
 }
 
