@@ -278,7 +278,8 @@ QWidget *TSupplierEditorFrm::buildWares()
     auto *row = new QHBoxLayout(m_priceRow);
     row->setContentsMargins(0, 0, 0, 0);
     // The ware under the captions its code and name have everywhere.
-    for (auto [caption, value] : {std::pair{LblWareS01, &m_pickedCode}, {LblWareS02, &m_pickedName}}) {
+    for (auto [caption, value] :
+         {std::pair{LblWareS01, &m_pickedCode}, {LblWareS02, &m_pickedName}}) {
         row->addWidget(new QLabel(caption, m_priceRow));
         *value = new QLabel(m_priceRow);
         row->addWidget(*value);

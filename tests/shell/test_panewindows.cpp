@@ -149,8 +149,7 @@ void TestPaneWindows::staysInWorkArea_data()
         for (bool framed : {false, true}) {
             QTest::addRow("%s, %s", w.tag, framed ? "framed" : "at once") << w << framed << 1;
             // Opened low on the screen, the window grows up.
-            QTest::addRow("%s, %s, low", w.tag, framed ? "framed" : "at once") << w << framed
-                                                                                << 2;
+            QTest::addRow("%s, %s, low", w.tag, framed ? "framed" : "at once") << w << framed << 2;
         }
 }
 

@@ -1,11 +1,9 @@
-#include "core/DisplaySettings.h"
-#include "core/SettingsKeys.h"
 #include "core/Database.h"
-#include "tests/support/XInput.h"
-#include "tests/support/DesktopStacking.h"
+#include "core/DisplaySettings.h"
 #include "core/Field.h"
 #include "core/KeyValue.h"
 #include "core/Operator.h"
+#include "core/SettingsKeys.h"
 #include "core/masterdata/MasterTable.h"
 #include "core/masterdata/SupplierDocsSet.h"
 #include "core/masterdata/SupplierSet.h"
@@ -13,9 +11,11 @@
 #include "purchasing/SuppwareSet.h"
 #include "shell/admin/SupplierEditorFrm.h"
 #include "tests/shell/ModalDriver.h"
+#include "tests/support/DesktopStacking.h"
 #include "tests/support/GridColumns.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/XInput.h"
 #include "ui/FormBase.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/Grids.h"
@@ -26,9 +26,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QSqlQuery>
 #include <QtTest>
 
 using namespace zdtest;
@@ -456,8 +456,8 @@ private slots:
             QVERIFY(xType(prices.at(i)));
             QVERIFY(xKey(u"Return"_s));
             expected << u"%1 %2"_s.arg(code).arg(prices.at(i).toDouble());
-            QTRY_COMPARE_WITH_TIMEOUT(
-                ScalarValue(u"select count(*) from suppwares"_s).toInt(), i + 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(ScalarValue(u"select count(*) from suppwares"_s).toInt(),
+                                      i + 1, 10000);
         }
         QStringList stored;
         QSqlQuery q = AppDatabase().OpenQuery(

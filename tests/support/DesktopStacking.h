@@ -9,8 +9,8 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -73,7 +73,8 @@ inline QRect xFramedRect(const QWidget *window)
     };
     const QRect client(value("Absolute upper-left X"), value("Absolute upper-left Y"),
                        value("Width"), value("Height"));
-    return client.marginsAdded(QMargins(extents.at(0), extents.at(2), extents.at(1), extents.at(3)));
+    return client.marginsAdded(
+        QMargins(extents.at(0), extents.at(2), extents.at(1), extents.at(3)));
 }
 
 // The work area of the desktop as its window manager says (_NET_WORKAREA).
