@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -74,6 +76,37 @@ void TPaneArea::resizeEvent(QResizeEvent *event)
     }
 }
 
+namespace {
+
+// The frame the window manager has put around the window (none before it has framed it).
+QMargins knownFrame(const QWidget *w)
+{
+    const QWindow *native = w->windowHandle();
+    return native && w->isVisible() ? native->frameMargins() : QMargins();
+}
+
+// The frame the window will have: its own once known, else the tallest of the program's
+// framed windows, else one title bar and a border as a guess.
+QMargins expectedFrame(const QWidget *w)
+{
+    QMargins frame = knownFrame(w);
+    if (!frame.isNull())
+        return frame;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        const QMargins m = knownFrame(other);
+        if (m.top() + m.bottom() > frame.top() + frame.bottom())
+            frame = m;
+    }
+    if (frame.isNull()) {
+        const int title = std::max(w->style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                                   w->fontMetrics().height() + 10);
+        frame = QMargins(4, title + 4, 4, 4);
+    }
+    return frame;
+}
+
+} // namespace
+
 bool TPaneArea::growWindow(int more)
 {
     QWidget *w = window();
@@ -83,16 +116,37 @@ bool TPaneArea::growWindow(int more)
     if (!on)
         return false;
     const QRect area = on->availableGeometry();
-    const QRect frame = w->frameGeometry();
-    const int frameHeight = frame.height() - w->height();
-    const int height = std::min(w->height() + more, area.height() - frameHeight);
+    const QMargins frame = expectedFrame(w);
+    const int height = std::min(w->height() + more, area.height() - frame.top() - frame.bottom());
     if (height <= w->height())
         return false;
     w->resize(w->width(), height);
-    // Up as far as needed to keep it wholly on its screen.
-    if (frame.top() + frameHeight + height > area.bottom() + 1)
-        w->move(w->x(), std::max(area.top(), area.bottom() + 1 - frameHeight - height));
+    keepOnScreen(frame);
+    // Framed later, or in another frame than expected: placed again once the frame is known.
+    if (knownFrame(w).isNull() && w->windowHandle())
+        w->windowHandle()->installEventFilter(this);
     return true;
+}
+
+void TPaneArea::keepOnScreen(const QMargins &frame)
+{
+    QWidget *w = window();
+    QScreen *on = w->screen();
+    if (!on || w->isMaximized() || w->isFullScreen())
+        return;
+    const QRect area = on->availableGeometry();
+    const int most = area.height() - frame.top() - frame.bottom();
+    if (w->height() > most && most > 0)
+        w->resize(w->width(), most);
+    // Where the frame stands: the window's own place inside it, as the window manager framed
+    // it or will.
+    const QRect outer = w->geometry().marginsAdded(frame);
+    int top = outer.top();
+    if (outer.bottom() > area.bottom())
+        top -= outer.bottom() - area.bottom();
+    top = std::max(top, area.top());
+    if (top != outer.top())
+        w->move(w->x(), top);
 }
 
 void TPaneArea::HidePane(QWidget *pane)
@@ -106,6 +160,14 @@ void TPaneArea::HidePane(QWidget *pane)
 
 bool TPaneArea::eventFilter(QObject *watched, QEvent *event)
 {
+    if (QWindow *native = window()->windowHandle(); watched == native) {
+        const QMargins frame = knownFrame(window());
+        if (!frame.isNull()) {
+            native->removeEventFilter(this);
+            keepOnScreen(frame);
+        }
+        return QSplitter::eventFilter(watched, event);
+    }
     // Hidden with its window, it stays shown in it.
     if (event->type() == QEvent::Hide && static_cast<QWidget *>(watched)->isHidden())
         m_heights.insert(static_cast<QWidget *>(watched),

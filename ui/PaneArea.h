@@ -7,6 +7,7 @@
 // screen allows.
 
 #include <QHash>
+#include <QMargins>
 #include <QPointer>
 #include <QSplitter>
 
@@ -37,9 +38,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The window taller by `more` pixels, as far as its screen's work area allows; whether
-    // it asked to grow.
+    // The window taller by `more` pixels, as far as its screen's work area allows with its
+    // frame; whether it asked to grow.
     bool growWindow(int more);
+    // The window with its frame (known, or as expected) wholly within its screen's work area.
+    void keepOnScreen(const QMargins &frame);
     // The pane shown last at its height, the main part keeping its least.
     void fitShowing();
 

@@ -272,6 +272,51 @@ QWidget *TSupplierEditorFrm::buildWares()
                   {"btnEditSuppware1", u"修改"_s, &TSupplierEditorFrm::btnEditSuppware1Click}},
                  m_wares.get(), 1288, &TSupplierEditorFrm::btnEditSuppware1Click);
     m_wareGrid->setObjectName(u"WareGrid1"_s);
+    // A picked ware's prices are typed here, in the card that keeps the keys: no window
+    // comes up between the pick and the typing.
+    m_priceRow = new QWidget(page);
+    m_priceRow->setObjectName(u"pnlPrice1"_s);
+    auto *row = new QHBoxLayout(m_priceRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    // The ware under the captions its code and name have everywhere.
+    for (auto [caption, value] :
+         {std::pair{LblWareS01, &m_pickedCode}, {LblWareS02, &m_pickedName}}) {
+        row->addWidget(new QLabel(caption, m_priceRow));
+        *value = new QLabel(m_priceRow);
+        row->addWidget(*value);
+    }
+    m_pickedCode->setObjectName(u"lblWareS01"_s);
+    m_pickedName->setObjectName(u"lblWareS02"_s);
+    row->addStretch(1);
+    const auto number = [this](const QString &name) {
+        auto *e = new TzdEdit(m_priceRow);
+        e->setObjectName(name);
+        e->SetEditType(TEditType::etNumber);
+        e->setAlignment(Qt::AlignRight);
+        e->SetTabOnEnter(false); // Enter stores the price
+        return e;
+    };
+    m_pickedPrice = number(u"edtPrice1"_s);
+    m_pickedTaxPrice = number(u"edtTaxPrice1"_s);
+    m_pickedNotes = new QLineEdit(m_priceRow);
+    m_pickedNotes->setObjectName(u"edtNotes1"_s);
+    m_pickedNotes->setMaxLength(SchemaTextWidth(u"suppwares"_s, u"Notes"_s));
+    QPushButton *save = MakeDialogButton(m_priceRow, u"btnSavePrice1"_s, u"保存"_s);
+    for (auto [caption, box] : {std::pair<QString, QWidget *>{u"单价"_s, m_pickedPrice},
+                                {u"含税价"_s, m_pickedTaxPrice},
+                                {u"备注"_s, m_pickedNotes}}) {
+        auto *label = new QLabel(caption, m_priceRow);
+        label->setBuddy(box);
+        row->addWidget(label);
+        row->addWidget(box);
+    }
+    row->addWidget(save);
+    page->layout()->addWidget(m_priceRow);
+    m_priceRow->hide();
+    connect(save, &QPushButton::clicked, this, &TSupplierEditorFrm::SavePicked);
+    for (QLineEdit *box : {static_cast<QLineEdit *>(m_pickedPrice),
+                           static_cast<QLineEdit *>(m_pickedTaxPrice), m_pickedNotes})
+        connect(box, &QLineEdit::returnPressed, this, &TSupplierEditorFrm::SavePicked);
     return page;
 }
 
@@ -457,7 +502,35 @@ bool TSupplierEditorFrm::WarePicked(const RWare &ware)
     r.WareS04 = ware.PartNo;
     r.WareS05 = ware.Brand;
     r.WareS06 = ware.Package;
-    return TSuppwareEditFrm::Execute(r, [this](RSuppware &s) { return SaveSuppware(s); });
+    m_picked = r;
+    m_pickedCode->setText(ware.Code);
+    m_pickedName->setText(ware.Name);
+    m_pickedPrice->clear();
+    m_pickedTaxPrice->clear();
+    m_pickedNotes->clear();
+    m_priceRow->show();
+    m_pickedPrice->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool TSupplierEditorFrm::SavePicked()
+{
+    if (m_picked.WareId <= 0)
+        return false;
+    RSuppware r = m_picked;
+    r.Price = m_pickedPrice->GetAsVariant();
+    r.TaxPrice = m_pickedTaxPrice->GetAsVariant();
+    r.Notes = m_pickedNotes->text();
+    if (!SaveSuppware(r))
+        return false;
+    m_picked = RSuppware{};
+    m_priceRow->hide();
+    // The next pick, where the picker still shows.
+    if (m_picker && m_picker->isVisible())
+        m_picker->DBGrid1()->setFocus(Qt::OtherFocusReason);
+    else
+        m_wareGrid->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void TSupplierEditorFrm::btnEditSuppware1Click()

@@ -67,7 +67,11 @@ public:
     void btnAddSuppware1Click();
     void btnEditSuppware1Click();
     void btnDelSuppware1Click();
+    // The picked ware waits in the page's price row, which takes the keys; Enter there
+    // stores it.
     bool WarePicked(const RWare &ware);
+    // The ware waiting in the price row stored with the prices typed; whether it was.
+    bool SavePicked();
     bool SaveSuppware(RSuppware &r);
 
     // Opens a document file with the application of its type (tests replace it).
@@ -102,6 +106,12 @@ private:
     TzdMemo *m_note;
     TDBGrid *m_docGrid, *m_wareGrid;
     TSuppwarePickFrm *m_picker = nullptr;
+    // The price row of a picked ware: the ware, its prices and note, 保存.
+    QWidget *m_priceRow;
+    QLabel *m_pickedCode, *m_pickedName;
+    TzdEdit *m_pickedPrice, *m_pickedTaxPrice;
+    QLineEdit *m_pickedNotes;
+    RSuppware m_picked;
 };
 
 class TSupDocsEditorFrm : public QDialog, public TFormBase

@@ -467,8 +467,8 @@ void TestLinePickers::paneFollowsBillState_data()
     const QStringList parties{u"purchase invoice"_s, u"sales invoice"_s, u"payment"_s,
                               u"sales receipt"_s};
     for (const TPickerKind &k : pickerKinds())
-        QTest::addRow("%s", k.tag) << k << refused.value(QLatin1String(k.tag))
-                                   << parties.contains(QLatin1String(k.tag));
+        QTest::addRow("%s", k.tag)
+            << k << refused.value(QLatin1String(k.tag)) << parties.contains(QLatin1String(k.tag));
 }
 
 // A bill through its states, its pane shown before each: whether the pane is still shown
@@ -518,11 +518,9 @@ void TestLinePickers::paneFollowsBillState()
         }
         picker->PickCurrent();
         const bool taken = frm->LineData()->RecordCount() == lines + 1;
-        return u"%1: %2, %3%4"_s.arg(state, shown ? u"shown"_s : u"hidden"_s,
-                                     taken ? u"taken"_s : u"refused"_s,
-                                     messages.shown().isEmpty()
-                                         ? QString()
-                                         : u", "_s + messages.shown().join(u'|'));
+        return u"%1: %2, %3%4"_s.arg(
+            state, shown ? u"shown"_s : u"hidden"_s, taken ? u"taken"_s : u"refused"_s,
+            messages.shown().isEmpty() ? QString() : u", "_s + messages.shown().join(u'|'));
     };
     const auto showPane = [&] {
         if (!picker->isVisible())
@@ -585,7 +583,8 @@ void TestLinePickers::paneFollowsBillState()
     trigger("DropAction1");
     QCOMPARE(frm->BillState(), int(bsClosed));
     met << meet(u"关闭"_s);
-    expected << (ofParty ? u"关闭: hidden, nothing offered"_s : u"关闭: hidden, refused, "_s + closed);
+    expected << (ofParty ? u"关闭: hidden, nothing offered"_s
+                         : u"关闭: hidden, refused, "_s + closed);
     emit frm->Grid()->OnNewRow(frm->Grid());
     QVERIFY(!picker->isVisible());
     QCOMPARE(met, expected);

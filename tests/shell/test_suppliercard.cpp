@@ -1,7 +1,9 @@
+#include "core/Database.h"
 #include "core/DisplaySettings.h"
 #include "core/Field.h"
 #include "core/KeyValue.h"
 #include "core/Operator.h"
+#include "core/SettingsKeys.h"
 #include "core/masterdata/MasterTable.h"
 #include "core/masterdata/SupplierDocsSet.h"
 #include "core/masterdata/SupplierSet.h"
@@ -9,9 +11,11 @@
 #include "purchasing/SuppwareSet.h"
 #include "shell/admin/SupplierEditorFrm.h"
 #include "tests/shell/ModalDriver.h"
+#include "tests/support/DesktopStacking.h"
 #include "tests/support/GridColumns.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/XInput.h"
 #include "ui/FormBase.h"
 #include "ui/TzdEdit.h"
 #include "ui/lists/Grids.h"
@@ -22,6 +26,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -387,6 +392,84 @@ private slots:
     }
 
     // The card's ware picker shows no keys and no user fields the company never named.
+    // Through the X server, as a clerk works: a ware double-clicked (or clicked and Enter) in
+    // the card's picker, its price typed at once and Enter; each price is stored with its
+    // ware, also with the pane hiding after each pick.
+    void priceTypedAtOnce_data()
+    {
+        if (const QString missing = xInputMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QTest::addColumn<bool>("autoHide");
+        QTest::newRow("pane stays") << false;
+        QTest::newRow("auto-hide") << true;
+    }
+    void priceTypedAtOnce()
+    {
+        QFETCH(bool, autoHide);
+        {
+            QFETCH_GLOBAL(QString, engine);
+            if (engine == u"pg"_s)
+                QSKIP("the gestures run on the file engine");
+        }
+        ZD_FRESH_SCHEMA_DB(t);
+        const int id = storedSupplier(u"乙"_s);
+        const QStringList names{u"螺丝"_s, u"电阻"_s, u"垫圈"_s};
+        for (int i = 0; i < names.size(); ++i) {
+            RWare w = EmptyWare();
+            w.Code = u"W%1"_s.arg(i + 1);
+            w.Name = names.at(i);
+            QVERIFY(TWareSet::Save(w));
+        }
+        AppKeyValue2().SetBool(SettingsKey::PickerAutoHide, autoHide);
+        ScriptedMessages msgs;
+        TSupplierEditorFrm frm;
+        RSupplier s;
+        QVERIFY(TSupplierSet::Load(id, s));
+        frm.SetSupplier(s);
+        frm.show();
+        QVERIFY(activate(&frm));
+        frm.TabControl1()->setCurrentIndex(2);
+        const QStringList prices{u"12.5"_s, u"7"_s, u"0.25"_s};
+        QStringList expected;
+        for (int i = 0; i < prices.size(); ++i) {
+            if (!frm.Picker() || !frm.Picker()->isVisible())
+                QVERIFY(xClick(frm.findChild<QPushButton *>(u"btnAddSuppware1"_s)));
+            QTRY_VERIFY_WITH_TIMEOUT(frm.Picker() && frm.Picker()->isVisible(), 10000);
+            TDBGrid *grid = frm.Picker()->DBGrid1();
+            QTRY_VERIFY_WITH_TIMEOUT(grid->model()->rowCount() == names.size(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(xStill(&frm), 10000);
+            QModelIndex at;
+            for (int c = 0; c < grid->model()->columnCount() && !at.isValid(); ++c)
+                if (!grid->isColumnHidden(c))
+                    at = grid->model()->index(i, c);
+            const QPoint cell = grid->visualRect(at).center();
+            // The ware of the row clicked, as the picker lists it.
+            TDataSet *wares = grid->DataSet();
+            wares->SetRecNo(i + 1);
+            const QString code = wares->FieldByName(u"Code"_s)->AsString();
+            if (i % 2 == 0) {
+                QVERIFY(xClick(grid->viewport(), cell, 2));
+            } else {
+                QVERIFY(xClick(grid->viewport(), cell));
+                QVERIFY(xKey(u"Return"_s));
+            }
+            QVERIFY(xType(prices.at(i)));
+            QVERIFY(xKey(u"Return"_s));
+            expected << u"%1 %2"_s.arg(code).arg(prices.at(i).toDouble());
+            QTRY_COMPARE_WITH_TIMEOUT(ScalarValue(u"select count(*) from suppwares"_s).toInt(),
+                                      i + 1, 10000);
+        }
+        QStringList stored;
+        QSqlQuery q = AppDatabase().OpenQuery(
+            u"select w.Code, s.Price from suppwares s join ware w on w.Id = s.WareId "
+            "where s.SupplierId = %1 order by w.Code"_s.arg(id));
+        while (q.next())
+            stored << q.value(0).toString() + u' ' + QString::number(q.value(1).toDouble());
+        expected.sort();
+        QCOMPARE(stored, expected);
+        QVERIFY2(!msgs.unscripted(), qPrintable(msgs.shown().join(u'|')));
+    }
+
     void pickerShowsNamedColumns()
     {
         ZD_FRESH_SCHEMA_DB(t);
@@ -405,7 +488,7 @@ private slots:
     }
 
     // A ware picked in the card's picker pane becomes a supplied-ware row with its price,
-    // typed first; "自动隐藏" hides the pane and is kept.
+    // typed next in the card's price row; Enter stores it and "自动隐藏" hides the pane.
     void suppliedWares()
     {
         ZD_FRESH_SCHEMA_DB(t);
@@ -420,6 +503,8 @@ private slots:
         QVERIFY(TSupplierSet::Load(id, s));
         frm.SetSupplier(s);
         frm.show();
+        frm.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&frm));
         frm.TabControl1()->setCurrentIndex(2);
         frm.btnAddSuppware1Click();
         TSuppwarePickFrm *picker = frm.Picker();
@@ -429,19 +514,16 @@ private slots:
         QCOMPARE(picker->window(), static_cast<QWidget *>(&frm));
         QCOMPARE(picker->WareList()->Rows().RecordCount(), 1);
         picker->CheckBox2()->setChecked(true);
-        {
-            ModalDriver driver([](QDialog *d, int) {
-                QCOMPARE(d->windowTitle(), u"添加供货信息"_s);
-                QCOMPARE(d->findChild<QLabel *>(u"WareS01"_s)->text(), LblWareS01);
-                QCOMPARE(d->findChild<QLineEdit *>(u"Edit2"_s)->text(), u"W1"_s);
-                QCOMPARE(d->findChild<QLineEdit *>(u"Edit3"_s)->text(), u"螺丝"_s);
-                // The price takes what is typed next.
-                QCOMPARE(d->focusWidget(), d->findChild<TzdEdit *>(u"Edit7"_s));
-                d->findChild<TzdEdit *>(u"Edit7"_s)->setText(u"12.5"_s);
-                click(d, "Button1");
-            });
-            picker->PickCurrent();
-        }
+        const int windows = int(QApplication::topLevelWidgets().size());
+        picker->PickCurrent();
+        // No window comes up: the card's price row shows the ware and takes the keys.
+        QCOMPARE(int(QApplication::topLevelWidgets().size()), windows);
+        QCOMPARE(frm.findChild<QLabel *>(u"lblWareS01"_s)->text(), u"W1"_s);
+        QCOMPARE(frm.findChild<QLabel *>(u"lblWareS02"_s)->text(), u"螺丝"_s);
+        auto *price = edit(&frm, "edtPrice1");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(price));
+        QTest::keyClicks(price, u"12.5"_s);
+        QTest::keyClick(price, Qt::Key_Return);
         QVERIFY(!picker->isVisible());
         TSuppwareSet *rows = frm.Suppwares();
         QCOMPARE(rows->RecordCount(), 1);

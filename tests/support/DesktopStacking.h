@@ -6,10 +6,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRect>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -37,6 +38,50 @@ inline QList<quint64> rootWindows(const QString &property)
     for (auto it = hex.globalMatch(xprop(property)); it.hasNext();)
         ids << it.next().captured().toULongLong(nullptr, 16);
     return ids;
+}
+
+// The numbers of a CARDINAL property ("_NET_FRAME_EXTENTS(CARDINAL) = 1, 1, 22, 4").
+inline QList<int> xCardinals(const QString &property, quint64 window = 0)
+{
+    QList<int> numbers;
+    const QString said = xprop(property, window);
+    const qsizetype at = said.indexOf(u'=');
+    if (at < 0)
+        return numbers;
+    static const QRegularExpression number(QStringLiteral("-?\\d+"));
+    for (auto it = number.globalMatch(said.mid(at + 1)); it.hasNext();)
+        numbers << it.next().captured().toInt();
+    return numbers;
+}
+
+// Where the window stands on the X server with the frame its window manager put around it
+// (_NET_FRAME_EXTENTS); an empty rectangle while it is not framed.
+inline QRect xFramedRect(const QWidget *window)
+{
+    const quint64 id = window->windowHandle()->winId();
+    const QList<int> extents = xCardinals(QStringLiteral("_NET_FRAME_EXTENTS"), id);
+    if (extents.size() != 4)
+        return {};
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return {};
+    const QString said = QString::fromUtf8(p.readAllStandardOutput());
+    auto value = [&said](const char *what) {
+        const QRegularExpression re(QStringLiteral("%1:\\s+(-?\\d+)\\n").arg(QLatin1String(what)));
+        return re.match(said).captured(1).toInt();
+    };
+    const QRect client(value("Absolute upper-left X"), value("Absolute upper-left Y"),
+                       value("Width"), value("Height"));
+    return client.marginsAdded(
+        QMargins(extents.at(0), extents.at(2), extents.at(1), extents.at(3)));
+}
+
+// The work area of the desktop as its window manager says (_NET_WORKAREA).
+inline QRect xWorkArea()
+{
+    const QList<int> area = xCardinals(QStringLiteral("_NET_WORKAREA"));
+    return area.size() >= 4 ? QRect(area.at(0), area.at(1), area.at(2), area.at(3)) : QRect();
 }
 
 struct TStacking

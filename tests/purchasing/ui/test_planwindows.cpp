@@ -616,7 +616,8 @@ void TestPlanWindows::planPicker()
     QCOMPARE(rows.RecordCount(), 1);
     QCOMPARE(rows.FieldByName(u"WareId"_s)->AsInteger(), 3);
 
-    // In state 审核 nothing is added and the picker stays.
+    // In state 审核 nothing is added: the picker hides, and a pick that reaches it anyway is
+    // refused with the reason.
     for (frm->Lines().First(); !frm->Lines().Eof(); frm->Lines().Next()) {
         frm->Lines().Edit();
         frm->Lines().QtyFld()->SetAsFloat(1);
@@ -625,10 +626,11 @@ void TestPlanWindows::planPicker()
     frm->SaveAction1Execute();
     child<QAction>(frm, u"CheckAction1"_s)->trigger();
     QCOMPARE(frm->BillState(), int(bsChecked));
-    picker->CheckBox2()->setChecked(true);
+    QVERIFY(!picker->isVisible());
     picker->ShowPicker();
     picker->PickCurrent();
-    QVERIFY(picker->isVisible());
+    QCOMPARE(messages.last(), u"\r\n该单据已审核,不能增加明细.\t"_s);
+    QVERIFY(!picker->isVisible());
     QCOMPARE(frm->Lines().RecordCount(), 3);
 }
 

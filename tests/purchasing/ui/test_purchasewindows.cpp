@@ -493,8 +493,8 @@ void TestPurchaseWindows::finders()
 // The clerk clicks 增加明细, picks with Enter in the picker, which hides itself (自动隐藏),
 // is closed or is left open, and types the figure straight away: it lands in the kind's
 // entry cell of the new line, which shows, and stays there after 保存. A picker left open
-// re-reads what it offers with the save; on the bill then checked, a pick adds nothing and
-// 自动隐藏 hides the picker where the bill's answer does not count.
+// re-reads what it offers with the save; the bill then checked hides it, and a pick that
+// reaches it anyway adds nothing and says why.
 void TestPurchaseWindows::pickedLineTakesTypedFigure_data()
 {
     QTest::addColumn<QString>("kind");
@@ -592,15 +592,14 @@ void TestPurchaseWindows::pickedLineTakesTypedFigure()
     CurrentOperator().Rights = u",1017,1056,1058,1064,%1,"_s.arg(RightCheckOrders);
     trigger(frm, "CheckAction1");
     QCOMPARE(frm->BillState(), int(bsChecked));
-    QTest::mouseClick(picker->CheckBox2(), Qt::LeftButton, {},
-                      QPoint(4, picker->CheckBox2()->height() / 2));
-    QVERIFY(picker->CheckBox2()->isChecked());
-    picker->activateWindow();
-    QTRY_VERIFY(picker->isActiveWindow());
+    // The checked bill takes no line: the pane hides, and Enter reaching its grid anyway
+    // adds nothing and says why.
+    QVERIFY(!picker->isVisible());
+    messages.clear();
     QTest::keyClick(picker->Grid(), Qt::Key_Return);
     QCOMPARE(frm->LineData()->RecordCount(), 1);
-    // The plan's picker hides only on a line taken.
-    QCOMPARE(picker->isVisible(), kind == u"plan"_s);
+    QCOMPARE(messages.last(), u"\r\n该单据已审核,不能增加明细.\t"_s);
+    QVERIFY(!picker->isVisible());
 }
 
 // The keys of each kind of picker (the paged ones on their ware page).

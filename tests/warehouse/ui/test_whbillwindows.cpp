@@ -288,7 +288,7 @@ void TestWhBillWindows::generateTakeout()
     QCOMPARE(count(t.db(), u"select count(*) from takeout"_s), 0);
 }
 
-// Enter past the last cell of a checked bill may reach the picker; a pick adds nothing.
+// A pick that reaches a checked bill anyway adds nothing and says why.
 void TestWhBillWindows::checkedBillTakesNoLines()
 {
     ZD_FRESH_SCHEMA_DB(t);
@@ -299,6 +299,7 @@ void TestWhBillWindows::checkedBillTakesNoLines()
     QVERIFY(child<QPushButton>(frm, u"btnAddLine1"_s)->isEnabled());
     frm->CheckAction1Execute();
     QVERIFY(!frm->AddWareLine(ware(2)));
+    QCOMPARE(msgs.last(), u"\r\n该单据已审核,不能增加明细.\t"_s);
     QCOMPARE(frm->Lines().RecordCount(), 1);
     // The line buttons look as they act: grey.
     QVERIFY(!child<QPushButton>(frm, u"btnAddLine1"_s)->isEnabled());
