@@ -3,7 +3,8 @@
 // function, so this is their fixed cost. Also the cost of the schema version check in
 // every open of a current database, beside an open that skips it. And the open of an SQLite
 // file of some 360 MB, which reads it whole before it writes, beside pragma quick_check of the
-// same file alone (its floor), with and without another program saving into it meanwhile.
+// same file alone (its floor), with and without another program saving into it meanwhile
+// (with its connection kept, or one opened for each row, back to back).
 //
 // PostgreSQL runs when ZD_TEST_PG_HOST (and the other ZD_TEST_PG_* variables) are set.
 
@@ -107,6 +108,14 @@ void largeFileOpening()
     openBesideQuickCheck("sqlite opening it while another program saves, beside quick_check",
                          connection);
     std::printf("  (the other program saved %d rows meanwhile)\n", other.saves() - before);
+    other.stop();
+    zdtest::WritingProgram perRow(file, 1000000, zdtest::WritingProgram::ConnectionPerRowAtOnce);
+    perRow.waitForSaves(20);
+    const int perRowBefore = perRow.saves();
+    openBesideQuickCheck(
+        "sqlite opening it while another program saves, a connection per row, beside quick_check",
+        connection);
+    std::printf("  (the other program saved %d rows meanwhile)\n", perRow.saves() - perRowBefore);
 }
 
 } // namespace

@@ -62,7 +62,6 @@ private slots:
     void locksKeptOnEveryRoad();
     void openedBesideAConnectionPerRow_data();
     void openedBesideAConnectionPerRow();
-    void refusedWhileAnotherProgramKeepsIt_data();
     void refusedWhileAnotherProgramKeepsIt();
     void refusedInput_data();
     void refusedInput();
@@ -795,30 +794,17 @@ void TestDatabase::openedBesideAConnectionPerRow()
                  saved.at(w));
 }
 
-void TestDatabase::refusedWhileAnotherProgramKeepsIt_data()
-{
-    QTest::addColumn<bool>("writing");
-    QTest::addColumn<QString>("words");
-    QTest::newRow("writing throughout") << true << u"正在被其他程序连续写入"_s;
-    QTest::newRow("holding it") << false << u"正被其他程序占用"_s;
-}
+namespace {
 
-// Another program that keeps the file to itself (its log without an index any other program
-// could read beside it) for longer than the open waits, saving all the while or not: the
-// open is refused with what it saw, never as damaged or as left by a crash, and every row
-// the other program saved stays.
-void TestDatabase::refusedWhileAnotherProgramKeepsIt()
+// Another program that keeps an SQLite file to itself (its log without an index any other
+// program could read beside it), saving rows of GroupId 9 all the while or only once, until
+// told to stop; it then says how many it saved.
+class KeepingProgram
 {
-    QFETCH_GLOBAL(QString, engine);
-    if (engine != QLatin1String("sqlite"))
-        QSKIP("a file database");
-    QFETCH(bool, writing);
-    QFETCH(QString, words);
-    zdtest::TestDb t(engine, zdtest::TestDb::WithSchema);
-    t.db().SetConnected(false);
-    const QString path = SQLiteFileOf(t.connectionString());
-    QProcess other;
-    other.start(u"python3"_s, {u"-c"_s, uR"py(
+public:
+    KeepingProgram(const QString &file, bool writing)
+    {
+        m_process.start(u"python3"_s, {u"-c"_s, uR"py(
 import select, sqlite3, sys
 db = sqlite3.connect(sys.argv[1], timeout=30, isolation_level=None)
 db.execute('pragma locking_mode=exclusive')
@@ -831,27 +817,81 @@ while n == 0 or not select.select([sys.stdin], [], [], 0 if sys.argv[2] == 'writ
         print(n, flush=True)
 db.close()
 print(n, flush=True)
-)py"_s, path, writing ? u"writing"_s : u"holding"_s});
-    QVERIFY(other.waitForStarted());
-    QVERIFY(other.waitForReadyRead(60000));
-    QVERIFY(QFile::exists(path + u"-wal"_s));
-    QString message;
-    try {
-        t.db().Open(t.connectionString());
-    } catch (const EDatabaseError &e) {
-        message = e.message();
+)py"_s, file, writing ? u"writing"_s : u"holding"_s});
     }
-    QVERIFY2(message.contains(words), qPrintable(message));
-    QVERIFY2(!message.contains(u"没有正常关闭"_s) && !message.contains(u"损坏"_s),
-             qPrintable(message));
-    other.write("stop\n");
-    other.closeWriteChannel();
-    QVERIFY(other.waitForFinished(60000));
-    QCOMPARE(other.exitCode(), 0);
-    const QList<QByteArray> saves = other.readAllStandardOutput().trimmed().split('\n');
-    t.db().Open(t.connectionString());
-    QCOMPARE(zdtest::queryInt(t.db(), u"select count(*) from link where GroupId = 9"_s),
-             saves.last().toInt());
+    ~KeepingProgram() { stop(); }
+    bool started() { return m_process.waitForStarted() && m_process.waitForReadyRead(60000); }
+    // How many rows it saved; -1 when it did not end well.
+    int stop()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.write("stop\n");
+            m_process.closeWriteChannel();
+            if (!m_process.waitForFinished(60000))
+                m_process.kill();
+            m_process.waitForFinished();
+        }
+        const QList<QByteArray> said = m_process.readAllStandardOutput().trimmed().split('\n');
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0
+                   ? said.last().toInt()
+                   : -1;
+    }
+
+private:
+    QProcess m_process;
+};
+
+} // namespace
+
+// Other programs that keep the file to themselves for longer than an open waits, one saving
+// all the while, one not: each open is refused with what it saw, never as damaged or as left
+// by a crash, and every row the other program saved stays. Both at once: each waits its
+// whole bound.
+void TestDatabase::refusedWhileAnotherProgramKeepsIt()
+{
+    QFETCH_GLOBAL(QString, engine);
+    if (engine != QLatin1String("sqlite"))
+        QSKIP("a file database");
+    struct Case
+    {
+        bool writing;
+        QString words;
+        std::unique_ptr<zdtest::TestDb> t;
+        std::unique_ptr<KeepingProgram> other;
+        QString message;
+    };
+    Case cases[] = {{true, u"正在被其他程序连续写入"_s, {}, {}, {}},
+                    {false, u"正被其他程序占用"_s, {}, {}, {}}};
+    for (Case &c : cases) {
+        c.t = std::make_unique<zdtest::TestDb>(engine, zdtest::TestDb::WithSchema);
+        c.t->db().SetConnected(false);
+        const QString path = SQLiteFileOf(c.t->connectionString());
+        c.other = std::make_unique<KeepingProgram>(path, c.writing);
+        QVERIFY(c.other->started());
+        QVERIFY(QFile::exists(path + u"-wal"_s));
+    }
+    std::vector<std::thread> opening;
+    for (Case &c : cases)
+        opening.emplace_back([&c] {
+            try {
+                TDatabase db;
+                db.Open(c.t->connectionString());
+            } catch (const EDatabaseError &e) {
+                c.message = e.message();
+            }
+        });
+    for (std::thread &o : opening)
+        o.join();
+    for (Case &c : cases) {
+        QVERIFY2(c.message.contains(c.words), qPrintable(c.message));
+        QVERIFY2(!c.message.contains(u"没有正常关闭"_s) && !c.message.contains(u"损坏"_s),
+                 qPrintable(c.message));
+        const int saved = c.other->stop();
+        QVERIFY(saved > 0);
+        c.t->db().Open(c.t->connectionString());
+        QCOMPARE(zdtest::queryInt(c.t->db(), u"select count(*) from link where GroupId = 9"_s),
+                 saved);
+    }
 }
 
 // A save behind another program's write that waited too long: one clear message, and the

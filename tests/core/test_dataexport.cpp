@@ -166,7 +166,11 @@ void TestDataExport::xlsxReadsBackInCalc()
             {u"-env:UserInstallation=file://"_s + dir.filePath(u"profile"_s), u"--headless"_s,
              u"--convert-to"_s, u"csv:Text - txt - csv (StarCalc):44,34,76"_s, u"--outdir"_s,
              dir.path(), path});
-    QVERIFY(p.waitForFinished(120000));
+    // Its first start makes a profile: minutes on a busy machine.
+    const bool finished = p.waitForFinished(480000);
+    if (!finished)
+        p.kill();
+    QVERIFY2(finished, p.readAllStandardError().constData());
     QFile csv(dir.filePath(u"out.csv"_s));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(csv.readAll()).replace(u"\r\n"_s, u"\n"_s),

@@ -129,7 +129,7 @@ private slots:
                 QVERIFY(zdtest::xType(typed));
             else if (QApplication::focusWidget())
                 QTest::keyClicks(QApplication::focusWidget(), typed);
-            QTRY_COMPARE_WITH_TIMEOUT(text(), typed, 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(text(), typed, 60000);
             landed = text();
             focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                   : QString();

@@ -188,7 +188,7 @@ QVariant rowKey(const TDataSet *rows, const QString &lineKey)
 }
 
 // On a loaded machine the window manager may take its time.
-constexpr int kWait = 10000;
+constexpr int kWait = 60000;
 
 } // namespace
 

@@ -200,7 +200,8 @@ void TestSaleWindows::typedCellsAreSaved()
     QCOMPARE(count(t.db(), u"select count(*) from saledl where Qty=3"_s), 1);
     // The total box follows the footer a turn later: that is no typing, the saved sale stays
     // 浏览 and closes without a question.
-    QTest::qWait(50);
+    QTRY_COMPARE_WITH_TIMEOUT(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(),
+                              frm->Grid()->FooterText(u"Fund"_s), 60000);
     QCOMPARE(frm->BillState(), int(bsBrowse));
     const qsizetype shown = messages.shown().size();
     frm->setAttribute(Qt::WA_DeleteOnClose, false);
