@@ -31,6 +31,10 @@ endfunction()
 # named after WINDOWS (ALL: every program of the folder) also run a second time, labelled
 # "wm", each on a desktop of its own with a window manager (scripts/with-desktop), so that
 # programs run side by side never take the focus from one another.
+# A test program's bound. The longest programs need about nine minutes on a machine busy
+# with other builds and suites, so the bound leaves room for three times that much load.
+set(ZD_TEST_TIMEOUT 1800)
+
 function(zd_add_tests)
   cmake_parse_arguments(ARG "" "" "LIBS;WINDOWS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
@@ -44,13 +48,15 @@ function(zd_add_tests)
     add_test(NAME ${target} COMMAND ${target})
     # A text built with the wrong number of arguments fails whichever program prints it.
     set(argWarning "QString::arg: ")
-    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600
+    set_tests_properties(${target} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                                              TIMEOUT ${ZD_TEST_TIMEOUT}
                                               FAIL_REGULAR_EXPRESSION "${argWarning}")
     if(ARG_WINDOWS STREQUAL "ALL" OR base IN_LIST ARG_WINDOWS)
       add_test(NAME ${target}_wm
                COMMAND ${PROJECT_SOURCE_DIR}/scripts/with-desktop $<TARGET_FILE:${target}>)
       # 77: no virtual X server or window manager installed here.
-      set_tests_properties(${target}_wm PROPERTIES LABELS wm SKIP_RETURN_CODE 77 TIMEOUT 600
+      set_tests_properties(${target}_wm PROPERTIES LABELS wm SKIP_RETURN_CODE 77
+                                                   TIMEOUT ${ZD_TEST_TIMEOUT}
                                                    FAIL_REGULAR_EXPRESSION "${argWarning}")
     endif()
   endforeach()
