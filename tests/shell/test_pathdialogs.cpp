@@ -44,7 +44,7 @@ struct TPathDialog
     // Whether an empty path is the file dialog cancelled (nothing to say) or typed.
     bool emptyIsCancel;
     std::function<bool(const QString &path)> give;
-    // The spec's own words where the dialog has them for a case ("missing", "empty").
+    // The dialog's established words where it has them for a case ("missing", "empty").
     QMap<QString, QString> ownWords;
     // Questions answered before the path is asked for.
     QList<MsgAnswer> before = {};
@@ -321,8 +321,8 @@ void TestPathDialogs::wrongPathsAnswered()
     QCOMPARE(entriesOf(dir.path()), before);
 }
 
-// The old database an upgrade script names on its first line: missing (the spec's words), a
-// folder or a file it cannot read.
+// The old database an upgrade script names on its first line: missing (the dialog's
+// established words), a folder or a file it cannot read.
 void TestPathDialogs::upgradeScriptsOldFile_data()
 {
     QTest::addColumn<QString>("slip");

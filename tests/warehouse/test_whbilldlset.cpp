@@ -24,7 +24,7 @@ void TestWhBilldlSet::fields()
     TTakeoutdlSet takeout;
     TMovedlSet move;
     TRegulatedlSet regulate;
-    // The spec's fields and the hidden RulePrice before the note.
+    // The line's own fields and the hidden RulePrice before the note.
     QCOMPARE(putin.FieldCount(), 18);
     QCOMPARE(regulate.FieldCount(), 20);
     QCOMPARE(putin.FundFld()->DisplayFormat(), u"0.00"_s);
