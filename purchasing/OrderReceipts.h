@@ -5,6 +5,7 @@
 // line is stored only when the clerk agreed to it, and no receipt takes an order line's
 // received quantity below nothing.
 
+#include "core/docs/SourceDeliveries.h"
 #include "purchasing/PurchaseRecords.h"
 
 #include <QList>
@@ -13,14 +14,9 @@
 
 class TDatabase;
 
-// One order line a receipt would receive beyond its ordered quantity.
-struct ROverReceipt
-{
-    int ordlId = 0;
-    int line = 0; // the first receipt line (1-based) naming the order line
-    QString orderCode, wareName;
-    double ordered = 0, received = 0, adding = 0; // received: by every other receipt
-};
+// One order line a receipt would receive beyond its ordered quantity (delivered: received
+// by every other receipt).
+using ROverReceipt = ROverDelivery;
 
 // The order lines that, with the receipt saved as it is, would be received beyond what was
 // ordered, where the receipt receives more of them than its stored lines did (a re-save of

@@ -141,6 +141,10 @@ template <> const TDocDef<RSale> &TDocStore<RSale>::Def()
         d.party = {u"ClientId"_s, u"client"_s, u"客户"_s};
         d.sources = {{u"OrdlId"_s, u"slorderfrmdl"_s, u"销售订单"_s, u"slorderfrm"_s}};
         d.lineReferrers = {{u"slinvfrm"_s, u"slinvfrmdl"_s, u"SaledlId"_s, u"发票单"_s}};
+        // An order line is delivered beyond its quantity only as the clerk agreed, and never
+        // returned below nothing.
+        d.refuseChange = &DeliveredOrderCheck;
+        d.refuseDelete = &DeliveredOrderAfterDelete;
         // An invoice shows the whole line as it stands, turned by the sale's type; receipts
         // settle the sale's amount.
         using Taker = TDocDef<RSale>::Taker;

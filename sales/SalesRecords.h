@@ -6,6 +6,7 @@
 
 #include "core/docs/DocRecord.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -114,6 +115,9 @@ struct RSale : RSlParty
     QString Conveyancer, Transcode;
     double Transcosts = 0; // 运费
     RSaledls Lines;
+    // Not stored: the order lines the clerk agreed to deliver beyond what was ordered, each
+    // with what the other sales had delivered of it when asked.
+    QHash<int, double> OverAccepted;
 };
 
 // One sale line as the sale-line list gives it: quantity and amount with the sale type's

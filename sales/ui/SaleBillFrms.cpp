@@ -89,6 +89,7 @@ void TSaleBillFrm::readHeader(RSale &b) const
     b.Transcode = m_transcode->text();
     b.Transcosts = m_transcosts->GetAsDouble();
     b.DiscountFund = m_discount->GetAsDouble();
+    b.OverAccepted = m_overAccepted;
 }
 
 void TSaleBillFrm::ShowTotal()
@@ -131,15 +132,20 @@ QString TSaleBillFrm::lineFindings() const
 
 bool TSaleBillFrm::confirmSave()
 {
+    m_overAccepted.clear();
     RSale sale;
     if (BillState() == bsModified)
         sale.Id = HeldBill().Id;
     readHeader(sale);
     sale.Lines = m_lineSet.AsDatas();
     const QList<ROverDelivery> over = OverDeliveries(sale);
-    return over.isEmpty() ||
-           ShowMessage({MsgKind::Question, MsgButtons::YesNo, OverDeliveryQuestion(over), {}}) ==
-               MsgAnswer::Yes;
+    if (over.isEmpty())
+        return true;
+    if (ShowMessage({MsgKind::Question, MsgButtons::YesNo, OverDeliveryQuestion(over), {}}) !=
+        MsgAnswer::Yes)
+        return false;
+    m_overAccepted = AcceptedOverDeliveries(over);
+    return true;
 }
 
 QVariant TSaleBillFrm::newLinePrice(const RWare &w) const

@@ -48,6 +48,7 @@ private:
     TComboBox *m_type, *m_conveyancer;
     TzdEdit *m_transcosts, *m_transcode, *m_discount;
     TSalePickerFrm *m_salePicker = nullptr;
+    QHash<int, double> m_overAccepted; // what the clerk agreed to before this save
 };
 
 class TSlInvBillFrm : public TInvoiceBillFrm<TSlInvBill, TSlInvdlSet, RClient>

@@ -74,6 +74,8 @@ void TestSaleStores::saleSavesAndLoads()
     ZD_FRESH_SCHEMA_DB(t);
     addMasterRows(t.db());
     const ROrder o = savedOrder({2});
+    // Delivered first: what the return below takes back (twice, the second rolled back).
+    addSale(t.db(), 50, 1, {2024, 3, 5}, o.Lines.at(0).dlId, 10, 1);
     RSale s;
     s.BizDate = QDate(2024, 3, 6);
     s.ClientId = 1;
@@ -120,8 +122,8 @@ void TestSaleStores::saleSavesAndLoads()
     refused.Lines[0].dlId = 0;
     QVERIFY(!TSaleBill::Save(refused, msg, [](QObject *, const RSale &) { return false; }));
     QVERIFY(msg.isEmpty());
-    QCOMPARE(count(t.db(), u"select count(*) from sale"_s), 1);
-    QCOMPARE(count(t.db(), u"select count(*) from saledl"_s), 1);
+    QCOMPARE(count(t.db(), u"select count(*) from sale"_s), 2);
+    QCOMPARE(count(t.db(), u"select count(*) from saledl"_s), 2);
 }
 
 void TestSaleStores::saleFromOrder()
@@ -451,8 +453,11 @@ void TestSaleStores::overDeliveries()
     l.OrdlId = ordl;
     s.Lines << l;
     QString msg;
-    if (stored > 0)
-        QVERIFY(TSaleBill::Save(s, msg));
+    if (stored > 0) {
+        // Stored beyond the order as its clerk agreed.
+        s.OverAccepted = AcceptedOverDeliveries(OverDeliveries(s));
+        QVERIFY2(TSaleBill::Save(s, msg), qPrintable(msg));
+    }
     s.Lines[1].Qty = qty;
     const QList<ROverDelivery> found = OverDeliveries(s);
     QCOMPARE(found.isEmpty(), !over);
