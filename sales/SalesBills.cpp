@@ -94,7 +94,8 @@ template <> const TDocDef<ROrder> &TDocStore<ROrder>::Def()
         // Saved without a type (-1 from the window) the order refers to none.
         d.refs << TDocDef<ROrder>::Ref{u"TypeId"_s,     u"slorderfrmtype"_s, u"t"_s, u"TypeName"_s,
                                        &ROrder::TypeId, &ROrder::TypeName,   true};
-        d.lines << DocColumn<ROrderdl>(u"Discount"_s, &ROrderdl::Discount, TFieldType::Float);
+        d.lines << DocColumn<ROrderdl>(u"Discount"_s, &ROrderdl::Discount, TFieldType::Float)
+                << DocColumn<ROrderdl>(u"RulePrice"_s, &ROrderdl::RulePrice, TFieldType::Integer);
         d.lineReferrers = {{u"sale"_s, u"saledl"_s, u"OrdlId"_s, u"发货单"_s}};
         // Sales deliver the ordered quantity in base units, a return's taking back.
         const QList<TDocDef<ROrder>::Taker> sales{{u"发货单"_s, u"sale"_s, u"saledl"_s, u"OrdlId"_s,
@@ -130,6 +131,7 @@ template <> const TDocDef<RSale> &TDocStore<RSale>::Def()
                 << DocColumn<L>(u"CostPrice"_s, &L::CostPrice, TFieldType::Float)
                 << DocColumn<L>(u"InnerPrice"_s, &L::InnerPrice, TFieldType::Float)
                 << DocColumn<L>(u"ProfitRate"_s, &L::ProfitRate, TFieldType::Integer)
+                << DocColumn<L>(u"RulePrice"_s, &L::RulePrice, TFieldType::Integer)
                 << DocShown<L>(u"OrdCode"_s, &L::OrdCode, TFieldType::WideString, u"om.Code"_s);
         d.lineJoins += u" left join slorderfrmdl od on od.dlId=d.OrdlId"
                        " left join slorderfrm om on om.Id=od.MastId"_s;

@@ -43,12 +43,19 @@ template <class L> TSalesLineSet<L>::TSalesLineSet()
           << LineField<L>(u"CostPrice"_s, &L::CostPrice, T::Float, u"入库价"_s, false)
           << LineField<L>(u"InnerPrice"_s, &L::InnerPrice, T::Float, u"结算价"_s, false)
           << LineField<L>(u"ProfitRate"_s, &L::ProfitRate, T::Integer, u"提成率"_s, false);
+    // After the price, so a stored line's flag is written after its price.
+    if constexpr (requires { &L::RulePrice; })
+        f << LineField<L>(u"RulePrice"_s, &L::RulePrice, T::Integer, u"RulePrice"_s, false);
     this->DefineLines(f);
+    if constexpr (requires { &L::RulePrice; })
+        m_ruleFlag.Watch(*this, PriceFld(), Fld("RulePrice"));
 }
 
 template <class L> void TSalesLineSet<L>::postRules()
 {
     TField *qty = QtyFld(), *price = PriceFld(), *fund = FundFld();
+    // Rounding a price keeps where it came from.
+    const auto rounding = m_ruleFlag.ByRule();
     // A sale's amount is taken from quantity and price as typed.
     if constexpr (!std::is_same_v<L, RSaledl>) {
         if (!qty->IsNull())

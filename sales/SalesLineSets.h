@@ -4,6 +4,7 @@
 // size and property, unit, quantity, price (and discount) and amount; and the invoice lines.
 
 #include "core/docs/DocLineSet.h"
+#include "core/docs/RulePrice.h"
 #include "sales/SalesRecords.h"
 
 class TDatabase;
@@ -30,6 +31,10 @@ public:
     TField *FundFld() const { return Fld("Fund"); }
     TField *dlNoteFld() const { return Fld("dlNote"); }
 
+    // Order and sale lines: whether the price came from the sales price rule (see
+    // TRulePriceFlag); the line's RulePrice.
+    TRulePriceFlag &RuleFlag() { return m_ruleFlag; }
+
     QList<L> AsDatas() { return TDocLineSet<L>::AsDatas(); }
     void SetAsDatas(const QList<L> &lines) { TDocLineSet<L>::SetAsDatas(lines); }
 
@@ -37,6 +42,9 @@ protected:
     TSalesLineSet();
     // Rounds quantity and price and computes the amount of the line being posted.
     void postRules() override;
+
+private:
+    TRulePriceFlag m_ruleFlag;
 };
 
 class TQuotdlSet : public TSalesLineSet<RQuotdl>

@@ -64,6 +64,9 @@ struct RQuot : RSlHead
 struct ROrderdl : RSlLine
 {
     QVariant Discount; // 1: none, 0.9: ten per cent off
+    // 1: the price is the one the sales price rule gave (it follows the client, and a copy
+    // takes it afresh); 0: typed by the clerk, it stays.
+    int RulePrice = 0;
 };
 using ROrderdls = QList<ROrderdl>;
 
@@ -104,6 +107,7 @@ struct RSaledl : RSlLine
     QVariant OrdlId;
     QString OrdCode; // the order's number, read for display
     QVariant CostPrice, InnerPrice, ProfitRate;
+    int RulePrice = 0; // as an order line's
 };
 using RSaledls = QList<RSaledl>;
 

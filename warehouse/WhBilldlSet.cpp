@@ -49,11 +49,7 @@ TWhBilldlSet::TWhBilldlSet(FundKind fund, int noteSize, bool stocktake)
     }
     m_rulePrice = AddFieldDef<TIntegerField>(u"RulePrice"_s, QString(), TFieldType::Integer, false);
     m_dlNote = text(u"dlNote"_s, u"备注"_s, noteSize);
-    // A price the clerk writes is typed: it no longer follows the rule.
-    OnDataChange = [this](TDataSet &, TField *f) {
-        if (f == m_price && !m_writing && !m_deriving)
-            m_rulePrice->SetValue(0);
-    };
+    m_ruleFlag.Watch(*this, m_price, m_rulePrice);
     // A stocktake's book and counted quantities are stock levels, and its differences are
     // of different wares: only its amounts add up.
     SetSummedFields(stocktake ? QStringList{u"Fund"_s} : QStringList{u"Qty"_s, u"Fund"_s});
@@ -77,6 +73,7 @@ void TWhBilldlSet::writeRows(int count, const std::function<void(int)> &write)
 {
     TBatchGuard batch(*this);
     const QScopedValueRollback writing(m_writing, true);
+    const auto stored = m_ruleFlag.ByRule();
     Close();
     CreateDataSet();
     for (int i = 0; i < count; ++i) {
@@ -91,7 +88,7 @@ void TWhBilldlSet::postRules()
 {
     if (m_writing)
         return;
-    const QScopedValueRollback deriving(m_deriving, true);
+    const auto deriving = m_ruleFlag.ByRule();
     // An empty price is the rule's to give.
     if (VarIsClear(m_price->Value()) && m_rule >= 1 && m_rule <= 3)
         m_rulePrice->SetValue(1);
@@ -164,7 +161,7 @@ void TWhBilldlSet::AppendWare(const RWare &w)
     m_dlNote->SetValue(QString());
     // A counted line starts from the book stock of the bill's warehouse on its date.
     if (m_bookQty) {
-        const QScopedValueRollback deriving(m_deriving, true);
+        const auto deriving = m_ruleFlag.ByRule();
         double book = 0;
         const QVariant price = placePrice(m_place, &book);
         m_bookQty->SetValue(book);
@@ -190,7 +187,7 @@ void TWhBilldlSet::DeriveLines()
     CheckBrowseMode();
     const TBookmark mark = Bookmark();
     TBatchGuard batch(*this);
-    const QScopedValueRollback deriving(m_deriving, true);
+    const auto deriving = m_ruleFlag.ByRule();
     const bool byReference = !m_bookQty && (m_rule == 1 || m_rule == 3);
     First();
     while (!Eof()) {
@@ -217,7 +214,7 @@ void TWhBilldlSet::readPlace()
     CheckBrowseMode();
     const TBookmark mark = Bookmark();
     TBatchGuard batch(*this);
-    const QScopedValueRollback deriving(m_deriving, true);
+    const auto deriving = m_ruleFlag.ByRule();
     First();
     while (!Eof()) {
         double book = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ClientDataSet.h"
+#include "core/docs/RulePrice.h"
 #include "warehouse/WhBillRecords.h"
 
 #include <QDate>
@@ -102,7 +103,7 @@ private:
     TStockPlace m_place;
     int m_storedKind = 0, m_storedId = 0;
     bool m_writing = false;  // rows written from records: no rules
-    bool m_deriving = false; // a price written by the rules, not typed
+    TRulePriceFlag m_ruleFlag; // a price written by the rules, not typed
 
     TField *m_dlId, *m_mastId, *m_wareId, *m_wareCode, *m_wareName, *m_warePartNo, *m_wareBrand,
         *m_warePackage, *m_wareUnit, *m_wareLocation, *m_wareInPrice, *m_wareOutPrice,

@@ -165,6 +165,12 @@ const QList<TSchemaStep> &SchemaSteps()
              for (const QString &t : {u"putindl"_s, u"takeoutdl"_s, u"movedl"_s, u"regulatedl"_s})
                  AddColumnIfMissing(db, t, u"RulePrice"_s);
          }},
+        // 9: the same for the order and sale lines, whose prices the sales price rule fills.
+        {u"订单及发货明细记录单价是否按规则取得"_s,
+         [](TDatabase &db) {
+             for (const QString &t : {u"slorderfrmdl"_s, u"saledl"_s})
+                 AddColumnIfMissing(db, t, u"RulePrice"_s);
+         }},
     };
     return steps;
 }

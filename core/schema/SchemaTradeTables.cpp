@@ -7,6 +7,8 @@
 // foreign key: a source document's save deletes and inserts its lines again, a
 // quality check outlives a deleted receipt line, and payments do not hold a receipt.
 // The read-only tables that mark lines as terminated are keyed by the line's dlId.
+// An order or sale line's RulePrice is 1 when its price came from the sales price rule (it
+// follows the bill's client), 0 when the clerk typed it.
 
 namespace {
 
@@ -303,7 +305,9 @@ void AddSalesTables(QList<SchemaTable> &tables)
             .real("Price")
             .real("Discount")
             .real("Fund")
-            .text("dlNote", 250);
+            .text("dlNote", 250)
+            .integer("RulePrice")
+            .defaultsTo("0");
         tables << t;
     }
     tables << SchemaTable("slordercom").key("OrdlId");
@@ -341,7 +345,9 @@ void AddSalesTables(QList<SchemaTable> &tables)
             .indexed()
             .real("CostPrice")
             .real("InnerPrice")
-            .integer("ProfitRate");
+            .integer("ProfitRate")
+            .integer("RulePrice")
+            .defaultsTo("0");
         tables << t;
     }
 

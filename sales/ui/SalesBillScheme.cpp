@@ -7,6 +7,7 @@
 #include "core/Operator.h"
 #include "core/Rights.h"
 #include "core/Variants.h"
+#include "core/masterdata/WareSet.h"
 #include "sales/SaleQueries.h"
 #include "sales/SalesQueries.h"
 #include "sales/ui/SalePricePickFrm.h"
@@ -124,46 +125,42 @@ template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::clie
     ReadChoice<RClient>(m_client, client, name);
     const int was = m_ruleClient;
     m_ruleClient = VarIsClear(client) ? -1 : VarToInt(client);
-    // A bill being shown holds its lines as stored.
-    if (this->LinesLoading() || was == m_ruleClient)
+    // A bill being shown holds its lines as stored; only the quotation rule reads the client.
+    if (this->LinesLoading() || was == m_ruleClient || priceRule() != 1)
         return;
-    followClient(was, m_ruleClient);
+    followRule();
 }
 
 template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::deriveLines()
 {
-    followClient(0, m_ruleClient);
+    followRule();
 }
 
-template <class Store, class TLineSet>
-void TSalesBillFrm<Store, TLineSet>::followClient(int from, int to)
+template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::followRule()
 {
     TLineSet &s = this->m_lineSet;
-    if (priceRule() != 1 || !s.Active() || s.IsEmpty())
-        return;
-    s.CheckBrowseMode();
-    const TBookmark mark = s.Bookmark();
-    s.First();
-    while (!s.Eof()) {
-        bool ordered = false;
-        if constexpr (requires { s.OrdlIdFld(); })
-            ordered = !s.OrdlIdFld()->IsNull(); // priced by its order
-        const int ware = s.WareIdFld()->AsInteger();
-        const QVariant price = s.PriceFld()->Value();
-        // The rule's price for the old client, as the line holds it rounded; Null when the
-        // client was never quoted, so only an empty price counts as the rule's then.
-        const QVariant old = from != 0 ? TQuotDetails::LastQuotedPrice(from, ware) : QVariant();
-        const bool ruled = VarIsClear(price) ||
-                           (!VarIsClear(old) && RoundByFormat(PriceFormat, old.toDouble()) ==
-                                                    RoundByFormat(PriceFormat, price.toDouble()));
-        if (!ordered && ruled) {
-            s.Edit();
-            s.PriceFld()->SetValue(TQuotDetails::LastQuotedPrice(to, ware));
-            s.Post();
+    if constexpr (requires { &Line::RulePrice; }) {
+        const int rule = priceRule();
+        if ((rule != 0 && rule != 1) || !s.Active() || s.IsEmpty())
+            return;
+        s.CheckBrowseMode();
+        const TBookmark mark = s.Bookmark();
+        s.First();
+        while (!s.Eof()) {
+            bool ordered = false;
+            if constexpr (requires { s.OrdlIdFld(); })
+                ordered = !s.OrdlIdFld()->IsNull(); // priced by its order
+            RWare w{};
+            if (!ordered && (s.RuleFlag().Ruled() || VarIsClear(s.PriceFld()->Value())) &&
+                TWareSet::Load(s.WareIdFld()->AsInteger(), w)) {
+                s.Edit();
+                s.RuleFlag().SetRuled(newLinePrice(w));
+                s.Post();
+            }
+            s.Next();
         }
-        s.Next();
+        s.GotoBookmark(mark);
     }
-    s.GotoBookmark(mark);
 }
 
 template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::writeHeader(const R &b)
@@ -236,6 +233,8 @@ bool TSalesBillFrm<Store, TLineSet>::AddWareLine(const RWare &w)
         l.ProfitRate = w.ProfitRate;
     }
     l.Price = newLinePrice(w);
+    if constexpr (requires { l.RulePrice; })
+        l.RulePrice = priceRule() == 0 || priceRule() == 1 ? 1 : 0;
     this->m_lineSet.Append();
     this->m_lineSet.SetLine(l);
     this->m_lineSet.Post();

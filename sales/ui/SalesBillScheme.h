@@ -60,13 +60,14 @@ protected:
     virtual QVariant newLinePrice(const RWare &) const { return {}; }
     // The rule of newLinePrice (see PriceByRule; -1: the kind prices no line).
     virtual int priceRule() const { return -1; }
-    // A copy's lines without a price take the one the rule gives its client now.
+    // A copy's lines priced by the rule take the price it gives now, as new lines do.
     void deriveLines() override;
-    // 客户 typed: a price the rule gave for the old client follows the new one.
+    // 客户 typed: a price the client's last quotation gave follows the new client.
     void clientChanged();
-    // The lines' prices the client's rule gives follow client `to` (the rule's prices for
-    // `from` among them; `from` 0: only lines without a price). Lines of an order stay.
-    void followClient(int from, int to);
+    // Every line whose price the rule gave, or that has none, takes the one the rule gives
+    // now for the client shown and the ware as it is now. Typed prices and lines of an order
+    // stay.
+    void followRule();
     virtual int printGroup() const = 0;
 
     TComboBox *m_client, *m_dept, *m_saleman;

@@ -81,7 +81,7 @@ void loadFirstBuild(TDatabase &db)
 }
 
 // A company's rows in the old shape: two warehouses, a stock-in and a transfer whose line
-// note fills the old width.
+// note fills the old width, an order and a sale of one line each.
 const QString kOldNote = QString(50, u'注');
 
 void addOldRows(TDatabase &db)
@@ -98,7 +98,13 @@ void addOldRows(TDatabase &db)
           "1)"_s,
           u"insert into movedl(dlId, MastId, WareId, Qty, Price, Fund, dlNote) values (1, 1, 1, "
           "4, 2, 8, '"_s +
-              kOldNote + u"')"_s})
+              kOldNote + u"')"_s,
+          u"insert into slorderfrm(Id, Code, BizDate) values (1, 'DD1', '2026-12-03')"_s,
+          u"insert into slorderfrmdl(dlId, MastId, WareId, Qty, Price, Fund) values (1, 1, 1, 2, "
+          "3, 6)"_s,
+          u"insert into sale(Id, Code, BizDate) values (1, 'FH1', '2026-12-04')"_s,
+          u"insert into saledl(dlId, MastId, WareId, Qty, Price, Fund) values (1, 1, 1, 2, 3, "
+          "6)"_s})
         db.ExecSQL(s);
 }
 
@@ -127,8 +133,9 @@ void verifyCurrent(zdtest::TestDb &t, const QStringList &oldRows)
     QCOMPARE(StoredSchemaVersion(db), SchemaVersionOfProgram());
     QCOMPARE(rowsOf(db, kOldRows), oldRows);
     // Old lines' prices count as typed: nothing moves them unasked.
-    QCOMPARE(rowsOf(db, u"select d.RulePrice, l.RulePrice from putindl d, movedl l"_s),
-             QStringList{u"0|0"_s});
+    QCOMPARE(rowsOf(db, u"select d.RulePrice, l.RulePrice, o.RulePrice, s.RulePrice from "
+                        "putindl d, movedl l, slorderfrmdl o, saledl s"_s),
+             QStringList{u"0|0|0|0"_s});
     QCOMPARE(StockBalanceDifferences(db), QStringList());
     QCOMPARE(rowsOf(db, u"select HouseId, WareId, Qty, Fund from stockbalance order by HouseId"_s),
              QStringList({u"1|1|6|12"_s, u"2|1|4|8"_s}));

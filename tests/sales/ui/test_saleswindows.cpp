@@ -319,48 +319,82 @@ void TestSalesWindows::newLinePrice()
 void TestSalesWindows::clientMovesThePrices_data()
 {
     QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("rule");
     QTest::addColumn<QString>("road");
+    QTest::addColumn<QStringList>("typed1"); // typed in turn over ware 1's rule price
     // ware 1's stored price and amount, then ware 2's
     QTest::addColumn<QList<double>>("stored");
     using L = QList<double>;
-    QTest::newRow("order, client typed") << u"order"_s << u"new"_s << L{9, 18, 3, 6};
-    QTest::newRow("sale, client typed") << u"sale"_s << u"new"_s << L{9, 18, 3, 6};
-    QTest::newRow("order stored, client typed") << u"order"_s << u"stored"_s << L{9, 18, 3, 6};
-    QTest::newRow("sale stored, client typed") << u"sale"_s << u"stored"_s << L{9, 18, 3, 6};
-    QTest::newRow("quotation, client typed") << u"quotation"_s << u"new"_s << L{5, 10, 3, 6};
-    // Copied after 甲客 was quoted ware 2 at 4.00: the copy's empty price takes it.
-    QTest::newRow("order, copy") << u"order"_s << u"copy"_s << L{6.5, 13, 4, 8};
-    QTest::newRow("sale, copy") << u"sale"_s << u"copy"_s << L{6.5, 13, 4, 8};
+    const QStringList none;
+    QTest::newRow("order, client typed") << u"order"_s << 1 << u"new"_s << none << L{9, 18, 3, 6};
+    QTest::newRow("sale, client typed") << u"sale"_s << 1 << u"new"_s << none << L{9, 18, 3, 6};
+    QTest::newRow("order stored, client typed")
+        << u"order"_s << 1 << u"stored"_s << none << L{9, 18, 3, 6};
+    QTest::newRow("sale stored, client typed")
+        << u"sale"_s << 1 << u"stored"_s << none << L{9, 18, 3, 6};
+    QTest::newRow("quotation, client typed")
+        << u"quotation"_s << 1 << u"new"_s << none << L{5, 10, 3, 6};
+    // The clerk changed the price and came back to the one 甲客 was quoted: typed, it stays.
+    const QStringList backToQuote{u"7"_s, u"6.5"_s};
+    QTest::newRow("order, quoted price typed")
+        << u"order"_s << 1 << u"new"_s << backToQuote << L{6.5, 13, 3, 6};
+    QTest::newRow("sale, quoted price typed")
+        << u"sale"_s << 1 << u"new"_s << backToQuote << L{6.5, 13, 3, 6};
+    // 甲客 was quoted ware 1 anew after the save: the stored 6.50 is still the rule's.
+    QTest::newRow("order stored, quotation superseded")
+        << u"order"_s << 1 << u"requoted"_s << none << L{9, 18, 3, 6};
+    QTest::newRow("sale stored, quotation superseded")
+        << u"sale"_s << 1 << u"requoted"_s << none << L{9, 18, 3, 6};
+    // Copied after 甲客 was quoted ware 2 at 4.00 and the sale prices moved to 8.50 and 4.00:
+    // the copy's empty price takes what the rule gives now, the rule's prices too.
+    QTest::newRow("order, copy") << u"order"_s << 1 << u"copy"_s << none << L{6.5, 13, 4, 8};
+    QTest::newRow("sale, copy") << u"sale"_s << 1 << u"copy"_s << none << L{6.5, 13, 4, 8};
+    QTest::newRow("order, copy by sale price")
+        << u"order"_s << 0 << u"copy"_s << none << L{8.5, 17, 4, 8};
+    QTest::newRow("sale, copy by sale price")
+        << u"sale"_s << 0 << u"copy"_s << none << L{8.5, 17, 4, 8};
+    QTest::newRow("sale, copy by sale price, typed")
+        << u"sale"_s << 0 << u"copy"_s << QStringList{u"7"_s} << L{7, 14, 4, 8};
 }
 
 void TestSalesWindows::clientMovesThePrices()
 {
     QFETCH(QString, window);
+    QFETCH(int, rule);
     QFETCH(QString, road);
+    QFETCH(QStringList, typed1);
     QFETCH(QList<double>, stored);
     ZD_FRESH_SCHEMA_DB(t);
     addMasterRows(t.db());
-    for (const auto &[client, price] : {std::pair{1, 6.5}, {2, 9.0}}) {
-        RQuot q = slDoc<RQuot>({1}, client, {2024, 3, 5});
+    auto quote = [](int client, int ware, double price, QDate day) {
+        RQuot q = slDoc<RQuot>({ware}, client, day);
         q.Lines[0].Price = price;
         QString msg;
         QVERIFY2(TQuotBill::Save(q, msg), qPrintable(msg));
-    }
-    OrderPriceRule = SalePriceRule = 1;
+    };
+    quote(1, 1, 6.5, {2024, 3, 5});
+    quote(2, 1, 9.0, {2024, 3, 5});
+    t.db().ExecSQL(u"update ware set SalePrice1=8 where Id=1"_s);
+    OrderPriceRule = SalePriceRule = rule;
     CurrentOperator().Rights += u"67,68,"_s; // typing prices
     zdtest::ScriptedMessages messages;
     TBillFrm *frm = newBillOf(window, {});
     auto pick = [&](int w) {
+        const RWare picked = ware(w, w == 1 ? QVariant(8.0) : QVariant());
         if (auto *o = qobject_cast<TOrderBillFrm *>(frm))
-            return o->AddWareLine(ware(w));
+            return o->AddWareLine(picked);
         if (auto *s = qobject_cast<TSaleBillFrm *>(frm))
-            return s->AddWareLine(ware(w));
-        return static_cast<TQuotationBillFrm *>(frm)->AddWareLine(ware(w));
+            return s->AddWareLine(picked);
+        return static_cast<TQuotationBillFrm *>(frm)->AddWareLine(picked);
     };
     QVERIFY(pick(1));
     QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Qty"_s, u"2"_s));
     if (window == u"quotation"_s)
         QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Price"_s, u"5"_s));
+    for (const QString &price : typed1) {
+        QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Price"_s, price));
+        QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Qty"_s, u"2"_s)); // leaves the price
+    }
     QVERIFY(pick(2));
     QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Qty"_s, u"2"_s));
     if (road != u"copy"_s)
@@ -372,13 +406,14 @@ void TestSalesWindows::clientMovesThePrices()
         frm->SaveAction1Execute();
         QCOMPARE(frm->BillState(), int(bsBrowse));
         if (road == u"copy"_s) {
-            RQuot q = slDoc<RQuot>({2}, 1, {2024, 3, 6});
-            q.Lines[0].Price = 4.0;
-            QString msg;
-            QVERIFY2(TQuotBill::Save(q, msg), qPrintable(msg));
+            quote(1, 2, 4.0, {2024, 3, 6});
+            t.db().ExecSQL(u"update ware set SalePrice1=8.5 where Id=1"_s);
+            t.db().ExecSQL(u"update ware set SalePrice1=4 where Id=2"_s);
             trigger(frm, "CopyAction1");
             QCOMPARE(frm->BillState(), int(bsNew));
         } else {
+            if (road == u"requoted"_s)
+                quote(1, 1, 7.0, {2024, 3, 7});
             // Opened again, as stored, then given to the other client.
             const QString table = window == u"order"_s ? u"slorderfrm"_s : u"sale"_s;
             const int id = count(t.db(), u"select max(Id) from %1"_s.arg(table));
