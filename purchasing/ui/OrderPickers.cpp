@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QHideEvent>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,6 +31,10 @@ using namespace Qt::StringLiterals;
 
 TbuOrderFinderFrm::TbuOrderFinderFrm(QWidget *owner) : TBillFinderFrm(owner, u"buOrderFinderFrm"_s)
 {
+    m_hold = new QTimer(this);
+    m_hold->setSingleShot(true);
+    m_hold->setInterval(300);
+    connect(m_hold, &QTimer::timeout, this, &TbuOrderFinderFrm::endHold);
     AddDates(u"时间段"_s, u"至"_s);
     m_userCode = AddEdit(u"edtUserCode1"_s, {}, u"单号"_s);
     m_buyman = AddCombo(u"cmbBuyman1"_s, {}, u"采购员"_s);
@@ -86,8 +91,33 @@ void TbuOrderFinderFrm::showEvent(QShowEvent *event)
     TBillFinderFrm::showEvent(event);
     if (event->spontaneous() || !parentWidget())
         return;
+    m_hold->stop();
+    m_holdChecks = 0;
     m_at = parentWidget()->window()->pos() + QPoint(20, 20);
     move(*m_at);
+}
+
+void TbuOrderFinderFrm::hideEvent(QHideEvent *event)
+{
+    TBillFinderFrm::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    m_hold->stop();
+    m_at.reset();
+}
+
+void TbuOrderFinderFrm::endHold()
+{
+    if (!m_at)
+        return;
+    // On a busy desktop the window manager may still be placing it: the hold lasts until it
+    // stands where it belongs, a few tries at most.
+    if (pos() != *m_at && ++m_holdChecks < 10) {
+        move(*m_at);
+        m_hold->start();
+        return;
+    }
+    m_at.reset();
 }
 
 bool TbuOrderFinderFrm::event(QEvent *event)
@@ -101,7 +131,7 @@ bool TbuOrderFinderFrm::event(QEvent *event)
     else if (m_at && event->type() == QEvent::WindowActivate) {
         if (pos() != *m_at)
             move(*m_at);
-        QTimer::singleShot(300, this, [this] { m_at.reset(); });
+        m_hold->start();
     }
     return done;
 }

@@ -12,6 +12,7 @@
 #include "ui/bill/PagedPickerFrm.h"
 
 #include <QPoint>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -36,12 +37,19 @@ protected:
     void openList(bool fromControls, int top) override;
     // Beside the order window it serves (its Left + 20, Top + 20), not in the middle.
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
+    void endHold();
+
     TbuOrderSet *m_list;
-    // Where it was put, held against the window manager's own placing until it is active.
+    // Where it was put, held against the window manager's own placing until a moment after
+    // it is active and stands there. Both belong to one showing: a finder shown again
+    // starts a hold of its own.
     std::optional<QPoint> m_at;
+    QTimer *m_hold;
+    int m_holdChecks = 0;
     TComboBox *m_buyman, *m_dept, *m_type, *m_checks;
     TEdit *m_supplier, *m_ware, *m_cata;
     TzdEdit *m_userCode, *m_wareS01, *m_wareS02, *m_wareS03;
