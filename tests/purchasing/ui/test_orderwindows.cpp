@@ -18,6 +18,7 @@
 #include "report/Rep.h"
 #include "tests/purchasing/PurchaseFixture.h"
 #include "tests/support/Children.h"
+#include "tests/support/DesktopStacking.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/WhenModal.h"
 #include "ui/Mall.h"
@@ -312,6 +313,11 @@ void TestOrderWindows::finderBesideItsWindow()
         bool placed = false;
         zdtest::WhenModal<TbuOrderFinderFrm> finder([&](TbuOrderFinderFrm *f) {
             QTRY_COMPARE(f->pos(), frm->pos() + QPoint(20, 20));
+            // Where the X server has the two frames, not only where the program thinks.
+            if (QGuiApplication::platformName() == u"xcb"_s)
+                QTRY_COMPARE_WITH_TIMEOUT(zdtest::xFramedRect(f).topLeft(),
+                                          zdtest::xFramedRect(frm).topLeft() + QPoint(20, 20),
+                                          20000);
             placed = true;
         });
         frm->FindAction1Execute();
