@@ -12,12 +12,12 @@
 #include "ui/bill/PagedPickerFrm.h"
 
 #include <QPoint>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+class QTimer;
 class TComboBox;
 class TEdit;
 class TzdDBGrid;
