@@ -5,6 +5,7 @@
 
 #include "core/Database.h"
 #include "core/Operator.h"
+#include "core/masterdata/Records.h"
 #include "purchasing/BuyBill2.h"
 #include "tests/support/TestDb.h"
 
@@ -37,6 +38,17 @@ inline void addMasterRows(TDatabase &db)
           "values (2, 1, 'W2', '电容', 'DR', '10uF', '个')"_s,
           u"insert into ware(Id, Code, Name, LookId, Unit) values (3, 'W3', '螺丝', 'LS', '包')"_s})
         db.ExecSQL(sql);
+}
+
+// Ware 1, 2 or 3 of addMasterRows as a picker hands it over.
+inline RWare masterWare(int id)
+{
+    RWare w{};
+    w.Id = id;
+    w.Code = u"W%1"_s.arg(id);
+    w.Name = id == 1 ? u"电阻"_s : id == 2 ? u"电容"_s : u"螺丝"_s;
+    w.LookId = id == 1 ? u"DZ"_s : id == 2 ? u"DR"_s : u"LS"_s;
+    return w;
 }
 
 inline RBuydl buyLine(int ware, const QVariant &qty, const QVariant &price)

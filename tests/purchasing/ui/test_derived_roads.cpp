@@ -38,15 +38,6 @@ template <class F> F *lastWindow()
     return found;
 }
 
-RWare ware(int id)
-{
-    RWare w{};
-    w.Id = id;
-    w.Code = u"W%1"_s.arg(id);
-    w.Name = id == 1 ? u"电阻"_s : u"电容"_s;
-    return w;
-}
-
 void press(QWidget *frm, const QString &action)
 {
     child<QAction>(frm, action)->trigger();
@@ -205,7 +196,7 @@ void TestDerivedRoads::receiptLinesFollowTheRate()
         zdtest::chooseEveryHeaderChoice(frm);
     }
     if (!withLine) {
-        QVERIFY(frm->AddWareLine(ware(1)));
+        QVERIFY(frm->AddWareLine(purtest::masterWare(1)));
         QVERIFY(typeCell(frm, u"Price"_s, u"11.3"_s));
         QVERIFY(typeCell(frm, u"Qty"_s, u"2"_s));
     }
@@ -258,7 +249,7 @@ void TestDerivedRoads::applicationLinesTakeTheBuyer()
         frm->show();
         press(frm, u"NewAction1"_s);
         zdtest::chooseEveryHeaderChoice(frm);
-        QVERIFY(frm->AddWareLine(ware(1)));
+        QVERIFY(frm->AddWareLine(purtest::masterWare(1)));
         QVERIFY(typeCell(frm, u"Qty"_s, u"5"_s));
         if (road == u"copy"_s) {
             press(frm, u"SaveAction1"_s);

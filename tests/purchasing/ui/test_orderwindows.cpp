@@ -54,16 +54,6 @@ template <class F> QList<F *> windows()
     return out;
 }
 
-RWare ware(int id)
-{
-    RWare w{};
-    w.Id = id;
-    w.Code = u"W%1"_s.arg(id);
-    w.Name = id == 1 ? u"电阻"_s : u"电容"_s;
-    w.LookId = id == 1 ? u"DZ"_s : u"DR"_s;
-    return w;
-}
-
 void choose(QWidget *frm, const QStringList &combos)
 {
     for (const QString &c : combos)
@@ -77,7 +67,7 @@ TbuOrderBillFrm *savedOrder(const QList<int> &wares)
     frm->NewAction1Execute();
     choose(frm, {u"lkpType1"_s, u"lkpSupplier1"_s, u"lkpDept1"_s, u"lkpBuyman1"_s});
     for (int w : wares) {
-        frm->AddWareLine(ware(w));
+        frm->AddWareLine(purtest::masterWare(w));
         frm->Lines().Edit();
         frm->Lines().QtyFld()->SetAsFloat(5);
         frm->Lines().PriceFld()->SetAsFloat(2);
@@ -212,7 +202,7 @@ void TestOrderWindows::orderSavesPaymethodAndLines()
     frm->NewAction1Execute();
     choose(frm, {u"lkpType1"_s, u"lkpSupplier1"_s, u"lkpDept1"_s, u"lkpBuyman1"_s});
     child<TComboBox>(frm, u"cmbPaymethod1"_s)->setEditText(u"月结"_s);
-    QVERIFY(frm->AddWareLine(ware(2)));
+    QVERIFY(frm->AddWareLine(purtest::masterWare(2)));
     frm->Lines().Edit();
     frm->Lines().QtyFld()->SetAsFloat(3);
     frm->Lines().PriceFld()->SetAsFloat(2.5);
@@ -337,7 +327,7 @@ void TestOrderWindows::generatedOrderWithRepeatedWare()
     plan->NewAction1Execute();
     child<TComboBox>(plan, u"lkpHouse1"_s)->setCurrentIndex(0);
     for (const auto &[qty, price] : {std::pair{10.0, 9.5}, std::pair{20.0, 19.8}}) {
-        plan->AddWareLine(ware(1));
+        plan->AddWareLine(purtest::masterWare(1));
         plan->Lines().Edit();
         plan->Lines().QtyFld()->SetAsFloat(qty);
         plan->Lines().PriceFld()->SetAsFloat(price);
@@ -376,7 +366,7 @@ void TestOrderWindows::finderCriteria()
     const int classed = savedReceipt({1}).Id, unclassed = savedReceipt({3}).Id;
     TBuyFinderFrm receipts;
     auto *wareEdit = child<TEdit>(&receipts, u"edtWare1"_s);
-    const RWare w = ware(3);
+    const RWare w = purtest::masterWare(3);
     wareEdit->SetWare(w);
     wareEdit->setText(w.Code);
     receipts.btnFind1Click();
@@ -444,7 +434,7 @@ void TestOrderWindows::orderFromCheckedInquiry()
 
     inq->CheckAction1Execute();
     QCOMPARE(inq->BillState(), int(bsChecked));
-    QVERIFY(!inq->AddWareLine(ware(2)));
+    QVERIFY(!inq->AddWareLine(purtest::masterWare(2)));
     child<QPushButton>(inq, u"btnOrder1"_s)->click();
     QCOMPARE(windows<TbuOrderBillFrm>().size(), 1);
     auto *order = windows<TbuOrderBillFrm>().first();
@@ -519,7 +509,7 @@ void TestOrderWindows::receiptFromTaxedOrder()
     order->NewAction1Execute();
     choose(order, {u"lkpType1"_s, u"lkpSupplier1"_s, u"lkpDept1"_s, u"lkpBuyman1"_s});
     child<QLineEdit>(order, u"edtTaxRate1"_s)->setText(u"17"_s);
-    order->AddWareLine(ware(1));
+    order->AddWareLine(purtest::masterWare(1));
     order->Lines().Edit();
     order->Lines().QtyFld()->SetAsFloat(1);
     order->Lines().PriceFld()->SetAsFloat(117);
@@ -683,7 +673,7 @@ void TestOrderWindows::planMakesInquiryAndOrder()
     auto *plan = new TbuPlanBillFrm(nullptr);
     plan->NewAction1Execute();
     child<TComboBox>(plan, u"lkpHouse1"_s)->setCurrentIndex(0);
-    plan->AddWareLine(ware(1));
+    plan->AddWareLine(purtest::masterWare(1));
     plan->Lines().Edit();
     plan->Lines().QtyFld()->SetAsFloat(5);
     plan->Lines().Post();

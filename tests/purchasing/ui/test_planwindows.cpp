@@ -52,15 +52,6 @@ template <class F> QList<F *> windows()
     return out;
 }
 
-RWare ware(int id)
-{
-    RWare w{};
-    w.Id = id;
-    w.Code = u"W%1"_s.arg(id);
-    w.Name = id == 1 ? u"电阻"_s : u"电容"_s;
-    return w;
-}
-
 // A saved plan of department 1 with one line per ware, 5 of each.
 TbuPlanBillFrm *savedPlan(const QList<int> &wares)
 {
@@ -68,7 +59,7 @@ TbuPlanBillFrm *savedPlan(const QList<int> &wares)
     frm->NewAction1Execute();
     child<TComboBox>(frm, u"lkpHouse1"_s)->setCurrentIndex(0);
     for (int w : wares) {
-        frm->AddWareLine(ware(w));
+        frm->AddWareLine(purtest::masterWare(w));
         frm->Lines().Edit();
         frm->Lines().QtyFld()->SetAsFloat(5);
         frm->Lines().Post();
@@ -85,7 +76,7 @@ TAppBillFrm *savedApp(const QList<int> &wares)
     child<TComboBox>(frm, u"lkpDept1"_s)->setCurrentIndex(0);
     child<TComboBox>(frm, u"lkpAppman1"_s)->setCurrentIndex(0);
     for (int w : wares) {
-        frm->AddWareLine(ware(w));
+        frm->AddWareLine(purtest::masterWare(w));
         frm->Lines().Edit();
         frm->Lines().QtyFld()->SetAsFloat(3);
         frm->Lines().Post();
@@ -251,7 +242,7 @@ void TestPlanWindows::applicationLineSources()
     row.Code = u"PL1"_s;
     row.PlandlId = 44;
     QVERIFY(frm->AddPlanLine(row));
-    QVERIFY(frm->AddWareLine(ware(3))); // a ware without category has no buyer
+    QVERIFY(frm->AddWareLine(purtest::masterWare(3))); // a ware without category has no buyer
     const RAppdls lines = frm->Lines().AsDatas();
     QCOMPARE(lines.at(0).Qty.toDouble(), 6.0); // planned, not what is still open
     QCOMPARE(lines.at(0).PlandlId, QVariant(44));
@@ -459,7 +450,7 @@ void TestPlanWindows::receiptPicker()
     theirs->NewAction1Execute();
     // Department 2's checked plan.
     child<TComboBox>(theirs, u"lkpHouse1"_s)->SelectDept(2);
-    theirs->AddWareLine(ware(2));
+    theirs->AddWareLine(purtest::masterWare(2));
     theirs->Lines().Edit();
     theirs->Lines().QtyFld()->SetAsFloat(8);
     theirs->Lines().Post();
@@ -720,7 +711,7 @@ void TestPlanWindows::planTypePicker()
         QVERIFY(picker.seen());
     }
     QCOMPARE(child<TComboBox>(frm, u"edtType1"_s)->currentText(), u"临时"_s);
-    frm->AddWareLine(ware(1));
+    frm->AddWareLine(purtest::masterWare(1));
     frm->Lines().Edit();
     frm->Lines().QtyFld()->SetAsFloat(1);
     frm->Lines().Post();

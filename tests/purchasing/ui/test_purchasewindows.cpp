@@ -45,15 +45,6 @@ void trigger(QWidget *w, const char *action)
     child<QAction>(w, QLatin1String(action))->trigger();
 }
 
-RWare ware(int id)
-{
-    RWare w{};
-    w.Id = id;
-    w.Code = u"W%1"_s.arg(id);
-    w.Name = id == 1 ? u"电阻"_s : u"电容"_s;
-    return w;
-}
-
 // A new receipt window with every header choice made and the given lines (ware, qty).
 TBuyBillFrm *newReceipt(const QList<std::pair<int, QVariant>> &lines, bool header = true)
 {
@@ -63,7 +54,7 @@ TBuyBillFrm *newReceipt(const QList<std::pair<int, QVariant>> &lines, bool heade
         for (const char *c : {"lkpType1", "lkpSupplier1", "lkpDept1", "lkpBuyman1"})
             child<TComboBox>(frm, QLatin1String(c))->setCurrentIndex(0);
     for (const auto &[w, q] : lines) {
-        frm->AddWareLine(ware(w));
+        frm->AddWareLine(purtest::masterWare(w));
         frm->Lines().Edit();
         frm->Lines().QtyFld()->SetValue(q);
         frm->Lines().PriceFld()->SetValue(10.0);
@@ -191,7 +182,7 @@ void TestPurchaseWindows::typedCellsAreSaved()
     if (stored)
         frm->SaveAction1Execute();
     else
-        frm->AddWareLine(ware(1));
+        frm->AddWareLine(purtest::masterWare(1));
     QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Price"_s, u"2.5"_s));
     QVERIFY(zdtest::typeIntoCell(frm->Grid(), u"Qty"_s, u"3"_s));
     child<QAction>(frm, u"SaveAction1"_s)->trigger();
@@ -271,7 +262,7 @@ void TestPurchaseWindows::taxRateReachesEveryLine()
     TBuyBillFrm *frm = newReceipt({});
     auto *rate = child<TzdEdit>(frm, u"edtTaxRate1"_s);
     rate->setText(u"17"_s);
-    frm->AddWareLine(ware(1));
+    frm->AddWareLine(purtest::masterWare(1));
     frm->Lines().Edit();
     frm->Lines().QtyFld()->SetAsFloat(1);
     frm->Lines().PriceFld()->SetAsFloat(11.7);
@@ -279,7 +270,7 @@ void TestPurchaseWindows::taxRateReachesEveryLine()
     // A picked line takes the header's rate.
     QCOMPARE(frm->Lines().TaxFld()->AsInteger(), 17);
     QCOMPARE(frm->Lines().PurePriceFld()->AsFloat(), 10.0);
-    frm->AddWareLine(ware(2));
+    frm->AddWareLine(purtest::masterWare(2));
     rate->setText(u"16"_s);
     rate->setText(u"17"_s);
     for (const RBuydl &l : frm->Lines().AsDatas())
