@@ -407,7 +407,7 @@ void TestDatabase::serverConnectFailuresNamed_data()
         << port << u"sa"_s << u"postgres"_s
         << u"服务器 %1 拒绝了登录名 sa 的登录: 登录名或密码不对"_s.arg(host);
     QTest::newRow("login not allowed")
-        << port << u"zd_nologin_%1"_s.arg(QCoreApplication::applicationPid()) << u"postgres"_s
+        << port << zdtest::noLoginUser() << u"postgres"_s
         << u"服务器 %1 拒绝了登录名 zd_nologin_%2 的登录"_s.arg(host).arg(
                QCoreApplication::applicationPid());
     QTest::newRow("no such database")
@@ -424,18 +424,12 @@ void TestDatabase::serverConnectFailuresNamed()
     QFETCH(QString, user);
     QFETCH(QString, database);
     QFETCH(QString, named);
-    TDatabase admin;
-    admin.Open(zdtest::pgConnectionString(u"postgres"_s));
-    const bool noLogin = user.startsWith(u"zd_nologin_"_s);
-    if (noLogin)
-        admin.ExecSQL(u"create role %1 nologin"_s.arg(user));
+    const zdtest::NoLoginRole role(user);
     zdtest::ScriptedMessages msgs;
     TDatabase db;
     const bool connected =
         db.Connect(PostgresConnectionText(user, qEnvironmentVariable("ZD_TEST_PG_PASSWORD"),
                                           database, qEnvironmentVariable("ZD_TEST_PG_HOST"), port));
-    if (noLogin)
-        admin.ExecSQL(u"drop role %1"_s.arg(user));
     QVERIFY(!connected);
     QCOMPARE(msgs.count(), 1);
     const QString box = msgs.last();

@@ -197,7 +197,7 @@ void TestMainFrm::connectionFailure_data()
         << zdtest::pgLogin().port << u"no_such_login"_s
         << u"服务器 %1 拒绝了登录名 no_such_login 的登录: 登录名或密码不对"_s.arg(host);
     QTest::newRow("login not allowed")
-        << zdtest::pgLogin().port << u"zd_nologin_%1"_s.arg(QCoreApplication::applicationPid())
+        << zdtest::pgLogin().port << zdtest::noLoginUser()
         << u"服务器 %1 拒绝了登录名 zd_nologin_%2 的登录"_s.arg(host).arg(
                QCoreApplication::applicationPid());
     QTest::newRow("no server on the port")
@@ -211,11 +211,7 @@ void TestMainFrm::connectionFailure()
     QFETCH(QString, port);
     QFETCH(QString, user);
     QFETCH(QString, named);
-    TDatabase admin;
-    admin.Open(zdtest::pgConnectionString(u"postgres"_s));
-    const bool noLogin = user.startsWith(u"zd_nologin_"_s);
-    if (noLogin)
-        admin.ExecSQL(u"create role %1 nologin"_s.arg(user));
+    const zdtest::NoLoginRole role(user);
     WizardFolder folder;
     zdtest::ScriptedMessages msgs;
     const auto frm = TmainFrm::Create(folder.env);
@@ -225,8 +221,6 @@ void TestMainFrm::connectionFailure()
     enterLogin(frm.get(), login);
     control<QRadioButton>(frm.get(), "RadioButton2")->click();
     control<QPushButton>(frm.get(), "BitBtn2")->click();
-    if (noLogin)
-        admin.ExecSQL(u"drop role %1"_s.arg(user));
     QCOMPARE(msgs.count(), 1);
     QVERIFY2(msgs.last().startsWith(
                  u"连接失败,请检查录入的参数是否正确,网络连接是否有效.原文如下:"_s + named),

@@ -206,4 +206,28 @@ int queryInt(TDatabase &db, const QString &sql)
     return q.next() ? q.value(0).toInt() : -1;
 }
 
+QString noLoginUser()
+{
+    return QStringLiteral("zd_nologin_%1").arg(QCoreApplication::applicationPid());
+}
+
+NoLoginRole::NoLoginRole(const QString &user)
+{
+    if (user != noLoginUser())
+        return;
+    cleanUpAtExit();
+    adminExec(QStringLiteral("create role %1 nologin").arg(user));
+    m_user = user;
+}
+
+NoLoginRole::~NoLoginRole()
+{
+    if (m_user.isEmpty())
+        return;
+    try {
+        adminExec(QStringLiteral("drop role if exists %1").arg(m_user));
+    } catch (const EDatabaseError &) {
+    }
+}
+
 } // namespace zdtest

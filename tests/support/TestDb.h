@@ -50,6 +50,23 @@ QString pgConnectionString(const QString &database);
 // The first column of the first row as an integer (-1 without a row): counts in tests.
 int queryInt(TDatabase &db, const QString &sql);
 
+// While it lives, a role of the test server that may not log in, for the "login refused"
+// cases: named by noLoginUser(); any other name is left alone.
+class NoLoginRole
+{
+public:
+    explicit NoLoginRole(const QString &user);
+    ~NoLoginRole();
+    NoLoginRole(const NoLoginRole &) = delete;
+    NoLoginRole &operator=(const NoLoginRole &) = delete;
+
+private:
+    QString m_user;
+};
+
+// The user name of this program's NoLoginRole.
+QString noLoginUser();
+
 } // namespace zdtest
 
 // Skips (or fails, when the server is required) a "pg" row without a test server.
