@@ -145,7 +145,7 @@ void TestDataImport::roundTrip_data()
     const QList<TValues> parties = {
         {{u"LookId"_s, u"ZS"_s}, {u"Name"_s, u"甲公司"_s}, {u"Zip"_s, u"100000"_s}},
         {{u"LookId"_s, u"YS"_s}, {u"Name"_s, u"乙公司"_s}, {u"Zip"_s, QString()}}};
-    for (const QString suffix : {u"xls"_s, u"xlsx"_s}) {
+    for (const QString &suffix : {u"xls"_s, u"xlsx"_s}) {
         const QByteArray s = suffix.toLatin1();
         QTest::newRow("ware-" + s) << u"ware"_s << suffix << wares;
         QTest::newRow("employee-" + s) << u"employee"_s << suffix << employees;
