@@ -30,11 +30,13 @@ public:
     TField *Field() const { return m_flag; }
     bool Ruled() const { return m_flag->AsInteger() == 1; }
     // The current row's price as the rule gives it.
-    void SetRuled(const QVariant &price)
+    void SetRuled(const QVariant &price) { SetStored(price, true); }
+    // The current row's price and mark as a stored line holds them.
+    void SetStored(const QVariant &price, bool ruled)
     {
         const auto byRule = ByRule();
         m_price->SetValue(price);
-        m_flag->SetValue(1);
+        m_flag->SetValue(ruled ? 1 : 0);
     }
 
 private:

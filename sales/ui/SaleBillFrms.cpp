@@ -74,6 +74,7 @@ bool TSaleBillFrm::OpenBill(QWidget *owner, int id)
 void TSaleBillFrm::writeHeader(const RSale &b)
 {
     TSalesBillFrm::writeHeader(b);
+    m_overAccepted.clear(); // agreed for one save of one bill
     m_type->SelectRecord<RSaleType>(VarToInt(b.TypeId));
     m_conveyancer->setEditText(b.Conveyancer);
     m_transcode->setText(b.Transcode);

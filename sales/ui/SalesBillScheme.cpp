@@ -22,6 +22,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -118,17 +120,38 @@ TSalesBillFrm<Store, TLineSet>::TSalesBillFrm(QWidget *owner, const QString &nam
     QObject::connect(m_client, &QComboBox::currentIndexChanged, this, [this] { clientChanged(); });
 }
 
-template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::clientChanged()
+template <class Store, class TLineSet> int TSalesBillFrm<Store, TLineSet>::shownClient() const
 {
     QVariant client;
     QString name;
     ReadChoice<RClient>(m_client, client, name);
+    return VarIsClear(client) ? -1 : VarToInt(client);
+}
+
+template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::clientChanged()
+{
     const int was = m_ruleClient;
-    m_ruleClient = VarIsClear(client) ? -1 : VarToInt(client);
+    m_ruleClient = shownClient();
     // A bill being shown holds its lines as stored; only the quotation rule reads the client.
     if (this->LinesLoading() || was == m_ruleClient || priceRule() != 1)
         return;
-    followRule();
+    // The held bill is the one shown only while it is browsed or modified: a new or copied
+    // bill has nothing stored to keep.
+    const int state = this->BillState();
+    if (state != bsBrowse && state != bsModified) {
+        followRule();
+        return;
+    }
+    const QVariant &stored = this->HeldBill().ClientId;
+    if (m_ruleClient == (VarIsClear(stored) ? -1 : VarToInt(stored)))
+        showStoredPrices();
+    else if (ruleMovesPrices() &&
+             ShowMessage({MsgKind::Question,
+                          MsgButtons::YesNo,
+                          u"\r\n客户已改变, 是否按新客户的最近报价重新取单价?\r\n"
+                          u"选择\"否\"则保留单据中原有的单价.\t"_s,
+                          {}}) == MsgAnswer::Yes)
+        followRule();
 }
 
 template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::deriveLines()
@@ -136,7 +159,9 @@ template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::deri
     followRule();
 }
 
-template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::followRule()
+template <class Store, class TLineSet>
+template <class F>
+void TSalesBillFrm<Store, TLineSet>::forRuleLines(F priced)
 {
     TLineSet &s = this->m_lineSet;
     if constexpr (requires { &Line::RulePrice; }) {
@@ -152,20 +177,61 @@ template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::foll
                 ordered = !s.OrdlIdFld()->IsNull(); // priced by its order
             RWare w{};
             if (!ordered && (s.RuleFlag().Ruled() || VarIsClear(s.PriceFld()->Value())) &&
-                TWareSet::Load(s.WareIdFld()->AsInteger(), w)) {
-                s.Edit();
-                s.RuleFlag().SetRuled(newLinePrice(w));
-                s.Post();
-            }
+                TWareSet::Load(s.WareIdFld()->AsInteger(), w))
+                priced(w);
             s.Next();
         }
         s.GotoBookmark(mark);
     }
 }
 
+template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::followRule()
+{
+    TLineSet &s = this->m_lineSet;
+    forRuleLines([&](const RWare &w) {
+        s.Edit();
+        s.RuleFlag().SetRuled(newLinePrice(w));
+        s.Post();
+    });
+}
+
+template <class Store, class TLineSet> bool TSalesBillFrm<Store, TLineSet>::ruleMovesPrices()
+{
+    TLineSet &s = this->m_lineSet;
+    bool moves = false;
+    forRuleLines([&](const RWare &w) {
+        const QVariant now = s.PriceFld()->Value(), ruled = newLinePrice(w);
+        if (VarIsClear(now) != VarIsClear(ruled) ||
+            RoundByFormat(PriceFormat, now.toDouble()) !=
+                RoundByFormat(PriceFormat, ruled.toDouble()))
+            moves = true;
+    });
+    return moves;
+}
+
+template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::showStoredPrices()
+{
+    TLineSet &s = this->m_lineSet;
+    if constexpr (requires { &Line::RulePrice; }) {
+        const QList<Line> &stored = this->HeldBill().Lines;
+        forRuleLines([&](const RWare &w) {
+            const int id = s.dlIdFld()->AsInteger();
+            const auto it = std::find_if(stored.begin(), stored.end(),
+                                         [id](const Line &l) { return id > 0 && l.dlId == id; });
+            s.Edit();
+            if (it == stored.end())
+                s.RuleFlag().SetRuled(newLinePrice(w));
+            else
+                s.RuleFlag().SetStored(it->Price, it->RulePrice == 1);
+            s.Post();
+        });
+    }
+}
+
 template <class Store, class TLineSet> void TSalesBillFrm<Store, TLineSet>::writeHeader(const R &b)
 {
     m_client->SelectClient(VarToInt(b.ClientId));
+    m_ruleClient = shownClient(); // whatever the client shown before
     m_dept->SelectDept(VarToInt(b.DeptId));
     m_saleman->SelectEmployee(VarToInt(b.SalemanId));
     if constexpr (requires { b.TimeLimit; }) {

@@ -62,7 +62,9 @@ protected:
     virtual int priceRule() const { return -1; }
     // A copy's lines priced by the rule take the price it gives now, as new lines do.
     void deriveLines() override;
-    // 客户 typed: a price the client's last quotation gave follows the new client.
+    // 客户 typed: a price the client's last quotation gave follows the new client. On a
+    // stored bill the clerk is asked first, and the stored client brings the stored prices
+    // back.
     void clientChanged();
     // Every line whose price the rule gave, or that has none, takes the one the rule gives
     // now for the client shown and the ware as it is now. Typed prices and lines of an order
@@ -75,4 +77,14 @@ protected:
     TzdEdit *m_total;
     TWarePickerFrm *m_picker = nullptr;
     int m_ruleClient = -1; // the client shown, whose rule prices the lines hold
+
+private:
+    int shownClient() const;
+    // Runs `priced` on each line whose price the rule gives, the lines standing on it.
+    template <class F> void forRuleLines(F priced);
+    // Whether following the rule would change a price shown.
+    bool ruleMovesPrices();
+    // The lines as the held bill stores them get their stored prices back; lines added
+    // since follow the rule.
+    void showStoredPrices();
 };

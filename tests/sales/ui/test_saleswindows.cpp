@@ -312,10 +312,10 @@ void TestSalesWindows::newLinePrice()
 }
 
 // Under the client's-last-quotation rule the prices the rule gave follow the bill's client, on
-// every road: the client typed on a new bill or on a stored one opened again, and a copy whose
-// client was quoted since. 甲客 was quoted ware 1 at 6.50, 乙客 at 9.00; nobody ware 2,
-// whose price the clerk types (3.00). Each line is of 2. The quotation prices no line: its
-// typed prices stay whatever the client.
+// every road: the client typed on a new bill or on a stored one opened again (once the clerk
+// says yes), and a copy whose client was quoted since. 甲客 was quoted ware 1 at 6.50, 乙客
+// at 9.00; nobody ware 2, whose price the clerk types (3.00). Each line is of 2. The quotation
+// prices no line: its typed prices stay whatever the client.
 void TestSalesWindows::clientMovesThePrices_data()
 {
     QTest::addColumn<QString>("window");
@@ -421,7 +421,9 @@ void TestSalesWindows::clientMovesThePrices()
             frm = window == u"order"_s ? static_cast<TBillFrm *>(new TOrderBillFrm(nullptr))
                                        : new TSaleBillFrm(nullptr);
             QVERIFY(frm->LoadBill(id));
+            messages.expect(MsgAnswer::Yes); // the stored prices move
             child<TComboBox>(frm, u"lkpClient1"_s)->SelectClient(2);
+            QCOMPARE(messages.pending(), 0);
         }
     }
     frm->SaveAction1Execute();
