@@ -21,18 +21,11 @@
 
 using namespace Qt::StringLiterals;
 using namespace sltest;
+using zdtest::child;
 
 namespace {
 
 const QString kQuestion = u"客户已改变"_s;
-
-template <class T> T *child(QWidget *w, const QString &name)
-{
-    T *c = w->findChild<T *>(name);
-    if (!c)
-        qWarning("no child %s", qPrintable(name));
-    return c;
-}
 
 void trigger(QWidget *w, const char *action)
 {
