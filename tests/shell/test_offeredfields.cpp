@@ -225,8 +225,8 @@ void TestOfferedFields::everyOfferedFieldIsCaptioned()
     {
         TRep rep;
         rep.AddDataSets({rows});
-        rep.AddVariable(u"u_Company"_s, u"公司"_s);
-        rep.AddVariable(u"Code"_s, u"X1"_s);
+        rep.AddVariable(u"u_Company"_s, u"公司名称"_s, u"公司"_s);
+        rep.AddVariable(u"Code"_s, u"单号"_s, u"X1"_s);
         TReportDesignerFrm designer(rep, grid);
         const auto *tree = designer.findChild<QTreeWidget *>(u"FieldTree"_s);
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
