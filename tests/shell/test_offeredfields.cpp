@@ -112,72 +112,9 @@ QStringList offeredBy(const std::function<void()> &open,
     return entries;
 }
 
-} // namespace
-
-// Every list of fields a clerk is offered, over every kind of list: each entry is a caption
-// a clerk reads (Chinese), never a field's own name or a key.
-class TestOfferedFields : public QObject
+// What each list of fields a clerk meets over the grid offers, by the list's name.
+QMap<QString, QStringList> offeredLists(TzdDBGrid *grid)
 {
-    Q_OBJECT
-
-private slots:
-    void initTestCase_data() { addEngineRows(); }
-    void init() { CurrentOperator().LoginId = u"sa"_s; }
-    void cleanup() { ResetCurrentOperator(); }
-    void everyOfferedFieldIsCaptioned_data();
-    void everyOfferedFieldIsCaptioned();
-};
-
-void TestOfferedFields::everyOfferedFieldIsCaptioned_data()
-{
-    QTest::addColumn<TListKindUnderTest>("kind");
-    // master data, in their windows
-    QTest::newRow("clients window") << window<TClientListFrm>();
-    QTest::newRow("suppliers window") << window<TSupplierListFrm>();
-    QTest::newRow("wares window") << wareWindow();
-    // master data lists
-    QTest::newRow("departments") << set<TDeptList>();
-    QTest::newRow("warehouses") << set<THouseList>();
-    QTest::newRow("employees") << set<TEmployeeList>();
-    QTest::newRow("units") << set<TUnitList>();
-    QTest::newRow("banks") << set<TBankList>();
-    QTest::newRow("clients") << set<TClientList>();
-    QTest::newRow("suppliers") << set<TSupplierList>();
-    // bill lists and bill lines
-    QTest::newRow("putin bills") << set<TPutinSet>();
-    QTest::newRow("move bills") << set<TMoveSet>();
-    QTest::newRow("putin bill lines") << set<TPutindlSet>();
-    QTest::newRow("plans") << set<TPlanSet>();
-    QTest::newRow("purchase orders") << set<TbuOrderSet>();
-    QTest::newRow("receipts") << set<TBuyBillSums>();
-    QTest::newRow("quality checks") << set<TQuaSet>();
-    QTest::newRow("purchase invoices") << set<TbuInvSet>();
-    QTest::newRow("receipt bill lines") << set<TBuydlSet>();
-    QTest::newRow("sales orders") << set<TOrderSet>();
-    QTest::newRow("sales") << set<TSaleSet>();
-    QTest::newRow("sale bill lines") << set<TSaledlSet>();
-    QTest::newRow("payments") << set<TPaymentSet>();
-    QTest::newRow("receivables") << set<TShldinSet>();
-    // reports
-    QTest::newRow("house stock") << set<THouseStockSet>();
-    QTest::newRow("stock all houses") << set<TWareStockSetAll>();
-    QTest::newRow("ware totals") << set<TWareTotalSet>();
-    QTest::newRow("house ledger") << set<THouseDetailSet>();
-    QTest::newRow("receipt lines") << set<TBuyDetails>();
-    QTest::newRow("receipt balances") << set<TBuyGathering>();
-    QTest::newRow("sale lines") << set<TSaleDetails>();
-    QTest::newRow("sales order progress") << set<TOrderProgress>();
-}
-
-void TestOfferedFields::everyOfferedFieldIsCaptioned()
-{
-    QFETCH(TListKindUnderTest, kind);
-    ZD_FRESH_SCHEMA_DB(t);
-    ScriptedMessages msgs;
-    InstallGridExports();
-    TzdDBGrid *grid = nullptr;
-    const std::unique_ptr<QWidget> holder = kind.make(grid);
-    QVERIFY(grid && grid->DataSet());
     TDataSet *rows = grid->DataSet();
     grid->BatchProc = [] {};
 
@@ -233,6 +170,78 @@ void TestOfferedFields::everyOfferedFieldIsCaptioned()
             for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
                 offered[u"designer"_s] << tree->topLevelItem(i)->child(j)->text(0);
     }
+    return offered;
+}
+
+} // namespace
+
+// Every list of fields a clerk is offered, over every kind of list: each entry is a caption
+// a clerk reads (Chinese), never a field's own name or a key.
+class TestOfferedFields : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase_data() { addEngineRows(); }
+    void init() { CurrentOperator().LoginId = u"sa"_s; }
+    void cleanup() { ResetCurrentOperator(); }
+    void everyOfferedFieldIsCaptioned_data();
+    void everyOfferedFieldIsCaptioned();
+    void hiddenFieldsAClerkReadsAreOffered_data();
+    void hiddenFieldsAClerkReadsAreOffered();
+};
+
+void TestOfferedFields::everyOfferedFieldIsCaptioned_data()
+{
+    QTest::addColumn<TListKindUnderTest>("kind");
+    // master data, in their windows
+    QTest::newRow("clients window") << window<TClientListFrm>();
+    QTest::newRow("suppliers window") << window<TSupplierListFrm>();
+    QTest::newRow("wares window") << wareWindow();
+    // master data lists
+    QTest::newRow("departments") << set<TDeptList>();
+    QTest::newRow("warehouses") << set<THouseList>();
+    QTest::newRow("employees") << set<TEmployeeList>();
+    QTest::newRow("units") << set<TUnitList>();
+    QTest::newRow("banks") << set<TBankList>();
+    QTest::newRow("clients") << set<TClientList>();
+    QTest::newRow("suppliers") << set<TSupplierList>();
+    // bill lists and bill lines
+    QTest::newRow("putin bills") << set<TPutinSet>();
+    QTest::newRow("move bills") << set<TMoveSet>();
+    QTest::newRow("putin bill lines") << set<TPutindlSet>();
+    QTest::newRow("plans") << set<TPlanSet>();
+    QTest::newRow("purchase orders") << set<TbuOrderSet>();
+    QTest::newRow("receipts") << set<TBuyBillSums>();
+    QTest::newRow("quality checks") << set<TQuaSet>();
+    QTest::newRow("purchase invoices") << set<TbuInvSet>();
+    QTest::newRow("receipt bill lines") << set<TBuydlSet>();
+    QTest::newRow("sales orders") << set<TOrderSet>();
+    QTest::newRow("sales") << set<TSaleSet>();
+    QTest::newRow("sale bill lines") << set<TSaledlSet>();
+    QTest::newRow("payments") << set<TPaymentSet>();
+    QTest::newRow("receivables") << set<TShldinSet>();
+    // reports
+    QTest::newRow("house stock") << set<THouseStockSet>();
+    QTest::newRow("stock all houses") << set<TWareStockSetAll>();
+    QTest::newRow("ware totals") << set<TWareTotalSet>();
+    QTest::newRow("house ledger") << set<THouseDetailSet>();
+    QTest::newRow("receipt lines") << set<TBuyDetails>();
+    QTest::newRow("receipt balances") << set<TBuyGathering>();
+    QTest::newRow("sale lines") << set<TSaleDetails>();
+    QTest::newRow("sales order progress") << set<TOrderProgress>();
+}
+
+void TestOfferedFields::everyOfferedFieldIsCaptioned()
+{
+    QFETCH(TListKindUnderTest, kind);
+    ZD_FRESH_SCHEMA_DB(t);
+    ScriptedMessages msgs;
+    InstallGridExports();
+    TzdDBGrid *grid = nullptr;
+    const std::unique_ptr<QWidget> holder = kind.make(grid);
+    QVERIFY(grid && grid->DataSet());
+    const QMap<QString, QStringList> offered = offeredLists(grid);
 
     // Each list offers something (a set of captioned text fields at least), and nothing raw.
     static const QRegularExpression chinese(u"\\p{Han}"_s);
@@ -244,6 +253,35 @@ void TestOfferedFields::everyOfferedFieldIsCaptioned()
     QVERIFY2(raw.isEmpty(), qPrintable(raw.join(u", "_s)));
     for (const QString &list : {u"export"_s, u"sort"_s, u"columns"_s, u"designer"_s})
         QVERIFY2(!offered.value(list).isEmpty(), qPrintable(list));
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestOfferedFields::hiddenFieldsAClerkReadsAreOffered_data()
+{
+    QTest::addColumn<TListKindUnderTest>("kind");
+    QTest::addColumn<QString>("caption");
+    // Codes the lists keep beside the names they show: a clerk exports and sorts by them.
+    QTest::newRow("ware category code") << wareWindow() << u"类别编码"_s;
+    QTest::newRow("client district code") << window<TClientListFrm>() << u"区域编码"_s;
+    QTest::newRow("receipt line category code") << set<TBuyDetails>() << u"类别编码"_s;
+    QTest::newRow("sales order category code") << set<TOrderProgress>() << u"类别编码"_s;
+}
+
+// A field the grid does not show but a clerk reads stays in the lists that offer hidden
+// fields too, under its caption.
+void TestOfferedFields::hiddenFieldsAClerkReadsAreOffered()
+{
+    QFETCH(TListKindUnderTest, kind);
+    QFETCH(QString, caption);
+    ZD_FRESH_SCHEMA_DB(t);
+    ScriptedMessages msgs;
+    InstallGridExports();
+    TzdDBGrid *grid = nullptr;
+    const std::unique_ptr<QWidget> holder = kind.make(grid);
+    QVERIFY(grid && grid->DataSet());
+    const QMap<QString, QStringList> offered = offeredLists(grid);
+    for (const QString &list : {u"export"_s, u"sort"_s, u"designer"_s})
+        QVERIFY2(offered.value(list).count(caption) == 1, qPrintable(list));
     QCOMPARE(msgs.count(), 0);
 }
 
