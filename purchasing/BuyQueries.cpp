@@ -228,7 +228,7 @@ TBuyDetails::TBuyDetails()
     defineQuery(*this, receiptColumns());
     defineQuery(*this, {{T::WideString, "Note", u"主表备注"_s},
                         {T::Integer, "dlId", u"dlId"_s, false},
-                        {T::WideString, "CataCode", u"CataCode"_s, false},
+                        {T::WideString, "CataCode", u"类别编码"_s, false},
                         {T::WideString, "CataName", LblCategory},
                         {T::Integer, "WareId", u"WareId"_s, false}});
     wareTexts(*this);
@@ -374,7 +374,7 @@ TBuyAprice::TBuyAprice()
     AddFieldDef(T::Integer, u"WareId"_s, u"WareId"_s, false);
     wareTexts(*this);
     define(*this, {{T::Integer, "CataId", u"CataId"_s, false},
-                   {T::WideString, "CataCode", u"CataCode"_s, false, 50},
+                   {T::WideString, "CataCode", u"类别编码"_s, false, 50},
                    {T::WideString, "CataName", LblCategory, true, 50},
                    {T::Float, "Aprice", u"平均价"_s},
                    {T::Integer, "Tbill", u"次数"_s},

@@ -12,7 +12,6 @@
 #include "report/ReportData.h"
 
 #include <QFile>
-#include <QHash>
 
 using namespace Qt::StringLiterals;
 
@@ -53,20 +52,6 @@ private:
     QList<TField *> m_fields;
 };
 
-// The variables the program's windows give their prints, as a designer offers them.
-QString variableCaption(const QString &name)
-{
-    static const QHash<QString, QString> captions{
-        {u"u_Company"_s, u"公司名称"_s}, {u"u_Tel"_s, u"公司电话"_s},
-        {u"u_Fax"_s, u"公司传真"_s},     {u"u_Address"_s, u"公司地址"_s},
-        {u"u_Zip"_s, u"公司邮编"_s},     {u"u_Operator"_s, u"操作员"_s},
-        {u"Code"_s, u"单号"_s},          {u"BizDate"_s, u"日期"_s},
-        {u"Note"_s, u"备注"_s},          {u"Billman"_s, u"制单人"_s},
-        {u"BillTime"_s, u"制单时间"_s},  {u"Checkman"_s, u"审核人"_s},
-        {u"CheckTime"_s, u"审核时间"_s}};
-    return captions.value(name);
-}
-
 void lockReportTable(TDatabase &db)
 {
     const QString lock = db.Dialect().lockTablesForWrite({u"report"_s});
@@ -97,18 +82,25 @@ TRep::TRep()
     TUserDataSet u;
     u.fields = [this] { return m_names; };
     u.onGetValue = [this](const QString &name, QVariant &value) { UserDataGetValue(name, value); };
-    u.caption = variableCaption;
+    u.caption = [this](const QString &name) { return m_captions.value(m_names.indexOf(name)); };
     m_report.AddUserDataSet(u"u"_s, std::move(u));
 }
 
 TRep::~TRep() = default;
 
-void TRep::AddVariable(const QString &name, const QString &value)
+void TRep::AddVariable(const QString &name, const QString &caption, const QString &value)
 {
     if (name.isEmpty())
         return;
     m_names << name;
+    m_captions << caption;
     m_values << (value.isEmpty() ? u" "_s : value);
+}
+
+void TRep::AddVariables(const QList<TReportVariable> &variables)
+{
+    for (const TReportVariable &v : variables)
+        AddVariable(v.name, v.caption, v.value);
 }
 
 void TRep::ReportGetValue(const QString &varName, QVariant &value) const

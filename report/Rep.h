@@ -10,6 +10,15 @@
 class TDataSet;
 class TReportData;
 
+// A text variable a window hands its print: the name templates read it by, the caption
+// the designer offers it under, and its value.
+struct TReportVariable
+{
+    QString name;
+    QString caption;
+    QString value;
+};
+
 // One printing: the report engine with the caller's data sets ("d0", "d1", ...) and
 // text variables (the data set "u"), and the stored templates it loads, saves and
 // manages. The windows (preview, designer) and the file dialogs come from the hooks,
@@ -24,7 +33,9 @@ public:
 
     TReportEngine &Report() { return m_report; }
 
-    void AddVariable(const QString &name, const QString &value);
+    // Every variable comes with its caption: the designer offers none without one.
+    void AddVariable(const QString &name, const QString &caption, const QString &value);
+    void AddVariables(const QList<TReportVariable> &variables);
     void ReportGetValue(const QString &varName, QVariant &value) const;
     void UserDataGetValue(const QString &varName, QVariant &value) const;
     QStringList VariableNames() const { return m_names; }
@@ -70,6 +81,7 @@ public:
 private:
     TReportEngine m_report;
     QStringList m_names;
+    QStringList m_captions;
     QStringList m_values;
     std::vector<std::unique_ptr<TReportData>> m_data;
 };

@@ -268,7 +268,7 @@ TOrderProgress::TOrderProgress()
                  {T::DateTime, "TimeLimit", u"交货期限"_s, true},
                  {T::WideString, "Note", u"主表备注"_s, true, 50},
                  {T::Integer, "OrderdlId", u"OrderdlId"_s, false},
-                 {T::WideString, "WarecataCode", u"WarecataCode"_s, false, 50},
+                 {T::WideString, "WarecataCode", u"类别编码"_s, false, 50},
                  {T::Integer, "WareId", u"WareId"_s, false},
                  {T::WideString, "WareLookId", u"助查码"_s, true, 50},
                  {T::WideString, "WareCode", LblWareS01, true, 50},

@@ -214,7 +214,7 @@ const TMasterKind<RClient> &ClientKind()
                     Fld<R>(u"BankId"_s, &R::BankId, Text, u"银行帐号"_s, Shown, 30),
                     Fld<R>(u"Note"_s, &R::Note, Memo, u"备注"_s, Hidden),
                     dist,
-                    Fld<R>(u"DistCode"_s, &R::DistCode, Text, {}, Hidden, 50, InSet),
+                    Fld<R>(u"DistCode"_s, &R::DistCode, Text, u"区域编码"_s, Hidden, 50, InSet),
                     Fld<R>(u"DistName"_s, &R::DistName, Text, u"区域"_s, Shown, 50, InSet)};
         const QString sel = u"select c.*, d.Code as DistCode, d.Name as DistName, c.DistrictId as "
                             "DistId from client c left join districts d on d.Id=c.DistrictId"_s;

@@ -23,7 +23,7 @@ TMasterKind<RWare> buildWareKind()
     k.fields = {
         Fld<R>(u"Id"_s, &R::Id, Int, u"ID"_s, true, -1, InSet),
         classId,
-        Fld<R>(u"CataCode"_s, &R::CataCode, Text, {}, false, 50, InSet),
+        Fld<R>(u"CataCode"_s, &R::CataCode, Text, u"类别编码"_s, false, 50, InSet),
         Fld<R>(u"CataName"_s, &R::CataName, Text, u"类别"_s, true, 50, InSet),
         Fld<R>(u"CataPath"_s, &R::CataPath, Text, u"分类"_s, false, 50, InSet),
         Fld<R>(u"Code"_s, &R::Code, Text, u"货号"_s, true, 30),

@@ -82,13 +82,7 @@ void supplierVariables(TRep &rep, const TComboBox *combo)
 {
     RSupplier s;
     combo->GetSupplier(s);
-    const std::pair<QString, QString> vars[] = {
-        {u"Supplier"_s, s.Name},           {u"SupplierLinkman"_s, s.Linkman},
-        {u"SupplierTel"_s, s.Tel},         {u"SupplierFax"_s, s.Fax},
-        {u"SupplierAddr"_s, s.Addr},       {u"SupplierBank"_s, s.Bank},
-        {u"SupplierAccName"_s, s.AccName}, {u"SupplierBankId"_s, s.BankId}};
-    for (const auto &[name, value] : vars)
-        rep.AddVariable(name, value);
+    AddSupplierVariables(rep, s);
 }
 
 // Prints the one-row list of a bill (its Id as criterion) with the report group.
@@ -571,17 +565,15 @@ void TPayBillFrm::printHeld()
     TProjRep rep;
     AddStampVariables(rep, b);
     supplierVariables(rep, m_supplier);
-    const std::pair<QString, QString> vars[] = {{u"Sign"_s, m_sign->currentText()},
-                                                {u"Prefund"_s, text(b.Prefund)},
-                                                {u"OtherFund"_s, text(b.OtherFund)},
-                                                {u"TotalFund"_s, text(b.TotalFund)},
-                                                {u"BankName"_s, b.BankName},
-                                                {u"Handman"_s, b.HandmanName},
-                                                {u"BizDate"_s, text(b.BizDate)},
-                                                {u"Note"_s, b.Note},
-                                                {u"Dept"_s, b.DeptName}};
-    for (const auto &[name, value] : vars)
-        rep.AddVariable(name, value);
+    rep.AddVariables({{u"Sign"_s, u"方向"_s, m_sign->currentText()},
+                      {u"Prefund"_s, u"预付款"_s, text(b.Prefund)},
+                      {u"OtherFund"_s, u"其他款"_s, text(b.OtherFund)},
+                      {u"TotalFund"_s, u"合计"_s, text(b.TotalFund)},
+                      {u"BankName"_s, u"帐户"_s, b.BankName},
+                      {u"Handman"_s, u"经手人"_s, b.HandmanName},
+                      {u"BizDate"_s, u"日期"_s, text(b.BizDate)},
+                      {u"Note"_s, u"备注"_s, b.Note},
+                      {u"Dept"_s, u"部门"_s, b.DeptName}});
     rep.AddDataSets({&m_lineSet});
     TProjRep::ShowReports(&rep, 1005);
 }
@@ -970,15 +962,13 @@ void TShldoutBillFrm::printHeld()
     TProjRep rep;
     AddStampVariables(rep, b);
     supplierVariables(rep, m_supplier);
-    const std::pair<QString, QString> vars[] = {{u"Sign"_s, m_sign->currentText()},
-                                                {u"BizDate"_s, text(b.BizDate)},
-                                                {u"Item"_s, b.ItemName},
-                                                {u"Dept"_s, b.DeptName},
-                                                {u"Fund"_s, text(b.Fund)},
-                                                {u"Handman"_s, b.HandmanName},
-                                                {u"Note"_s, b.Note}};
-    for (const auto &[name, value] : vars)
-        rep.AddVariable(name, value);
+    rep.AddVariables({{u"Sign"_s, u"方向"_s, m_sign->currentText()},
+                      {u"BizDate"_s, u"日期"_s, text(b.BizDate)},
+                      {u"Item"_s, u"项目"_s, b.ItemName},
+                      {u"Dept"_s, u"部门"_s, b.DeptName},
+                      {u"Fund"_s, u"金额"_s, text(b.Fund)},
+                      {u"Handman"_s, u"经手人"_s, b.HandmanName},
+                      {u"Note"_s, u"备注"_s, b.Note}});
     TProjRep::ShowReports(&rep, 1006);
 }
 

@@ -85,19 +85,13 @@ void TbuInvBillFrm::printHeld()
 {
     const RInv &b = HeldBill();
     TProjRep rep;
-    const std::pair<QString, QString> vars[] = {{u"Code"_s, b.Code},
-                                                {u"InvCode"_s, b.InvCode},
-                                                {u"InvNo"_s, b.InvNo},
-                                                {u"BizDate"_s, text(b.InvDate)},
-                                                {u"HandmanName"_s, b.HandmanName},
-                                                {u"TotalFund"_s, text(b.TotalFund)},
-                                                {u"Billman"_s, b.Billman},
-                                                {u"BillTime"_s, DateTimeText(b.BillTime)},
-                                                {u"Checkman"_s, b.Checkman},
-                                                {u"CheckTime"_s, DateTimeText(b.CheckTime)},
-                                                {u"Note"_s, b.Note}};
-    for (const auto &[name, value] : vars)
-        rep.AddVariable(name, value);
+    AddStampVariables(rep, b);
+    rep.AddVariables({{u"InvCode"_s, u"发票代码"_s, b.InvCode},
+                      {u"InvNo"_s, u"发票号码"_s, b.InvNo},
+                      {u"BizDate"_s, u"开票日期"_s, text(b.InvDate)},
+                      {u"HandmanName"_s, u"经手人"_s, b.HandmanName},
+                      {u"TotalFund"_s, u"合计"_s, text(b.TotalFund)},
+                      {u"Note"_s, u"备注"_s, b.Note}});
     RSupplier s;
     m_party->GetSupplier(s);
     AddSupplierVariables(rep, s);

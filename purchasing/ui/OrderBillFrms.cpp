@@ -87,20 +87,14 @@ template <class L> L fromWare(const RWare &w)
     return l;
 }
 
-// The header pieces the order and inquiry print.
-QList<std::pair<QString, QString>> supplierVars(const RSupplier &s)
-{
-    return {{u"Supplier"_s, s.Name},           {u"SupplierLinkman"_s, s.Linkman},
-            {u"SupplierTel"_s, s.Tel},         {u"SupplierFax"_s, s.Fax},
-            {u"SupplierAddr"_s, s.Addr},       {u"SupplierBank"_s, s.Bank},
-            {u"SupplierAccName"_s, s.AccName}, {u"SupplierBankId"_s, s.BankId}};
-}
-
-void print(TDataSet &lines, int group, const QList<std::pair<QString, QString>> &vars)
+// The order and the inquiry print their stamps, supplier and own header pieces.
+void print(TDataSet &lines, int group, const RDocStamp &stamp, const RSupplier &supplier,
+           const QList<TReportVariable> &own)
 {
     TProjRep rep;
-    for (const auto &[name, value] : vars)
-        rep.AddVariable(name, value);
+    AddStampVariables(rep, stamp);
+    AddSupplierVariables(rep, supplier);
+    rep.AddVariables(own);
     rep.AddDataSets({&lines});
     TProjRep::ShowReports(&rep, group);
 }
@@ -315,18 +309,16 @@ void TbuOrderBillFrm::printHeld()
     const RbuOrder &b = HeldBill();
     RSupplier s;
     m_supplier->GetSupplier(s);
-    QList<std::pair<QString, QString>> vars{{u"Code"_s, b.Code},
-                                            {u"UserCode"_s, b.OldCode},
-                                            {u"Dept"_s, b.DeptName},
-                                            {u"BizDate"_s, text(b.BizDate)}};
-    vars << supplierVars(s);
-    vars << std::pair{u"TypeName"_s, b.TypeName} << std::pair{u"Paymethod"_s, b.Paymethod}
-         << std::pair{u"Buyman"_s, b.BuymanName} << std::pair{u"TotalFund"_s, text(b.TotalFund)}
-         << std::pair{u"TimeLimit"_s, text(b.TimeLimit)} << std::pair{u"Billman"_s, b.Billman}
-         << std::pair{u"BillTime"_s, DateTimeText(b.BillTime)}
-         << std::pair{u"Checkman"_s, b.Checkman}
-         << std::pair{u"CheckTime"_s, DateTimeText(b.CheckTime)} << std::pair{u"Note"_s, b.Note};
-    print(m_lineSet, 1048, vars);
+    print(m_lineSet, 1048, b, s,
+          {{u"UserCode"_s, u"原单号"_s, b.OldCode},
+           {u"Dept"_s, u"部门"_s, b.DeptName},
+           {u"BizDate"_s, u"日期"_s, text(b.BizDate)},
+           {u"TypeName"_s, u"类别"_s, b.TypeName},
+           {u"Paymethod"_s, u"付款方式"_s, b.Paymethod},
+           {u"Buyman"_s, u"经手人"_s, b.BuymanName},
+           {u"TotalFund"_s, u"合计"_s, text(b.TotalFund)},
+           {u"TimeLimit"_s, u"交货期"_s, text(b.TimeLimit)},
+           {u"Note"_s, u"备注"_s, b.Note}});
 }
 
 TBillFinderFrm *TbuOrderBillFrm::makeFinder()
@@ -463,17 +455,14 @@ void TInquiryBillFrm::printHeld()
     const RInquiry &b = HeldBill();
     RSupplier s;
     m_supplier->GetSupplier(s);
-    QList<std::pair<QString, QString>> vars{{u"Code"_s, b.Code},
-                                            {u"UserCode"_s, b.OldCode},
-                                            {u"Dept"_s, b.DeptName},
-                                            {u"BizDate"_s, text(b.BizDate)}};
-    vars << supplierVars(s);
-    vars << std::pair{u"Buyman"_s, b.BuymanName} << std::pair{u"TimeLimit"_s, text(b.TimeLimit)}
-         << std::pair{u"TotalFund"_s, text(b.TotalFund)} << std::pair{u"Billman"_s, b.Billman}
-         << std::pair{u"BillTime"_s, DateTimeText(b.BillTime)}
-         << std::pair{u"Checkman"_s, b.Checkman}
-         << std::pair{u"CheckTime"_s, DateTimeText(b.CheckTime)} << std::pair{u"Note"_s, b.Note};
-    print(m_lineSet, 1055, vars);
+    print(m_lineSet, 1055, b, s,
+          {{u"UserCode"_s, u"原单号"_s, b.OldCode},
+           {u"Dept"_s, u"部门"_s, b.DeptName},
+           {u"BizDate"_s, u"询价日期"_s, text(b.BizDate)},
+           {u"Buyman"_s, u"询价人"_s, b.BuymanName},
+           {u"TimeLimit"_s, u"期限"_s, text(b.TimeLimit)},
+           {u"TotalFund"_s, u"合计"_s, text(b.TotalFund)},
+           {u"Note"_s, u"备注"_s, b.Note}});
 }
 
 TBillFinderFrm *TInquiryBillFrm::makeFinder()

@@ -33,11 +33,12 @@ QString text(const QVariant &v)
     return VarIsClear(v) ? QString() : v.toString();
 }
 
-void printWith(TDataSet &lines, int group, const QList<std::pair<QString, QString>> &vars)
+void printWith(TDataSet &lines, int group, const RDocStamp &stamp,
+               const QList<TReportVariable> &own)
 {
     TProjRep rep;
-    for (const auto &[name, value] : vars)
-        rep.AddVariable(name, value);
+    AddStampVariables(rep, stamp);
+    rep.AddVariables(own);
     rep.AddDataSets({&lines});
     TProjRep::ShowReports(&rep, group);
 }
@@ -208,19 +209,14 @@ TBillFinderFrm *TbuPlanBillFrm::makeFinder()
 void TbuPlanBillFrm::printHeld()
 {
     const RPlan &b = HeldBill();
-    printWith(m_lineSet, 1054,
-              {{u"Code"_s, b.Code},
-               {u"PlanName"_s, b.PlanName},
-               {u"Type"_s, b.TypeName},
-               {u"Dept"_s, b.DeptName},
-               {u"BizDate"_s, text(b.BizDate)},
-               {u"TimeLimit"_s, text(b.TimeLimit)},
-               {u"BatchNo"_s, b.BatchNo},
-               {u"Billman"_s, b.Billman},
-               {u"BillTime"_s, DateTimeText(b.BillTime)},
-               {u"Checkman"_s, b.Checkman},
-               {u"CheckTime"_s, DateTimeText(b.CheckTime)},
-               {u"Note"_s, b.Note}});
+    printWith(m_lineSet, 1054, b,
+              {{u"PlanName"_s, u"计划名称"_s, b.PlanName},
+               {u"Type"_s, u"类别"_s, b.TypeName},
+               {u"Dept"_s, u"部门"_s, b.DeptName},
+               {u"BizDate"_s, u"日期"_s, text(b.BizDate)},
+               {u"TimeLimit"_s, u"期限"_s, text(b.TimeLimit)},
+               {u"BatchNo"_s, u"批号"_s, b.BatchNo},
+               {u"Note"_s, u"备注"_s, b.Note}});
 }
 
 // --- purchase application --------------------------------------------------------------
@@ -358,17 +354,12 @@ TBillFinderFrm *TAppBillFrm::makeFinder()
 void TAppBillFrm::printHeld()
 {
     const RApp &b = HeldBill();
-    printWith(m_lineSet, 1065,
-              {{u"Code"_s, b.Code},
-               {u"AppName"_s, b.AppName},
-               {u"Dept"_s, b.DeptName},
-               {u"BizDate"_s, text(b.BizDate)},
-               {u"TimeLimit"_s, text(b.TimeLimit)},
-               {u"AppCode"_s, b.AppCode},
-               {u"AppmanName"_s, b.AppmanName},
-               {u"Billman"_s, b.Billman},
-               {u"BillTime"_s, DateTimeText(b.BillTime)},
-               {u"Checkman"_s, b.Checkman},
-               {u"CheckTime"_s, DateTimeText(b.CheckTime)},
-               {u"Note"_s, b.Note}});
+    printWith(m_lineSet, 1065, b,
+              {{u"AppName"_s, u"申请名称"_s, b.AppName},
+               {u"Dept"_s, u"部门"_s, b.DeptName},
+               {u"BizDate"_s, u"日期"_s, text(b.BizDate)},
+               {u"TimeLimit"_s, u"期限"_s, text(b.TimeLimit)},
+               {u"AppCode"_s, u"申请单号"_s, b.AppCode},
+               {u"AppmanName"_s, u"申请人"_s, b.AppmanName},
+               {u"Note"_s, u"备注"_s, b.Note}});
 }

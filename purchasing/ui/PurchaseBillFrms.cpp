@@ -57,17 +57,6 @@ void SetWareTexts(RWareTexts &t, const RWare &w)
         t.*members[i] = texts[i];
 }
 
-void AddSupplierVariables(TProjRep &rep, const RSupplier &s)
-{
-    const std::pair<QString, QString> vars[] = {
-        {u"Supplier"_s, s.Name},           {u"SupplierLinkman"_s, s.Linkman},
-        {u"SupplierTel"_s, s.Tel},         {u"SupplierFax"_s, s.Fax},
-        {u"SupplierAddr"_s, s.Addr},       {u"SupplierBank"_s, s.Bank},
-        {u"SupplierAccName"_s, s.AccName}, {u"SupplierBankId"_s, s.BankId}};
-    for (const auto &[name, value] : vars)
-        rep.AddVariable(name, value);
-}
-
 QString BuyLineFindings(const QList<QVariant> &quantities)
 {
     return EmptyQtyFindings(quantities);
@@ -279,13 +268,13 @@ void TBuyBillFrm::printHeld()
     RSupplier s;
     m_supplier->GetSupplier(s);
     TProjRep rep;
-    const std::pair<QString, QString> vars[] = {
-        {u"UserCode"_s, b.OldCode},  {u"BizDate"_s, text(b.BizDate)},
-        {u"Dept"_s, b.DeptName},     {u"Type"_s, b.TypeName},
-        {u"Buyman"_s, b.BuymanName}, {u"TotalFund"_s, text(b.TotalFund)},
-        {u"Note"_s, b.Note}};
-    for (const auto &[name, value] : vars)
-        rep.AddVariable(name, value);
+    rep.AddVariables({{u"UserCode"_s, u"原单号"_s, b.OldCode},
+                      {u"BizDate"_s, u"日期"_s, text(b.BizDate)},
+                      {u"Dept"_s, u"部门"_s, b.DeptName},
+                      {u"Type"_s, u"类型"_s, b.TypeName},
+                      {u"Buyman"_s, u"采购员"_s, b.BuymanName},
+                      {u"TotalFund"_s, u"合计"_s, text(b.TotalFund)},
+                      {u"Note"_s, u"备注"_s, b.Note}});
     AddStampVariables(rep, b);
     AddSupplierVariables(rep, s);
     rep.AddDataSets({&m_lineSet});
@@ -398,13 +387,11 @@ void TbuQualiBillFrm::printHeld()
 {
     const RQua &b = HeldBill();
     TProjRep rep;
-    const std::pair<QString, QString> vars[] = {{u"UserCode"_s, b.UserCode},
-                                                {u"BizDate"_s, text(b.BizDate)},
-                                                {u"HandmanName"_s, b.HandmanName},
-                                                {u"TotalFund"_s, text(b.TotalFund)},
-                                                {u"Note"_s, b.Notes}};
-    for (const auto &[name, value] : vars)
-        rep.AddVariable(name, value);
+    rep.AddVariables({{u"UserCode"_s, u"原单号"_s, b.UserCode},
+                      {u"BizDate"_s, u"日期"_s, text(b.BizDate)},
+                      {u"HandmanName"_s, u"经手人"_s, b.HandmanName},
+                      {u"TotalFund"_s, u"合计"_s, text(b.TotalFund)},
+                      {u"Note"_s, u"备注"_s, b.Notes}});
     AddStampVariables(rep, b);
     rep.AddDataSets({&m_lineSet});
     TProjRep::ShowReports(&rep, 1072);

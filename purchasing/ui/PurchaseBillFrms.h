@@ -16,8 +16,6 @@ class TBuyPickerFrm;
 struct RbuOrderProgress;
 class TbuQualiPickerFrm;
 class TComboBox;
-class TProjRep;
-struct RSupplier;
 class TzdEdit;
 struct RWare;
 
@@ -105,8 +103,6 @@ template <class Set> bool LineMayGo(Set &lines)
     ShowInfo(msg);
     return false;
 }
-// The print variables Supplier, SupplierLinkman, ... of the bill's supplier.
-void AddSupplierVariables(TProjRep &rep, const RSupplier &supplier);
 // The ware's texts on a line.
 void SetWareTexts(RWareTexts &texts, const RWare &ware);
 

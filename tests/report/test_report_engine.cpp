@@ -122,8 +122,8 @@ struct Fixture
         d0.AddRow({u"B"_s, u"B02"_s, u"垫圈"_s, 100.0});
         d1.AddRow({u"甲"_s});
         d1.AddRow({u"乙"_s});
-        rep.AddVariable(u"u_Company"_s, u"示例公司"_s);
-        rep.AddVariable(u"u_Operator"_s, u"sa"_s);
+        rep.AddVariable(u"u_Company"_s, u"公司名称"_s, u"示例公司"_s);
+        rep.AddVariable(u"u_Operator"_s, u"操作员"_s, u"sa"_s);
         rep.Report().AddDataSet(u"d0"_s, &d0);
         rep.Report().AddDataSet(u"d1"_s, &d1);
         rep.Report().Report = everyBand();
@@ -447,11 +447,11 @@ void TestReportEngine::variableRules()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     TRep rep;
-    rep.AddVariable(u"Code"_s, u"R-1"_s);
-    rep.AddVariable(u"Note"_s, QString());
-    rep.AddVariable(QString(), u"ignored"_s);
-    rep.AddVariable(u"Twice"_s, u"first"_s);
-    rep.AddVariable(u"Twice"_s, u"second"_s);
+    rep.AddVariable(u"Code"_s, u"单号"_s, u"R-1"_s);
+    rep.AddVariable(u"Note"_s, u"备注"_s, QString());
+    rep.AddVariable(QString(), u"无名"_s, u"ignored"_s);
+    rep.AddVariable(u"Twice"_s, u"两次"_s, u"first"_s);
+    rep.AddVariable(u"Twice"_s, u"两次"_s, u"second"_s);
     QCOMPARE(rep.Report().Evaluate(text), expected);
     QCOMPARE(rep.VariableNames().size(), 4);
 }

@@ -16,6 +16,7 @@
 #include "sales/ui/SalesBillFrms.h"
 #include "shell/WindowOpeners.h"
 #include "tests/shell/BillMasters.h"
+#include "tests/shell/ShownBills.h"
 #include "tests/support/Children.h"
 #include "tests/support/GridTyping.h"
 #include "tests/support/PickThenType.h"
@@ -56,7 +57,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using TMakeFrm = std::function<TBillFrm *()>;
+using shelltest::checkedShown;
+using shelltest::TMakeFrm;
 
 // A new bill of the kind shown as a generated one is: two lines, 3 × 2.12 and 4 × 1.5,
 // with a discount of `discount` where the line has one, and no amount.
@@ -72,34 +74,6 @@ template <class Frm> TMakeFrm shownNew(double discount)
             l.Price = price;
             if constexpr (requires { l.Discount; })
                 l.Discount = discount;
-            bill.Lines << l;
-        }
-        frm->ShowBill(bill);
-        return frm;
-    };
-}
-
-// A stored, checked bill 7 of the kind as shown, with one line where the kind has lines.
-template <class Frm> TMakeFrm checkedShown()
-{
-    return []() -> TBillFrm * {
-        auto *frm = new Frm(nullptr);
-        typename Frm::R bill;
-        bill.Id = 7;
-        bill.Code = u"C7"_s;
-        bill.Billman = u"sa"_s;
-        bill.Checkman = u"sa"_s;
-        bill.CheckTime = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
-        if constexpr (requires { bill.AppCode; })
-            bill.AppCode = u"A7"_s;
-        if constexpr (requires { bill.UserCode; })
-            bill.UserCode = u"U7"_s;
-        if constexpr (DocHasLines<typename Frm::R>) {
-            typename decltype(bill.Lines)::value_type l{};
-            if constexpr (requires { l.WareId; }) {
-                l.WareId = 1;
-                l.Qty = 1.0;
-            }
             bill.Lines << l;
         }
         frm->ShowBill(bill);

@@ -112,6 +112,67 @@ QStringList offeredBy(const std::function<void()> &open,
     return entries;
 }
 
+// What each list of fields a clerk meets over the grid offers, by the list's name.
+QMap<QString, QStringList> offeredLists(TzdDBGrid *grid)
+{
+    TDataSet *rows = grid->DataSet();
+    grid->BatchProc = [] {};
+
+    QMap<QString, QStringList> offered;
+    offered[u"export"_s] = offeredBy<TDataExporterFrm>(
+        [&] {
+            if (rows->Active())
+                grid->ExportClick();
+            else
+                TDataExporterFrm::Execute(rows, grid);
+        },
+        [](TDataExporterFrm *d) { return listItems(d->findChild<QListWidget *>(u"ListBox1"_s)); });
+    offered[u"sort"_s] = offeredBy<TSortFrm>(
+        [&] {
+            QString sort;
+            if (rows->Active())
+                grid->SortClick();
+            else
+                TSortFrm::Execute(*rows, sort, grid);
+        },
+        [](TSortFrm *d) { return firstColumn(d->findChild<QTableWidget *>(u"StringGrid1"_s)); });
+    offered[u"filter"_s] = offeredBy<TFltrDlgFrm>(
+        [&] {
+            if (rows->Active())
+                grid->FilterClick();
+            else
+                TFltrDlgFrm::Execute(rows, grid);
+        },
+        [](TFltrDlgFrm *d) { return listItems(d->findChild<QListWidget *>(u"ListBox1"_s)); });
+    offered[u"columns"_s] = offeredBy<TxVisibleFrm>(
+        [&] { grid->PickColumnsClick(); },
+        [](TxVisibleFrm *d) {
+            return firstColumn(d->findChild<QTableWidget *>(u"StringGrid1"_s));
+        });
+    offered[u"batch update"_s] =
+        offeredBy<TBatchUpdateFrm>([&] { grid->BatchUpdateClick(); },
+                                   [](TBatchUpdateFrm *d) {
+                                       QStringList out;
+                                       const auto *combo =
+                                           d->findChild<QComboBox *>(u"ComboBox1"_s);
+                                       for (int i = 0; i < combo->count(); ++i)
+                                           out << combo->itemText(i);
+                                       return out;
+                                   });
+    {
+        TRep rep;
+        rep.AddDataSets({rows});
+        rep.AddVariable(u"u_Company"_s, u"公司名称"_s, u"公司"_s);
+        rep.AddVariable(u"Code"_s, u"单号"_s, u"X1"_s);
+        TReportDesignerFrm designer(rep, grid);
+        const auto *tree = designer.findChild<QTreeWidget *>(u"FieldTree"_s);
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
+                offered[u"designer"_s] << tree->topLevelItem(i)->child(j)->text(0);
+    }
+    return offered;
+}
+
 } // namespace
 
 // Every list of fields a clerk is offered, over every kind of list: each entry is a caption
@@ -126,6 +187,8 @@ private slots:
     void cleanup() { ResetCurrentOperator(); }
     void everyOfferedFieldIsCaptioned_data();
     void everyOfferedFieldIsCaptioned();
+    void hiddenFieldsAClerkReadsAreOffered_data();
+    void hiddenFieldsAClerkReadsAreOffered();
 };
 
 void TestOfferedFields::everyOfferedFieldIsCaptioned_data()
@@ -178,61 +241,7 @@ void TestOfferedFields::everyOfferedFieldIsCaptioned()
     TzdDBGrid *grid = nullptr;
     const std::unique_ptr<QWidget> holder = kind.make(grid);
     QVERIFY(grid && grid->DataSet());
-    TDataSet *rows = grid->DataSet();
-    grid->BatchProc = [] {};
-
-    QMap<QString, QStringList> offered;
-    offered[u"export"_s] = offeredBy<TDataExporterFrm>(
-        [&] {
-            if (rows->Active())
-                grid->ExportClick();
-            else
-                TDataExporterFrm::Execute(rows, grid);
-        },
-        [](TDataExporterFrm *d) { return listItems(d->findChild<QListWidget *>(u"ListBox1"_s)); });
-    offered[u"sort"_s] = offeredBy<TSortFrm>(
-        [&] {
-            QString sort;
-            if (rows->Active())
-                grid->SortClick();
-            else
-                TSortFrm::Execute(*rows, sort, grid);
-        },
-        [](TSortFrm *d) { return firstColumn(d->findChild<QTableWidget *>(u"StringGrid1"_s)); });
-    offered[u"filter"_s] = offeredBy<TFltrDlgFrm>(
-        [&] {
-            if (rows->Active())
-                grid->FilterClick();
-            else
-                TFltrDlgFrm::Execute(rows, grid);
-        },
-        [](TFltrDlgFrm *d) { return listItems(d->findChild<QListWidget *>(u"ListBox1"_s)); });
-    offered[u"columns"_s] = offeredBy<TxVisibleFrm>(
-        [&] { grid->PickColumnsClick(); },
-        [](TxVisibleFrm *d) {
-            return firstColumn(d->findChild<QTableWidget *>(u"StringGrid1"_s));
-        });
-    offered[u"batch update"_s] =
-        offeredBy<TBatchUpdateFrm>([&] { grid->BatchUpdateClick(); },
-                                   [](TBatchUpdateFrm *d) {
-                                       QStringList out;
-                                       const auto *combo =
-                                           d->findChild<QComboBox *>(u"ComboBox1"_s);
-                                       for (int i = 0; i < combo->count(); ++i)
-                                           out << combo->itemText(i);
-                                       return out;
-                                   });
-    {
-        TRep rep;
-        rep.AddDataSets({rows});
-        rep.AddVariable(u"u_Company"_s, u"公司"_s);
-        rep.AddVariable(u"Code"_s, u"X1"_s);
-        TReportDesignerFrm designer(rep, grid);
-        const auto *tree = designer.findChild<QTreeWidget *>(u"FieldTree"_s);
-        for (int i = 0; i < tree->topLevelItemCount(); ++i)
-            for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j)
-                offered[u"designer"_s] << tree->topLevelItem(i)->child(j)->text(0);
-    }
+    const QMap<QString, QStringList> offered = offeredLists(grid);
 
     // Each list offers something (a set of captioned text fields at least), and nothing raw.
     static const QRegularExpression chinese(u"\\p{Han}"_s);
@@ -244,6 +253,35 @@ void TestOfferedFields::everyOfferedFieldIsCaptioned()
     QVERIFY2(raw.isEmpty(), qPrintable(raw.join(u", "_s)));
     for (const QString &list : {u"export"_s, u"sort"_s, u"columns"_s, u"designer"_s})
         QVERIFY2(!offered.value(list).isEmpty(), qPrintable(list));
+    QCOMPARE(msgs.count(), 0);
+}
+
+void TestOfferedFields::hiddenFieldsAClerkReadsAreOffered_data()
+{
+    QTest::addColumn<TListKindUnderTest>("kind");
+    QTest::addColumn<QString>("caption");
+    // Codes the lists keep beside the names they show: a clerk exports and sorts by them.
+    QTest::newRow("ware category code") << wareWindow() << u"类别编码"_s;
+    QTest::newRow("client district code") << window<TClientListFrm>() << u"区域编码"_s;
+    QTest::newRow("receipt line category code") << set<TBuyDetails>() << u"类别编码"_s;
+    QTest::newRow("sales order category code") << set<TOrderProgress>() << u"类别编码"_s;
+}
+
+// A field the grid does not show but a clerk reads stays in the lists that offer hidden
+// fields too, under its caption.
+void TestOfferedFields::hiddenFieldsAClerkReadsAreOffered()
+{
+    QFETCH(TListKindUnderTest, kind);
+    QFETCH(QString, caption);
+    ZD_FRESH_SCHEMA_DB(t);
+    ScriptedMessages msgs;
+    InstallGridExports();
+    TzdDBGrid *grid = nullptr;
+    const std::unique_ptr<QWidget> holder = kind.make(grid);
+    QVERIFY(grid && grid->DataSet());
+    const QMap<QString, QStringList> offered = offeredLists(grid);
+    for (const QString &list : {u"export"_s, u"sort"_s, u"designer"_s})
+        QVERIFY2(offered.value(list).count(caption) == 1, qPrintable(list));
     QCOMPARE(msgs.count(), 0);
 }
 

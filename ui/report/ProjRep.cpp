@@ -2,17 +2,18 @@
 
 #include "core/Company.h"
 #include "core/Operator.h"
+#include "core/Rights.h"
 #include "core/Variants.h"
 #include "core/docs/DocRecord.h"
+#include "core/masterdata/Records.h"
 #include "report/DefaultReports.h"
 #include "report/ReportTemplates.h"
+#include "ui/FileDialogs.h"
 #include "ui/TzdDBGrid.h"
+#include "ui/WindowStacking.h"
 #include "ui/report/ReportDesignerFrm.h"
 #include "ui/report/ReportPreviewFrm.h"
 #include "ui/report/ReporterFrm.h"
-#include "ui/FileDialogs.h"
-#include "ui/WindowStacking.h"
-#include "core/Rights.h"
 
 #include <QFileDialog>
 
@@ -47,12 +48,12 @@ QString askFile(bool save, const QString &filter, const QString &suffix)
 TProjRep::TProjRep()
 {
     const TCompany &company = AppCompany();
-    AddVariable(u"u_Company"_s, company.CompanyName);
-    AddVariable(u"u_Tel"_s, company.Tel);
-    AddVariable(u"u_Fax"_s, company.Fax);
-    AddVariable(u"u_Address"_s, company.Address);
-    AddVariable(u"u_Zip"_s, company.Zip);
-    AddVariable(u"u_Operator"_s, CurrentOperator().LoginId);
+    AddVariables({{u"u_Company"_s, u"公司名称"_s, company.CompanyName},
+                  {u"u_Tel"_s, u"公司电话"_s, company.Tel},
+                  {u"u_Fax"_s, u"公司传真"_s, company.Fax},
+                  {u"u_Address"_s, u"公司地址"_s, company.Address},
+                  {u"u_Zip"_s, u"公司邮编"_s, company.Zip},
+                  {u"u_Operator"_s, u"操作员"_s, CurrentOperator().LoginId}});
 }
 
 namespace {
@@ -116,11 +117,23 @@ void TProjRep::ShowReports(TRep *rep, int groupId)
 
 void AddStampVariables(TRep &rep, const RDocStamp &b)
 {
-    rep.AddVariable(u"Code"_s, b.Code);
-    rep.AddVariable(u"Billman"_s, b.Billman);
-    rep.AddVariable(u"BillTime"_s, DateTimeText(b.BillTime));
-    rep.AddVariable(u"Checkman"_s, b.Checkman);
-    rep.AddVariable(u"CheckTime"_s, DateTimeText(b.CheckTime));
+    rep.AddVariables({{u"Code"_s, u"单号"_s, b.Code},
+                      {u"Billman"_s, u"制单人"_s, b.Billman},
+                      {u"BillTime"_s, u"制单时间"_s, DateTimeText(b.BillTime)},
+                      {u"Checkman"_s, u"审核人"_s, b.Checkman},
+                      {u"CheckTime"_s, u"审核时间"_s, DateTimeText(b.CheckTime)}});
+}
+
+void AddSupplierVariables(TRep &rep, const RSupplier &s)
+{
+    rep.AddVariables({{u"Supplier"_s, u"供应商"_s, s.Name},
+                      {u"SupplierLinkman"_s, u"供应商联系人"_s, s.Linkman},
+                      {u"SupplierTel"_s, u"供应商电话"_s, s.Tel},
+                      {u"SupplierFax"_s, u"供应商传真"_s, s.Fax},
+                      {u"SupplierAddr"_s, u"供应商地址"_s, s.Addr},
+                      {u"SupplierBank"_s, u"供应商开户银行"_s, s.Bank},
+                      {u"SupplierAccName"_s, u"供应商开户名称"_s, s.AccName},
+                      {u"SupplierBankId"_s, u"供应商银行帐号"_s, s.BankId}});
 }
 
 void InstallReportPrinting()

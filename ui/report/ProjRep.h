@@ -6,6 +6,7 @@
 
 class TDataSet;
 struct RDocStamp;
+struct RSupplier;
 
 // A report that carries the company's and the operator's variables; its class
 // operations are the only ways windows print.
@@ -23,6 +24,9 @@ public:
 
 // The print variables Code, Billman, BillTime, Checkman and CheckTime of a document.
 void AddStampVariables(TRep &rep, const RDocStamp &bill);
+// The print variables of a bill's supplier: Supplier and its linkman, telephone, fax,
+// address, bank, account name and account.
+void AddSupplierVariables(TRep &rep, const RSupplier &supplier);
 
 // Installs the preview, the designer, the file dialogs and the print hooks of the
 // windows that print; and makes new databases get the ready templates that the
