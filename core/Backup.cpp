@@ -31,6 +31,11 @@ const QString kRestoreCopyFailed =
     QStringLiteral("恢复时,复制文件失败,请检查数据文件是否正在使用.");
 const QString kNotABackup =
     QStringLiteral("恢复时,备份文件 %1 无法读取或已损坏,数据库和备份文件都没有改变.");
+const QString kCannotRead =
+    QStringLiteral("恢复时,备份文件 %1 不能读取(程序没有读取它的权限,或者它不是一个文件),"
+                   "数据库和备份文件都没有改变.\r\n请给该文件读取的权限后再试.");
+const QString kMissing =
+    QStringLiteral("恢复时,备份文件 %1 不存在,数据库没有改变.\r\n请选择已有的备份文件.");
 const QString kNotOurBackup =
     QStringLiteral("恢复时,备份文件 %1 不是本系统的数据库备份,数据库和备份文件都没有改变.");
 // A backup of the other edition: what it is, and where it can be restored.
@@ -102,10 +107,11 @@ void replaceWith(const QString &part, const QString &fileName, const QString &fa
 
 // --- SQLite ---------------------------------------------------------------------------
 
-enum class TBackupLook { Unreadable, NotOurs, Ours, ServerDump };
+enum class TBackupLook { Missing, CannotOpen, Unreadable, NotOurs, Ours, ServerDump };
 
 // What the file is as a backup: a sound SQLite database that holds this program's tables,
-// another sound database, a server's dump, or none of these. Looking leaves it and its
+// another sound database, a server's dump, no file, one that is there but cannot be opened,
+// or none of these. Looking leaves it and its
 // journals as they were. A backup of this program is also written whole to copyTo when
 // given, as it stands then, also while another program writes it.
 TBackupLook lookAtSQLiteBackup(const QString &fileName, const QString &copyTo = QString(),
@@ -113,8 +119,11 @@ TBackupLook lookAtSQLiteBackup(const QString &fileName, const QString &copyTo = 
 {
     TBackupLook look = TBackupLook::Unreadable;
     QFile f(fileName);
+    // One that is there but cannot be opened is not called damaged.
+    if (!f.open(QIODevice::ReadOnly) || !QFileInfo(fileName).isFile())
+        return QFileInfo::exists(fileName) ? TBackupLook::CannotOpen : TBackupLook::Missing;
     // SQLite reads an empty file as an empty database; no backup is empty.
-    if (!f.open(QIODevice::ReadOnly) || f.size() == 0)
+    if (f.size() == 0)
         return look;
     if (f.read(5) == QByteArrayLiteral("PGDMP"))
         return TBackupLook::ServerDump;
@@ -171,6 +180,10 @@ void backupSQLite(TDatabase &db, const QString &fileName)
         throw EDatabaseError(kFileBackup.arg(file));
     case TBackupLook::NotOurs:
         throw EDatabaseError(kNotOurBackup.arg(file));
+    case TBackupLook::Missing:
+        throw EDatabaseError(kMissing.arg(file));
+    case TBackupLook::CannotOpen:
+        throw EDatabaseError(kCannotRead.arg(file));
     case TBackupLook::Unreadable:
         break;
     }

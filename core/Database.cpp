@@ -6,6 +6,7 @@
 #include "core/InputCheck.h"
 #include "core/MessageGuard.h"
 #include "core/Messages.h"
+#include "core/Refusals.h"
 #include "core/ServerConnectFailure.h"
 #include "core/SqlParams.h"
 #include "core/schema/SchemaInstaller.h"
@@ -68,6 +69,16 @@ bool duplicateKey(const SqlDialect &dialect, const QSqlError &e)
     return code == QLatin1String("2067") || code == QLatin1String("1555");
 }
 
+// A row that another row still refers to: PostgreSQL's foreign_key_violation, SQLite's
+// extended code of a foreign key constraint.
+bool referenceViolated(const SqlDialect &dialect, const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode();
+    if (dialect.isPostgres())
+        return code == QLatin1String("23503");
+    return code == QLatin1String("787");
+}
+
 // The server's text of a refused statement without PostgreSQL's quote of the statement's
 // line ("LINE 1: ..." with a caret under it): the whole statement follows the text, and a
 // clerk would read it twice.
@@ -93,15 +104,18 @@ QString serverMessage(const SqlDialect &dialect, const QString &text)
 [[noreturn]] void raiseError(const SqlDialect &dialect, const QSqlError &e, const QString &sql)
 {
     if (lockTimedOut(dialect, e))
-        throw ERefused(QStringLiteral("另一个用户正在使用数据库,等待超时.\r\n"
-                                      "本次没有保存任何内容,请稍后再试."));
+        throw ELockWaitExpired(QStringLiteral("另一个用户正在使用数据库,等待超时.\r\n"
+                                              "本次没有保存任何内容,请稍后再试."));
     // Two programs storing the same key at once (or a number typed twice): nothing of it
     // is stored, and the clerk is told so in words rather than in the driver's.
     if (duplicateKey(dialect, e))
         throw ERefused(
             QStringLiteral("要保存的记录与已有的记录编号相同(可能另一个用户刚刚同时保存了),"
                            "本次没有保存任何内容.\r\n请刷新后再试一次."));
-    throw EDatabaseError(serverMessage(dialect, driverText(e)) + QStringLiteral("\r\n") + sql);
+    const QString message = serverMessage(dialect, driverText(e)) + QStringLiteral("\r\n") + sql;
+    if (referenceViolated(dialect, e))
+        throw EReferenced(message);
+    throw EDatabaseError(message);
 }
 
 // What the first bytes of an SQLite file (read before any connection opened it) say against
@@ -591,6 +605,13 @@ QString SQLiteReadOnlyReason(const QString &file)
     const bool folderWritable = folder == QFileInfo(AppPaths::ProgramFilePath()).absolutePath()
                                     ? AppPaths::ProgramFolderWritable()
                                     : QFileInfo(folder).isWritable();
+    // A file the program may not read is no read-only one: told first, as nothing else of
+    // it can be seen.
+    if (info.exists() && !info.isReadable())
+        return QStringLiteral("数据库文件 %1 不能读取: 程序没有读取它的权限, 所以没有使用它.\r\n"
+                              "程序没有改动这个文件. 请给该文件读取和写入的权限, "
+                              "或者选择别的数据库文件.")
+            .arg(nativePath(file));
     if (!folderWritable)
         return notWritableText(file, true);
     if (info.exists() && !info.isWritable())

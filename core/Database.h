@@ -54,9 +54,10 @@ QString SQLiteFileOf(const QString &connectionText);
 // and how a backup is restored.
 QString RefusedDatabaseText(const QString &connectionText, const QString &reason);
 
-// Why an SQLite file cannot serve as the database, in the clerk's words: its folder or the
-// file itself cannot be written (the program writes the file and keeps its work files
-// beside it). Empty when both can be written, or the file is missing in a folder that can.
+// Why an SQLite file cannot serve as the database, in the clerk's words: the file cannot be
+// read, or its folder or the file itself cannot be written (the program writes the file and
+// keeps its work files beside it). Empty when all of that can be done, or the file is
+// missing in a folder that can be written.
 QString SQLiteReadOnlyReason(const QString &file);
 
 // Reads an existing SQLite file through a connection of its own that writes nothing into it,
@@ -177,7 +178,8 @@ private:
 TDatabase &AppDatabase();
 void SetAppDatabase(TDatabase *db); // nullptr restores the process default
 
-// The delete refusal box for a driver message of a refused delete.
+// The box of a delete refused because a row of another table refers to the record, with
+// the driver's message (DeleteOrTellRefusal in core/Refusals.h decides when).
 void ShowDeleteRefused(const QString &driverMessage);
 
 // Rolls back in its destructor unless commit() was reached.

@@ -32,28 +32,40 @@ QString sentence(const QString &driverText, const TServerPlace &place)
     if (missingRole.match(driverText).hasMatch() ||
         anyOf(driverText,
               {"authentication failed", "is not permitted to log in", "no pg_hba.conf entry",
-               "no password supplied", "password is required", "password retrieved from file"}))
+               "no password supplied", "password is required", "password retrieved from file"})) {
+        // Without a login name the client logs in under the name of the system's user.
+        if (place.user.isEmpty())
+            return QStringLiteral("%1 拒绝了登录: 没有填写登录名.\r\n请填写登录名和密码.")
+                .arg(server);
         return QStringLiteral("%1 拒绝了登录名 %2 的登录: 登录名或密码不对, "
                               "或者服务器不允许它登录.\r\n请检查登录名和密码.")
             .arg(server, place.user);
+    }
     if (anyOf(driverText,
               {"could not connect", "connection refused", "could not translate host",
                "name or service not known", "timeout expired", "timed out", "no route to host",
-               "network is unreachable", "temporary failure in name resolution"}))
+               "network is unreachable", "temporary failure in name resolution",
+               "no such file or directory", "accepting connections on that socket"}))
         return QStringLiteral(
                    "无法连接到%1 (端口 %2): 服务器没有启动, 或者服务器名、端口不对, "
                    "或者网络不通.\r\n请检查服务器名和端口, 以及数据库服务器是否已经启动.")
             .arg(server)
             .arg(place.port);
-    return QString();
+    return QStringLiteral("连接%1 (端口 %2) 上的数据库 %3 时失败.")
+        .arg(server)
+        .arg(place.port)
+        .arg(place.database);
 }
 
 } // namespace
 
 QString ServerConnectFailureText(const QString &driverText, const TServerPlace &place)
 {
-    const QString words = sentence(driverText, place);
-    if (words.isEmpty())
-        return driverText;
-    return driverText.isEmpty() ? words : words + QStringLiteral("\r\n") + driverText;
+    QString words = sentence(driverText, place);
+    // An empty server field means the server of this computer, reached without the network.
+    if (place.server.isEmpty())
+        words = QStringLiteral("没有填写服务器, 程序连接的是本机的数据库服务器.\r\n") + words;
+    if (driverText.isEmpty())
+        return words;
+    return words + QStringLiteral("\r\n\r\n原文如下:\r\n") + driverText;
 }

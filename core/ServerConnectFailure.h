@@ -13,5 +13,6 @@ struct TServerPlace
 
 // The failure of a PostgreSQL connection in words a clerk reads: what went wrong (the
 // server not reached, the login refused, the database missing, the database closed for a
-// restore) and what to check, followed by the driver's own words.
+// restore; else only that the connection failed) and what to check, always in Chinese, then
+// under "原文如下:" the words of the server and its driver as they gave them.
 QString ServerConnectFailureText(const QString &driverText, const TServerPlace &place);

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Messages.h"
+#include "core/Refusals.h"
 
 int TSqlDataSet::OpenSql(const QString &sql, const TDBParameters &params)
 {
@@ -30,20 +31,9 @@ int TSqlDataSet::OpenSql(const QString &sql, const TDBParameters &params,
             QSqlQuery query = Database().OpenQuery(sql, params);
             read(query);
         }
-    } catch (const ERefused &e) {
-        Close();
-        ShowInfo(e.message());
-        Abort();
     } catch (const EDatabaseError &e) {
-        // The data layer appends the statement to the driver's text; the box shows
-        // them apart.
-        QString driver = e.message();
-        const QString tail = QStringLiteral("\r\n") + sql;
-        if (driver.endsWith(tail))
-            driver.chop(tail.size());
         Close();
-        ShowInfo(QStringLiteral("SQL语句错误,原文如下:\r\n") + sql +
-                 QStringLiteral("\r\n\r\n错误提示:\r\n") + driver);
+        ShowStatementRefusal(e, sql);
         Abort();
     }
     return RecordCount();

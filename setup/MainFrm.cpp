@@ -228,7 +228,7 @@ bool TmainFrm::Connect(const QString &server, const QString &port, const QString
         }
     }
     if (!m_installer.Connected())
-        showError(QStringLiteral("连接失败,请检查录入的参数是否正确,网络连接是否有效.原文如下:") +
+        showError(QStringLiteral("连接失败,请检查录入的参数是否正确,网络连接是否有效.\r\n") +
                   failure);
     return m_installer.Connected();
 }

@@ -1,6 +1,7 @@
 #include "core/masterdata/MasterTable.h"
 
 #include "core/Errors.h"
+#include "core/Refusals.h"
 
 #include <QSqlQuery>
 
@@ -81,10 +82,5 @@ bool DeleteMasterRow(const TMasterTable &t, const QVariant &key)
 
 bool DeleteMasterRowOrRefuse(const TMasterTable &t, const QVariant &key)
 {
-    try {
-        return DeleteMasterRow(t, key);
-    } catch (const EDatabaseError &e) {
-        ShowDeleteRefused(e.message());
-        return false;
-    }
+    return DeleteOrTellRefusal([&] { return DeleteMasterRow(t, key); }, &ShowDeleteRefused);
 }

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -99,18 +100,37 @@ private slots:
                                      "insert into ware(Id, Code, Name) values (1, 'x', 'y')")));
     }
 
-    // A file that is no backup, or one cut short, is refused and the database stays as it is.
+    // A file that is no backup, one cut short, none, or one the program cannot open is
+    // refused, told as what it is, and the database stays as it is.
     void corruptFileRefused_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("garbage") << "garbage";
-        QTest::newRow("truncated") << "truncated";
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("empty") << "empty";
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("notWords");
+        QTest::newRow("garbage") << "garbage"
+                                 << "无法读取或已损坏"
+                                 << "不存在";
+        QTest::newRow("truncated") << "truncated"
+                                   << "无法读取或已损坏"
+                                   << "不存在";
+        QTest::newRow("missing") << "missing"
+                                 << "不存在"
+                                 << "损坏";
+        QTest::newRow("empty") << "empty"
+                               << "无法读取或已损坏"
+                               << "不存在";
+        QTest::newRow("unreadable") << "unreadable"
+                                    << "不能读取"
+                                    << "损坏";
+        QTest::newRow("a folder in its place") << "folder"
+                                               << "不能读取"
+                                               << "损坏";
     }
     void corruptFileRefused()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, words);
+        QFETCH(QString, notWords);
         ZD_FRESH_SCHEMA_DB(t);
         addSomeData(t.db());
         QTemporaryDir dir;
@@ -119,7 +139,9 @@ private slots:
         changeData(t.db());
         const QStringList before = snapshot(t.db());
         const QString bad = dir.filePath(QStringLiteral("bad.bak"));
-        if (kind != QLatin1String("missing")) {
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(bad));
+        } else if (kind != QLatin1String("missing")) {
             QFile in(good);
             QVERIFY(in.open(QIODevice::ReadOnly));
             const QByteArray all = in.readAll();
@@ -129,8 +151,24 @@ private slots:
                 out.write(QByteArray(4096, 'x'));
             else if (kind == QLatin1String("truncated"))
                 out.write(all.left(all.size() * 2 / 3));
+            else if (kind == QLatin1String("unreadable"))
+                out.write(all);
         }
-        QVERIFY_THROWS_EXCEPTION(EDatabaseError, RestoreDatabase(t.db(), bad));
+        QString told;
+        {
+            // Root reads whatever the modes say: the restore runs as the user nobody then.
+            std::optional<zdtest::WithoutWriteRight> rights;
+            if (kind == QLatin1String("unreadable"))
+                rights.emplace(QStringList{bad}, QStringList{dir.path()}, true);
+            try {
+                RestoreDatabase(t.db(), bad);
+            } catch (const EDatabaseError &e) {
+                told = e.message();
+            }
+        }
+        QVERIFY2(told.contains(words) && told.contains(QDir::toNativeSeparators(bad)),
+                 qPrintable(told));
+        QVERIFY2(!told.contains(notWords), qPrintable(told));
         QVERIFY(t.db().Connected());
         QCOMPARE(snapshot(t.db()), before);
     }
@@ -354,12 +392,12 @@ private slots:
         other.reset();
         // The server lets an ended session go a moment after its program closed it.
         if (engine == QLatin1String("pg"))
-            QTRY_COMPARE(
+            QTRY_COMPARE_WITH_TIMEOUT(
                 zdtest::queryInt(t.db(), QStringLiteral("select count(*) from pg_stat_activity "
                                                         "where datname = current_database() and "
                                                         "pid <> pg_backend_pid() and backend_type "
                                                         "= 'client backend'")),
-                0);
+                0, 60000);
         RestoreDatabase(t.db(), file);
         QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 1);
     }

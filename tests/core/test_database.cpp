@@ -447,7 +447,7 @@ void TestDatabase::passwordRefusalNamed()
     QCOMPARE(
         ServerConnectFailureText(driver, {u"10.0.0.5"_s, 5432, u"zdstore"_s, u"zd"_s}),
         u"服务器 10.0.0.5 拒绝了登录名 zd 的登录: 登录名或密码不对, 或者服务器不允许它登录.\r\n"
-        "请检查登录名和密码.\r\n"_s +
+        "请检查登录名和密码.\r\n\r\n原文如下:\r\n"_s +
             driver);
 }
 
@@ -982,6 +982,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     if (argc == 4 && qstrcmp(argv[1], kOpeningProgram) == 0)
         return runOpeningProgram(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    // Programs opening the file beside writers, every core busy, may take far longer than
+    // the test library's five minutes on a machine busy with other work: its watchdog gets
+    // half an hour unless told otherwise.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "1800000");
     TestDatabase test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

@@ -169,7 +169,7 @@ void TestMasterdataConcurrency::twoProgramsAdding()
     // Released together: the word is on its way to both before either is waited for.
     for (QProcess &p : adders) {
         p.write("go\n");
-        QVERIFY(p.waitForBytesWritten(10000));
+        QVERIFY(p.waitForBytesWritten(60000));
     }
     QStringList refusals;
     for (QProcess &p : adders) {

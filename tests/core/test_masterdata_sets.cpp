@@ -12,6 +12,7 @@
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 
+#include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -47,6 +48,8 @@ private slots:
     void overlongEntryNamedByCaption_data();
     void overlongEntryNamedByCaption();
     void unitInUseIsRefusedWithBox();
+    void deleteToldByCause_data();
+    void deleteToldByCause();
     void typeSaveClearsFlags();
     void directionsAndCostingOrder();
     void operatorsSaveHashAndList();
@@ -201,6 +204,67 @@ void TestMasterdataSets::unitInUseIsRefusedWithBox()
     QVERIFY(!TUnitSet::Delete(u.Id));
     QCOMPARE(msgs.count(), 1);
     QVERIFY(msgs.last().contains(u"为了数据的完整性"_s));
+}
+
+void TestMasterdataSets::deleteToldByCause_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("gone");
+    QTest::addColumn<QStringList>("told"); // what the box says; nothing when no box
+    QTest::addColumn<QStringList>("notTold");
+    QTest::newRow("referenced") << u"referenced"_s << false
+                                << QStringList{u"为了数据的完整性"_s, u"关联"_s}
+                                << QStringList{u"等待超时"_s};
+    QTest::newRow("another program holds the file")
+        << u"held"_s << false << QStringList{u"另一个程序正占用着数据库"_s, u"没有删除任何内容"_s}
+        << QStringList{u"关联"_s, u"完整性"_s};
+    QTest::newRow("deleted") << u"none"_s << true << QStringList{} << QStringList{};
+}
+
+// A unit's delete refused by the database is told by what the engine reported: a row that
+// refers to it, or another program that held the database until the wait ran out (the
+// engine's wait, some 30 s); a unit nothing holds goes without a box.
+void TestMasterdataSets::deleteToldByCause()
+{
+    QFETCH(QString, cause);
+    QFETCH(bool, gone);
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, notTold);
+    ZD_FRESH_SCHEMA_DB(t);
+    if (cause == u"held"_s && engine != u"sqlite"_s)
+        QSKIP("a lock on the database file");
+    zdtest::ScriptedMessages msgs;
+    RUnit u;
+    u.Name = u"箱"_s;
+    QVERIFY(TUnitSet::Save(u));
+    exec(u"create table unituser (Id integer primary key, UnitId integer references unit(Id))"_s);
+    if (cause == u"referenced"_s)
+        exec(u"insert into unituser values (1, %1)"_s.arg(u.Id));
+    // Another program that holds the file's write lock until its input closes.
+    QProcess holder;
+    if (cause == u"held"_s) {
+        holder.start(u"python3"_s, {u"-c"_s,
+                                    u"import sqlite3, sys\n"
+                                    "db = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                                    "db.execute('begin immediate')\n"
+                                    "print('held', flush=True)\n"
+                                    "sys.stdin.read()\n"_s,
+                                    SQLiteFileOf(t.connectionString())});
+        QVERIFY(holder.waitForStarted(60000));
+        QVERIFY(holder.waitForReadyRead(300000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+    }
+    QCOMPARE(TUnitSet::Delete(u.Id), gone);
+    if (holder.state() != QProcess::NotRunning) {
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(300000));
+    }
+    QCOMPARE(msgs.count(), told.isEmpty() ? 0 : 1);
+    for (const QString &words : told)
+        QVERIFY2(msgs.last().contains(words), qPrintable(msgs.last()));
+    for (const QString &words : notTold)
+        QVERIFY2(!msgs.last().contains(words), qPrintable(msgs.last()));
+    QCOMPARE(scalar(u"select count(*) from unit where Id=%1"_s.arg(u.Id)).toInt(), gone ? 0 : 1);
 }
 
 void TestMasterdataSets::typeSaveClearsFlags()

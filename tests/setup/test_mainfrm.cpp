@@ -189,25 +189,37 @@ void TestMainFrm::startState()
 
 void TestMainFrm::connectionFailure_data()
 {
+    QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("named");
     const QString host = zdtest::pgLogin().server;
+    const QString port = zdtest::pgLogin().port;
     QTest::newRow("no such login")
-        << zdtest::pgLogin().port << u"no_such_login"_s
+        << host << port << u"no_such_login"_s
         << u"服务器 %1 拒绝了登录名 no_such_login 的登录: 登录名或密码不对"_s.arg(host);
     QTest::newRow("login not allowed")
-        << zdtest::pgLogin().port << zdtest::noLoginUser()
+        << host << port << zdtest::noLoginUser()
         << u"服务器 %1 拒绝了登录名 zd_nologin_%2 的登录"_s.arg(host).arg(
                QCoreApplication::applicationPid());
+    QTest::newRow("login left empty")
+        << host << port << QString() << u"服务器 %1 拒绝了登录: 没有填写登录名."_s.arg(host);
     QTest::newRow("no server on the port")
-        << u"1"_s << zdtest::pgLogin().user
+        << host << u"1"_s << zdtest::pgLogin().user
         << u"无法连接到服务器 %1 (端口 1): 服务器没有启动, 或者服务器名、端口不对"_s.arg(host);
+    // The test server listens on the network only: this computer's own socket has none.
+    QTest::newRow("server left empty")
+        << QString() << port << zdtest::pgLogin().user
+        << u"没有填写服务器, 程序连接的是本机的数据库服务器.\r\n无法连接到本机 (端口 %1)"_s.arg(
+               port);
 }
 
+// The box gives the program's own words first, in Chinese whatever was left empty, and the
+// server's and its driver's words after "原文如下:" as they gave them.
 void TestMainFrm::connectionFailure()
 {
     ZD_REQUIRE_PG();
+    QFETCH(QString, server);
     QFETCH(QString, port);
     QFETCH(QString, user);
     QFETCH(QString, named);
@@ -216,15 +228,21 @@ void TestMainFrm::connectionFailure()
     zdtest::ScriptedMessages msgs;
     const auto frm = TmainFrm::Create(folder.env);
     TServerLogin login = zdtest::pgLogin();
+    login.server = server;
     login.port = port;
     login.user = user;
     enterLogin(frm.get(), login);
     control<QRadioButton>(frm.get(), "RadioButton2")->click();
     control<QPushButton>(frm.get(), "BitBtn2")->click();
     QCOMPARE(msgs.count(), 1);
-    QVERIFY2(msgs.last().startsWith(
-                 u"连接失败,请检查录入的参数是否正确,网络连接是否有效.原文如下:"_s + named),
-             qPrintable(msgs.last()));
+    const QString box = msgs.last();
+    QVERIFY2(box.startsWith(u"连接失败,请检查录入的参数是否正确,网络连接是否有效.\r\n"_s + named),
+             qPrintable(box));
+    const qsizetype quoted = box.indexOf(u"原文如下:"_s);
+    QVERIFY2(quoted > box.indexOf(named), qPrintable(box));
+    const QString original = box.mid(quoted + 5).trimmed();
+    static const QRegularExpression chinese(u"[\\x{4e00}-\\x{9fff}]"_s);
+    QVERIFY2(!original.isEmpty() && !chinese.match(original).hasMatch(), qPrintable(box));
     QVERIFY(!QFile::exists(folder.env.settingsFile));
     control<QRadioButton>(frm.get(), "RadioButton1")->click();
     QVERIFY(!installEnabled(frm.get()));

@@ -375,7 +375,7 @@ private slots:
             QCOMPARE(messages.last(), QStringLiteral("\r\n数据初始完成,软件将重新启动!"));
             QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from warehouse")), 0);
             QCOMPARE(zdtest::queryInt(t.db(), QStringLiteral("select count(*) from employee")), 1);
-            QTRY_COMPARE(m_restarts, 1);
+            QTRY_COMPARE_WITH_TIMEOUT(m_restarts, 1, 60000);
         }
     }
 

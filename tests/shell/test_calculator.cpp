@@ -66,10 +66,10 @@ void TestCalculator::startedCalculatorIsCentred()
 
     std::optional<bool> placed;
     QVERIFY(StartCalculator(program, [&placed](bool moved) { placed = moved; }));
-    QTRY_VERIFY_WITH_TIMEOUT(readPlacement(report).has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(readPlacement(report).has_value(), 60000);
     const qint64 pid = readPlacement(report)->pid;
     auto stop = qScopeGuard([pid] { ::kill(pid_t(pid), SIGTERM); });
-    QTRY_VERIFY_WITH_TIMEOUT(placed.has_value(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(placed.has_value(), 60000);
 
     if (QGuiApplication::platformName() != u"xcb"_s) {
         // No desktop whose windows can be moved: nothing more happens.
@@ -77,9 +77,8 @@ void TestCalculator::startedCalculatorIsCentred()
         return;
     }
     QVERIFY(*placed);
-    QTRY_VERIFY_WITH_TIMEOUT(centredIn(readPlacement(report)->frame,
-                                       readPlacement(report)->workArea),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        centredIn(readPlacement(report)->frame, readPlacement(report)->workArea), 60000);
     QCOMPARE(readPlacement(report)->size, QSize(300, 200));
 }
 

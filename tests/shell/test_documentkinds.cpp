@@ -1271,7 +1271,7 @@ void TestDocumentKinds::lineFiguresShowWhole()
         }
     }
     QCOMPARE(grid->model()->rowCount(), 30);
-    QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(grid->verticalScrollBar()->isVisible(), 60000);
     int last = -1;
     for (int i = 0; i < grid->ColumnCount(); ++i)
         if (grid->Column(i).logical >= 0 && !grid->isColumnHidden(grid->Column(i).logical))
@@ -1293,7 +1293,8 @@ void TestDocumentKinds::lineFiguresShowWhole()
         grid->viewport()->rect().translated(grid->viewport()->mapToGlobal(QPoint(0, 0)));
     const QRect bar = grid->verticalScrollBar()->rect().translated(
         grid->verticalScrollBar()->mapToGlobal(QPoint(0, 0)));
-    QTRY_VERIFY(grid->horizontalScrollBar()->value() == grid->horizontalScrollBar()->maximum());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        grid->horizontalScrollBar()->value() == grid->horizontalScrollBar()->maximum(), 60000);
     const QRect cell = drawnCell(grid, at);
     const QString where = u"%1: cell %2..%3, cells end %4, scroll bar from %5"_s.arg(column.title)
                               .arg(cell.left())

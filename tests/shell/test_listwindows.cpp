@@ -212,7 +212,8 @@ private slots:
                 .data()
                 .toString();
         };
-        QTRY_COMPARE(shownCell(u"Name"_s), u"螺丝"_s); // the grid follows the row a turn later
+        QTRY_COMPARE_WITH_TIMEOUT(shownCell(u"Name"_s), u"螺丝"_s,
+                                  60000); // the grid follows the row a turn later
         QCOMPARE(shownCell(u"CostName"_s), u"先进先出法"_s);
         QCOMPARE(shownCell(u"CataName"_s), u"五金"_s);
         frm.findChild<QAction *>(u"Action6"_s)->trigger();

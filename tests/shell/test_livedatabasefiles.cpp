@@ -72,7 +72,7 @@ QByteArray digests(const QStringList &files)
 {
     QProcess p;
     p.start(u"sha256sum"_s, files);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
         return {};
     return p.readAllStandardOutput();
 }
@@ -351,7 +351,7 @@ void TestLiveDatabaseFiles::dialogsKeepTheLocks()
         QVERIFY(files);
         QSignalSpy loaded(files, &QFileSystemModel::directoryLoaded);
         dialog->setDirectory(f.dir);
-        QTRY_VERIFY(loaded.contains(QVariantList{f.dir.absolutePath()}));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded.contains(QVariantList{f.dir.absolutePath()}), 60000);
         listed = true;
         dialog->reject();
     });

@@ -142,7 +142,7 @@ private slots:
         QVERIFY(w);
         QPointer<QWidget> guard(w);
         w->close();
-        QTRY_VERIFY(!guard);
+        QTRY_VERIFY_WITH_TIMEOUT(!guard, 60000);
         QCOMPARE(messages.count(), 1);
     }
 
@@ -216,9 +216,9 @@ private slots:
             first->trigger();
         else
             w->findChild<QAbstractButton *>(path.first())->click();
-        QTRY_COMPARE(seen, windows);
+        QTRY_COMPARE_WITH_TIMEOUT(seen, windows, 60000);
         w->close();
-        QTRY_VERIFY(!listGuard);
+        QTRY_VERIFY_WITH_TIMEOUT(!listGuard, 60000);
     }
 
     // The modal windows of the file menu: refused without the right, shown with it.

@@ -173,7 +173,7 @@ void TestPaneWindows::staysInWorkArea()
     const int height = w->height();
     w->show();
     if (framed)
-        QTRY_VERIFY_WITH_TIMEOUT(!zdtest::xFramedRect(w).isEmpty() && zdtest::xStill(w), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!zdtest::xFramedRect(w).isEmpty() && zdtest::xStill(w), 60000);
     window.showPane(w);
     auto *panes = w->findChild<TPaneArea *>();
     QVERIFY(panes);
@@ -186,7 +186,7 @@ void TestPaneWindows::staysInWorkArea()
             outer = zdtest::xFramedRect(w);
             return !outer.isEmpty() && zdtest::xStill(w) && area.contains(outer);
         },
-        20000);
+        60000);
     QVERIFY2(within, qPrintable(u"the window framed at %1 is not within the work area %2"_s.arg(
                          text(outer), text(area))));
     QVERIFY2(w->height() > height, qPrintable(u"%1 from %2"_s.arg(w->height()).arg(height)));

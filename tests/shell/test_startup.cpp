@@ -370,7 +370,7 @@ private slots:
             settings->click();
             if (bill->Grid()) {
                 QMenu *menu = bill->Grid()->PopupMenuZd();
-                QTRY_VERIFY2(menu->isVisible(), qPrintable(window));
+                QTRY_VERIFY2_WITH_TIMEOUT(menu->isVisible(), qPrintable(window), 60000);
                 QVERIFY(menu->geometry().top() >=
                         settings->mapToGlobal(QPoint(0, settings->height())).y() - 1);
                 menu->hide();
@@ -722,24 +722,36 @@ private slots:
                  saved);
     }
 
-    // A sound database that this process may not write, in a folder of its own or the
-    // program's: refused before anything opens it, the clerk told what to change; not
-    // called damaged, no backup offered (it holds every entry). Tests run as root run this
-    // as the user nobody (WithoutWriteRight).
+    // A sound database that this process may not write (or not even read), in a folder of
+    // its own or the program's: refused before anything opens it, the clerk told which of
+    // them and what to change; not called damaged, no backup offered (it holds every entry).
+    // Tests run as root run this as the user nobody (WithoutWriteRight).
     void readOnlyDatabaseRefused_data()
     {
         QTest::addColumn<bool>("inProgramFolder");
         QTest::addColumn<bool>("folderReadOnly");
+        QTest::addColumn<bool>("unreadable"); // the file may not even be read
         QTest::addColumn<QString>("words");
-        QTest::newRow("folder elsewhere") << false << true << "所在的文件夹不能写入";
-        QTest::newRow("file elsewhere") << false << false << "是只读的";
-        QTest::newRow("file in the program's folder") << true << false << "是只读的";
+        QTest::addColumn<QString>("notWords");
+        QTest::newRow("folder elsewhere") << false << true << false << "所在的文件夹不能写入"
+                                          << "不能读取";
+        QTest::newRow("file elsewhere") << false << false << false << "是只读的"
+                                        << "不能读取";
+        QTest::newRow("file in the program's folder") << true << false << false << "是只读的"
+                                                      << "不能读取";
+        QTest::newRow("file unreadable") << false << false << true << "不能读取"
+                                         << "只读";
+        QTest::newRow("file in the program's folder unreadable")
+            << true << false << true << "不能读取"
+            << "只读";
     }
     void readOnlyDatabaseRefused()
     {
         QFETCH(bool, inProgramFolder);
         QFETCH(bool, folderReadOnly);
+        QFETCH(bool, unreadable);
         QFETCH(QString, words);
+        QFETCH(QString, notWords);
         QTemporaryDir elsewhere;
         const QString path = inProgramFolder ? AppPaths::DefaultDatabasePath()
                                              : elsewhere.filePath(QStringLiteral("company.db"));
@@ -758,7 +770,7 @@ private slots:
         GivenUp g;
         {
             zdtest::WithoutWriteRight readOnly({folderReadOnly ? elsewhere.path() : path},
-                                               {m_dir->path(), elsewhere.path()});
+                                               {m_dir->path(), elsewhere.path()}, unreadable);
             g = startAndGiveUp();
         }
         checkRefusedOnce(g);
@@ -767,6 +779,7 @@ private slots:
         const QString box = g.boxes.last();
         QVERIFY2(box.contains(words) && box.contains(QDir::toNativeSeparators(path)),
                  qPrintable(box));
+        QVERIFY2(!box.contains(notWords), qPrintable(box));
         QVERIFY2(!box.contains(QStringLiteral("损坏")) && !box.contains(QStringLiteral("备份")),
                  qPrintable(box));
         QVERIFY(!m_db->Connected());

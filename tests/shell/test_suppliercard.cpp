@@ -422,6 +422,9 @@ private slots:
         }
         AppKeyValue2().SetBool(SettingsKey::PickerAutoHide, autoHide);
         ScriptedMessages msgs;
+        // The picks' double clicks hold however slow the machine; the single clicks go to
+        // other rows.
+        const zdtest::LongDoubleClick longDoubleClick;
         TSupplierEditorFrm frm;
         RSupplier s;
         QVERIFY(TSupplierSet::Load(id, s));
@@ -434,10 +437,10 @@ private slots:
         for (int i = 0; i < prices.size(); ++i) {
             if (!frm.Picker() || !frm.Picker()->isVisible())
                 QVERIFY(xClick(frm.findChild<QPushButton *>(u"btnAddSuppware1"_s)));
-            QTRY_VERIFY_WITH_TIMEOUT(frm.Picker() && frm.Picker()->isVisible(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(frm.Picker() && frm.Picker()->isVisible(), 60000);
             TDBGrid *grid = frm.Picker()->DBGrid1();
-            QTRY_VERIFY_WITH_TIMEOUT(grid->model()->rowCount() == names.size(), 10000);
-            QTRY_VERIFY_WITH_TIMEOUT(xStill(&frm), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(grid->model()->rowCount() == names.size(), 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(xStill(&frm), 60000);
             QModelIndex at;
             for (int c = 0; c < grid->model()->columnCount() && !at.isValid(); ++c)
                 if (!grid->isColumnHidden(c))
@@ -457,7 +460,7 @@ private slots:
             QVERIFY(xKey(u"Return"_s));
             expected << u"%1 %2"_s.arg(code).arg(prices.at(i).toDouble());
             QTRY_COMPARE_WITH_TIMEOUT(ScalarValue(u"select count(*) from suppwares"_s).toInt(),
-                                      i + 1, 10000);
+                                      i + 1, 60000);
         }
         QStringList stored;
         QSqlQuery q = AppDatabase().OpenQuery(

@@ -218,14 +218,16 @@ bool handOver(const QString &folder, uid_t owner)
 
 } // namespace
 
-WithoutWriteRight::WithoutWriteRight(const QStringList &readOnly, const QStringList &handedOver)
+WithoutWriteRight::WithoutWriteRight(const QStringList &readOnly, const QStringList &handedOver,
+                                     bool unreadable)
     : m_handedOver(handedOver), m_asNobody(::geteuid() == 0)
 {
     for (const QString &path : readOnly) {
         struct stat st = {};
         require(::stat(QFile::encodeName(path).constData(), &st) == 0, "no file to make read-only");
         m_modes.insert(path, st.st_mode & 07777);
-        require(::chmod(QFile::encodeName(path).constData(), st.st_mode & 07555) == 0,
+        require(::chmod(QFile::encodeName(path).constData(),
+                        st.st_mode & (unreadable ? 07111 : 07555)) == 0,
                 "cannot make a file read-only");
     }
     if (!m_asNobody)

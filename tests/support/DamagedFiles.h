@@ -42,11 +42,12 @@ QByteArray fileBytes(const QString &path);
 // without it. Root writes whatever the modes say, so a test run as root runs as the user
 // nobody meanwhile: the file system and access() then refuse the writes as they would the
 // clerk's. The folders `handedOver` (made by the test), with what they hold, belong to
-// nobody meanwhile.
+// nobody meanwhile. `unreadable` takes the right to read them as well.
 class WithoutWriteRight
 {
 public:
-    WithoutWriteRight(const QStringList &readOnly, const QStringList &handedOver);
+    WithoutWriteRight(const QStringList &readOnly, const QStringList &handedOver,
+                      bool unreadable = false);
     ~WithoutWriteRight();
     WithoutWriteRight(const WithoutWriteRight &) = delete;
     WithoutWriteRight &operator=(const WithoutWriteRight &) = delete;

@@ -24,7 +24,7 @@ inline QString xprop(const QString &property, quint64 window = 0)
                               : QStringList{QStringLiteral("-root")};
     args << property;
     p.start(QStringLiteral("xprop"), args);
-    if (!p.waitForFinished(5000))
+    if (!p.waitForFinished(60000))
         return {};
     return QString::fromLatin1(p.readAllStandardOutput());
 }
@@ -64,7 +64,7 @@ inline QRect xFramedRect(const QWidget *window)
         return {};
     QProcess p;
     p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
-    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     const QString said = QString::fromUtf8(p.readAllStandardOutput());
     auto value = [&said](const char *what) {
@@ -92,7 +92,7 @@ struct TStacking
 };
 
 // Waits until the window manager shows the window above its owner with the focus (at most
-// fifteen seconds: a busy machine is slow), then says where it stands.
+// a minute: a busy machine is slow), then says where it stands.
 inline TStacking stackingOf(QWidget *window, QWidget *owner)
 {
     TStacking s;
@@ -115,14 +115,14 @@ inline TStacking stackingOf(QWidget *window, QWidget *owner)
                               active.isEmpty() ? QString() : QString::number(active.first(), 16));
             return s.above && s.focused;
         },
-        15000);
+        60000);
     return s;
 }
 
 // Brings the window to the front and waits until the window manager has made it the active
 // window and Qt agrees (at most `timeout` ms). On a busy machine a request can be lost or
 // come too late: it is made again every second until then.
-inline bool activate(QWidget *window, int timeout = 30000)
+inline bool activate(QWidget *window, int timeout = 60000)
 {
     const quint64 id = window->windowHandle()->winId();
     QElapsedTimer asked;

@@ -133,10 +133,11 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     QVERIFY2(picker, "no picker shown");
     // A pane of the bill, which keeps the keyboard, also for the window manager.
     QVERIFY(pickerInTheWay(frm, picker).isEmpty());
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(frm));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget *>(frm), 60000);
     if (QGuiApplication::platformName() == QStringLiteral("xcb"))
-        QTRY_VERIFY(rootWindows(QStringLiteral("_NET_ACTIVE_WINDOW"))
-                        .contains(frm->windowHandle()->winId()));
+        QTRY_VERIFY_WITH_TIMEOUT(rootWindows(QStringLiteral("_NET_ACTIVE_WINDOW"))
+                                     .contains(frm->windowHandle()->winId()),
+                                 60000);
     if (!road.source.isEmpty()) {
         auto *radio = child<QRadioButton>(picker, road.source);
         QVERIFY(radio);
@@ -176,12 +177,12 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
         QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(at).center());
         pressEnter(rows);
     }
-    QTRY_COMPARE(frm->LineData()->RecordCount(), before + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(frm->LineData()->RecordCount(), before + 1, 60000);
     TzdBillGrid *grid = frm->Grid();
     if (road.leaveOpen) {
         QVERIFY2(picker && picker->isVisible(), "the picker did not stay open");
         // The keys go to the entry cell from the pick on; the pane stays shown.
-        QTRY_VERIFY(entryReady(grid));
+        QTRY_VERIFY_WITH_TIMEOUT(entryReady(grid), 60000);
         QCOMPARE(QApplication::activeWindow(), static_cast<QWidget *>(frm));
         QVERIFY(currentCellShown(grid, road.entryField));
         QVERIFY2(pickerInTheWay(frm, picker).isEmpty(), qPrintable(pickerInTheWay(frm, picker)));
@@ -195,8 +196,8 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     } else {
         if (picker && picker->isVisible() && !road.autoHide)
             QTest::mouseClick(picker->btnHide1(), Qt::LeftButton);
-        QTRY_VERIFY(!picker || !picker->isVisible());
-        QTRY_VERIFY(entryReady(grid));
+        QTRY_VERIFY_WITH_TIMEOUT(!picker || !picker->isVisible(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(entryReady(grid), 60000);
         QVERIFY(currentCellShown(grid, road.entryField));
         QTest::keyClicks(QApplication::focusWidget(), road.typed);
     }
@@ -211,7 +212,7 @@ inline void pickThenTypeAndSave(TBillFrm *frm, const TPickRoad &road)
     QCOMPARE(frm->BillState(), int(bsBrowse));
     // The stored bill shows again, the grid back on the entry cell once it settled on the
     // reloaded rows, not scrolled back to the ware's code.
-    QTRY_VERIFY(currentCellShown(grid, road.entryField));
+    QTRY_VERIFY_WITH_TIMEOUT(currentCellShown(grid, road.entryField), 60000);
     if (road.leaveOpen) {
         // Still shown under the lines; its search ended with the save.
         QVERIFY(picker && picker->isVisible());
@@ -231,7 +232,7 @@ inline void pickerKeys(TBillFrm *frm, const QString &source = {})
     QTest::mouseClick(child<QPushButton>(frm, QStringLiteral("btnAddLine1")), Qt::LeftButton);
     QPointer<TLinePickerFrm> picker = shownPicker(frm);
     QVERIFY2(picker, "no picker shown");
-    QTRY_VERIFY(picker->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(picker->isActiveWindow(), 60000);
     if (!source.isEmpty())
         QTest::mouseClick(child<QRadioButton>(picker, source), Qt::LeftButton);
     TzdDBGrid *rows = picker->Grid();

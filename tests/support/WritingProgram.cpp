@@ -14,13 +14,15 @@ import select, sqlite3, sys, time
 perRow = sys.argv[3] != 'one'
 pause = 0 if sys.argv[3] == 'per-row-at-once' else 0.02 if perRow else 0.002
 group = int(sys.argv[4])
+# Waits for the others' locks as long as the test waits for its saves: on a busy machine
+# another writer saving back to back may keep the lock for long.
 def connect():
-    return sqlite3.connect(sys.argv[1], timeout=30, isolation_level=None)
+    return sqlite3.connect(sys.argv[1], timeout=600, isolation_level=None)
 db = connect()
 db.execute('pragma journal_mode=wal')
 start = time.time()
 for n in range(int(sys.argv[2])):
-    if time.time() - start > 60 or select.select([sys.stdin], [], [], 0)[0]:
+    if time.time() - start > 1200 or select.select([sys.stdin], [], [], 0)[0]:
         break
     if perRow and db is None:
         db = connect()
@@ -77,14 +79,20 @@ void WritingProgram::readSaves()
 
 bool WritingProgram::waitForSaves(int count)
 {
+    // Bounded by the work, generously: a starting interpreter and its saves may wait long for
+    // the processor and the lock on a machine busy with other programs.
+    const qint64 bound = 300000 + qint64(count) * 5000;
     QElapsedTimer t;
     t.start();
-    while (m_saved < count && t.elapsed() < 30000) {
+    while (m_saved < count && t.elapsed() < bound) {
         if (m_process.state() == QProcess::NotRunning && !m_process.canReadLine())
-            return false;
+            break;
         m_process.waitForReadyRead(100);
         readSaves();
     }
+    if (m_saved < count)
+        qWarning("the writing program saved %d of %d rows in %lld ms: %s", m_saved, count,
+                 t.elapsed(), m_process.readAllStandardError().constData());
     return m_saved >= count;
 }
 
@@ -100,7 +108,8 @@ int WritingProgram::stop()
     if (m_process.state() != QProcess::NotRunning) {
         m_process.write("stop\n");
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(30000)) {
+        // It ends after the save under way, which may wait for another program's lock.
+        if (!m_process.waitForFinished(600000)) {
             m_process.kill();
             m_process.waitForFinished();
         }

@@ -14,7 +14,7 @@ void addLinkRows(TDatabase &db, int rows, int bytes);
 // A second program that saves into an SQLite database file while it lives, as another
 // clerk's program does: one row of table link a transaction, every few milliseconds, its
 // GroupId `group`, its Title "w" and the number of the save (from 0). It stops by itself
-// after `most` saves or a minute, and when it is destroyed. With a connection per row it
+// after `most` saves or twenty minutes, and when it is destroyed. With a connection per row it
 // opens the file for each save and closes it again, a save every 20 ms (or back to back), as
 // the sqlite3 shell run once per row does; its rows then hold some 3 KB each, so that every
 // save takes new pages.
@@ -28,7 +28,8 @@ public:
     WritingProgram(const WritingProgram &) = delete;
     WritingProgram &operator=(const WritingProgram &) = delete;
 
-    // Waits until it has saved `count` rows; false when it ended before.
+    // Waits until it has saved `count` rows, minutes by the count at most; false (its error
+    // output then in the test's log) when it ended or the wait ran out before.
     bool waitForSaves(int count);
     // How many rows it has saved by now.
     int saves();

@@ -12,8 +12,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QStyleHints>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 
 namespace zdtest {
 
@@ -31,7 +33,7 @@ inline bool xdotool(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral("xdotool"), args);
-    return p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 // Whether the X server has the window where Qt has it (xwininfo, beside xprop): a move
@@ -41,7 +43,7 @@ inline bool xSettled(const QWidget *window)
 {
     QProcess p;
     p.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window->winId())});
-    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return false;
     const QString said = QString::fromUtf8(p.readAllStandardOutput());
     const QRect g = window->geometry();
@@ -77,6 +79,25 @@ inline bool xClick(const QWidget *widget, const QPoint &at, int clicks = 1, int 
            xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
                     QStringLiteral("--delay"), QString::number(delay), QStringLiteral("1")});
 }
+
+// Keeps the application's double-click interval at `ms` while it lives: the two clicks of a
+// double click that xdotool sends some ms apart stay one double click when a busy machine
+// stretches the time between them. Two single clicks at one spot within it are one too.
+class LongDoubleClick
+{
+public:
+    explicit LongDoubleClick(int ms = 5000)
+        : m_was(QGuiApplication::styleHints()->mouseDoubleClickInterval())
+    {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(std::max(ms, m_was));
+    }
+    ~LongDoubleClick() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(m_was); }
+    LongDoubleClick(const LongDoubleClick &) = delete;
+    LongDoubleClick &operator=(const LongDoubleClick &) = delete;
+
+private:
+    int m_was;
+};
 
 inline bool xClick(const QWidget *widget, int clicks = 1)
 {

@@ -374,7 +374,7 @@ void TestGrid::footerSums()
     QCOMPARE(g.FooterText(QStringLiteral("Fund")), QStringLiteral("1,384.50"));
     QCOMPARE(g.FooterText(QStringLiteral("Qty")), QStringLiteral("1015"));
     QCOMPARE(g.FooterText(QStringLiteral("Name")), QString());
-    QTRY_VERIFY(changed.count() >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(changed.count() >= 1, 60000);
     const int before = changed.count();
     // A change of a summed value is announced once the edit is in.
     lines.First();
@@ -382,11 +382,11 @@ void TestGrid::footerSums()
     lines.FundFld->SetAsFloat(130);
     QCOMPARE(g.FooterValue(QStringLiteral("Fund")), 1484.5); // the pending value counts
     lines.Post();
-    QTRY_COMPARE(changed.count(), before + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), before + 1, 60000);
     // A filter changes the sums too.
     g.FilterByText(QStringLiteral("A1"));
     QCOMPARE(g.FooterValue(QStringLiteral("Fund")), 60.0);
-    QTRY_COMPARE(changed.count(), before + 2);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), before + 2, 60000);
     // Changing a column that is not summed announces nothing.
     lines.First();
     lines.Edit();
@@ -557,9 +557,9 @@ void TestGrid::billGridEditsAndWalks()
     showGrid(g);
     lines.First();
     g.SetSelectedIndex(2);
-    QTRY_VERIFY(g.findChild<QLineEdit *>());
+    QTRY_VERIFY_WITH_TIMEOUT(g.findChild<QLineEdit *>(), 60000);
     QLineEdit *editor = g.findChild<QLineEdit *>();
-    QTRY_VERIFY(editor->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(editor->isVisible(), 60000);
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("7.5"));
     QTest::keyClick(editor, Qt::Key_Return);
@@ -571,7 +571,8 @@ void TestGrid::billGridEditsAndWalks()
 
     // Leaving an edited cell with the mouse posts its text as well.
     g.SetColumnReadOnly(QStringLiteral("Note"), false);
-    QTRY_VERIFY(g.findChild<QLineEdit *>() && g.findChild<QLineEdit *>()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(g.findChild<QLineEdit *>() && g.findChild<QLineEdit *>()->isVisible(),
+                             60000);
     editor = g.findChild<QLineEdit *>();
     editor->selectAll();
     QTest::keyClicks(editor, QStringLiteral("12"));
@@ -589,7 +590,7 @@ void TestGrid::billGridEditsAndWalks()
                 return e;
         return nullptr;
     };
-    QTRY_VERIFY(shownEditor());
+    QTRY_VERIFY_WITH_TIMEOUT(shownEditor(), 60000);
     QCOMPARE(shownEditor()->maxLength(), 50);
 }
 

@@ -31,13 +31,15 @@ bool showFileRow(QFileDialog &dlg, const QString &file, QTreeView *&list, QModel
     dlg.setViewMode(QFileDialog::Detail);
     dlg.show();
     list = dlg.findChild<QTreeView *>(u"treeView"_s);
-    return list && QTest::qWaitFor([&] {
-               const QModelIndex root = list->rootIndex();
-               for (int r = 0; r < list->model()->rowCount(root); ++r)
-                   if (list->model()->index(r, 0, root).data().toString() == file)
-                       row = list->model()->index(r, 0, root);
-               return row.isValid();
-           });
+    return list && QTest::qWaitFor(
+                       [&] {
+                           const QModelIndex root = list->rootIndex();
+                           for (int r = 0; r < list->model()->rowCount(root); ++r)
+                               if (list->model()->index(r, 0, root).data().toString() == file)
+                                   row = list->model()->index(r, 0, root);
+                           return row.isValid();
+                       },
+                       60000);
 }
 
 } // namespace
@@ -177,15 +179,16 @@ void TestQtTexts::fileDialogSizesAndTypes()
             option.initFrom(list);
             needed = qMax(needed, list->itemDelegateForIndex(cell)->sizeHint(option, cell).width());
         }
-        QTRY_VERIFY2(header->sectionSize(column) >= needed &&
-                         header->sectionViewportPosition(column) >= 0 &&
-                         header->sectionViewportPosition(column) + header->sectionSize(column) <=
-                             list->viewport()->width(),
-                     qPrintable(u"column %1: %2 wide at %3 of %4, needs %5"_s.arg(column)
-                                    .arg(header->sectionSize(column))
-                                    .arg(header->sectionViewportPosition(column))
-                                    .arg(list->viewport()->width())
-                                    .arg(needed)));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            header->sectionSize(column) >= needed && header->sectionViewportPosition(column) >= 0 &&
+                header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                    list->viewport()->width(),
+            qPrintable(u"column %1: %2 wide at %3 of %4, needs %5"_s.arg(column)
+                           .arg(header->sectionSize(column))
+                           .arg(header->sectionViewportPosition(column))
+                           .arg(list->viewport()->width())
+                           .arg(needed)),
+            60000);
     }
 }
 

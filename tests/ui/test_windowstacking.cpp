@@ -136,10 +136,12 @@ void TestWindowStacking::workWindowStaysAboveMainWindowOnly()
     main.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main));
     const quint64 l = list.windowHandle()->winId(), m = main.windowHandle()->winId();
-    QVERIFY(QTest::qWaitFor([&] {
-        const QList<quint64> order = rootWindows(u"_NET_CLIENT_LIST_STACKING"_s);
-        return order.contains(l) && order.indexOf(l) > order.indexOf(m);
-    }));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QList<quint64> order = rootWindows(u"_NET_CLIENT_LIST_STACKING"_s);
+            return order.contains(l) && order.indexOf(l) > order.indexOf(m);
+        },
+        60000));
     QVERIFY2(!xprop(u"_NET_WM_STATE"_s, l).contains(u"_NET_WM_STATE_ABOVE"_s),
              qPrintable(xprop(u"_NET_WM_STATE"_s, l)));
 }
@@ -166,9 +168,10 @@ void TestWindowStacking::minimisedWorkWindowGoesAlone()
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f));
     }
-    QVERIFY(QTest::qWaitFor([&] { return wmState(&w) == u"Normal"_s; }));
+    QVERIFY(QTest::qWaitFor([&] { return wmState(&w) == u"Normal"_s; }, 60000));
     w.showMinimized();
-    QVERIFY2(QTest::qWaitFor([&] { return wmState(&w) == u"Iconic"_s; }), qPrintable(wmState(&w)));
+    QVERIFY2(QTest::qWaitFor([&] { return wmState(&w) == u"Iconic"_s; }, 60000),
+             qPrintable(wmState(&w)));
     QTest::qWait(300); // whatever the window manager does along with it
     QCOMPARE(wmState(&main), u"Normal"_s);
     QCOMPARE(wmState(&other), u"Normal"_s);
@@ -176,14 +179,16 @@ void TestWindowStacking::minimisedWorkWindowGoesAlone()
     QVERIFY(!hidden(&other));
     // Still above the main window once back.
     w.showNormal();
-    QVERIFY(QTest::qWaitFor([&] { return wmState(&w) == u"Normal"_s; }));
+    QVERIFY(QTest::qWaitFor([&] { return wmState(&w) == u"Normal"_s; }, 60000));
     main.raise();
     main.activateWindow();
     const quint64 id = w.windowHandle()->winId(), m = main.windowHandle()->winId();
-    QVERIFY(QTest::qWaitFor([&] {
-        const QList<quint64> order = rootWindows(u"_NET_CLIENT_LIST_STACKING"_s);
-        return order.contains(id) && order.indexOf(id) > order.indexOf(m);
-    }));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QList<quint64> order = rootWindows(u"_NET_CLIENT_LIST_STACKING"_s);
+            return order.contains(id) && order.indexOf(id) > order.indexOf(m);
+        },
+        60000));
 }
 
 // A picker beside its bill opens above it and is minimised alone: the bill and the main
@@ -205,9 +210,9 @@ void TestWindowStacking::windowBesideMinimisedAlone()
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
     const TStacking s = stackingOf(&picker, &bill);
     QVERIFY2(s.above, qPrintable(s.seen));
-    QVERIFY(QTest::qWaitFor([&] { return wmState(&picker) == u"Normal"_s; }));
+    QVERIFY(QTest::qWaitFor([&] { return wmState(&picker) == u"Normal"_s; }, 60000));
     picker.showMinimized();
-    QVERIFY(QTest::qWaitFor([&] { return wmState(&picker) == u"Iconic"_s; }));
+    QVERIFY(QTest::qWaitFor([&] { return wmState(&picker) == u"Iconic"_s; }, 60000));
     QTest::qWait(300); // whatever the window manager does along with it
     QCOMPARE(wmState(&bill), u"Normal"_s);
     QCOMPARE(wmState(&main), u"Normal"_s);
@@ -215,7 +220,7 @@ void TestWindowStacking::windowBesideMinimisedAlone()
     // Back, it is above the main window again.
     picker.showNormal();
     picker.activateWindow();
-    QVERIFY(QTest::qWaitFor([&] { return wmState(&picker) == u"Normal"_s; }));
+    QVERIFY(QTest::qWaitFor([&] { return wmState(&picker) == u"Normal"_s; }, 60000));
     const TStacking back = stackingOf(&picker, &main);
     QVERIFY2(back.above, qPrintable(back.seen));
 }
@@ -257,13 +262,13 @@ void TestWindowStacking::minimisedModalLeavesProgram()
         QProcess minimise;
         minimise.start(u"xdotool"_s, {u"windowminimize"_s, u"--sync"_s,
                                       QString::number(box->windowHandle()->winId())});
-        QVERIFY(minimise.waitForFinished(30000));
+        QVERIFY(minimise.waitForFinished(60000));
         back = QTest::qWaitFor(
             [&] {
                 return wmState(box) == u"Normal"_s && wmState(&main) == u"Normal"_s &&
                        wmState(&work) == u"Normal"_s && !hidden(&main);
             },
-            30000);
+            60000);
         front = stackingOf(box, &work); // above the work window as well
         box->close();
     });
@@ -285,13 +290,14 @@ void TestWindowStacking::workWindowsLeaveMenusReachable()
     QWidget *central = main.centralWidget();
     const QPoint menu = main.menuBar()->mapToGlobal(QPoint(20, main.menuBar()->height() / 2));
     QCursor::setPos(menu);
-    QTRY_COMPARE(QCursor::pos(), menu);
+    QTRY_COMPARE_WITH_TIMEOUT(QCursor::pos(), menu, 60000);
     TWinFrm w(&main);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.resize(820, 560);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
-    QTRY_VERIFY(w.frameGeometry().top() >= central->mapToGlobal(QPoint(0, 0)).y());
+    QTRY_VERIFY_WITH_TIMEOUT(w.frameGeometry().top() >= central->mapToGlobal(QPoint(0, 0)).y(),
+                             60000);
     // Nothing of the work window lies over the menu bar or the tool bar: the X server finds
     // the main window there.
     for (const QPoint &p : {menu, main.findChild<QToolBar *>()->mapToGlobal(QPoint(30, 10))})
@@ -309,7 +315,7 @@ void TestWindowStacking::maximisedWithinTheWorkArea()
     // Active is not yet placed: the window manager frames the main window and moves it
     // some time later, under load after the work area would have been read.
     if (QGuiApplication::platformName() == u"xcb"_s)
-        QTRY_VERIFY(main.frameGeometry() != main.geometry() && xSettled(&main));
+        QTRY_VERIFY_WITH_TIMEOUT(main.frameGeometry() != main.geometry() && xSettled(&main), 60000);
     TWinFrm w(&main);
     w.setAttribute(Qt::WA_DeleteOnClose, false);
     w.resize(400, 300);
@@ -318,7 +324,7 @@ void TestWindowStacking::maximisedWithinTheWorkArea()
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QWidget *central = main.centralWidget();
     const QRect area(central->mapToGlobal(QPoint(0, 0)), central->size());
-    QTRY_COMPARE(w.frameGeometry(), area);
+    QTRY_COMPARE_WITH_TIMEOUT(w.frameGeometry(), area, 60000);
     const QPoint menu = main.menuBar()->mapToGlobal(QPoint(20, main.menuBar()->height() / 2));
     for (const QPoint &p : {menu, main.findChild<QToolBar *>()->mapToGlobal(QPoint(30, 10))})
         QCOMPARE(QApplication::widgetAt(p) ? QApplication::widgetAt(p)->window() : nullptr,
@@ -337,7 +343,7 @@ void TestWindowStacking::windowShownAtItsPlace()
     w.resize(400, 300);
     w.ShowAt(QPoint(130, 180));
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QTRY_COMPARE(w.frameGeometry().topLeft(), QPoint(130, 180));
+    QTRY_COMPARE_WITH_TIMEOUT(w.frameGeometry().topLeft(), QPoint(130, 180), 60000);
 }
 
 QTEST_MAIN(TestWindowStacking)

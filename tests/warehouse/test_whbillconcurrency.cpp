@@ -326,7 +326,7 @@ void TestWhBillConcurrency::programsComingAndGoing()
             QCOMPARE(save(), QString());
             QCOMPARE(zdtest::fileIdentity(wal), walFile);
         } while (!other.waitForFinished(0) && time.elapsed() < 120000);
-        QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(30000));
+        QVERIFY(other.state() == QProcess::NotRunning || other.waitForFinished(300000));
         QVERIFY2(other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0,
                  other.readAllStandardError().constData());
         int saved = 0;

@@ -1,5 +1,7 @@
 #include "ui/lists/ViewList.h"
 
+#include "core/Messages.h"
+#include "core/Refusals.h"
 #include "ui/report/ProjRep.h"
 
 TPrintDataSets &PrintDataSetsHook()
@@ -25,13 +27,7 @@ QString IntegrityText()
 
 bool DeleteWithIntegrityText(const std::function<bool()> &deleteStored)
 {
-    try {
-        return deleteStored();
-    } catch (const EDatabaseError &e) {
-        ShowInfo(IntegrityText() + e.message());
-        return false;
-    } catch (const std::runtime_error &e) {
-        ShowInfo(IntegrityText() + QString::fromUtf8(e.what()));
-        return false;
-    }
+    return DeleteOrTellRefusal(deleteStored, [](const QString &driverMessage) {
+        ShowInfo(IntegrityText() + driverMessage);
+    });
 }

@@ -496,7 +496,7 @@ void TestFinanceWindows::pickerKeys()
     QLineEdit *value = picker->edtValue1();
     QVERIFY(value->isVisible());
     QVERIFY(!picker->CheckBox1()->isVisible());
-    QTRY_VERIFY(value->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(value->hasFocus(), 60000);
 
     picker->Grid()->setFocus();
     QTest::keyClicks(picker->Grid(), u"0"_s);

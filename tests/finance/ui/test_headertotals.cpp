@@ -35,7 +35,7 @@ using zdtest::child;
 
 namespace {
 
-constexpr int kWait = 10000;
+constexpr int kWait = 60000;
 
 bool viaX()
 {

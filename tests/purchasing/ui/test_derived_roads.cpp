@@ -202,7 +202,8 @@ void TestDerivedRoads::receiptLinesFollowTheRate()
     }
     if (!rate.isEmpty()) {
         typeRate(frm, rate);
-        QTRY_COMPARE(frm->Lines().QtyFld()->AsFloat(), road == u"generate"_s ? 4.0 : 2.0);
+        QTRY_COMPARE_WITH_TIMEOUT(frm->Lines().QtyFld()->AsFloat(),
+                                  road == u"generate"_s ? 4.0 : 2.0, 60000);
     }
     press(frm, u"SaveAction1"_s);
     QCOMPARE(frm->BillState(), int(bsBrowse));

@@ -21,6 +21,7 @@
 #include "tests/support/DesktopStacking.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/WhenModal.h"
+#include "tests/support/XInput.h"
 #include "ui/Mall.h"
 #include "ui/TzdBillGrid.h"
 #include "ui/TzdDBGrid.h"
@@ -292,22 +293,19 @@ void TestOrderWindows::finderBesideItsWindow()
     // order window stands still.
     const auto moveAndSettle = [frm](QPoint to) {
         frm->move(to);
-        QPoint seen;
-        for (int i = 0; i < 20 && seen != frm->pos(); ++i) {
-            seen = frm->pos();
-            QTest::qWait(250);
-        }
+        return QGuiApplication::platformName() != u"xcb"_s ||
+               QTest::qWaitFor([frm] { return zdtest::xStill(frm); }, 60000);
     };
     for (int time = 0; time < 2; ++time) {
-        moveAndSettle(time == 0 ? QPoint(140, 90) : QPoint(220, 130));
+        QVERIFY(moveAndSettle(time == 0 ? QPoint(140, 90) : QPoint(220, 130)));
         bool placed = false;
         zdtest::WhenModal<TbuOrderFinderFrm> finder([&](TbuOrderFinderFrm *f) {
-            QTRY_COMPARE(f->pos(), frm->pos() + QPoint(20, 20));
+            QTRY_COMPARE_WITH_TIMEOUT(f->pos(), frm->pos() + QPoint(20, 20), 60000);
             // Where the X server has the two frames, not only where the program thinks.
             if (QGuiApplication::platformName() == u"xcb"_s)
                 QTRY_COMPARE_WITH_TIMEOUT(zdtest::xFramedRect(f).topLeft(),
                                           zdtest::xFramedRect(frm).topLeft() + QPoint(20, 20),
-                                          20000);
+                                          60000);
             placed = true;
         });
         frm->FindAction1Execute();

@@ -663,7 +663,7 @@ void TestPurchaseWindows::pickerSearch()
     QTest::mouseClick(add, Qt::LeftButton);
     QPointer<TLinePickerFrm> picker = zdtest::shownPicker(frm);
     QVERIFY(picker);
-    QTRY_VERIFY(picker->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(picker->isActiveWindow(), 60000);
     if (!source.isEmpty())
         QTest::mouseClick(child<QRadioButton>(picker, source), Qt::LeftButton);
     if (picker->CheckBox2()->isChecked()) // stays open after the pick
@@ -702,11 +702,11 @@ void TestPurchaseWindows::pickerSearch()
     QCOMPARE(frm->LineData()->RecordCount(), 1);
     // Wholly on the screen, clear of the picked line's cell (a window manager frames and
     // moves the picker at its own pace).
-    QTRY_VERIFY2(zdtest::pickerInTheWay(frm, picker).isEmpty(),
-                 qPrintable(zdtest::pickerInTheWay(frm, picker)));
+    QTRY_VERIFY2_WITH_TIMEOUT(zdtest::pickerInTheWay(frm, picker).isEmpty(),
+                              qPrintable(zdtest::pickerInTheWay(frm, picker)), 60000);
     picker->close();
     QTest::mouseClick(add, Qt::LeftButton);
-    QTRY_VERIFY(picker->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(picker->isActiveWindow(), 60000);
     QVERIFY(value->text().isEmpty());
     QCOMPARE(rows->RecordCount(), all);
     QCOMPARE(messages.unscripted(), false);

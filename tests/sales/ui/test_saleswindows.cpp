@@ -227,7 +227,7 @@ void TestSalesWindows::quotationToCheckedOrder()
     zdtest::ScriptedMessages messages;
     QVERIFY(Tmall::HasBillOpener(BillKindQuot) && Tmall::HasBillOpener(BillKindOrder));
     auto *quot = newBill<TQuotationBillFrm>({{1, 2, 10}, {2, 3, 5}});
-    QTRY_COMPARE(child<TzdEdit>(quot, u"edtTotalFund1"_s)->text(), u"35.00"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(child<TzdEdit>(quot, u"edtTotalFund1"_s)->text(), u"35.00"_s, 60000);
     quot->SaveAction1Execute();
     QCOMPARE(quot->BillState(), int(bsBrowse));
     QCOMPARE(count(t.db(), u"select TotalFund from slquotfrm"_s), 35);
@@ -924,7 +924,7 @@ void TestSalesWindows::unitPickThenQuantity()
     QVERIFY(pick.seen());
     // The picker closed, the bill is in front again (also where the picker's activation
     // came only after the pick).
-    QTRY_VERIFY(zdtest::entryReady(grid));
+    QTRY_VERIFY_WITH_TIMEOUT(zdtest::entryReady(grid), 60000);
     QVERIFY(zdtest::currentCellShown(grid, u"Qty"_s));
     QTest::keyClicks(QApplication::focusWidget(), u"5"_s);
     trigger(frm, "SaveAction1");

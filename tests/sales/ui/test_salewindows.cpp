@@ -252,7 +252,7 @@ void TestSaleWindows::totalsWithAllowanceAndFreight()
     QCOMPARE(frm->Lines().FundFld()->AsFloat(), 31.5);
     child<TzdEdit>(frm, u"edtDiscountFund1"_s)->setText(u"1.5"_s);
     child<TzdEdit>(frm, u"edtTranscosts1"_s)->setText(u"5"_s);
-    QTRY_COMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"35.00"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), u"35.00"_s, 60000);
     // A line whose quantity was never typed is refused, as in the other documents; a
     // quantity of 0 is saved with no amount.
     QVERIFY(frm->AddWareLine(ware(2)));
@@ -728,7 +728,8 @@ void TestSaleWindows::invoicedSaleHeld()
     QVERIFY2(messages.last().contains(said + inv->HeldBill().Code), qPrintable(messages.last()));
     QVERIFY(frm->BillState() != int(bsBrowse));
     // The refused sale still shows its lines' total in the header.
-    QTRY_COMPARE(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(), frm->Grid()->FooterText(u"Fund"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(child<TzdEdit>(frm, u"edtTotalFund1"_s)->text(),
+                              frm->Grid()->FooterText(u"Fund"_s), 60000);
     QVERIFY(!child<TzdEdit>(frm, u"edtTotalFund1"_s)->text().isEmpty());
     RSlInv back;
     back.Id = inv->HeldBill().Id;

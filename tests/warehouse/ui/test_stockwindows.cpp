@@ -95,7 +95,7 @@ void TestStockWindows::shortageDialog()
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
     QCOMPARE(dlg.MenuPoint(), dlg.Button3()->mapToGlobal(QPoint(0, dlg.Button3()->height())));
     dlg.Button3Click();
-    QTRY_VERIFY(dlg.DBGrid1()->PopupMenuZd()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.DBGrid1()->PopupMenuZd()->isVisible(), 60000);
     dlg.DBGrid1()->PopupMenuZd()->hide();
 }
 

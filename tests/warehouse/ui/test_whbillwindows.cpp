@@ -623,7 +623,7 @@ void TestWhBillWindows::shortageShowsTheWare()
     WhenModal<TStockNotEnoughDlgFrm> shortage([&shown](TStockNotEnoughDlgFrm *d) {
         TzdDBGrid *g = d->DBGrid1();
         // Every column shows whole without scrolling, each value within its column.
-        QTRY_VERIFY(d->isVisible() && g->viewport()->width() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(d->isVisible() && g->viewport()->width() > 0, 60000);
         QCOMPARE(g->horizontalScrollBar()->maximum(), 0);
         const QFontMetrics m = g->fontMetrics();
         for (int i = 0; i < g->ColumnCount(); ++i) {
