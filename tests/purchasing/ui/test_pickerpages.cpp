@@ -19,7 +19,6 @@
 #include "ui/bill/LinePickerFrm.h"
 
 #include <QHeaderView>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
@@ -92,15 +91,7 @@ class TestPickerPages : public QObject
 private slots:
     void initTestCase_data() { zdtest::addEngineRows(); }
     void init() { purtest::loginAs(u"sa"_s); }
-    void cleanup()
-    {
-        QList<QPointer<QWidget>> open;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (qobject_cast<TBillFrm *>(w))
-                open << w;
-        for (const QPointer<QWidget> &w : open)
-            delete w.data();
-    }
+    void cleanup() { zdtest::deleteWindows<TBillFrm>(); }
 
     void sourcePageFillsPane_data();
     void sourcePageFillsPane();
