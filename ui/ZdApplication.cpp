@@ -4,6 +4,7 @@
 #include "core/Heap.h"
 #include "core/Messages.h"
 #include "ui/FileDialogColumns.h"
+#include "ui/ListWheel.h"
 #include "ui/WindowStacking.h"
 
 #include <QHash>
@@ -55,6 +56,7 @@ ZdApplication::ZdApplication(int &argc, char **argv) : QApplication(argc, argv)
     KeepFreedMemoryForReuse();
     LoadQtChinese();
     InstallWindowStacking();
+    InstallListWheel();
 }
 
 namespace {

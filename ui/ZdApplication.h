@@ -13,7 +13,8 @@ class ZdApplication : public QApplication
     Q_OBJECT
 
 public:
-    // Qt's own texts in Chinese, and the stacking rule of the windows.
+    // Qt's own texts in Chinese, the stacking rule of the windows, and the wheel over a
+    // box in a list scrolling the list.
     ZdApplication(int &argc, char **argv);
     // The program's Chinese locale and Qt's Chinese translations (file dialogs included);
     // false when the translations are not installed.

@@ -185,26 +185,20 @@ TInquiryPage::TInquiryPage() : m_rows(std::make_unique<TInquiryDetails>()) {}
 
 TInquiryPage::~TInquiryPage() = default;
 
-QWidget *TInquiryPage::Build(QWidget *parent)
+QWidget *TInquiryPage::Build(QWidget *parent, QHBoxLayout *row)
 {
-    auto *panel = new QWidget(parent);
-    auto *box = new QVBoxLayout(panel);
-    box->setContentsMargins(0, 0, 0, 0);
-    auto *row = new QHBoxLayout;
-    m_supplier.AddTo(panel, row, u"供货商"_s);
-    auto *refresh = new QPushButton(u"刷新"_s, panel);
+    m_supplier.AddTo(row->parentWidget(), row, u"供货商"_s);
+    auto *refresh = new QPushButton(u"刷新"_s, row->parentWidget());
     refresh->setObjectName(u"btnRefresh1"_s);
-    QObject::connect(refresh, &QPushButton::clicked, panel, [this] { Refresh(); });
+    QObject::connect(refresh, &QPushButton::clicked, refresh, [this] { Refresh(); });
     row->addWidget(refresh);
-    box->addLayout(row);
-    m_grid = new TzdDBGrid(panel);
+    m_grid = new TzdDBGrid(parent);
     m_grid->setObjectName(u"grdInquiry1"_s);
     m_grid->SetTag(1276);
-    box->addWidget(m_grid, 1);
     Refresh();
     m_grid->SetDataSet(m_rows.get());
     m_grid->LoadLayout(1276);
-    return panel;
+    return m_grid;
 }
 
 bool TInquiryPage::SetSupplier(const RSupplier &supplier)

@@ -82,7 +82,7 @@ public:
     ~TInquiryPage() override;
     std::function<bool(const RInquiryDetail &)> OnPick;
 
-    QWidget *Build(QWidget *parent) override;
+    QWidget *Build(QWidget *parent, QHBoxLayout *row) override;
     TzdDBGrid *Grid() const override { return m_grid; }
     void ApplyFilter(const QString &cataCode, const QString &value) override;
     bool Pick() override;

@@ -58,18 +58,18 @@ TProgressPage::TProgressPage(TChoices choices, int layout, const char *checkFiel
 
 TProgressPage::~TProgressPage() = default;
 
-QWidget *TProgressPage::Build(QWidget *parent)
+QWidget *TProgressPage::Build(QWidget *parent, QHBoxLayout *row)
 {
     auto *panel = new QWidget(parent);
     auto *box = new QVBoxLayout(panel);
     box->setContentsMargins(0, 0, 0, 0);
     if (m_choices.arrival || m_choices.checks) {
-        auto *row = new QHBoxLayout;
-        addRowControls(panel, row);
+        QWidget *controls = row->parentWidget();
+        addRowControls(controls, row);
         auto combo = [&](const QString &name, const QString &caption) {
-            auto *c = new TComboBox(panel);
+            auto *c = new TComboBox(controls);
             c->setObjectName(name);
-            row->addWidget(new QLabel(caption, panel));
+            row->addWidget(new QLabel(caption, controls));
             row->addWidget(c);
             return c;
         };
@@ -83,12 +83,10 @@ QWidget *TProgressPage::Build(QWidget *parent)
             m_checks->FillCheckTypes();
             m_checks->SelectCheckType(CheckChoice);
         }
-        m_refresh = new QPushButton(u"刷新"_s, panel);
+        m_refresh = new QPushButton(u"刷新"_s, controls);
         m_refresh->setObjectName(u"btnRefresh1"_s);
         QObject::connect(m_refresh, &QPushButton::clicked, panel, [this] { Refresh(); });
         row->addWidget(m_refresh);
-        row->addStretch();
-        box->addLayout(row);
     }
     m_progress = new QLabel(panel);
     m_progress->setObjectName(u"lblProgress1"_s);

@@ -66,7 +66,7 @@ public:
     // Where the choices start.
     QVariant ArrivalChoice = 1, CheckChoice = true;
 
-    QWidget *Build(QWidget *parent) override;
+    QWidget *Build(QWidget *parent, QHBoxLayout *row) override;
     TzdDBGrid *Grid() const override { return m_grid; }
     void ApplyFilter(const QString &cataCode, const QString &value) override;
     // 刷新: criteria anew, then the tracker runs.

@@ -66,16 +66,22 @@ inline bool xStill(const QWidget *window, int ms = 400)
     return window->frameGeometry() == before && xSettled(window);
 }
 
-// A click of the left button at a point of the widget; two make a double click, `delay` ms
-// between the clicks.
-inline bool xClick(const QWidget *widget, const QPoint &at, int clicks = 1, int delay = 60)
+// The pointer moved over a point of the widget.
+inline bool xPointAt(const QWidget *widget, const QPoint &at)
 {
     // Where the window shows the widget: a layout still pending (a pane just hidden) first.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QPoint g = widget->mapToGlobal(at);
     // A move that waits for the pointer to arrive never ends when it is there already.
-    return (QCursor::pos() == g || xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                            QString::number(g.x()), QString::number(g.y())})) &&
+    return QCursor::pos() == g || xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                           QString::number(g.x()), QString::number(g.y())});
+}
+
+// A click of the left button at a point of the widget; two make a double click, `delay` ms
+// between the clicks.
+inline bool xClick(const QWidget *widget, const QPoint &at, int clicks = 1, int delay = 60)
+{
+    return xPointAt(widget, at) &&
            xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
                     QStringLiteral("--delay"), QString::number(delay), QStringLiteral("1")});
 }
@@ -102,6 +108,14 @@ private:
 inline bool xClick(const QWidget *widget, int clicks = 1)
 {
     return xClick(widget, widget->rect().center(), clicks);
+}
+
+// One notch of the mouse wheel with the pointer over the middle of the widget: down (away
+// from the clerk) or up.
+inline bool xWheel(const QWidget *widget, bool down)
+{
+    return xPointAt(widget, widget->rect().center()) &&
+           xdotool({QStringLiteral("click"), down ? QStringLiteral("5") : QStringLiteral("4")});
 }
 
 // Typed into whatever window has the keyboard.

@@ -4,7 +4,9 @@
 #include "core/exchange/Workbook.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
+#include "tests/support/XInput.h"
 #include "tests/ui/ImportDriver.h"
+#include "ui/ListWheel.h"
 #include "ui/lists/DataImportFrm.h"
 #include "ui/lists/Importers.h"
 #include "ui/lists/Lists.h"
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTableWidget>
@@ -96,6 +99,13 @@ QList<QStringList> storedRows(const QString &kind, const QStringList &names)
     return read(s);
 }
 
+// Two clients or suppliers, one without a postcode.
+QList<TValues> partyRows()
+{
+    return {{{u"LookId"_s, u"ZS"_s}, {u"Name"_s, u"甲公司"_s}, {u"Zip"_s, u"100000"_s}},
+            {{u"LookId"_s, u"YS"_s}, {u"Name"_s, u"乙公司"_s}, {u"Zip"_s, QString()}}};
+}
+
 // Through the wizard: file, first sheet, preset mapping, preview, commit.
 } // namespace
 
@@ -122,6 +132,8 @@ private slots:
     void clientListImport();
     void wareCategoryByName_data();
     void wareCategoryByName();
+    void wheelScrollsMapping_data();
+    void wheelScrollsMapping();
 };
 
 void TestDataImport::roundTrip_data()
@@ -142,9 +154,7 @@ void TestDataImport::roundTrip_data()
     const QList<TValues> employees = {
         {{u"Name"_s, u"张三"_s}, {u"Sex"_s, u"男"_s}, {u"Tel"_s, u"139"_s}},
         {{u"Name"_s, u"李四"_s}, {u"Sex"_s, u"女"_s}, {u"Tel"_s, QString()}}};
-    const QList<TValues> parties = {
-        {{u"LookId"_s, u"ZS"_s}, {u"Name"_s, u"甲公司"_s}, {u"Zip"_s, u"100000"_s}},
-        {{u"LookId"_s, u"YS"_s}, {u"Name"_s, u"乙公司"_s}, {u"Zip"_s, QString()}}};
+    const QList<TValues> parties = partyRows();
     for (const QString &suffix : {u"xls"_s, u"xlsx"_s}) {
         const QByteArray s = suffix.toLatin1();
         QTest::newRow("ware-" + s) << u"ware"_s << suffix << wares;
@@ -407,6 +417,58 @@ void TestDataImport::wareCategoryByName()
     QVERIFY2(msgs.last().contains(u"第 1 行"_s), qPrintable(msgs.last()));
     for (const QString &words : reason)
         QVERIFY2(msgs.last().contains(words), qPrintable(msgs.last()));
+}
+
+// The wheel over a source combo of the mapping scrolls the list, one notch down from the
+// top or up from the bottom, and no source changes: a combo changes only when the clerk
+// opens it or types into it.
+void TestDataImport::wheelScrollsMapping_data()
+{
+    QTest::addColumn<bool>("down");
+    QTest::newRow("down from the top") << true;
+    QTest::newRow("up from the bottom") << false;
+}
+
+void TestDataImport::wheelScrollsMapping()
+{
+    QFETCH(bool, down);
+    if (const QString missing = xInputMissing(); !missing.isEmpty())
+        QSKIP(qPrintable(missing));
+    // As the program's application object does.
+    InstallListWheel();
+    ZD_FRESH_SCHEMA_DB(t);
+    std::unique_ptr<IRecordImport> import = NewSupplierImport();
+    const QString path = makeWorkbook(sheetText(*import, partyRows()), u"xlsx"_s);
+    ScriptedMessages msgs;
+    TDataImportFrm frm;
+    frm.SetImport(import.get());
+    frm.edtExcelFile1()->setText(path);
+    frm.Button3Click();
+    frm.NxtBtn1Click();
+    QCOMPARE(frm.Pages()->currentIndex(), 2);
+    frm.show();
+    frm.activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    QTRY_VERIFY_WITH_TIMEOUT(xStill(&frm), 60000);
+    QTableWidget *list = frm.ValueListEditor1();
+    QScrollBar *bar = list->verticalScrollBar();
+    QVERIFY2(bar->maximum() > 0, "the mapping fits its list: nothing to scroll");
+    const int start = down ? bar->minimum() : bar->maximum();
+    bar->setValue(start);
+    QStringList before;
+    for (int i = 0; i < list->rowCount(); ++i)
+        before << frm.SourceOf(i);
+    // The combo under the pointer: the row in the middle of the list.
+    const int row = list->rowAt(list->viewport()->height() / 2);
+    QWidget *combo = list->cellWidget(row, 1);
+    QVERIFY(combo);
+    QVERIFY(xWheel(combo, down));
+    QTRY_VERIFY_WITH_TIMEOUT(bar->value() != start, 60000);
+    QCOMPARE(down, bar->value() > start);
+    QStringList after;
+    for (int i = 0; i < list->rowCount(); ++i)
+        after << frm.SourceOf(i);
+    QCOMPARE(after, before);
 }
 
 QTEST_MAIN(TestDataImport)

@@ -7,6 +7,7 @@
 #include "ui/lists/Lists.h"
 #include "ui/lists/Trees.h"
 
+#include <QHBoxLayout>
 #include <QRadioButton>
 #include <QStackedWidget>
 
@@ -87,11 +88,19 @@ void TPagedPickerFrm::ShowPage(int page)
 {
     TPageSlot &s = m_pages.at(size_t(page));
     if (!s.panel) {
-        s.panel = s.page->Build(m_stack);
+        s.bar = new QWidget(this);
+        auto *bar = new QHBoxLayout(s.bar);
+        bar->setContentsMargins(12, 0, 0, 0);
+        // After the last radio button, before the stretch.
+        TopRow()->insertWidget(TopRow()->indexOf(m_pages.back().radio) + 1, s.bar);
+        s.panel = s.page->Build(m_stack, bar);
         m_stack->addWidget(s.panel);
         AttachGrid(s.page->Grid());
     }
     m_current = page;
+    for (const TPageSlot &other : m_pages)
+        if (other.bar)
+            other.bar->setVisible(&other == &s);
     s.radio->setChecked(true);
     m_stack->setCurrentWidget(s.panel);
     SetCurrentGrid(s.page->Grid(), {});
@@ -125,7 +134,7 @@ TWarePage::TWarePage() : m_wares(std::make_unique<TWareList>()) {}
 
 TWarePage::~TWarePage() = default;
 
-QWidget *TWarePage::Build(QWidget *parent)
+QWidget *TWarePage::Build(QWidget *parent, QHBoxLayout *)
 {
     m_grid = new TzdDBGrid(parent);
     m_grid->setObjectName(u"grdWare1"_s);

@@ -2,7 +2,8 @@
 
 // A line picker of several sources (pages) chosen by radio buttons beside the ware
 // category tree. A page makes its grid and rows the first time it is shown and keeps them
-// while the picker lives; the tree and the search row filter the page that is shown, and
+// while the picker lives; its own controls stand in the picker's top row, beside the radio
+// buttons, so that every page's grid has the whole height of the pane; the tree and the search row filter the page that is shown, and
 // a pick hands that page's current row to the bill window.
 
 #include "core/masterdata/Records.h"
@@ -12,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class QHBoxLayout;
 class QStackedWidget;
 class TWareList;
 class TWarecataTree;
@@ -20,8 +22,9 @@ class TPickerPage
 {
 public:
     virtual ~TPickerPage() = default;
-    // Makes the page's panel (its own controls over its grid) and fills its rows.
-    virtual QWidget *Build(QWidget *parent) = 0;
+    // Makes the page's panel (its grid) and fills its rows; the page's own controls go
+    // into `bar`, a row of the widget `bar->parentWidget()`.
+    virtual QWidget *Build(QWidget *parent, QHBoxLayout *bar) = 0;
     virtual TzdDBGrid *Grid() const = 0;
     // The tree's category code (empty: none chosen) and the text searched in every text
     // column.
@@ -76,6 +79,7 @@ private:
         std::unique_ptr<TPickerPage> page;
         QRadioButton *radio = nullptr;
         QWidget *panel = nullptr;
+        QWidget *bar = nullptr; // the page's controls, shown with it
     };
     TWarecataTree *m_tree;
     QStackedWidget *m_stack;
@@ -91,7 +95,7 @@ public:
     ~TWarePage() override;
     std::function<bool(const RWare &)> OnPick;
 
-    QWidget *Build(QWidget *parent) override;
+    QWidget *Build(QWidget *parent, QHBoxLayout *bar) override;
     TzdDBGrid *Grid() const override { return m_grid; }
     void ApplyFilter(const QString &cataCode, const QString &value) override;
     bool Pick() override;
