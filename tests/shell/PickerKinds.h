@@ -4,7 +4,10 @@
 // every header choice made, the picker's page and search, the cell typed after a pick and
 // where its lines are stored; and what they pick from.
 
+#include "core/AppSettings.h"
 #include "core/Database.h"
+#include "core/DisplaySettings.h"
+#include "core/Operator.h"
 #include "finance/ui/FinanceBillFrms.h"
 #include "purchasing/ui/InvBillFrms.h"
 #include "purchasing/ui/OrderBillFrms.h"
@@ -59,6 +62,16 @@ inline void addRows(TDatabase &db, int count = 2)
         db.ExecSQL(u"insert into saledl(dlId, MastId, WareId, UnitRate, Qty, Price, Discount, "
                    "Fund) values (%1, %1, %1, 1, 10, 100, 1, 1000)"_s.arg(i));
     }
+}
+
+// Each test starts on the settings as installed, with the administrator logged in and the
+// stock not watched.
+inline void startAsSa()
+{
+    ResetAppSettings();
+    CurrentOperator().LoginId = u"sa"_s;
+    CurrentOperator().Rights.clear();
+    NegativeStockPolicy = 0;
 }
 
 // Every header choice of a new bill made (a transfer between the two warehouses, an invoice

@@ -216,13 +216,7 @@ class TestBillRoads : public QObject
 
 private slots:
     void initTestCase_data() { zdtest::addEngineRows(); }
-    void init()
-    {
-        ResetAppSettings();
-        CurrentOperator().LoginId = u"sa"_s;
-        CurrentOperator().Rights.clear();
-        NegativeStockPolicy = 0;
-    }
+    void init() { startAsSa(); }
     void cleanup() { zdtest::deleteWindows<TBillFrm>(); }
 
     void asFreshAfterEveryRoad_data();

@@ -60,13 +60,7 @@ class TestLinePickers : public QObject
 
 private slots:
     void initTestCase_data() { zdtest::addEngineRows(); }
-    void init()
-    {
-        ResetAppSettings();
-        CurrentOperator().LoginId = u"sa"_s;
-        CurrentOperator().Rights.clear();
-        NegativeStockPolicy = 0;
-    }
+    void init() { startAsSa(); }
     void cleanup() { zdtest::deleteWindows<TBillFrm>(); }
 
     void searchOverEveryTextColumn_data();
