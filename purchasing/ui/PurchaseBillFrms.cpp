@@ -101,6 +101,7 @@ TBuyBillFrm::TBuyBillFrm(QWidget *owner)
     m_supplier->FillSuppliers();
     m_buyman->FillEmployees();
     FollowSupplier(m_supplier, m_picker);
+    FollowDept(m_dept, m_picker);
     BindColumn(edtUserCode1(), u"OldCode"_s);
     InitBill(&m_lineSet);
 }

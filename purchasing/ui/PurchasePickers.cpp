@@ -198,6 +198,7 @@ TBuyPickerFrm::TBuyPickerFrm(QWidget *owner) : TPagedPickerFrm(owner, u"BuyPicke
     auto plan = std::make_unique<TPlanProgressPage>();
     // Lines of checked plans of the receipt's department.
     plan->Prepare = [this](TPurchaseWhere &w) {
+        m_planDeptId = m_deptId;
         w.Fld("DeptId")->SetAsInteger(m_deptId);
         w.Fld("CheckStatus")->SetAsBoolean(true);
     };
@@ -218,7 +219,7 @@ TOrderProgressPage &TBuyPickerFrm::OrderPage1() const
 
 void TBuyPickerFrm::Open(const RSupplier &supplier, const RDept &dept)
 {
-    m_deptId = dept.Id;
+    SetDept(dept);
     // The order page shown again reads what is open now, once.
     if (OrderPage1().SetSupplier(supplier))
         ShowPage(m_orderPage);
@@ -230,6 +231,14 @@ void TBuyPickerFrm::Open(const RSupplier &supplier, const RDept &dept)
 void TBuyPickerFrm::SetSupplier(const RSupplier &supplier)
 {
     OrderPage1().SetSupplier(supplier);
+}
+
+void TBuyPickerFrm::SetDept(const RDept &dept)
+{
+    m_deptId = std::max(dept.Id, 0);
+    // Another department's plan lines are none of the receipt's.
+    if (Built(m_planPage) && m_planDeptId != m_deptId)
+        PlanPage1().Refresh();
 }
 
 // --- plan wares ----------------------------------------------------------------------------

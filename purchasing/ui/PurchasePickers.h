@@ -30,6 +30,18 @@ template <class Picker> void FollowSupplier(TComboBox *box, Picker *const &picke
     });
 }
 
+// The same for the bill's department box.
+template <class Picker> void FollowDept(TComboBox *box, Picker *const &picker)
+{
+    QObject::connect(box, &QComboBox::currentIndexChanged, box, [box, &picker] {
+        if (!picker)
+            return;
+        RDept dept;
+        box->GetDept(dept);
+        picker->SetDept(dept);
+    });
+}
+
 // The supplier a picker page asks its lines for: the bill's, named in the page's edit. The
 // page follows the bill: another supplier's lines are none of the bill's.
 class TPageSupplier
@@ -176,16 +188,18 @@ public:
     TPlanProgressPage &PlanPage1() const { return PageAs<TPlanProgressPage>(m_planPage); }
     TWarePage &WarePage1() const { return PageAs<TWarePage>(m_warePage); }
     TOrderProgressPage &OrderPage1() const;
-    // The supplier into the order page's edit, the department remembered (the plan page
-    // keeps the one it was first shown for); shows the order page, read afresh, and the
-    // picker.
+    // The supplier into the order page's edit, the department to the plan page; shows the
+    // order page, read afresh, and the picker.
     void Open(const RSupplier &supplier, const RDept &dept);
     // The bill's supplier changed: the order page follows at once.
     void SetSupplier(const RSupplier &supplier);
+    // The bill's department changed: the plan page, once read, follows at once.
+    void SetDept(const RDept &dept);
 
 private:
     int m_orderPage = 0, m_planPage = 0, m_warePage = 0;
     int m_deptId = 0;
+    int m_planDeptId = 0; // the department the plan page was read for
 };
 
 // The plan's picker: every ware with its purchase statistics (货物资料), computed the first

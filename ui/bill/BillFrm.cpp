@@ -507,6 +507,7 @@ bool TBillFrm::showStored(int id)
         m_store.displayHeld();
     }
     SetBillState(ShownBillState(m_store.heldId(), m_store.heldChecked()));
+    startPickersAnew();
     return true;
 }
 
@@ -517,6 +518,15 @@ void TBillFrm::ClearBill()
         m_store.displayBlank();
     }
     SetBillState(bsClosed);
+    startPickersAnew();
+}
+
+void TBillFrm::startPickersAnew()
+{
+    for (TLinePickerFrm *picker : findChildren<TLinePickerFrm *>()) {
+        picker->ClearSearch();
+        picker->Reread();
+    }
 }
 
 void TBillFrm::DisplayStamps(const QString &billman, const QVariant &billTime,
@@ -556,6 +566,7 @@ void TBillFrm::NewAction1Execute()
         m_store.displayNew(false);
     }
     SetBillState(bsNew);
+    startPickersAnew();
 }
 
 void TBillFrm::CopyAction1Execute()
@@ -571,6 +582,7 @@ void TBillFrm::CopyAction1Execute()
     }
     SetBillState(bsNew);
     m_touched = true;
+    startPickersAnew();
 }
 
 void TBillFrm::CancelAction1Execute()
@@ -586,6 +598,7 @@ void TBillFrm::CancelAction1Execute()
             m_store.displayHeld();
         }
         SetBillState(ShownBillState(m_store.heldId(), m_store.heldChecked()));
+        startPickersAnew();
     } else {
         ClearBill();
     }
@@ -681,12 +694,8 @@ void TBillFrm::SaveAction1Execute()
         // The stored bill again: its number and line ids, so a second save updates it.
         displayHeldKeepingPlace();
         SetBillState(bsBrowse);
-        // What the pickers offer may have been taken by this save; their searches end
-        // with it.
-        for (TLinePickerFrm *picker : findChildren<TLinePickerFrm *>()) {
-            picker->ClearSearch();
-            picker->Reread();
-        }
+        // What the pickers offer may have been taken by this save.
+        startPickersAnew();
         // Stored, with lines the store kept as they stood under an older rule.
         if (!msg.isEmpty())
             ShowMessage({MsgKind::Warning, MsgButtons::Ok, msg, {}});

@@ -232,6 +232,9 @@ private:
     // The same while the entry waits and the window is in front with the focus in the grid.
     void openEntryInFront();
     void displayHeldKeepingPlace();
+    // Another bill shown (loaded, new, copied, saved, cancelled, closed): the pickers offer
+    // what a fresh window's would, their searches ended and their rows read again.
+    void startPickersAnew();
     void setEditable(bool editable);
     // The picker panes hidden, the keys back in the lines, where no line may be added.
     void followLineRefusal();
