@@ -6,6 +6,7 @@
 #include "core/Operator.h"
 #include "tests/shell/TypedKinds.h"
 #include "tests/support/Children.h"
+#include "tests/support/KeptColumns.h"
 #include "tests/support/ScriptedMessages.h"
 #include "tests/support/TestDb.h"
 #include "tests/support/WhenModal.h"
@@ -23,39 +24,7 @@
 using namespace Qt::StringLiterals;
 using shelltest::TTypedKind;
 
-namespace {
-
 constexpr int kWait = 60000;
-
-QRect onScreen(const QAbstractItemView *view, const QModelIndex &at)
-{
-    return view->visualRect(at).translated(view->viewport()->mapToGlobal(QPoint(0, 0)));
-}
-
-// Where each row of the grid shown in its cells is drawn by the kept columns, against
-// where the grid draws the same row; empty when they stand level.
-QString rowsOutOfStep(TzdBillGrid *grid, int column)
-{
-    const TGridFrozenColumns *kept = grid->FrozenColumns();
-    const int keptColumn = kept->Columns().first();
-    QStringList out;
-    for (int row = 0; row < grid->model()->rowCount(); ++row) {
-        const QRect cell = grid->visualRect(grid->model()->index(row, column));
-        if (!grid->viewport()->rect().intersects(cell))
-            continue;
-        const QRect theirs = onScreen(grid, grid->model()->index(row, column));
-        const QRect name = onScreen(kept, grid->model()->index(row, keptColumn));
-        if (name.top() != theirs.top() || name.bottom() != theirs.bottom())
-            out << u"row %1 at %2..%3, named at %4..%5"_s.arg(row)
-                       .arg(theirs.top())
-                       .arg(theirs.bottom())
-                       .arg(name.top())
-                       .arg(name.bottom());
-    }
-    return out.join(u"; "_s);
-}
-
-} // namespace
 
 class TestFrozenColumns : public QObject
 {
@@ -120,7 +89,7 @@ void TestFrozenColumns::namesStandBesideTheirLines()
     QScrollBar *bar = grid->verticalScrollBar();
     for (int at = bar->minimum(); at <= bar->maximum(); ++at) {
         bar->setValue(at);
-        const QString astray = rowsOutOfStep(grid, typed);
+        const QString astray = zdtest::keptRowsOutOfStep(*grid, typed);
         QVERIFY2(astray.isEmpty(), qPrintable(u"scrolled to %1: "_s.arg(at) + astray));
     }
 
@@ -139,7 +108,7 @@ void TestFrozenColumns::namesStandBesideTheirLines()
     QVERIFY(zdtest::xType(u"40"_s));
     QTRY_COMPARE_WITH_TIMEOUT(editor->text(), u"40"_s, kWait);
     QVERIFY(kept->isVisible());
-    const QString astray = rowsOutOfStep(grid, typed);
+    const QString astray = zdtest::keptRowsOutOfStep(*grid, typed);
     QVERIFY2(astray.isEmpty(), qPrintable(astray));
 
     // What the kept columns show level with the typing: the last line's ware (or, where
@@ -147,7 +116,7 @@ void TestFrozenColumns::namesStandBesideTheirLines()
     const int level = editor->mapToGlobal(editor->rect().center()).y();
     QStringList beside;
     for (int column : kept->Columns()) {
-        const QRect first = onScreen(kept, grid->model()->index(0, column));
+        const QRect first = zdtest::onScreen(kept, grid->model()->index(0, column));
         const QModelIndex shown =
             kept->indexAt(kept->viewport()->mapFromGlobal(QPoint(first.center().x(), level)));
         QVERIFY2(shown.isValid(), "no name beside the typing");
@@ -168,7 +137,7 @@ void TestFrozenColumns::namesStandBesideTheirLines()
     QVERIFY(zdtest::xKey(u"Return"_s));
     const TField *field = lines->FieldByName(grid->ColumnOfLogical(typed)->fieldName);
     QTRY_COMPARE_WITH_TIMEOUT(lines->ValueAt(count - 1, field).toDouble(), 40.0, kWait);
-    QTRY_VERIFY_WITH_TIMEOUT(rowsOutOfStep(grid, typed).isEmpty(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(zdtest::keptRowsOutOfStep(*grid, typed).isEmpty(), kWait);
 }
 
 QTEST_MAIN(TestFrozenColumns)

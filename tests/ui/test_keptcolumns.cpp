@@ -2,6 +2,7 @@
 // with the rows they name, whatever the grid's height, row count, scroll mode and footer.
 
 #include "tests/support/IdLines.h"
+#include "tests/support/KeptColumns.h"
 #include "ui/GridDelegate.h"
 #include "ui/GridFrozenColumns.h"
 #include "ui/TzdBillGrid.h"
@@ -40,39 +41,6 @@ public:
     }
     static constexpr int kFigures = 10;
 };
-
-QRect onScreen(const QAbstractItemView *view, const QModelIndex &at)
-{
-    return view->visualRect(at).translated(view->viewport()->mapToGlobal(QPoint(0, 0)));
-}
-
-// The rows of the grid's cells whose code the kept columns show elsewhere, or not beside
-// them; empty when every row shown is named level with itself.
-QString rowsOutOfStep(const TzdBillGrid &grid, int column)
-{
-    const TGridFrozenColumns *kept = grid.FrozenColumns();
-    const int code = kept->Columns().first();
-    QStringList out;
-    for (int row = 0; row < grid.model()->rowCount(); ++row) {
-        const QModelIndex cell = grid.model()->index(row, column);
-        if (!grid.viewport()->rect().intersects(grid.visualRect(cell)))
-            continue;
-        const QRect theirs = onScreen(&grid, cell);
-        const QRect name = onScreen(kept, grid.model()->index(row, code));
-        const QModelIndex level = kept->indexAt(
-            kept->viewport()->mapFromGlobal(QPoint(name.center().x(), theirs.center().y())));
-        const QString beside = level.data().toString();
-        if (name.top() != theirs.top() || name.bottom() != theirs.bottom() ||
-            beside != u"W%1"_s.arg(row + 1))
-            out << u"row %1 at %2..%3 beside %4, named at %5..%6"_s.arg(row)
-                       .arg(theirs.top())
-                       .arg(theirs.bottom())
-                       .arg(beside)
-                       .arg(name.top())
-                       .arg(name.bottom());
-    }
-    return out.join(u"; "_s);
-}
 
 } // namespace
 
@@ -132,11 +100,12 @@ void TestKeptColumns::levelWithTheirRows()
     const TGridFrozenColumns *kept = grid.FrozenColumns();
     QTRY_VERIFY(kept->isVisible());
 
+    const auto wares = [](int row) { return u"W%1"_s.arg(row + 1); };
     QScrollBar *bar = grid.verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     for (int at = bar->minimum(); at <= bar->maximum(); ++at) {
         bar->setValue(at);
-        const QString astray = rowsOutOfStep(grid, typed);
+        const QString astray = zdtest::keptRowsOutOfStep(grid, typed, wares);
         QVERIFY2(astray.isEmpty(), qPrintable(u"scrolled to %1: "_s.arg(at) + astray));
     }
 
@@ -152,7 +121,7 @@ void TestKeptColumns::levelWithTheirRows()
         QCOMPARE(editor->text(), u"40"_s);
     };
     typeOnLastRow();
-    QString astray = rowsOutOfStep(grid, typed);
+    QString astray = zdtest::keptRowsOutOfStep(grid, typed, wares);
     QVERIFY2(astray.isEmpty(), qPrintable(astray));
 
     // A line added at the foot, as Enter past the last cell adds one.
@@ -163,7 +132,7 @@ void TestKeptColumns::levelWithTheirRows()
     typeOnLastRow();
     QTRY_VERIFY(grid.viewport()->rect().contains(
         grid.visualRect(grid.model()->index(count, typed)).center()));
-    astray = rowsOutOfStep(grid, typed);
+    astray = zdtest::keptRowsOutOfStep(grid, typed, wares);
     QVERIFY2(astray.isEmpty(), qPrintable(astray));
 }
 
