@@ -1,5 +1,6 @@
 #include "ui/GridFrozenColumns.h"
 
+#include "ui/GridDelegate.h"
 #include "ui/GridHeader.h"
 #include "ui/TzdDBGrid.h"
 
@@ -15,7 +16,11 @@ TGridFrozenColumns::TGridFrozenColumns(TzdDBGrid *grid) : QTableView(grid), m_gr
     setObjectName(QStringLiteral("FrozenColumns"));
     setModel(grid->model());
     setSelectionModel(grid->selectionModel());
-    setItemDelegate(grid->itemDelegate());
+    // Drawn as the grid draws its cells, by a delegate of this view's own: the grid's
+    // delegate speaks of the editors it opens to every view it serves.
+    auto *drawing = new TGridDelegate(grid);
+    drawing->setParent(this);
+    setItemDelegate(drawing);
     auto *header = new TGridHeader(this);
     setHorizontalHeader(header);
     header->setSectionsClickable(false);
@@ -28,11 +33,14 @@ TGridFrozenColumns::TGridFrozenColumns(TzdDBGrid *grid) : QTableView(grid), m_gr
     setSelectionMode(grid->selectionMode());
     setWordWrap(false);
     setFrameShape(QFrame::NoFrame);
-    setVerticalScrollMode(grid->verticalScrollMode());
-    // The grid scrolls; this view follows it.
+    // The grid scrolls; this view follows it to the pixel, whatever the grid's scroll mode
+    // and however much its cells are shortened by its scroll bar and footer.
+    setVerticalScrollMode(ScrollPerPixel);
     setAutoScroll(false);
-    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(),
-            &QScrollBar::setValue);
+    connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TGridFrozenColumns::followRows);
+    connect(grid->verticalHeader(), &QHeaderView::sectionResized, this,
+            [this](int logical, int, int size) { verticalHeader()->resizeSection(logical, size); });
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this,
             &TGridFrozenColumns::Follow);
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this,
@@ -93,12 +101,31 @@ void TGridFrozenColumns::Follow()
     verticalHeader()->setMinimumSectionSize(m_grid->verticalHeader()->minimumSectionSize());
     verticalHeader()->setDefaultSectionSize(m_grid->verticalHeader()->defaultSectionSize());
     own->setFixedHeight(theirs->height());
-    const QRect top = theirs->geometry();
-    setGeometry(cells.x(), top.y(), w, cells.bottom() - top.y() + 1);
+    // The rows start where the grid's cells start and end where they end.
+    const int top = cells.y() - theirs->height();
+    setGeometry(cells.x(), top, w, cells.bottom() - top + 1);
     show();
     raise();
-    verticalScrollBar()->setValue(m_grid->verticalScrollBar()->value());
+    followRows();
     m_following = false;
+}
+
+void TGridFrozenColumns::followRows()
+{
+    // The grid's rows stand where its vertical header puts them, also when its scroll bar
+    // is at the end (the last row then at the foot, the top one cut) and while this view's
+    // own range has not yet caught up with rows just added.
+    const int offset = m_grid->verticalHeader()->offset();
+    QScrollBar *bar = verticalScrollBar();
+    if (bar->maximum() < offset)
+        bar->setMaximum(offset);
+    bar->setValue(offset);
+}
+
+void TGridFrozenColumns::updateGeometries()
+{
+    QTableView::updateGeometries();
+    followRows();
 }
 
 void TGridFrozenColumns::mousePressEvent(QMouseEvent *event)

@@ -6,9 +6,10 @@
 class TzdDBGrid;
 
 // Columns of a grid kept in view while the grid scrolls sideways: a view over the grid's
-// own model, selection and drawing, laid over the left of its cells whenever the columns
-// are scrolled away to the left. It takes no focus and opens no editor: a click selects
-// the cell in the grid, which scrolls it into view and edits it there.
+// own model and selection, drawn as the grid draws, laid over the left of its cells
+// whenever the columns are scrolled away to the left, its rows level with the grid's. It
+// takes no focus and opens no editor: a click selects the cell in the grid, which scrolls
+// it into view and edits it there.
 class TGridFrozenColumns : public QTableView
 {
     Q_OBJECT
@@ -28,9 +29,12 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void updateGeometries() override;
 
 private:
     int columnsWidth() const;
+    // Shows the rows where the grid shows them.
+    void followRows();
 
     TzdDBGrid *m_grid;
     QList<int> m_logicals;
