@@ -106,6 +106,14 @@ int TSuppwareSet::Query()
         c.params());
 }
 
+bool TSuppwareSet::SaveRow(RSuppware &r)
+{
+    const TField *listed = m_where->SupplierIdFld();
+    if (r.SupplierId <= 0 || (!listed->IsNull() && listed->AsInteger() != r.SupplierId))
+        return false;
+    return TMasterSet::SaveRow(r);
+}
+
 bool TCataAssignSet::GetWareBuyer(int wareId, REmployee &buyer)
 {
     buyer = REmployee{};

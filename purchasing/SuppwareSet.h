@@ -49,6 +49,9 @@ public:
     int Query();
     // Short form: the fields into the current row (no post).
     void SetAsData(const RSuppware &r) { WriteFields(r); }
+    // Save and show; a row of no supplier, or of another than the one whose rows the set
+    // lists, is refused: it would show under the wrong supplier.
+    bool SaveRow(RSuppware &r);
 
     TField *IdFld() const { return fld(QStringLiteral("Id")); }
     TField *PriceFld() const { return fld(QStringLiteral("Price")); }

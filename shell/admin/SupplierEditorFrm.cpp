@@ -1,6 +1,5 @@
 #include "shell/admin/SupplierEditorFrm.h"
 
-#include "core/ChosenPath.h"
 #include "core/DisplaySettings.h"
 #include "core/Errors.h"
 #include "core/Field.h"
@@ -10,27 +9,22 @@
 #include "core/Operator.h"
 #include "core/PickList.h"
 #include "core/Rights.h"
-#include "core/SettingsKeys.h"
 #include "core/masterdata/Kinds.h"
-#include "core/masterdata/RowFilter.h"
 #include "core/masterdata/SupplierDocsSet.h"
 #include "core/masterdata/SupplierSet.h"
 #include "core/schema/SchemaModel.h"
 #include "purchasing/SuppwareSet.h"
 #include "shell/admin/Tell.h"
-#include "ui/CharacterLimit.h"
 #include "ui/DesktopOpen.h"
 #include "ui/DialogButtons.h"
-#include "ui/FileDialogs.h"
 #include "ui/PaneArea.h"
-#include "ui/TzdDateTimePicker.h"
 #include "ui/TzdEdit.h"
 #include "ui/TzdMemo.h"
 #include "ui/TzdPopupMenu.h"
 #include "ui/lists/Grids.h"
 #include "ui/lists/Lists.h"
-#include "ui/lists/Trees.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -93,12 +87,6 @@ QString plainFileName(const QString &stored)
     if (name.isEmpty() || name == u"."_s || name == u".."_s)
         name = u"document"_s;
     return name;
-}
-
-// The characters the document table keeps of a name.
-int docNameWidth()
-{
-    return SchemaTextWidth(u"supplierdocs"_s, u"DocName"_s);
 }
 
 // Private to this user and removed when the program ends.
@@ -302,6 +290,7 @@ QWidget *TSupplierEditorFrm::buildWares()
     m_pickedNotes->setObjectName(u"edtNotes1"_s);
     m_pickedNotes->setMaxLength(SchemaTextWidth(u"suppwares"_s, u"Notes"_s));
     QPushButton *save = MakeDialogButton(m_priceRow, u"btnSavePrice1"_s, u"保存"_s);
+    QPushButton *drop = MakeDialogButton(m_priceRow, u"btnCancelPrice1"_s, u"取消"_s);
     for (auto [caption, box] : {std::pair<QString, QWidget *>{u"单价"_s, m_pickedPrice},
                                 {u"含税价"_s, m_pickedTaxPrice},
                                 {u"备注"_s, m_pickedNotes}}) {
@@ -311,9 +300,11 @@ QWidget *TSupplierEditorFrm::buildWares()
         row->addWidget(box);
     }
     row->addWidget(save);
+    row->addWidget(drop);
     page->layout()->addWidget(m_priceRow);
     m_priceRow->hide();
     connect(save, &QPushButton::clicked, this, &TSupplierEditorFrm::SavePicked);
+    connect(drop, &QPushButton::clicked, this, &TSupplierEditorFrm::DropPicked);
     for (QLineEdit *box : {static_cast<QLineEdit *>(m_pickedPrice),
                            static_cast<QLineEdit *>(m_pickedTaxPrice), m_pickedNotes})
         connect(box, &QLineEdit::returnPressed, this, &TSupplierEditorFrm::SavePicked);
@@ -334,6 +325,10 @@ void TSupplierEditorFrm::Execute(QWidget *owner, const RSupplier &supplier,
 
 void TSupplierEditorFrm::SetSupplier(const RSupplier &r)
 {
+    // Nothing of the supplier shown before stays: its waiting ware, the picker's search.
+    clearPicked();
+    if (m_picker)
+        m_picker->ClearSearch();
     m_id = r.Id;
     m_filling = true;
     for (const TSupplierEditDef &d : supplierEdits())
@@ -392,6 +387,8 @@ void TSupplierEditorFrm::btnSave1Click()
         edit("edtName1")->setFocus();
         return;
     }
+    if (!endPicked())
+        return;
     RSupplier r;
     r.Id = m_id;
     for (const TSupplierEditDef &d : supplierEdits())
@@ -404,6 +401,8 @@ void TSupplierEditorFrm::btnSave1Click()
 
 void TSupplierEditorFrm::btnCancel1Click()
 {
+    if (!endPicked())
+        return;
     RSupplier r;
     if (m_lastId > 0 && TSupplierSet::Load(m_lastId, r))
         SetSupplier(r);
@@ -413,6 +412,8 @@ void TSupplierEditorFrm::btnCancel1Click()
 
 void TSupplierEditorFrm::btnNewSupplier1Click()
 {
+    if (!endPicked())
+        return;
     SetSupplier(EmptySupplier());
 }
 
@@ -421,8 +422,10 @@ void TSupplierEditorFrm::btnDelSupplier1Click()
     const QString text = u"\r\n确定要删除' %1 '吗?\t"_s.arg(edit("edtName1")->text());
     if (ShowMessage({MsgKind::Warning, MsgButtons::OkCancel, text, {}}) != MsgAnswer::Ok)
         return;
-    if (OnDelete && OnDelete(m_id))
+    if (OnDelete && OnDelete(m_id)) {
+        clearPicked(); // its supplier's price list went with it
         CloseWith(mrOk);
+    }
 }
 
 void TSupplierEditorFrm::btnDocAdd1Click()
@@ -491,6 +494,8 @@ void TSupplierEditorFrm::btnAddSuppware1Click()
 
 bool TSupplierEditorFrm::WarePicked(const RWare &ware)
 {
+    if (!endPicked())
+        return false;
     RSuppware r;
     r.SupplierId = m_id;
     r.SuppName = edit("edtName1")->text();
@@ -515,22 +520,90 @@ bool TSupplierEditorFrm::WarePicked(const RWare &ware)
 
 bool TSupplierEditorFrm::SavePicked()
 {
+    if (!storePicked())
+        return false;
+    focusNextPick();
+    return true;
+}
+
+void TSupplierEditorFrm::DropPicked()
+{
+    clearPicked();
+    focusNextPick();
+}
+
+void TSupplierEditorFrm::focusNextPick()
+{
+    // Where the picker still shows, the next pick.
+    if (m_picker && m_picker->isVisible())
+        m_picker->DBGrid1()->setFocus(Qt::OtherFocusReason);
+    else
+        m_wareGrid->setFocus(Qt::OtherFocusReason);
+}
+
+bool TSupplierEditorFrm::storePicked()
+{
     if (m_picked.WareId <= 0)
         return false;
-    RSuppware r = m_picked;
+    RSuppware r = m_picked; // the supplier it was picked for
     r.Price = m_pickedPrice->GetAsVariant();
     r.TaxPrice = m_pickedTaxPrice->GetAsVariant();
     r.Notes = m_pickedNotes->text();
     if (!SaveSuppware(r))
         return false;
-    m_picked = RSuppware{};
-    m_priceRow->hide();
-    // The next pick, where the picker still shows.
-    if (m_picker && m_picker->isVisible())
-        m_picker->DBGrid1()->setFocus(Qt::OtherFocusReason);
-    else
-        m_wareGrid->setFocus(Qt::OtherFocusReason);
+    clearPicked();
     return true;
+}
+
+void TSupplierEditorFrm::clearPicked()
+{
+    m_picked = RSuppware{};
+    m_pickedCode->clear();
+    m_pickedName->clear();
+    m_pickedPrice->clear();
+    m_pickedTaxPrice->clear();
+    m_pickedNotes->clear();
+    m_priceRow->hide();
+}
+
+bool TSupplierEditorFrm::endPicked()
+{
+    if (m_picked.WareId <= 0)
+        return true;
+    // A ware picked but nothing typed for it yet: nothing is lost.
+    if (m_pickedPrice->text().isEmpty() && m_pickedTaxPrice->text().isEmpty() &&
+        m_pickedNotes->text().isEmpty()) {
+        clearPicked();
+        return true;
+    }
+    // Asked outside any save: the answer may store the price first.
+    const QString text = u"\r\n供应商' %1 '的供货' %2 '尚未保存,是否保存?\t"_s.arg(
+        m_picked.SuppName, m_picked.WareS02);
+    switch (ShowMessage({MsgKind::Question, MsgButtons::YesNoCancel, text, {}})) {
+    case MsgAnswer::Yes:
+        if (storePicked())
+            return true;
+        break;
+    case MsgAnswer::No:
+        clearPicked();
+        return true;
+    default:
+        break;
+    }
+    // He stays with the waiting ware: its row in sight, the keys in its price.
+    if (const int tab = m_pages->indexOf(m_warePage); tab < m_tabs->count())
+        m_tabs->setCurrentIndex(tab);
+    m_pickedPrice->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TSupplierEditorFrm::closeEvent(QCloseEvent *event)
+{
+    if (!endPicked()) {
+        event->ignore();
+        return;
+    }
+    TModalWindow::closeEvent(event);
 }
 
 void TSupplierEditorFrm::btnEditSuppware1Click()
@@ -553,297 +626,6 @@ void TSupplierEditorFrm::btnDelSuppware1Click()
 bool TSupplierEditorFrm::SaveSuppware(RSuppware &r)
 {
     return m_wares->SaveRow(r);
-}
-
-// --- document dialog --------------------------------------------------------------------
-
-TSupDocsEditorFrm::TSupDocsEditorFrm(QWidget *owner) : QDialog(owner), TFormBase(this)
-{
-    setObjectName(u"SupDocsEditorFrm"_s);
-    setWindowTitle(u"供应商文档"_s);
-    resize(460, 400);
-    auto *client = new QWidget;
-    auto *grid = new QGridLayout(client);
-    m_label = new QLabel(u"请选择一个文件"_s);
-    m_label->setObjectName(u"Label1"_s);
-    m_choose = MakeDialogButton(client, u"Button1"_s, u"选择..."_s);
-    m_file = new QLabel;
-    m_file->setObjectName(u"lblFile1"_s);
-    const auto line = [](const QString &name) {
-        auto *e = new QLineEdit;
-        e->setObjectName(name);
-        return e;
-    };
-    m_name = line(u"Edit1"_s);
-    LimitToCharacters(m_name, docNameWidth());
-    m_date = new TzdDateTimePicker;
-    m_date->setObjectName(u"Edit2"_s);
-    m_handman = line(u"Edit3"_s);
-    m_handman->setMaxLength(SchemaTextWidth(u"supplierdocs"_s, u"Handman"_s));
-    m_notes = new TzdMemo;
-    m_notes->setObjectName(u"Memo1"_s);
-    m_billman = line(u"Edit4"_s);
-    m_billman->setMaxLength(SchemaTextWidth(u"supplierdocs"_s, u"Billman"_s));
-    m_billTime = line(u"Edit5"_s);
-    grid->addWidget(m_label, 0, 0, 1, 2);
-    grid->addWidget(m_choose, 0, 3);
-    grid->addWidget(m_file, 1, 0, 1, 4);
-    grid->addWidget(new QLabel(u"文档名称"_s), 2, 0);
-    grid->addWidget(m_name, 2, 1, 1, 3);
-    grid->addWidget(new QLabel(u"获取日期"_s), 3, 0);
-    grid->addWidget(m_date, 3, 1);
-    grid->addWidget(new QLabel(u"经手人"_s), 3, 2);
-    grid->addWidget(m_handman, 3, 3);
-    grid->addWidget(new QLabel(u"备注"_s), 4, 0, Qt::AlignTop);
-    grid->addWidget(m_notes, 4, 1, 1, 3);
-    grid->addWidget(new QLabel(u"编制人"_s), 5, 0);
-    grid->addWidget(m_billman, 5, 1);
-    grid->addWidget(new QLabel(u"编制时间"_s), 5, 2);
-    grid->addWidget(m_billTime, 5, 3);
-    auto *ok = MakeDialogButton(this, u"Button2"_s, u"确定"_s);
-    auto *cancel = MakeDialogButton(this, u"Button3"_s, u"取消"_s);
-    LayoutDialog(this, client, {ok, cancel});
-    connect(m_choose, &QPushButton::clicked, this, &TSupDocsEditorFrm::Button1Click);
-    connect(ok, &QPushButton::clicked, this, &TSupDocsEditorFrm::Button2Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    m_date->SetAsDate(QDate::currentDate());
-    m_billman->setText(CurrentOperator().LoginId);
-    m_billTime->setText(QDateTime::currentDateTime().toString(u"yyyy-MM-dd hh:mm:ss"_s));
-}
-
-std::function<QString(QWidget *)> &TSupDocsEditorFrm::FileChooser()
-{
-    static std::function<QString(QWidget *)> choose = [](QWidget *owner) {
-        return AskOpenFileName(owner);
-    };
-    return choose;
-}
-
-void TSupDocsEditorFrm::Execute(QWidget *owner, const RSupplierDoc &doc,
-                                const std::function<bool(RSupplierDoc &)> &onSave)
-{
-    TSupDocsEditorFrm frm(owner);
-    frm.OnSave = onSave;
-    frm.SetDoc(doc);
-    frm.exec();
-}
-
-void TSupDocsEditorFrm::SetDoc(const RSupplierDoc &doc)
-{
-    m_doc = doc;
-    // A stored document's file cannot be replaced.
-    const bool fresh = doc.dlId <= 0;
-    m_label->setEnabled(fresh);
-    m_choose->setEnabled(fresh);
-    m_file->setEnabled(fresh);
-    m_file->setText(doc.DocName);
-    m_name->setText(doc.DocName);
-    m_date->SetAsDate(doc.BizDate);
-    m_handman->setText(doc.Handman);
-    m_notes->setPlainText(doc.dlNotes);
-    m_billman->setText(doc.Billman);
-    m_billTime->setText(doc.BillTime.toString(u"yyyy-MM-dd hh:mm:ss"_s));
-}
-
-void TSupDocsEditorFrm::Button1Click()
-{
-    const QString path = FileChooser() ? FileChooser()(this) : QString();
-    if (path.isEmpty())
-        return;
-    m_file->setText(QDir::toNativeSeparators(path));
-    // A long file name is cut to what the document table keeps, its extension kept.
-    m_name->setText(ShortenFileName(QFileInfo(path).fileName(), docNameWidth()));
-}
-
-void TSupDocsEditorFrm::Button2Click()
-{
-    RSupplierDoc doc = m_doc;
-    doc.DocName = m_name->text();
-    doc.DocFrom = QDir::fromNativeSeparators(m_file->text());
-    // A stored document keeps its file; a new one needs one that can be read.
-    if (m_doc.dlId <= 0 &&
-        !PathServes(doc.DocFrom, TPathUse::ReadFile, u"要保存的文档文件"_s, m_choose))
-        return;
-    doc.BizDate = m_date->GetAsDate();
-    doc.Handman = m_handman->text();
-    doc.dlNotes = m_notes->toPlainText();
-    doc.Billman = m_billman->text();
-    doc.BillTime = QDateTime::fromString(m_billTime->text(), u"yyyy-MM-dd hh:mm:ss"_s);
-    if (!doc.BillTime.isValid())
-        doc.BillTime = m_doc.BillTime;
-    if (OnSave && OnSave(doc))
-        accept();
-}
-
-// --- supplied-ware dialog ---------------------------------------------------------------
-
-TSuppwareEditFrm::TSuppwareEditFrm(QWidget *owner) : QDialog(owner), TFormBase(this)
-{
-    setObjectName(u"SuppwareEditFrm"_s);
-    resize(320, 330);
-    auto *client = new QWidget;
-    auto *grid = new QGridLayout(client);
-    const QStringList labels{u"供应商"_s, LblWareS01, LblWareS02,
-                             LblWareS03,  LblWareS04, LblWareS05};
-    for (int i = 0; i < labels.size(); ++i) {
-        auto *e = new QLineEdit;
-        e->setObjectName(u"Edit%1"_s.arg(i + 1));
-        e->setReadOnly(true);
-        auto *label = new QLabel(labels.at(i));
-        if (i > 0)
-            label->setObjectName(u"WareS%1"_s.arg(i, 2, 10, QChar(u'0')));
-        grid->addWidget(label, i, 0);
-        grid->addWidget(e, i, 1);
-        m_shown << e;
-    }
-    const auto number = [](const QString &name) {
-        auto *e = new TzdEdit;
-        e->setObjectName(name);
-        e->SetEditType(TEditType::etNumber);
-        e->setAlignment(Qt::AlignRight);
-        return e;
-    };
-    m_price = number(u"Edit7"_s);
-    m_taxPrice = number(u"Edit8"_s);
-    m_notes = new QLineEdit;
-    m_notes->setObjectName(u"Edit9"_s);
-    m_notes->setMaxLength(SchemaTextWidth(u"suppwares"_s, u"Notes"_s));
-    grid->addWidget(new QLabel(u"单价"_s), 6, 0);
-    grid->addWidget(m_price, 6, 1);
-    grid->addWidget(new QLabel(u"含税价"_s), 7, 0);
-    grid->addWidget(m_taxPrice, 7, 1);
-    grid->addWidget(new QLabel(u"备注"_s), 8, 0);
-    grid->addWidget(m_notes, 8, 1);
-    auto *ok = MakeDialogButton(this, u"Button1"_s, u"确定"_s);
-    auto *cancel = MakeDialogButton(this, u"Button2"_s, u"取消"_s);
-    LayoutDialog(this, client, {ok, cancel});
-    connect(ok, &QPushButton::clicked, this, &TSuppwareEditFrm::Button1Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-bool TSuppwareEditFrm::Execute(const RSuppware &r, const std::function<bool(RSuppware &)> &onSave)
-{
-    TSuppwareEditFrm frm;
-    frm.OnSave = onSave;
-    frm.SetSuppware(r);
-    // The price is what the clerk types next, after picking the ware.
-    frm.m_price->setFocus();
-    return frm.exec() == Accepted;
-}
-
-void TSuppwareEditFrm::SetSuppware(const RSuppware &r)
-{
-    m_record = r;
-    const QStringList shown{r.SuppName, r.WareS01, r.WareS02, r.WareS03, r.WareS04, r.WareS05};
-    for (int i = 0; i < shown.size(); ++i)
-        m_shown.at(i)->setText(shown.at(i));
-    m_price->SetAsVariant(r.Price);
-    m_taxPrice->SetAsVariant(r.TaxPrice);
-    m_notes->setText(r.Notes);
-    setWindowTitle(r.Id > 0 ? u"修改供货信息"_s : u"添加供货信息"_s);
-}
-
-void TSuppwareEditFrm::Button1Click()
-{
-    RSuppware r = m_record;
-    r.Price = m_price->GetAsVariant();
-    r.TaxPrice = m_taxPrice->GetAsVariant();
-    r.Notes = m_notes->text();
-    if (OnSave && OnSave(r))
-        accept();
-}
-
-// --- the card's ware picker -------------------------------------------------------------
-
-TSuppwarePickFrm::TSuppwarePickFrm(QWidget *owner)
-    : TLinePickerFrm(owner, u"SuppwarePickFrm"_s,
-                     {.autoHide = SettingsKey::PickerAutoHide, .quickSearch = u"搜索(F3)"_s}),
-      m_list(std::make_unique<TWareList>())
-{
-    m_tree = new TWarecataTree(this);
-    m_tree->setObjectName(u"TreeView1"_s);
-    m_tree->LoadTree();
-    m_grid = new TDBGrid(this);
-    m_grid->setObjectName(u"DBGrid1"_s);
-    m_grid->SetReadOnly(true);
-    m_grid->SetDataSet(&m_list->Rows());
-    m_grid->SetTag(1289);
-    m_grid->LoadLayout(1289);
-
-    TzdPopupMenu *popup = m_grid->PopupMenuZd();
-    int at = 0;
-    const auto item = [&](const QString &caption, void (TSuppwarePickFrm::*slot)()) {
-        auto *a = new QAction(caption, this);
-        connect(a, &QAction::triggered, this, slot);
-        popup->AddActionItem(a, at++);
-    };
-    item(u"新增"_s, &TSuppwarePickFrm::AddWare);
-    popup->AddSeparator(at++);
-    item(u"修改"_s, &TSuppwarePickFrm::EditWare);
-    item(u"删除..."_s, &TSuppwarePickFrm::DeleteWare);
-    popup->AddSeparator(at++);
-
-    m_hint = new QLabel(this);
-    m_hint->setObjectName(u"pnlHint1"_s);
-    m_hint->setAlignment(Qt::AlignCenter);
-    m_hint->hide();
-    layout()->addWidget(m_hint);
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, &TLinePickerFrm::ApplyFilter);
-    InitPicker(m_tree, m_grid, u"货物资料"_s, {});
-}
-
-TSuppwarePickFrm::~TSuppwarePickFrm()
-{
-    // The tree empties itself on the way out; no filter by then.
-    disconnect(m_tree, nullptr, this, nullptr);
-    m_grid->SetDataSet(nullptr);
-}
-
-void TSuppwarePickFrm::ShowPicker()
-{
-    TLinePickerFrm::ShowPicker();
-    if (m_list->Rows().Active())
-        return;
-    m_hint->setText(u"正在查询数据,请稍候..."_s);
-    m_hint->show();
-    m_hint->repaint();
-    m_list->Query();
-    m_hint->hide();
-    ApplyFilter();
-}
-
-void TSuppwarePickFrm::applyFilter(int, const QString &value)
-{
-    if (!m_list->Active())
-        return;
-    RWareCata cata;
-    m_tree->GetRecord(cata);
-    FilterTyped(*m_list, m_tree->currentItem() ? cata.Code : QString(), m_list->ClassIdFld(),
-                m_list->CataCodeFld(), value);
-}
-
-bool TSuppwarePickFrm::pickCurrent()
-{
-    return OnWarePicked && OnWarePicked(m_list->AsData());
-}
-
-void TSuppwarePickFrm::AddWare()
-{
-    RWareCata c;
-    m_tree->GetNodeRecord(m_tree->currentItem(), c);
-    m_list->DefaultCata = c;
-    m_list->Add();
-}
-
-void TSuppwarePickFrm::EditWare()
-{
-    m_list->Edit();
-}
-
-void TSuppwarePickFrm::DeleteWare()
-{
-    m_list->Delete();
 }
 
 // --- with the supplier list -------------------------------------------------------------

@@ -1,15 +1,14 @@
 #pragma once
 
 // The supplier card: the supplier's details, its stored documents and the wares it supplies
-// with their prices; with the document and supplied-ware dialogs and the card's ware picker.
+// with their prices.
 
 #include "core/masterdata/Records.h"
 #include "purchasing/SuppwareSet.h"
-#include "ui/FormBase.h"
+#include "shell/admin/SupplierDialogs.h"
+#include "shell/admin/SuppwarePickFrm.h"
 #include "ui/ModalWindow.h"
-#include "ui/bill/LinePickerFrm.h"
 
-#include <QDialog>
 #include <functional>
 #include <memory>
 
@@ -22,10 +21,6 @@ class QTabBar;
 class TDBGrid;
 class TDataSet;
 class TSupplierDocsSet;
-class TSuppwarePickFrm;
-class TWareList;
-class TWarecataTree;
-class TzdDateTimePicker;
 class TzdEdit;
 class TzdMemo;
 
@@ -68,17 +63,30 @@ public:
     void btnEditSuppware1Click();
     void btnDelSuppware1Click();
     // The picked ware waits in the page's price row, which takes the keys; Enter there
-    // stores it.
+    // stores it. A ware waiting with something typed is not replaced unasked.
     bool WarePicked(const RWare &ware);
-    // The ware waiting in the price row stored with the prices typed; whether it was.
+    // The ware waiting in the price row stored with the prices typed, for the supplier it
+    // was picked for; whether it was.
     bool SavePicked();
+    // The row's 取消: the waiting ware is dropped.
+    void DropPicked();
     bool SaveSuppware(RSuppware &r);
 
     // Opens a document file with the application of its type (tests replace it).
     static std::function<void(const QString &path)> &DocumentOpener();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     TzdEdit *edit(const char *name) const;
+    // The waiting ware belongs to the supplier it was picked for: before the card shows
+    // another or closes, the clerk says what becomes of a price typed for it. False: he
+    // stays with it.
+    bool endPicked();
+    bool storePicked();
+    void clearPicked();
+    void focusNextPick();
     void buildBase(QWidget *page);
     struct TPageButton
     {
@@ -112,85 +120,6 @@ private:
     TzdEdit *m_pickedPrice, *m_pickedTaxPrice;
     QLineEdit *m_pickedNotes;
     RSuppware m_picked;
-};
-
-class TSupDocsEditorFrm : public QDialog, public TFormBase
-{
-    Q_OBJECT
-
-public:
-    explicit TSupDocsEditorFrm(QWidget *owner = nullptr);
-
-    static void Execute(QWidget *owner, const RSupplierDoc &doc,
-                        const std::function<bool(RSupplierDoc &)> &onSave);
-    void SetDoc(const RSupplierDoc &doc);
-    void Button1Click(); // "选择..."
-    void Button2Click(); // "确定"
-    // The file chosen with "选择..." (tests replace the file dialog).
-    static std::function<QString(QWidget *owner)> &FileChooser();
-
-    std::function<bool(RSupplierDoc &)> OnSave;
-
-private:
-    RSupplierDoc m_doc;
-    QLabel *m_label, *m_file;
-    QPushButton *m_choose;
-    QLineEdit *m_name, *m_handman, *m_billman, *m_billTime;
-    TzdDateTimePicker *m_date;
-    TzdMemo *m_notes;
-};
-
-class TSuppwareEditFrm : public QDialog, public TFormBase
-{
-    Q_OBJECT
-
-public:
-    explicit TSuppwareEditFrm(QWidget *owner = nullptr);
-
-    static bool Execute(const RSuppware &r, const std::function<bool(RSuppware &)> &onSave);
-    void SetSuppware(const RSuppware &r);
-    void Button1Click(); // "确定"
-
-    std::function<bool(RSuppware &)> OnSave;
-
-private:
-    RSuppware m_record;
-    QList<QLineEdit *> m_shown; // Edit1..Edit6
-    TzdEdit *m_price, *m_taxPrice;
-    QLineEdit *m_notes;
-};
-
-// The card's ware picker: a pane of the card under its pages, the wares of a category
-// tree with one search; a pick asks the price of the ware supplied.
-class TSuppwarePickFrm : public TLinePickerFrm
-{
-    Q_OBJECT
-
-public:
-    explicit TSuppwarePickFrm(QWidget *owner = nullptr);
-    ~TSuppwarePickFrm() override;
-
-    // Shows the pane, reading the wares the first time.
-    void ShowPicker();
-    void AddWare();
-    void EditWare();
-    void DeleteWare();
-
-    TWareList *WareList() const { return m_list.get(); }
-    TDBGrid *DBGrid1() const { return m_grid; }
-    TWarecataTree *TreeView1() const { return m_tree; }
-
-    std::function<bool(const RWare &)> OnWarePicked;
-
-protected:
-    void applyFilter(int searchItem, const QString &value) override;
-    bool pickCurrent() override;
-
-private:
-    std::unique_ptr<TWareList> m_list;
-    TWarecataTree *m_tree;
-    QLabel *m_hint;
-    TDBGrid *m_grid;
 };
 
 // The card behind the supplier list's "添加" and "修改".

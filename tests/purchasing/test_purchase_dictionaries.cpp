@@ -59,6 +59,8 @@ private slots:
     void priceListCriteria_data();
     void priceListCriteria();
     void priceListRows();
+    void priceListRowOfItsSupplier_data();
+    void priceListRowOfItsSupplier();
     void wareBuyer();
 };
 
@@ -176,6 +178,45 @@ void TestPurchaseDictionaries::priceListRows()
     AppDatabase().ExecSQL(u"delete from suppwares"_s);
     QVERIFY(!set.DeleteRow()); // gone already: the row stays on screen
     QCOMPARE(set.RecordCount(), 1);
+}
+
+// A set that lists one supplier's rows stores and shows a row of that supplier only; a
+// set of every supplier's rows takes any supplier's, never a row of none.
+void TestPurchaseDictionaries::priceListRowOfItsSupplier_data()
+{
+    QTest::addColumn<QString>("listed"); // the supplier whose rows the set lists; "": all
+    QTest::addColumn<QString>("rowOf");  // the supplier the row is saved for; "": none
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("its own") << u"乙"_s << u"乙"_s << true;
+    QTest::newRow("another supplier's") << u"乙"_s << u"甲"_s << false;
+    QTest::newRow("of no supplier") << u"乙"_s << QString() << false;
+    QTest::newRow("all listed, any supplier's") << QString() << u"甲"_s << true;
+    QTest::newRow("all listed, of no supplier") << QString() << QString() << false;
+}
+
+void TestPurchaseDictionaries::priceListRowOfItsSupplier()
+{
+    QFETCH(QString, listed);
+    QFETCH(QString, rowOf);
+    QFETCH(bool, stored);
+    ZD_FRESH_SCHEMA_DB(t);
+    const QHash<QString, int> ids{{u"甲"_s, addSupplier(u"甲"_s, QString())},
+                                  {u"乙"_s, addSupplier(u"乙"_s, QString())}};
+    const int ware = addWare(u"C"_s, u"钉"_s);
+    TSuppwareSet set;
+    if (!listed.isEmpty())
+        set.Where()->SupplierIdFld()->SetAsInteger(ids.value(listed));
+    set.Query();
+    RSuppware r;
+    r.SupplierId = ids.value(rowOf);
+    r.WareId = ware;
+    r.Price = 9.0;
+    QCOMPARE(set.SaveRow(r), stored);
+    QCOMPARE(set.RecordCount(), stored ? 1 : 0);
+    QCOMPARE(ScalarValue(u"select count(*) from suppwares"_s).toInt(), stored ? 1 : 0);
+    QCOMPARE(ScalarValue(u"select count(*) from suppwares where SupplierId=%1"_s.arg(r.SupplierId))
+                 .toInt(),
+             stored ? 1 : 0);
 }
 
 void TestPurchaseDictionaries::wareBuyer()
