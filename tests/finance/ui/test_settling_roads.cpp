@@ -229,6 +229,8 @@ private slots:
     void proposalIsWhatIsOpen();
     void paneFollowsTheLines_data();
     void paneFollowsTheLines();
+    void cancelledNewGoesBack_data();
+    void cancelledNewGoesBack();
 };
 
 void TestSettlingRoads::proposalIsWhatIsOpen_data()
@@ -408,6 +410,47 @@ void TestSettlingRoads::paneFollowsTheLines()
         shown << VarToFloat(TSettling::paneOpen(pane, doc, sign));
     }
     QCOMPARE(shown, open);
+}
+
+void TestSettlingRoads::cancelledNewGoesBack_data()
+{
+    QTest::addColumn<bool>("payment");
+    QTest::addColumn<bool>("deleted"); // the bill shown deleted before 新建
+    QTest::newRow("payment") << true << false;
+    QTest::newRow("payment deleted") << true << true;
+    QTest::newRow("receipt") << false << false;
+    QTest::newRow("receipt deleted") << false << true;
+}
+
+// 新建 then 取消 shows the bill shown before as it is stored; after 删除 there is none, and
+// the pane counts no deleted bill.
+void TestSettlingRoads::cancelledNewGoesBack()
+{
+    QFETCH(bool, payment);
+    QFETCH(bool, deleted);
+    ZD_FRESH_SCHEMA_DB(t);
+    addRows(t.db());
+    zdtest::ScriptedMessages messages;
+    const TSettling k{payment, 1, {}};
+    const int doc = k.addDocument(t.db(), 100, 1);
+    TBillFrm *frm = k.window();
+    const int stored = k.storedBill(doc, 40);
+    QVERIFY(frm->LoadBill(stored));
+    if (deleted) {
+        messages.expect(MsgAnswer::Ok);
+        trigger(frm, "DropAction1");
+        QCOMPARE(frm->BillState(), int(bsClosed));
+    }
+    k.newBill(frm);
+    messages.expect(MsgAnswer::Ok);
+    trigger(frm, "CancelAction1");
+    QCOMPARE(frm->BillState(), int(deleted ? bsClosed : bsBrowse));
+    QCOMPARE(TSettling::lineFigures(frm), deleted ? QList<double>{} : QList<double>{40});
+    if (deleted)
+        return;
+    TOpenBillsPickerFrm *pane = k.pane(frm);
+    QVERIFY(pane);
+    QCOMPARE(TSettling::paneOpen(pane, doc, 1), QVariant(60.0));
 }
 
 QTEST_MAIN(TestSettlingRoads)
