@@ -433,12 +433,12 @@ void TSettleBillFrm<Store, TLineSet>::addSettleFields(const std::function<void()
 
 template <class Store, class TLineSet>
 TSettledByDocument TSettleBillFrm<Store, TLineSet>::takenBeyondStored(int sign,
-                                                                      QVariant L::*document,
+                                                                      QVariant Line::*document,
                                                                       const QString &field) const
 {
     TSettledByDocument taken;
     AddSettled(taken, this->m_lineSet, field, sign);
-    if (const R *stored = this->ShownStored())
+    if (const auto *stored = this->ShownStored())
         AddSettled(taken, stored->Lines, document, stored->Sign, -1);
     return taken;
 }

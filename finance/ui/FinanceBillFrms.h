@@ -207,13 +207,12 @@ template <class Store, class TLineSet> class TSettleBillFrm : public TDocBillFrm
 {
 protected:
     using TDocBillFrm<Store, TLineSet>::TDocBillFrm;
-    using R = typename Store::Bill;
-    using L = typename decltype(R::Lines)::value_type;
+    using Line = typename decltype(Store::Bill::Lines)::value_type;
     void addSettleFields(const std::function<void()> &amountsChanged);
     // What the lines on screen (direction `sign`) take of each document beyond what the
     // stored bill shown took of it; a new bill has no stored self. One owner for the pane's
     // figures and a pick's proposal.
-    TSettledByDocument takenBeyondStored(int sign, QVariant L::*document,
+    TSettledByDocument takenBeyondStored(int sign, QVariant Line::*document,
                                          const QString &field) const;
     // The picker's rows follow the bill's lines, whatever changed them (a pick, a typed
     // amount, a line removed, another bill shown), counted by `beyond`.
