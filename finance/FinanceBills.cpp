@@ -221,10 +221,10 @@ double SettlingAmount(int sign, const QVariant &balance)
     return FromMoneyUnits((sign < 0 ? -1 : 1) * MoneyUnits(VarToFloat(balance)));
 }
 
-double LeftOpenAmount(int sign, double whole, qint64 stored, qint64 taken)
+double LeftOpenAmount(int sign, double whole, qint64 beyond)
 {
     const qint64 open = MoneyUnits(whole);
-    const qint64 left = open + (sign < 0 ? -1 : 1) * (stored - taken);
+    const qint64 left = open - (sign < 0 ? -1 : 1) * beyond;
     return FromMoneyUnits(open < 0 ? qMin<qint64>(0, left) : qMax<qint64>(0, left));
 }
 

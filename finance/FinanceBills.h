@@ -12,6 +12,7 @@
 #include "core/Variants.h"
 #include "core/docs/DocLineSet.h"
 #include "core/docs/DocStore.h"
+#include "core/docs/OpenBalances.h"
 #include "finance/BillFinder.h"
 #include "finance/FinanceRecords.h"
 
@@ -25,22 +26,25 @@ QString RepeatedLineFindings(const QList<int> &documentIds);
 // What a pick settles on a bill of direction `sign`: the whole open balance, so that
 // sign × amount clears it (a return picked into an increasing bill settles negative).
 double SettlingAmount(int sign, const QVariant &balance);
-// What a pick proposes on a bill of direction `sign` for a document the bill may already
-// name: what the bill leaves open of it. `whole` clears its open balance as stored
-// (SettlingAmount), which counts the bill as it was stored: `stored` is what the stored
-// lines took of the document, `taken` what the bill's lines take of it now (SettledUnits).
-// It keeps the side of `whole`: a document the bill already clears is proposed at 0.
-double LeftOpenAmount(int sign, double whole, qint64 stored, qint64 taken);
-// What the lines naming document `id` take of it on a bill of direction `sign`: settled
-// and allowed, in signed units of the currency.
+// What a pick proposes on a bill of direction `sign` for a document: what the bill on screen
+// leaves open of it. `whole` clears its open balance as stored (SettlingAmount); `beyond` is
+// what the bill takes of it beyond its stored self (its lines now less its stored lines, in
+// signed units). It keeps the side of `whole`: a document the bill already clears is
+// proposed at 0.
+double LeftOpenAmount(int sign, double whole, qint64 beyond);
+// What stored lines of a bill of direction `sign` took of each document they name, added
+// `times` over (see the line set's own in OpenBalances.h).
 template <class L>
-qint64 SettledUnits(int sign, const QList<L> &lines, QVariant L::*document, int id)
+void AddSettled(TSettledByDocument &to, const QList<L> &lines, QVariant L::*document, int sign,
+                int times = 1)
 {
-    qint64 units = 0;
+    const int by = (sign < 0 ? -1 : 1) * times;
     for (const L &l : lines)
-        if (id > 0 && VarToInt(l.*document) == id)
-            units += MoneyUnits(VarToFloat(l.dlPayFund)) + MoneyUnits(VarToFloat(l.dlDisFund));
-    return (sign < 0 ? -1 : 1) * units;
+        if (const int id = VarToInt(l.*document); id > 0) {
+            TSettledUnits &u = to[id];
+            u.paid += by * MoneyUnits(VarToFloat(l.dlPayFund));
+            u.allowed += by * MoneyUnits(VarToFloat(l.dlDisFund));
+        }
 }
 // PayFund + Prefund + OtherFund in whole units of the currency (Null counts 0).
 double SettledTotal(const QVariant &payFund, const QVariant &prefund, const QVariant &otherFund);

@@ -371,6 +371,15 @@ void TOpenBillsPickerFrm::Reread()
 void TOpenBillsPickerFrm::refill()
 {
     fill();
+    m_figures.Read(*m_list);
+    Recount();
+}
+
+void TOpenBillsPickerFrm::Recount()
+{
+    if (!m_party.shown)
+        return;
+    m_figures.Recount(*m_list, Beyond ? Beyond() : TSettledByDocument{}, m_party.sign);
     ApplyFilter();
 }
 
@@ -388,7 +397,12 @@ void TPayPickerFrm::fill()
 
 bool TPayPickerFrm::pickCurrent()
 {
-    return OnPick && OnPick(m_rows->AsData());
+    if (!OnPick)
+        return false;
+    // The window proposes from the balance as stored, counting its bill itself.
+    RBuyGathering row = m_rows->AsData();
+    row.BalanceFund = m_figures.ReadBalance(row.BillId);
+    return OnPick(row);
 }
 
 template <class Store, class TLineSet>
@@ -409,6 +423,32 @@ void TSettleBillFrm<Store, TLineSet>::addSettleFields(const std::function<void()
     m_handman->FillEmployees();
     QObject::connect(m_prefund, &QLineEdit::textChanged, this, amountsChanged);
     QObject::connect(m_otherFund, &QLineEdit::textChanged, this, amountsChanged);
+}
+
+template <class Store, class TLineSet>
+TSettledByDocument TSettleBillFrm<Store, TLineSet>::takenBeyondStored(int sign,
+                                                                      QVariant Line::*document,
+                                                                      const QString &field) const
+{
+    TSettledByDocument taken;
+    AddSettled(taken, this->m_lineSet, field, sign);
+    if (const auto *stored = this->ShownStored())
+        AddSettled(taken, stored->Lines, document, stored->Sign, -1);
+    return taken;
+}
+
+template <class Store, class TLineSet>
+void TSettleBillFrm<Store, TLineSet>::followInPicker(
+    TOpenBillsPickerFrm *picker, const std::function<TSettledByDocument()> &beyond)
+{
+    picker->Beyond = beyond;
+    const QAbstractItemModel *model = this->Grid()->model();
+    const auto recount = [picker] { picker->Recount(); };
+    QObject::connect(model, &QAbstractItemModel::dataChanged, picker, recount);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, picker, recount);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, picker, recount);
+    QObject::connect(model, &QAbstractItemModel::modelReset, picker, recount);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, picker, recount);
 }
 
 TPayBillFrm::TPayBillFrm(QWidget *owner)
@@ -526,6 +566,10 @@ void TPayBillFrm::pickLines()
     if (!m_picker) {
         m_picker = new TPayPickerFrm(this);
         m_picker->OnPick = [this](const RBuyGathering &row) { return AddBuyLine(row); };
+        followInPicker(m_picker, [this] {
+            return takenBeyondStored(chosenSign(m_sign) < 0 ? -1 : 1, &RPaymentdl::BuyId,
+                                     u"BuyId"_s);
+        });
     }
     RSupplier s;
     m_supplier->GetSupplier(s);
@@ -544,14 +588,11 @@ bool TPayBillFrm::AddBuyLine(const RBuyGathering &row)
     l.BuyDate = row.BizDate;
     l.BuymanName = row.BuymanName;
     l.ShldFund = row.TotalFund;
-    // A receipt the bill names already is proposed for what the bill leaves of it.
+    // Proposed for what the bill on screen leaves of it, as the picker shows it.
     const int sign = chosenSign(m_sign) < 0 ? -1 : 1;
-    const int id = row.BillId;
-    const RPayment &stored = HeldBill();
     l.dlPayFund = LeftOpenAmount(
         sign, SettlingAmount(sign, row.BalanceFund),
-        stored.Id > 0 ? SettledUnits(stored.Sign, stored.Lines, &RPaymentdl::BuyId, id) : 0,
-        SettledUnits(sign, m_lineSet.AsDatas(), &RPaymentdl::BuyId, id));
+        takenBeyondStored(sign, &RPaymentdl::BuyId, u"BuyId"_s).value(row.BillId).total());
     m_lineSet.Append();
     m_lineSet.SetLine(l);
     m_lineSet.Post();
@@ -751,6 +792,9 @@ void TReceiptBillFrm::pickLines()
     if (!m_picker) {
         m_picker = new TReceiptPickerFrm(this);
         m_picker->OnPick = [this](const RReceiptdl &line) { return AddSaleLine(line); };
+        followInPicker(m_picker, [this] {
+            return takenBeyondStored(HeldSign(), &RReceiptdl::SaleId, u"SaleId"_s);
+        });
     }
     m_picker->Run(heldClient(), HeldSign());
 }
@@ -787,7 +831,7 @@ bool TReceiptPickerFrm::pickCurrent()
     l.RecpFund = 0.0;
     // Settles exactly: the direction × the open balance clears it (the rows offered lie in
     // the direction, so the amount is never negative).
-    l.dlPayFund = SettlingAmount(m_party.sign, m_rows->FieldByName(u"BalanceFund"_s)->AsVariant());
+    l.dlPayFund = SettlingAmount(m_party.sign, m_figures.ReadBalance(VarToInt(l.SaleId)));
     l.dlDisFund = 0.0;
     // Without 自动隐藏 the picker stays for further picks whatever the answer.
     return OnPick(l);
@@ -805,14 +849,12 @@ bool TReceiptBillFrm::AddSaleLine(const RReceiptdl &line)
     RReceiptdl l = line;
     l.dlId = 0;
     l.MastId = 0;
-    // A sale the bill names already is proposed for what the bill leaves of it.
+    // Proposed for what the bill on screen leaves of it, as the picker shows it.
     const int sign = HeldSign();
-    const int id = VarToInt(line.SaleId);
-    const RReceipt &stored = HeldBill();
-    l.dlPayFund = LeftOpenAmount(
-        sign, VarToFloat(line.dlPayFund),
-        stored.Id > 0 ? SettledUnits(stored.Sign, stored.Lines, &RReceiptdl::SaleId, id) : 0,
-        SettledUnits(sign, m_lineSet.AsDatas(), &RReceiptdl::SaleId, id));
+    l.dlPayFund = LeftOpenAmount(sign, VarToFloat(line.dlPayFund),
+                                 takenBeyondStored(sign, &RReceiptdl::SaleId, u"SaleId"_s)
+                                     .value(VarToInt(line.SaleId))
+                                     .total());
     l.dlDisFund = 0.0;
     l.dlNote.clear();
     m_lineSet.Append();

@@ -156,6 +156,11 @@ public:
     void SetParty(int partyId, int sign);
     // After a save of the window: what it settled is no longer open.
     void Reread() override;
+    // What the bill on screen takes of each document beyond what its stored self took: the
+    // rows count the bill as it stands (see Recount).
+    std::function<TSettledByDocument()> Beyond;
+    // The bill's lines changed: the rows' figures follow, as read less Beyond().
+    void Recount();
 
 protected:
     TOpenBillsPickerFrm(QWidget *owner, const QString &name, const QString &title,
@@ -167,6 +172,7 @@ protected:
     TDataSet *m_list; // owned, freed after the grid lets go of it
     TzdDBGrid *m_grid;
     TPickerParty m_party;
+    TOpenFigures m_figures; // as read, before the bill on screen counts
 
 private:
     void refill();
@@ -201,7 +207,17 @@ template <class Store, class TLineSet> class TSettleBillFrm : public TDocBillFrm
 {
 protected:
     using TDocBillFrm<Store, TLineSet>::TDocBillFrm;
+    using Line = typename decltype(Store::Bill::Lines)::value_type;
     void addSettleFields(const std::function<void()> &amountsChanged);
+    // What the lines on screen (direction `sign`) take of each document beyond what the
+    // stored bill shown took of it; a new bill has no stored self. One owner for the pane's
+    // figures and a pick's proposal.
+    TSettledByDocument takenBeyondStored(int sign, QVariant Line::*document,
+                                         const QString &field) const;
+    // The picker's rows follow the bill's lines, whatever changed them (a pick, a typed
+    // amount, a line removed, another bill shown), counted by `beyond`.
+    void followInPicker(TOpenBillsPickerFrm *picker,
+                        const std::function<TSettledByDocument()> &beyond);
 
     TComboBox *m_dept = nullptr, *m_bank = nullptr, *m_handman = nullptr;
     TzdEdit *m_prefund = nullptr, *m_otherFund = nullptr, *m_total = nullptr;

@@ -592,7 +592,10 @@ void TBillFrm::CancelAction1Execute()
                      QStringLiteral("\r\n确定要取消所做的修改吗?\t\t"),
                      {}}) != MsgAnswer::Ok)
         return;
-    if (m_state == bsModified || (m_state == bsNew && m_store.heldId() > 0)) {
+    // A new bill goes back to the held one as stored now: one deleted meanwhile (删除, then
+    // 新建) is gone.
+    if (m_state == bsModified ||
+        (m_state == bsNew && m_store.heldId() > 0 && m_store.loadHeld(m_store.heldId()))) {
         {
             TQuiet quiet(this);
             m_store.displayHeld();

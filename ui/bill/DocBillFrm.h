@@ -91,6 +91,12 @@ public:
     using R = typename Store::Bill;
 
     const R &HeldBill() const { return m_held; }
+    // The stored bill the window shows and its save replaces: the held bill while shown; none
+    // for a new bill (新建, 复制, one made from another) or none shown, whatever is held.
+    const R *ShownStored() const
+    {
+        return m_shownId > 0 && m_shownId == m_held.Id ? &m_held : nullptr;
+    }
     TLineSet &Lines() { return m_lineSet; }
 
     // The bill as held, shown in its state (生成出库 gives a record never saved).
@@ -145,6 +151,7 @@ protected:
 
     void display(const R &r)
     {
+        m_shownId = r.Id;
         writeHeader(r);
         txtCode1()->setText(r.Code);
         edtBizDate1()->SetAsDate(BillDate(r));
@@ -166,6 +173,7 @@ protected:
     TLineSet m_lineSet;
 
 private:
+    int m_shownId = 0;
     // The kind's store over the held bill.
     TBillStore storeOfKind()
     {

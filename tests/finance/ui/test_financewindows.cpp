@@ -238,11 +238,14 @@ void TestFinanceWindows::paymentPicksOpenReceipts()
     QVERIFY(frm->AddBuyLine(openRow(back, -20)));
     frm->Picker()->PickCurrent();
     QVERIFY(frm->Picker()->isVisible()); // open for the next pick, as every line picker
+    // Taken whole by the bill, the receipt is offered no more; its line removed gives it back.
+    QCOMPARE(rows.RecordCount(), 0);
+    trigger(frm, "DetailsDeleteAction1");
+    QCOMPARE(rows.RecordCount(), 1);
     // With 自动隐藏 a taken pick hides it.
     frm->Picker()->CheckBox2()->setChecked(true);
     frm->Picker()->PickCurrent();
     QVERIFY(!frm->Picker()->isVisible());
-    trigger(frm, "DetailsDeleteAction1");
     child<TzdEdit>(frm, u"edtPrefund1"_s)->setText(u"0.1"_s);
     child<TzdEdit>(frm, u"edtOtherFund1"_s)->setText(u"0.2"_s);
     QCOMPARE(frm->Lines().Totalfund(), 0.0);
@@ -393,7 +396,9 @@ void TestFinanceWindows::repeatedPickLeavesWhatIsOpen_data()
     QTest::addColumn<bool>("back");    // the return, on 减少 (退回)
     QTest::addColumn<double>("typed"); // what the first line is typed down to; 0: as picked
     QTest::addColumn<bool>("stored");  // the bill saved with its first line, then picked again
-    QTest::addColumn<QList<double>>("settled"); // 本次结算 of each line, by hand
+    // 本次结算 of each pick, by hand; 0: the bill clears the document, the pane offers it no
+    // more.
+    QTest::addColumn<QList<double>>("settled");
     // A receipt of 20 to pay and a return of 20; a sale of 100 and a return of 40.
     QTest::newRow("payment once") << true << false << 0.0 << false << QList<double>{20};
     QTest::newRow("payment twice") << true << false << 0.0 << false << QList<double>{20, 0};
@@ -413,8 +418,8 @@ void TestFinanceWindows::repeatedPickLeavesWhatIsOpen_data()
 }
 
 // A document picked again on the same bill is proposed for what the bill leaves open of it,
-// in either direction and whether the bill was stored meanwhile; the refusal of the repeated
-// lines names each pair once.
+// in either direction and whether the bill was stored meanwhile, until the bill clears it;
+// the refusal of the repeated lines names each pair once.
 void TestFinanceWindows::repeatedPickLeavesWhatIsOpen()
 {
     QFETCH(bool, payment);
@@ -439,15 +444,16 @@ void TestFinanceWindows::repeatedPickLeavesWhatIsOpen()
     } else if (back) {
         child<QRadioButton>(frm, u"rbSignDown1"_s)->click();
     }
-    const auto pick = [&] {
+    const auto pick = [&](bool offered) {
         trigger(frm, "DetailsAddAction1");
         TLinePickerFrm *picker = zdtest::shownPicker(frm);
         QVERIFY(picker);
-        QCOMPARE(picker->findChild<TzdDBGrid *>(u"DBGrid1"_s)->DataSet()->RecordCount(), 1);
+        QCOMPARE(picker->findChild<TzdDBGrid *>(u"DBGrid1"_s)->DataSet()->RecordCount(),
+                 offered ? 1 : 0);
         picker->PickCurrent();
     };
     TDataSet &lines = *frm->LineData();
-    pick();
+    pick(true);
     if (typed != 0) {
         lines.First();
         lines.Edit();
@@ -459,11 +465,12 @@ void TestFinanceWindows::repeatedPickLeavesWhatIsOpen()
         QCOMPARE(frm->BillState(), int(bsBrowse));
     }
     for (int i = 1; i < settled.size(); ++i)
-        pick();
+        pick(settled.at(i) != 0);
     QList<double> shown;
     TField *pay = lines.FieldByName(u"dlPayFund"_s);
     for (int row = 0; row < lines.RecordCount(); ++row)
         shown << lines.ValueAt(row, pay).toDouble();
+    settled.removeAll(0.0);
     QCOMPARE(shown, settled);
     if (settled.size() < 2)
         return;
@@ -512,6 +519,8 @@ void TestFinanceWindows::pickerKeys()
     QTest::keyClick(value, Qt::Key_Return);
     QCOMPARE(value->selectedText(), u"02x"_s);
     QCOMPARE(frm->LineData()->RecordCount(), 1);
+    // The sale taken whole is offered again once its line is gone.
+    trigger(frm, "DetailsDeleteAction1");
     QTest::keyClicks(value, u"02"_s);
     QCOMPARE(picker->Rows().RecordCount(), 1);
 

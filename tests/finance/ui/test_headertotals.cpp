@@ -179,9 +179,10 @@ void pick(TBillFrm *frm, const QString &kind, int which)
         TLinePickerFrm *pane = settlePane(frm);
         QVERIFY2(pane, "no picker shown");
         TzdDBGrid *rows = pane->Grid();
-        QTRY_VERIFY_WITH_TIMEOUT(rows->DataSet()->RecordCount() == 2, kWait);
-        // The pane lists the bills by number: the first fixture bill first.
-        clickRow(rows, which);
+        // The pane lists the bills by number that the bill leaves open: a fixture bill
+        // picked before is taken whole, so the one wanted comes first.
+        QTRY_VERIFY_WITH_TIMEOUT(rows->DataSet()->RecordCount() == 2 - which, kWait);
+        clickRow(rows, 0);
         if (viaX())
             QVERIFY(zdtest::xKey(u"Return"_s));
         else
@@ -310,7 +311,8 @@ void TestHeaderTotals::headerFollowsLines()
         if (path == u"typed, pane"_s) {
             TLinePickerFrm *pane = settlePane(frm);
             QVERIFY2(pane, "no picker shown");
-            clickRow(pane->Grid(), 1);
+            // The other fixture bill, the only one open while the first is taken whole.
+            clickRow(pane->Grid(), 0);
         } else if (path == u"typed, header"_s) {
             click(frm->findChild<TzdEdit *>(u"edtNote1"_s));
         } else if (path == u"typed, direction"_s) {
