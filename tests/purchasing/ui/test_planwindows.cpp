@@ -484,11 +484,12 @@ void TestPlanWindows::receiptPicker()
     QCOMPARE(lines.at(0).PlanCode, ours->HeldBill().Code);
     QCOMPARE(VarToInt(lines.at(0).PlandlId), ours->HeldBill().Lines.at(1).dlId);
 
-    // Another department later does not refill the page it was first shown for.
+    // Another department offers its own checked plan lines, as a fresh window would.
     dept->SelectDept(2);
     frm->DetailsAddAction1Execute();
-    QCOMPARE(plans.RecordCount(), 2);
-    QCOMPARE(plans.Fld("DeptId")->AsInteger(), 1);
+    QCOMPARE(plans.RecordCount(), 1);
+    QCOMPARE(plans.Fld("DeptId")->AsInteger(), 2);
+    QCOMPARE(plans.Fld("WareId")->AsInteger(), 2);
 
     child<QRadioButton>(picker, u"RadioButton3"_s)->click();
     QCOMPARE(picker->WarePage1().Wares().RecordCount(), 3);
