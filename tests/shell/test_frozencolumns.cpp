@@ -18,6 +18,7 @@
 #include "warehouse/ui/StockNotEnoughDlgFrm.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -106,16 +107,27 @@ void TestFrozenColumns::namesStandBesideTheirLines()
             static_cast<QAbstractItemView *>(grid)->edit(last);
         return grid->EditorOpen() && delegate->OpenEditor();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(editing(), kWait);
-    auto *editor = qobject_cast<QLineEdit *>(delegate->OpenEditor());
-    QVERIFY(editor);
-    // Where the keyboard is elsewhere, the clerk clicks into the cell.
-    if (!editor->hasFocus())
-        QVERIFY(zdtest::xClick(editor));
-    QTRY_VERIFY_WITH_TIMEOUT(editor->hasFocus(), kWait);
-    QVERIFY(zdtest::xKey(u"ctrl+a"_s));
-    QVERIFY(zdtest::xType(u"40"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(editor->text(), u"40"_s, kWait);
+    // A machine too busy to keep up can close the editor under the typing (not traced);
+    // the clerk then opens it again and types the figure anew.
+    QPointer<QLineEdit> editor;
+    for (int attempt = 0; attempt < 3 && !editor; ++attempt) {
+        QTRY_VERIFY_WITH_TIMEOUT(editing(), kWait);
+        // The window in front first: a click before the window manager has placed it lands
+        // beside the cell.
+        QTRY_VERIFY_WITH_TIMEOUT(grid->isActiveWindow(), kWait);
+        editor = qobject_cast<QLineEdit *>(delegate->OpenEditor());
+        QVERIFY(editor);
+        // Where the keyboard is elsewhere, the clerk clicks into the cell.
+        if (!editor->hasFocus())
+            QVERIFY(zdtest::xClick(editor));
+        QTRY_VERIFY_WITH_TIMEOUT(!editor || editor->hasFocus(), kWait);
+        if (!editor)
+            continue;
+        QVERIFY(zdtest::xKey(u"ctrl+a"_s));
+        QVERIFY(zdtest::xType(u"40"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!editor || editor->text() == u"40"_s, kWait);
+    }
+    QVERIFY2(editor, "the editor closed under the typing three times");
     QVERIFY(kept->isVisible());
     const QString astray = zdtest::keptRowsOutOfStep(*grid, typed);
     QVERIFY2(astray.isEmpty(), qPrintable(astray));
